@@ -1,0 +1,80 @@
+// The game's executable: a window by default, or headless frames for checks and screenshots.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/kernel/Display.h"
+#include "engine/kernel/Runtime.h"
+
+namespace {
+void PrintUsage() {
+    std::puts(
+        "Usage: morvu [options]\n"
+        "  --headless          run without a window\n"
+        "  --frames N          run N frames, then exit\n"
+        "  --screenshot FILE   save the last frame as PNG\n"
+        "  --data-dir DIR      keep the player's data in DIR\n"
+        "  --help              show this text");
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "morvu: %s (see --help)\n", message.c_str());
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    int frames = -1;
+    std::string screenshot;
+    std::string dataDir;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            return 0;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--frames") {
+            std::string v;
+            if (!value(v)) return Fail("--frames needs a number");
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > 100000000) return Fail("--frames needs a number, not '" + v + "'");
+            frames = static_cast<int>(n);
+        } else if (arg == "--screenshot") {
+            if (!value(screenshot) || screenshot.empty()) return Fail("--screenshot needs a file name");
+        } else if (arg == "--data-dir") {
+            if (!value(dataDir) || dataDir.empty()) return Fail("--data-dir needs a folder");
+        } else {
+            return Fail("unknown argument '" + arg + "'");
+        }
+    }
+
+    if (!dataDir.empty()) Engine::Paths::SetPersistentDataPath(dataDir);
+    Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath());
+
+    Engine::RuntimeOptions options;
+    options.headless = headless;
+    options.manualClock = headless;
+    if (!Engine::Runtime::Init(options)) {
+        Engine::Log::Error("Cannot start the display");
+        return 1;
+    }
+
+    int code = 0;
+    if (frames >= 0) Engine::Runtime::RunFrames(frames);
+    else if (headless) Engine::Runtime::RunFrames(1);
+    else code = Engine::Runtime::RunMainLoop();
+
+    if (!screenshot.empty() && !Engine::Display::SaveFramePng(screenshot)) code = 1;
+    Engine::Runtime::Shutdown();
+    return code;
+}

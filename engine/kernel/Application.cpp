@@ -1,0 +1,26 @@
+#include "engine/kernel/Application.h"
+
+namespace Engine {
+namespace {
+PlatformProfile g_platform = PlatformProfile::Desktop;
+std::string g_version = "1.0.0";
+const std::string g_product = "Morvu";
+int g_targetFrameRate = 60;
+bool g_quit = false;
+}  // namespace
+
+PlatformProfile Application::platform() { return g_platform; }
+void Application::setPlatform(PlatformProfile profile) { g_platform = profile; }
+bool Application::isMobilePlatform() {
+    return g_platform == PlatformProfile::Android || g_platform == PlatformProfile::IPhone;
+}
+const std::string& Application::version() { return g_version; }
+void Application::setVersion(std::string version) { g_version = std::move(version); }
+const std::string& Application::productName() { return g_product; }
+int Application::targetFrameRate() { return g_targetFrameRate; }
+void Application::setTargetFrameRate(int fps) { g_targetFrameRate = fps; }
+void Application::Quit() { g_quit = true; }
+bool Application::isQuitRequested() { return g_quit; }
+void Application::ClearQuitRequest() { g_quit = false; }
+
+}  // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+// Facts about the running application: its platform profile, version, frame rate and quit request.
+#include <string>
+
+namespace Engine {
+
+/// The platform the game behaves as. Our build is Desktop; tests may pick another profile.
+enum class PlatformProfile { Android, IPhone, Desktop, Editor };
+
+class Application {
+public:
+    static PlatformProfile platform();
+    static void setPlatform(PlatformProfile profile);
+    static bool isMobilePlatform();
+    static const std::string& version();
+    static void setVersion(std::string version);
+    static const std::string& productName();
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    /// Asks the loop to end after this frame (the quit hooks run first).
+    static void Quit();
+    static bool isQuitRequested();
+    static void ClearQuitRequest();
+};
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#include "engine/kernel/Component.h"
+
+#include "engine/kernel/World.h"
+
+namespace Engine {
+
+Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+
+Component::~Component() {
+    if (m_live) World::RemoveLive(this);
+}
+
+Transform& Component::transform() const { return m_gameObject->transform(); }
+
+bool Component::isActiveAndEnabled() const { return m_enabled && m_gameObject && m_gameObject->activeInHierarchy(); }
+
+void Component::SetLive(bool live) {
+    if (live == m_live) return;
+    m_live = live;
+    if (live) World::AddLive(this);
+    else World::RemoveLive(this);
+}
+
+void Component::setEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroyed) return;
+    if (enabled) {
+        if (!m_awoken) {
+            m_awoken = true;
+            Awake();
+        }
+        SetLive(true);
+        OnEnable();
+        if (!m_started) World::QueueStart(this);
+    } else if (m_live) {
+        SetLive(false);
+        OnDisable();
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,118 @@
+#pragma once
+// Base of every behaviour attached to a scene object, with the frame hooks the loop calls.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/kernel/Object.h"
+#include "engine/kernel/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Component;
+
+/// Maps the objects and components of an instantiated template onto their copies.
+class CloneMap {
+public:
+    template <typename T>
+    T* Remap(T* original) const {
+        if (!original) return nullptr;
+        auto it = m_map.find(static_cast<const void*>(original));
+        return it == m_map.end() ? original : static_cast<T*>(const_cast<void*>(it->second));
+    }
+    template <typename T>
+    Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
+    void Add(const void* original, const void* copy) { m_map[original] = copy; }
+
+private:
+    std::unordered_map<const void*, const void*> m_map;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    RoutineHandle StartRoutine(Routine routine) { return Routines::Start(this, std::move(routine)); }
+    void StopRoutine(RoutineHandle handle) { Routines::Stop(handle); }
+    void StopAllRoutines() { Routines::StopAll(this); }
+
+protected:
+    // The frame hooks, in the order the loop calls them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Application events: minimise and restore, focus, closing the window.
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+    /// After a template was instantiated: point links into the template at the copies.
+    virtual void OnCloned(const CloneMap& map) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    void SetLive(bool live);
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_live = false;          // in the loop's list (enabled in an active object)
+    bool m_destroyPending = false;
+    bool m_destroyed = false;
+    int m_liveIndex = -1;
+    int m_routineCount = 0;
+    std::function<std::unique_ptr<Component>(const Component&)> m_cloner;
+
+public:
+    // For the engine's own loop; the game does not call these.
+    void CallAwake() { Awake(); }
+    void CallStart() { Start(); }
+    void CallUpdate() { Update(); }
+    void CallLateUpdate() { LateUpdate(); }
+    void CallFixedUpdate() { FixedUpdate(); }
+    void CallApplicationPause(bool p) { OnApplicationPause(p); }
+    void CallApplicationFocus(bool f) { OnApplicationFocus(f); }
+    void CallApplicationQuit() { OnApplicationQuit(); }
+    int routineCount() const { return m_routineCount; }
+    void AdjustRoutineCount(int delta) { m_routineCount += delta; }
+};
+
+}  // namespace Engine
+
+#include "engine/kernel/GameObject.h"
+
+namespace Engine {
+template <typename T>
+T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <typename T>
+T* Component::GetComponentInParent() const { return m_gameObject->GetComponentInParent<T>(); }
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_gameObject->GetComponentInChildren<T>(includeInactive);
+}
+}  // namespace Engine

@@ -1,0 +1,172 @@
+#include "engine/kernel/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+Event<int, int> Display::s_onResize;
+
+namespace {
+struct Hook {
+    ListenerId id;
+    int order;
+    Display::DrawHook fn;
+};
+struct State {
+    bool initialised = false;
+    bool headless = true;
+    int width = 540;
+    int height = 960;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;   // windowed: what we draw into
+    SDL_Surface* surface = nullptr;  // headless: what the software renderer draws into
+    std::vector<Hook> hooks;
+    ListenerId nextId = 0;
+    Color clear{0.1f, 0.1f, 0.15f, 1.0f};
+};
+State g;
+
+bool EnsureRenderer() {
+    if (g.renderer) return true;
+    if (!g.headless) return false;
+    g.surface = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!g.surface) {
+        Log::Error(std::string("Cannot create the off-screen surface: ") + SDL_GetError());
+        return false;
+    }
+    g.renderer = SDL_CreateSoftwareRenderer(g.surface);
+    if (!g.renderer) {
+        Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void RunHooks() {
+    SDL_SetRenderDrawColor(g.renderer, static_cast<Uint8>(g.clear.r * 255), static_cast<Uint8>(g.clear.g * 255),
+                           static_cast<Uint8>(g.clear.b * 255), 255);
+    SDL_RenderClear(g.renderer);
+    std::vector<Hook> hooks = g.hooks;  // a hook may add or remove hooks
+    for (auto& h : hooks) h.fn(g.renderer);
+}
+}  // namespace
+
+bool Display::Init(bool headless, int width, int height, const std::string& title) {
+    Shutdown();
+    g.headless = headless;
+    g.width = width;
+    g.height = height;
+    g.initialised = true;
+    if (headless) return true;  // the surface is made when something is first drawn
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    g.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!g.window) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!g.renderer) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RenderSetLogicalSize(g.renderer, width, height);
+    SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
+    g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    return true;
+}
+
+void Display::Shutdown() {
+    if (g.target) SDL_DestroyTexture(g.target);
+    if (g.renderer) SDL_DestroyRenderer(g.renderer);
+    if (g.surface) SDL_FreeSurface(g.surface);
+    if (g.window) SDL_DestroyWindow(g.window);
+    g.target = nullptr;
+    g.renderer = nullptr;
+    g.surface = nullptr;
+    g.window = nullptr;
+    g.initialised = false;
+}
+
+bool Display::IsWindowed() { return g.window != nullptr; }
+int Display::width() { return g.width; }
+int Display::height() { return g.height; }
+SDL_Renderer* Display::renderer() {
+    EnsureRenderer();
+    return g.renderer;
+}
+SDL_Window* Display::window() { return g.window; }
+
+ListenerId Display::AddDrawHook(int order, DrawHook hook) {
+    ListenerId id = ++g.nextId;
+    g.hooks.push_back({id, order, std::move(hook)});
+    std::stable_sort(g.hooks.begin(), g.hooks.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    return id;
+}
+
+void Display::RemoveDrawHook(ListenerId id) {
+    std::erase_if(g.hooks, [&](const Hook& h) { return h.id == id; });
+}
+
+Color Display::clearColor() { return g.clear; }
+void Display::setClearColor(Color c) { g.clear = c; }
+
+void Display::DrawFrame() {
+    if (!g.window || !g.renderer) return;  // headless frames draw nothing
+    if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
+    RunHooks();
+    if (g.target) {
+        SDL_SetRenderTarget(g.renderer, nullptr);
+        SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g.renderer);
+        SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
+    }
+    SDL_RenderPresent(g.renderer);
+}
+
+bool Display::SaveFramePng(const std::string& path) {
+    if (!EnsureRenderer()) return false;
+    SDL_Surface* out = nullptr;
+    if (g.headless) {
+        RunHooks();
+        SDL_RenderFlush(g.renderer);
+        out = g.surface;
+    } else {
+        if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
+        RunHooks();
+        out = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (out) SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
+        if (g.target) SDL_SetRenderTarget(g.renderer, nullptr);
+    }
+    if (!out) return false;
+    bool ok = IMG_SavePNG(out, path.c_str()) == 0;
+    if (!ok) Log::Error("Cannot save the frame to " + path + ": " + IMG_GetError());
+    if (out != g.surface) SDL_FreeSurface(out);
+    return ok;
+}
+
+Color Display::ReadPixel(int x, int y) {
+    if (!g.renderer || x < 0 || y < 0 || x >= g.width || y >= g.height) return Color::Clear();
+    Uint32 pixel = 0;
+    SDL_Rect r{x, y, 1, 1};
+    if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
+    SDL_RenderReadPixels(g.renderer, &r, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    if (g.target) SDL_SetRenderTarget(g.renderer, nullptr);
+    auto* bytes = reinterpret_cast<Uint8*>(&pixel);
+    return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+}  // namespace Engine

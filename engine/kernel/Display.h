@@ -1,0 +1,43 @@
+#pragma once
+// The drawing surface: an SDL window, or an off-screen software surface for headless runs.
+#include <functional>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace Engine {
+
+class Display {
+public:
+    using DrawHook = std::function<void(SDL_Renderer*)>;
+
+    /// Opens the window (or the off-screen surface when `headless`). Sizes are in pixels.
+    static bool Init(bool headless, int width, int height, const std::string& title);
+    static void Shutdown();
+    static bool IsWindowed();
+    static int width();
+    static int height();
+    static SDL_Renderer* renderer();
+    static SDL_Window* window();
+
+    /// Drawing callbacks, run in ascending `order` (world cameras first, overlay canvases after).
+    static ListenerId AddDrawHook(int order, DrawHook hook);
+    static void RemoveDrawHook(ListenerId id);
+    static Color clearColor();
+    static void setClearColor(Color c);
+
+    /// Draws one frame into the surface (and shows it in the window).
+    static void DrawFrame();
+    /// Draws the current state and saves it as PNG; works headless as well. False on failure.
+    static bool SaveFramePng(const std::string& path);
+    /// Reads one pixel of the last drawn frame (x right, y down from the top left).
+    static Color ReadPixel(int x, int y);
+
+    static Event<int, int> s_onResize;
+};
+
+}  // namespace Engine

@@ -1,0 +1,182 @@
+#include "engine/kernel/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/kernel/Component.h"
+#include "engine/kernel/Scene.h"
+#include "engine/kernel/World.h"
+
+namespace Engine {
+
+GameObject::GameObject(std::string name, Scene* scene) : m_transform(this), m_scene(scene) { setName(std::move(name)); }
+
+GameObject::~GameObject() {
+    // Children first, then components, so that nothing outlives what it hangs from.
+    m_transform.m_children.clear();
+    m_components.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene()
+                          : (World::creationScene ? World::creationScene : SceneManager::EnsureActiveScene());
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name), scene));
+    GameObject* object = owned.get();
+    if (parent) {
+        object->m_transform.m_parent = parent;
+        parent->m_children.push_back(std::move(owned));
+    } else {
+        scene->Adopt(std::move(owned));
+    }
+    object->RefreshActive();
+    return object;
+}
+
+bool GameObject::ParentActive() const {
+    if (m_transform.m_parent) return m_transform.m_parent->m_gameObject->m_activeInHierarchy;
+    return m_scene && m_scene->m_objectsActive;
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    bool now = !m_staging && !m_destroyPending && m_activeSelf && ParentActive();
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    if (now) {
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            Component* c = m_components[i].get();
+            if (c->m_destroyed) continue;
+            if (!c->m_awoken) {
+                c->m_awoken = true;
+                c->Awake();
+            }
+            if (!m_activeInHierarchy) return;  // a hook deactivated us again
+            if (c->m_enabled && !c->m_live && !c->m_destroyed) {
+                c->SetLive(true);
+                c->OnEnable();
+                if (!c->m_started) World::QueueStart(c);
+            }
+        }
+    } else {
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            Component* c = m_components[i].get();
+            if (c->m_live) {
+                c->SetLive(false);
+                c->OnDisable();
+            }
+            Routines::StopAll(c);
+        }
+    }
+    for (size_t i = 0; i < m_transform.m_children.size(); ++i) m_transform.m_children[i]->RefreshActive();
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    m_scene = scene;
+    for (auto& child : m_transform.m_children) child->SetSceneRecursive(scene);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->m_gameObject = this;
+    m_components.push_back(std::move(component));
+    if (m_activeInHierarchy) {
+        c->m_awoken = true;
+        c->Awake();
+        if (m_activeInHierarchy && c->m_enabled && !c->m_destroyed && !c->m_live) {
+            c->SetLive(true);
+            c->OnEnable();
+            if (!c->m_started) World::QueueStart(c);
+        }
+    }
+    return c;
+}
+
+std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map,
+                                                  std::vector<Component*>& cloned) {
+    std::unique_ptr<GameObject> copy(new GameObject(original.name(), nullptr));
+    copy->m_layer = original.m_layer;
+    copy->m_tag = original.m_tag;
+    copy->m_activeSelf = original.m_activeSelf;
+    copy->m_transform.m_localPosition = original.m_transform.m_localPosition;
+    copy->m_transform.m_localRotationZ = original.m_transform.m_localRotationZ;
+    copy->m_transform.m_localScale = original.m_transform.m_localScale;
+    map.Add(&original, copy.get());
+    map.Add(&original.m_transform, &copy->m_transform);
+    for (const auto& c : original.m_components) {
+        if (c->m_destroyed) continue;
+        if (!c->m_cloner) {
+            Log::Error("Cannot instantiate a component of '" + original.name() + "': it cannot be copied");
+            continue;
+        }
+        std::unique_ptr<Component> cc = c->m_cloner(*c);
+        cc->m_gameObject = copy.get();
+        cc->m_cloner = c->m_cloner;
+        map.Add(c.get(), cc.get());
+        cloned.push_back(cc.get());
+        copy->m_components.push_back(std::move(cc));
+    }
+    for (const auto& child : original.m_transform.m_children) {
+        auto childCopy = CloneTree(*child, map, cloned);
+        childCopy->m_transform.m_parent = &copy->m_transform;
+        copy->m_transform.m_children.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent) {
+    CloneMap map;
+    std::vector<Component*> cloned;
+    std::unique_ptr<GameObject> copy = CloneTree(original, map, cloned);
+    if (!parent) copy->setName(original.name() + "(Clone)");
+    for (Component* c : cloned) c->OnCloned(map);
+
+    Scene* scene = parent ? parent->gameObject()->scene()
+                          : (World::creationScene ? World::creationScene : SceneManager::EnsureActiveScene());
+    GameObject* object = copy.get();
+    object->SetSceneRecursive(scene);
+    if (parent) {
+        object->m_transform.m_parent = parent;
+        parent->m_children.push_back(std::move(copy));
+    } else {
+        scene->Adopt(std::move(copy));
+    }
+    object->RefreshActive();
+    return object;
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    World::QueueDestroy(object, delaySeconds);
+}
+
+void Destroy(Component* component) {
+    if (!component) return;
+    World::QueueDestroy(component);
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    World::DestroyNow(object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Transform& t = object->transform();
+    if (t.parent()) {
+        Log::Error("DontDestroyOnLoad only works for root GameObjects");
+        return;
+    }
+    Scene* from = object->scene();
+    Scene* keep = SceneManager::DontDestroyScene();
+    if (from == keep || !from) return;
+    std::unique_ptr<GameObject> owned = from->Release(object);
+    if (!owned) return;
+    object->SetSceneRecursive(keep);
+    keep->Adopt(std::move(owned));
+    object->RefreshActive();
+}
+
+}  // namespace Engine

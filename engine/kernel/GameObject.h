@@ -1,0 +1,168 @@
+#pragma once
+// A scene object: a transform in the tree, an active flag, a layer and its components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/kernel/Object.h"
+#include "engine/kernel/Transform.h"
+
+namespace Engine {
+
+class Component;
+class Scene;
+class GameObject;
+void DontDestroyOnLoad(GameObject* object);
+
+class GameObject : public Object {
+public:
+    /// A new object at the root of the scene being built or the active scene, or under `parent`.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    /// A copy of `original` and its children under `parent` (its local placement kept).
+    static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    /// Instantiates the object that carries `component` and returns the copy's matching component.
+    template <typename T>
+    static T* Instantiate(const T& component, Transform* parent = nullptr);
+
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+    Scene* scene() const { return m_scene; }
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+
+    int layer() const { return m_layer; }
+    void setLayer(int layer) { m_layer = layer; }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args);
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    bool isDestroyPending() const { return m_destroyPending; }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+    friend class World;
+    friend class Component;
+    friend void DontDestroyOnLoad(GameObject* object);
+    GameObject(std::string name, Scene* scene);
+    Component* Attach(std::unique_ptr<Component> component);
+    /// Recomputes activeInHierarchy for this subtree and runs the enable, disable and awake hooks.
+    void RefreshActive();
+    bool ParentActive() const;
+    void SetSceneRecursive(Scene* scene);
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& original, class CloneMap& map,
+                                                 std::vector<Component*>& cloned);
+
+    Transform m_transform;
+    Scene* m_scene = nullptr;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::string m_tag;
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;
+    bool m_destroyPending = false;
+    bool m_staging = false;  // being instantiated: stays inactive until attached
+};
+
+/// Destroys at the end of the frame (after `delaySeconds` of game time when given).
+void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(Component* component);
+/// Destroys now; for tear-down paths that cannot wait for the frame's end.
+void DestroyImmediate(GameObject* object);
+/// Keeps a root object alive when its scene is unloaded.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace Engine
+
+#include "engine/kernel/Component.h"
+
+namespace Engine {
+
+template <typename T, typename... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_copy_constructible_v<T>) {
+        component->m_cloner = [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
+    }
+    return static_cast<T*>(Attach(std::move(component)));
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : m_components)
+        if (!c->m_destroyed)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : m_components)
+        if (!c->m_destroyed)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &m_transform; t; t = t->parent())
+        if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return nullptr;
+    if (T* c = GetComponent<T>()) return c;
+    for (const auto& child : m_transform.children())
+        if (T* c = child->GetComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+}
+
+template <typename T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return;
+    GetComponents<T>(out);
+    for (const auto& child : m_transform.children()) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <typename T>
+T* GameObject::Instantiate(const T& component, Transform* parent) {
+    const GameObject* source = component.gameObject();
+    GameObject* copy = Instantiate(*source, parent);
+    if (!copy) return nullptr;
+    // Find the component at the same place in the copy.
+    int index = 0;
+    for (const auto& c : source->m_components) {
+        if (c.get() == &component) break;
+        ++index;
+    }
+    if (index < static_cast<int>(copy->m_components.size()))
+        return dynamic_cast<T*>(copy->m_components[index].get());
+    return copy->GetComponent<T>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,132 @@
+#pragma once
+// Routines: C++20 coroutines resumed by the frame loop, owned by a component.
+//
+//   Routine ShowCo() {
+//       co_await WaitForSeconds(0.5f);     // scaled game time
+//       co_await NextFrame();
+//       co_await WaitUntil([&] { return m_ready; });
+//       co_await OtherCo();                 // runs at once; we go on in the same step when it ends
+//   }
+//   StartRoutine(ShowCo());                 // runs at once up to the first wait
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace Engine {
+
+class Component;
+struct RoutineEntry;
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        RoutineEntry* root = nullptr;
+        std::coroutine_handle<> continuation;
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : m_handle(h) {}
+    Routine(Routine&& o) noexcept : m_handle(std::exchange(o.m_handle, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            m_handle = std::exchange(o.m_handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(m_handle); }
+    Handle handle() const { return m_handle; }
+    Handle release() { return std::exchange(m_handle, {}); }
+
+    // Awaiting a routine from another runs it at once, nested.
+    bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    void Reset() {
+        if (m_handle) m_handle.destroy();
+        m_handle = {};
+    }
+    Handle m_handle;
+};
+
+enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, While, Until, EndOfFrame, FixedUpdate };
+
+/// One wait of a routine; `co_await` it.
+struct WaitInstruction {
+    WaitKind kind = WaitKind::NextFrame;
+    float seconds = 0.0f;
+    std::function<bool()> predicate;
+
+    bool await_ready() const;
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+/// Resume on the next frame, after the update callbacks.
+WaitInstruction NextFrame();
+/// Resume once this much scaled game time has passed (never while the time scale is 0).
+WaitInstruction WaitForSeconds(float seconds);
+/// Resume once this much real time has passed.
+WaitInstruction WaitForSecondsRealtime(float seconds);
+/// Wait frame by frame while the predicate holds; no wait at all when it does not hold now.
+WaitInstruction WaitWhile(std::function<bool()> predicate);
+/// Wait frame by frame until the predicate holds; no wait at all when it holds now.
+WaitInstruction WaitUntil(std::function<bool()> predicate);
+/// Resume after this frame has been drawn.
+WaitInstruction WaitForEndOfFrame();
+/// Resume after the next fixed (physics) step.
+WaitInstruction WaitForFixedUpdate();
+
+/// Identifies a started routine; it can stop it and ask whether it still runs.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(uint64_t id) : m_id(id) {}
+    uint64_t id() const { return m_id; }
+    bool IsRunning() const;
+    explicit operator bool() const { return m_id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+
+private:
+    uint64_t m_id = 0;
+};
+
+/// The frame loop's routine scheduler.
+class Routines {
+public:
+    /// Starts `routine` for `owner` (may be null for engine-wide routines); runs it at once to its first wait.
+    static RoutineHandle Start(Component* owner, Routine routine);
+    static void Stop(RoutineHandle handle);
+    static void StopAll(Component* owner);
+    static bool IsRunning(RoutineHandle handle);
+    static int RunningCount();
+
+    // Frame-loop phases.
+    static void ResumeFrameWaits();
+    static void ResumeEndOfFrame();
+    static void ResumeFixedUpdate();
+    static void StopEverything();
+};
+
+}  // namespace Engine

@@ -1,0 +1,195 @@
+#include "engine/kernel/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Scene.h"
+
+namespace Engine {
+
+Affine2D Affine2D::operator*(const Affine2D& o) const {
+    Affine2D r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    return r;
+}
+
+Affine2D Affine2D::Inverse() const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return Affine2D{1, 0, 0, 1, -tx, -ty};
+    Affine2D r;
+    r.a = d / det;
+    r.b = -b / det;
+    r.c = -c / det;
+    r.d = a / det;
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    return r;
+}
+
+Affine2D Affine2D::TRS(Vector2 t, float degrees, Vector2 s) {
+    float rad = degrees * kDeg2Rad;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    return Affine2D{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
+}
+
+Transform::~Transform() = default;
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return &m_children[index]->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto* list = m_parent ? &m_parent->m_children : (m_gameObject->scene() ? &m_gameObject->scene()->m_roots : nullptr);
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == m_gameObject) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto* list = m_parent ? &m_parent->m_children : (m_gameObject->scene() ? &m_gameObject->scene()->m_roots : nullptr);
+    if (!list || list->empty()) return;
+    int current = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+    if (index == current) return;
+    auto owned = std::move((*list)[current]);
+    list->erase(list->begin() + current);
+    list->insert(list->begin() + index, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const auto& child : current->m_children)
+            if (child->name() == part) {
+                next = &child->transform();
+                break;
+            }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == other) return true;
+    return false;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return t;
+}
+
+Affine2D Transform::localToWorld() const {
+    Affine2D local = Affine2D::TRS(m_localPosition.xy(), m_localRotationZ, {m_localScale.x, m_localScale.y});
+    return m_parent ? m_parent->localToWorld() * local : local;
+}
+
+Vector3 Transform::position() const {
+    if (!m_parent) return m_localPosition;
+    Vector2 p = m_parent->localToWorld().Apply(m_localPosition.xy());
+    return {p.x, p.y, m_parent->position().z + m_localPosition.z};
+}
+
+void Transform::setPosition(Vector3 world) {
+    if (!m_parent) {
+        m_localPosition = world;
+        return;
+    }
+    Vector2 p = m_parent->worldToLocal().Apply(world.xy());
+    m_localPosition = {p.x, p.y, world.z - m_parent->position().z};
+}
+
+float Transform::rotationZ() const { return m_parent ? m_parent->rotationZ() + m_localRotationZ : m_localRotationZ; }
+void Transform::setRotationZ(float degrees) { m_localRotationZ = m_parent ? degrees - m_parent->rotationZ() : degrees; }
+
+Vector3 Transform::lossyScale() const {
+    return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector2 p = localToWorld().Apply(local.xy());
+    return {p.x, p.y, position().z + local.z};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector2 p = worldToLocal().Apply(world.xy());
+    return {p.x, p.y, world.z - position().z};
+}
+
+Vector2 Transform::TransformVector(Vector2 local) const { return localToWorld().ApplyVector(local); }
+Vector2 Transform::InverseTransformVector(Vector2 world) const { return worldToLocal().ApplyVector(world); }
+
+Vector2 Transform::up() const {
+    float rad = rotationZ() * kDeg2Rad;
+    return {-std::sin(rad), std::cos(rad)};
+}
+Vector2 Transform::right() const {
+    float rad = rotationZ() * kDeg2Rad;
+    return {std::cos(rad), std::sin(rad)};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_parent) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log::Error("Cannot parent '" + m_gameObject->name() + "' under its own child");
+        return;
+    }
+    Vector3 worldPos = position();
+    float worldRot = rotationZ();
+    Vector3 worldScale = lossyScale();
+
+    // Take ownership out of the current container.
+    std::unique_ptr<GameObject> owned;
+    if (m_parent) {
+        auto& list = m_parent->m_children;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == m_gameObject) {
+                owned = std::move(list[i]);
+                list.erase(list.begin() + static_cast<long>(i));
+                break;
+            }
+    } else if (m_gameObject->scene()) {
+        owned = m_gameObject->scene()->Release(m_gameObject);
+    }
+    if (!owned) return;
+
+    m_parent = parent;
+    if (parent) {
+        parent->m_children.push_back(std::move(owned));
+        if (parent->m_gameObject->scene() != m_gameObject->scene())
+            m_gameObject->SetSceneRecursive(parent->m_gameObject->scene());
+    } else {
+        Scene* scene = m_gameObject->scene() ? m_gameObject->scene() : SceneManager::EnsureActiveScene();
+        m_gameObject->SetSceneRecursive(scene);
+        scene->Adopt(std::move(owned));
+    }
+
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotationZ(worldRot);
+        Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
+        auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+        m_localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    m_gameObject->RefreshActive();
+}
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+#pragma once
+// Position, z rotation and scale of a scene object within the tree of its parents.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class GameObject;
+
+/// A 2D affine transform (z passes through as a sorting depth).
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1;  // | a c |
+    float tx = 0, ty = 0;              // | b d |
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Affine2D operator*(const Affine2D& o) const;
+    Affine2D Inverse() const;
+    static Affine2D TRS(Vector2 t, float degrees, Vector2 s);
+};
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : m_gameObject(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return m_gameObject; }
+
+    Transform* parent() const { return m_parent; }
+    /// Moves this object under `parent` (null: to the root of its scene).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    /// A child by name; "a/b" walks down the path.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+    Transform* root();
+
+    Vector3 localPosition() const { return m_localPosition; }
+    void setLocalPosition(Vector3 p) { m_localPosition = p; }
+    float localRotationZ() const { return m_localRotationZ; }
+    void setLocalRotationZ(float degrees) { m_localRotationZ = degrees; }
+    Vector3 localScale() const { return m_localScale; }
+    void setLocalScale(Vector3 s) { m_localScale = s; }
+
+    Vector3 position() const;
+    void setPosition(Vector3 world);
+    /// World z rotation in degrees (sum of the tree's rotations).
+    float rotationZ() const;
+    void setRotationZ(float degrees);
+    /// World scale (product of the tree's scales).
+    Vector3 lossyScale() const;
+
+    Affine2D localToWorld() const;
+    Affine2D worldToLocal() const { return localToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector2 TransformVector(Vector2 local) const;
+    Vector2 InverseTransformVector(Vector2 world) const;
+    /// The local "up" axis in world space, normalised.
+    Vector2 up() const;
+    Vector2 right() const;
+
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class World;
+    GameObject* m_gameObject;
+    Transform* m_parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    Vector3 m_localPosition{};
+    float m_localRotationZ = 0.0f;
+    Vector3 m_localScale{1, 1, 1};
+};
+
+}  // namespace Engine

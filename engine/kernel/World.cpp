@@ -1,0 +1,218 @@
+#include "engine/kernel/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/kernel/Component.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Scene.h"
+
+namespace Engine {
+
+Scene* World::creationScene = nullptr;
+
+namespace {
+std::vector<Component*> g_live;
+int g_holes = 0;
+int g_iterating = 0;
+std::vector<Ref<Component>> g_startQueue;
+struct PendingDestroy {
+    Ref<GameObject> object;
+    float due;
+};
+std::vector<PendingDestroy> g_delayedDestroys;
+std::vector<Ref<GameObject>> g_objectDestroys;
+std::vector<Ref<Component>> g_componentDestroys;
+
+}  // namespace
+
+void World::CompactLive() {
+    if (g_iterating > 0 || g_holes == 0) return;
+    std::erase(g_live, nullptr);
+    for (size_t i = 0; i < g_live.size(); ++i) g_live[i]->m_liveIndex = static_cast<int>(i);
+    g_holes = 0;
+}
+
+void World::MarkPending(GameObject* object) {
+    object->m_destroyPending = true;
+    for (auto& child : object->transform().children()) MarkPending(child.get());
+}
+
+// OnDisable, then OnDestroy, for a subtree about to be freed.
+void World::RunTearDownHooks(GameObject* object) {
+    object->m_destroyPending = true;
+    object->RefreshActive();  // disables the live components and stops their routines
+    for (size_t i = 0; i < object->m_components.size(); ++i) {
+        Component* c = object->m_components[i].get();
+        if (c->m_destroyed) continue;
+        Routines::StopAll(c);
+        c->m_destroyed = true;
+        if (c->m_awoken) c->OnDestroy();
+        Routines::StopAll(c);
+    }
+    auto& children = object->transform().children();
+    for (size_t i = 0; i < children.size(); ++i) RunTearDownHooks(children[i].get());
+}
+
+template <typename F>
+static void ForEachLive(F f) {
+    ++g_iterating;
+    for (size_t i = 0; i < g_live.size(); ++i) {
+        Component* c = g_live[i];
+        if (c) f(c);
+    }
+    --g_iterating;
+    World::RunPendingCompaction();
+}
+
+void World::RunPendingCompaction() { CompactLive(); }
+
+void World::AddLive(Component* c) {
+    c->m_liveIndex = static_cast<int>(g_live.size());
+    g_live.push_back(c);
+}
+
+void World::RemoveLive(Component* c) {
+    int i = c->m_liveIndex;
+    if (i >= 0 && i < static_cast<int>(g_live.size()) && g_live[i] == c) {
+        g_live[i] = nullptr;
+        ++g_holes;
+    }
+    c->m_liveIndex = -1;
+    CompactLive();
+}
+
+void World::QueueStart(Component* c) { g_startQueue.emplace_back(c); }
+
+void World::RunPendingStarts() {
+    while (!g_startQueue.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(g_startQueue);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->m_started || !c->m_live || c->m_destroyed) continue;
+            c->m_started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunFixedUpdate() {
+    ForEachLive([](Component* c) {
+        if (c->m_started) c->FixedUpdate();
+    });
+}
+void World::RunUpdate() {
+    ForEachLive([](Component* c) {
+        if (c->m_started) c->Update();
+    });
+}
+void World::RunLateUpdate() {
+    ForEachLive([](Component* c) {
+        if (c->m_started) c->LateUpdate();
+    });
+}
+void World::BroadcastPause(bool paused) {
+    ForEachLive([&](Component* c) { c->OnApplicationPause(paused); });
+}
+void World::BroadcastFocus(bool focused) {
+    ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); });
+}
+void World::BroadcastQuit() {
+    ForEachLive([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void World::QueueDestroy(GameObject* object, float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        g_delayedDestroys.push_back({Ref<GameObject>(object), Time::time() + delaySeconds});
+        return;
+    }
+    if (object->m_destroyPending) return;
+    MarkPending(object);
+    g_objectDestroys.emplace_back(object);
+}
+
+void World::QueueDestroy(Component* component) {
+    if (component->m_destroyPending || component->m_destroyed) return;
+    component->m_destroyPending = true;
+    g_componentDestroys.emplace_back(component);
+}
+
+void World::FlushDestroys() {
+    for (size_t i = 0; i < g_delayedDestroys.size();) {
+        if (!g_delayedDestroys[i].object) {
+            g_delayedDestroys.erase(g_delayedDestroys.begin() + static_cast<long>(i));
+        } else if (Time::time() >= g_delayedDestroys[i].due) {
+            QueueDestroy(g_delayedDestroys[i].object.get(), 0.0f);
+            g_delayedDestroys.erase(g_delayedDestroys.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Hooks may destroy more; keep going until nothing is pending.
+    while (!g_objectDestroys.empty() || !g_componentDestroys.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(g_componentDestroys);
+        for (auto& ref : components)
+            if (Component* c = ref.get()) DestroyComponentNow(c);
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(g_objectDestroys);
+        for (auto& ref : objects)
+            if (GameObject* o = ref.get()) DestroyNow(o);
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->m_destroyed) return;
+    if (c->m_live) {
+        c->SetLive(false);
+        c->OnDisable();
+    }
+    Routines::StopAll(c);
+    c->m_destroyed = true;
+    if (c->m_awoken) c->OnDestroy();
+    Routines::StopAll(c);
+    GameObject* owner = c->m_gameObject;
+    auto& list = owner->m_components;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) {
+            std::unique_ptr<Component> dying = std::move(list[i]);
+            list.erase(list.begin() + static_cast<long>(i));
+            break;
+        }
+}
+
+void World::DestroyNow(GameObject* object) {
+    Ref<GameObject> ref(object);
+    RunTearDownHooks(object);
+    if (!ref) return;  // a hook already freed it
+    std::unique_ptr<GameObject> owned;
+    if (Transform* parent = object->transform().parent()) {
+        auto& list = parent->m_children;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == object) {
+                owned = std::move(list[i]);
+                list.erase(list.begin() + static_cast<long>(i));
+                break;
+            }
+    } else if (object->scene()) {
+        owned = object->scene()->Release(object);
+    }
+    // `owned` frees the subtree here.
+}
+
+int World::LiveCount() {
+    int n = 0;
+    for (Component* c : g_live) n += c != nullptr;
+    return n;
+}
+
+void World::Reset() {
+    g_startQueue.clear();
+    g_delayedDestroys.clear();
+    g_objectDestroys.clear();
+    g_componentDestroys.clear();
+    creationScene = nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// The loop's bookkeeping of live components, pending starts and pending destructions.
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Scene;
+
+class World {
+public:
+    static void AddLive(Component* c);
+    static void RemoveLive(Component* c);
+    static void QueueStart(Component* c);
+    static void RunPendingStarts();
+    static void RunFixedUpdate();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    static void BroadcastPause(bool paused);
+    static void BroadcastFocus(bool focused);
+    static void BroadcastQuit();
+
+    static void QueueDestroy(GameObject* object, float delaySeconds);
+    static void QueueDestroy(Component* component);
+    /// Runs the destructions that are due. Called at the end of each frame.
+    static void FlushDestroys();
+    /// Disables and destroys a subtree now (hooks first, then memory).
+    static void DestroyNow(GameObject* object);
+    static void DestroyComponentNow(Component* component);
+
+    static int LiveCount();
+    static void RunPendingCompaction();
+    static void Reset();
+
+    /// The scene new root objects go to while a scene is being built.
+    static Scene* creationScene;
+
+private:
+    static void CompactLive();
+    static void MarkPending(GameObject* object);
+    static void RunTearDownHooks(GameObject* object);
+};
+
+}  // namespace Engine

@@ -1,9 +1,11 @@
 #pragma once
 // Geometry, screen and time-text helpers shared by many screens and effects.
+#include <concepts>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/ListPool.h"

@@ -11,6 +11,8 @@ class b2Fixture;
 
 namespace Engine {
 
+class Scene;
+
 /// A collider's shape in some frame: a circle, or a convex polygon of up to four corners.
 struct ColliderGeometry {
     enum class Kind { None, Circle, Polygon };
@@ -61,6 +63,7 @@ private:
         b2Fixture* fixture = nullptr;
         b2Body* ownBody = nullptr;     // the static body of a collider without a rigid body
         Rigidbody2D* body = nullptr;   // the rigid body it is attached to
+        const Scene* scene = nullptr;  // the scene its object was in when last brought up to date
         ColliderGeometry geometry;     // in the frame of the body it sits on
         uint64_t stamp = 0;            // hierarchy change stamp when last brought up to date
         uint32_t queryMark = 0;

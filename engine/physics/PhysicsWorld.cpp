@@ -371,7 +371,11 @@ bool PhysicsWorld::SyncCollider(Collider2D* collider, bool attachmentsChanged) {
     uint64_t stamp = t.hierarchyChangeStamp();
     if (!link.dirty && !attachmentsChanged && stamp == link.stamp) return true;
     link.stamp = stamp;
-    if (PhysicsWorld::ForScene(collider->gameObject()->scene()) != this) return false;
+    const Scene* scene = collider->gameObject()->scene();
+    if (scene != link.scene) {
+        if (PhysicsWorld::ForScene(scene) != this) return false;
+        link.scene = scene;
+    }
 
     Rigidbody2D* body = FindBody(collider);
     if (body != link.body) {

@@ -82,14 +82,15 @@ void BM_WorldToOffset(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldToOffset);
 
-// Looks up a cell's six neighbours and visits each of them.
+// Looks up the neighbours of a bubble (six for One, ten for Flat3 in its three rotations) and visits each.
 void BM_NeighbourLookup(benchmark::State& state) {
+    const auto pattern = static_cast<BubblePattern::Type>(state.range(0));
     int i = 0;
     AllocationCounter counter(state);
     for (auto _ : state) {
         const Vector2Int cell = kPoints[i];
         int sum = 0;
-        for (const Vector2Int step : HexGrid::GetNeighbourOffsetPoints(cell, BubblePattern::Type::One, 0)) {
+        for (const Vector2Int step : HexGrid::GetNeighbourOffsetPoints(cell, pattern, i % 3)) {
             const Vector2Int neighbour = cell + step;
             sum += neighbour.x * 31 + neighbour.y;
         }
@@ -97,23 +98,9 @@ void BM_NeighbourLookup(benchmark::State& state) {
         i = (i + 1) & (kPointCount - 1);
     }
 }
-BENCHMARK(BM_NeighbourLookup);
-
-// The ten neighbours of a Flat3 bubble.
-void BM_NeighbourLookupFlat3(benchmark::State& state) {
-    int i = 0;
-    AllocationCounter counter(state);
-    for (auto _ : state) {
-        const Vector2Int cell = kPoints[i];
-        int sum = 0;
-        for (const Vector2Int step : HexGrid::GetNeighbourOffsetPoints(cell, BubblePattern::Type::Flat3, i % 3)) {
-            const Vector2Int neighbour = cell + step;
-            sum += neighbour.x * 31 + neighbour.y;
-        }
-        benchmark::DoNotOptimize(sum);
-        i = (i + 1) & (kPointCount - 1);
-    }
-}
-BENCHMARK(BM_NeighbourLookupFlat3);
+BENCHMARK(BM_NeighbourLookup)
+    ->ArgName("pattern")
+    ->Arg(static_cast<int>(BubblePattern::Type::One))
+    ->Arg(static_cast<int>(BubblePattern::Type::Flat3));
 
 }  // namespace

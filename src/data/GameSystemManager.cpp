@@ -1,7 +1,5 @@
 #include "data/GameSystemManager.h"
 
-#include <vector>
-
 #include "data/AdjustTracker.h"
 #include "data/DataSave2.h"
 #include "data/GameResourceHelper.h"
@@ -22,15 +20,24 @@ GameSystemManager& GameSystemManager::Instance() {
 }
 
 // Walks a copy of the list taken at the start, so that systems enabled or disabled by a walked call do
-// not upset the walk; a system that left the list (or was destroyed) meanwhile is skipped.
+// not upset the walk; a system that left the list (or was destroyed) meanwhile is skipped. The copies
+// are kept per walk depth (a walked call may start another walk) and reused from frame to frame.
 template <typename F>
 void GameSystemManager::ForEachSystem(F&& call) {
-    std::vector<Engine::Ref<GameSystem<>>> systems(GameSystem<>::s_instanceList.begin(),
-                                                   GameSystem<>::s_instanceList.end());
-    for (auto& ref : systems) {
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    };
+    const size_t depth = static_cast<size_t>(m_walkDepth++);
+    DepthGuard guard{m_walkDepth};
+    if (m_walkCopies.size() <= depth) m_walkCopies.resize(depth + 1);
+    auto& systems = m_walkCopies[depth];
+    systems.assign(GameSystem<>::s_instanceList.begin(), GameSystem<>::s_instanceList.end());
+    for (const auto& ref : systems) {
         GameSystem<>* system = ref.get();
         if (system && system->IsListed()) call(*system);
     }
+    systems.clear();
 }
 
 void GameSystemManager::OnTick(float deltaTime) {

@@ -1,8 +1,13 @@
 #pragma once
 // Walks the enabled game systems: frame ticks, the coarser long tick, background time, the level
 // registry's load, and the one save fan-out of the game.
+#include <deque>
+#include <vector>
+
+#include "data/GameSystem.h"
 #include "data/PerRuntime.h"
 #include "engine/core/Event.h"
+#include "engine/kernel/Object.h"
 
 namespace Morvu {
 
@@ -29,6 +34,9 @@ public:
 private:
     template <typename F>
     void ForEachSystem(F&& call);
+
+    std::deque<std::vector<Engine::Ref<GameSystem<>>>> m_walkCopies;
+    int m_walkDepth = 0;
 
     static inline PerRuntime<GameSystemManager> _instance;
 };

@@ -136,6 +136,14 @@ TEST_F(GameSystemTest, SystemDisabledDuringAWalkIsNotCalledAfterwards) {
     EXPECT_EQ(g_calls.back(), "chest.tick 0.01");
 }
 
+TEST_F(GameSystemTest, WalkStartedFromAWalkedCallLeavesTheOuterWalkIntact) {
+    auto* coin = Add<CoinStandIn>("coin");
+    Add<LivesStandIn>("lives");
+    coin->onTick = [] { GameSystemManager::Instance().OnSave(); };
+    GameSystemManager::Instance().OnTick(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"coin.tick 0.01", "coin.save", "lives.save", "lives.tick 0.01"}));
+}
+
 TEST_F(GameSystemTest, SaveRunsTheStoresInOrderOncePerFrame) {
     Add<CoinStandIn>("coin");
     Add<LivesStandIn>("lives");

@@ -86,6 +86,15 @@ TEST_F(PlayerTest, SecondPlayerIsRemovedAndKeepsTheFirstInventory) {
     EXPECT_EQ(Coins(), 300);
 }
 
+TEST_F(PlayerTest, MissingResourcesGiveAnEmptyInventory) {
+    UseResources({});
+    LogCapture log;
+    Player* player = CreatePlayer();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The inventory has no game items: the game resources are missing"));
+    EXPECT_EQ(player->m_inventory->GetItem(Name::Coin), nullptr);
+    EXPECT_TRUE(player->m_inventory->IsSetup());
+}
+
 TEST_F(PlayerTest, PlayerLevelFollowsTheMainGroup) {
     UseResources({{"GameResources", kResources}});
     auto* levels = Engine::GameObject::Create("Levels")->AddComponent<LevelManager>();

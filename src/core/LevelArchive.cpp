@@ -1,6 +1,7 @@
 #include "core/LevelArchive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "engine/core/Sha256.h"
@@ -75,7 +76,7 @@ std::unique_ptr<LevelArchive> LevelArchive::Open(const std::string& path, std::s
     }
     std::string_view payload = std::string_view(*bytes).substr(kHeaderSize);
     Engine::Sha256::Digest digest = Engine::Sha256::Compute(payload);
-    if (!std::equal(digest.begin(), digest.end(), bytes->begin() + kMagic.size() + 12)) {
+    if (std::memcmp(digest.data(), bytes->data() + kMagic.size() + 12, digest.size()) != 0) {
         error = "the archive is damaged (its checksum does not match)";
         return nullptr;
     }

@@ -1,0 +1,21 @@
+#include "shell/BubbleSceneManager.h"
+
+#include "engine/kernel/Scene.h"
+
+namespace Morvu {
+
+Engine::Routine BubbleSceneManager::LoadSceneCo(GameStartParamPtr context) {
+    return LoadAdditiveSceneCo(kSceneName, &s_bubbleGame);
+}
+
+void BubbleSceneManager::ShowScene(GameStartParamPtr context) {
+    BaseGameScene::ShowScene(context);
+    if (s_bubbleGame) s_bubbleGame->OnSceneShow(m_gameStartContext);
+}
+
+void BubbleSceneManager::DestroyScene() {
+    if (boardPhysicsScene) Engine::SceneManager::UnloadSceneAsync(kBoardPhysicsSceneName);
+    if (s_bubbleGame) Engine::SceneManager::UnloadSceneAsync(kSceneName);
+}
+
+}  // namespace Morvu

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/math/JsonField.h"
 
 namespace Engine {
 namespace {
@@ -29,15 +30,6 @@ struct Rgb {
     Rgb operator-(Rgb o) const { return {r - o.r, g - o.g, b - o.b}; }
     Rgb operator*(float s) const { return {r * s, g * s, b * s}; }
 };
-
-bool ReadColor(const nlohmann::json& value, Color& out) {
-    if (!value.is_array() || value.size() < 3) return false;
-    for (const auto& c : value)
-        if (!c.is_number()) return false;
-    out = Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                value.size() > 3 ? value[3].get<float>() : 1.0f);
-    return true;
-}
 
 }  // namespace
 
@@ -84,23 +76,21 @@ Gradient Gradient::FromJson(const nlohmann::json& json) {
     if (auto it = json.find("colorKeys"); it != json.end() && it->is_array()) {
         for (const auto& key : *it) {
             GradientColorKey k;
-            if (!key.is_object() || !key.contains("color") || !ReadColor(key["color"], k.color) ||
-                !key.value("time", nlohmann::json(0.0f)).is_number()) {
+            if (!key.is_object() || !key.contains("color") || !JsonField::ReadColor(key["color"], k.color)) {
                 Log::Error("Gradient: skipped a malformed colour key");
                 continue;
             }
-            k.time = key.value("time", 0.0f);
+            k.time = JsonField::Float(key, "time", 0.0f);
             colorKeys.push_back(k);
         }
     }
     if (auto it = json.find("alphaKeys"); it != json.end() && it->is_array()) {
         for (const auto& key : *it) {
-            if (!key.is_object() || !key.value("alpha", nlohmann::json(1.0f)).is_number() ||
-                !key.value("time", nlohmann::json(0.0f)).is_number()) {
+            if (!key.is_object() || !key.contains("alpha") || !key["alpha"].is_number()) {
                 Log::Error("Gradient: skipped a malformed alpha key");
                 continue;
             }
-            alphaKeys.push_back({key.value("alpha", 1.0f), key.value("time", 0.0f)});
+            alphaKeys.push_back({key["alpha"].get<float>(), JsonField::Float(key, "time", 0.0f)});
         }
     }
     gradient.SetKeys(std::move(colorKeys), std::move(alphaKeys));

@@ -22,6 +22,7 @@ public:
     class BubbleController;
     class BubbleBugController;
     class BubbleSmokeController;
+    class DirectionalLaserController;
     class BubbleWingController;
     class TimboController;
 

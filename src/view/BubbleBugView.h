@@ -1,10 +1,7 @@
 #pragma once
 // The picture of a bug on a bubble.
 #include "engine/kernel/Component.h"
-
-namespace Engine {
-class SpriteRenderer;
-}
+#include "engine/render/SpriteRenderer.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -35,6 +35,11 @@ public:
         BubbleDef bubbleDef;
     };
 
+    BubbleFactory() = default;
+    /// The pools own their objects: a factory is never copied.
+    BubbleFactory(const BubbleFactory&) = delete;
+    BubbleFactory& operator=(const BubbleFactory&) = delete;
+
     /// A set-up view of the definition's type under `parent`: pooled when one is idle, else new.
     BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Engine::Transform* parent, bool construct);
     /// Returns a view no longer shown to its type's pool, or destroys it when that pool is full or missing.

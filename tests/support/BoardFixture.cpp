@@ -31,7 +31,7 @@ void BoardFixture::SetUp() {
     Engine::Runtime::Init(options);
     Engine::Random::InitState(options.randomSeed);
     Engine::Application::setPlatform(Engine::PlatformProfile::Desktop);
-    m_previousDataPath = Engine::Paths::persistentDataPath();
+    if (m_previousDataPath.empty()) m_previousDataPath = Engine::Paths::persistentDataPath();
     Engine::Paths::SetPersistentDataPath(m_root.File("data"));
     Engine::Paths::EnsureDirectory(m_root.File("data"));
     PhysicsLayerSettings::Apply();

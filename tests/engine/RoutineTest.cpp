@@ -160,27 +160,42 @@ TEST_F(RoutineTest, TimedWaitOnScaledTimeStopsWhileTimeScaleIsZero) {
     EXPECT_EQ(m_trace, (Trace{"scaled@12"}));
 }
 
-TEST_F(RoutineTest, TimedWaitOnUnscaledTimeRunsWhileTimeScaleIsZero) {
-    Time::setTimeScale(0.0f);
+// One wait started before the first frame, at 0.25 s a frame: the frame in which the routine goes on.
+struct TimedWaitCase {
+    const char* label;
+    WaitInstruction (*wait)();
+    float timeScale;
+    int resumeFrame;
+};
+
+void PrintTo(const TimedWaitCase& c, std::ostream* os) { *os << c.label; }
+
+const TimedWaitCase kTimedWaits[] = {
+    {"NextFrame", [] { return NextFrame(); }, 1.0f, 1},
+    {"ZeroSecondsStillWaitsAFrame", [] { return WaitForSeconds(0.0f); }, 1.0f, 1},
+    {"HalfSecond", [] { return WaitForSeconds(0.5f); }, 1.0f, 2},
+    {"HalfSecondAtHalfSpeed", [] { return WaitForSeconds(0.5f); }, 0.5f, 4},
+    {"RealtimeHalfSecond", [] { return WaitForSecondsRealtime(0.5f); }, 1.0f, 2},
+    {"RealtimeHalfSecondWhilePaused", [] { return WaitForSecondsRealtime(0.5f); }, 0.0f, 2},
+    {"RealtimeHalfSecondAtDoubleSpeed", [] { return WaitForSecondsRealtime(0.5f); }, 2.0f, 2},
+};
+
+class TimedWaitTest : public RoutineTest, public ::testing::WithParamInterface<TimedWaitCase> {};
+
+TEST_P(TimedWaitTest, ResumesInTheExpectedFrame) {
+    Time::setTimeScale(GetParam().timeScale);
+    int resumedAt = -1;
     auto co = [&]() -> Routine {
-        co_await WaitForSecondsRealtime(0.5f);
-        Note("realtime");
+        co_await GetParam().wait();
+        resumedAt = Time::frameCount();
     };
     m_host->StartRoutine(co());
-    Runtime::RunFrames(3);
-    EXPECT_EQ(m_trace, (Trace{"realtime@2"}));
+    Runtime::RunFrames(6);
+    EXPECT_EQ(resumedAt, GetParam().resumeFrame);
 }
 
-TEST_F(RoutineTest, ZeroSecondWaitStillWaitsAFrame) {
-    auto co = [&]() -> Routine {
-        co_await WaitForSeconds(0.0f);
-        Note("after zero");
-    };
-    m_host->StartRoutine(co());
-    EXPECT_TRUE(m_trace.empty());
-    Runtime::Frame();
-    EXPECT_EQ(m_trace, (Trace{"after zero@1"}));
-}
+INSTANTIATE_TEST_SUITE_P(Waits, TimedWaitTest, ::testing::ValuesIn(kTimedWaits),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
     auto co = [&]() -> Routine {

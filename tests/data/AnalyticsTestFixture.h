@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/AndroidHostSupport.h"
 #include "core/PlatformSupport.h"
 #include "data/AdjustData.h"
 #include "data/AnalyticsRecorder.h"
@@ -71,6 +72,29 @@ inline AdjustData TestAdjustData() {
     return d;
 }
 
+/// The Android host's support object for tests: answers the play-services query and keeps the listeners
+/// it is handed.
+class FakeAndroidHost : public AndroidHostSupport::NativeObject, public AndroidHostSupport::NativeClass {
+public:
+    AndroidHostSupport::NativeValue Call(std::string_view method,
+                                         const std::vector<AndroidHostSupport::NativeValue>&) override {
+        calls.emplace_back(method);
+        if (method == "isGooglePlayServicesAvailable") return hasPlayServices;
+        return {};
+    }
+    AndroidHostSupport::NativeValue CallWithListener(std::string_view method,
+                                                     std::shared_ptr<AndroidHostSupport::NativeProxy> l) override {
+        calls.emplace_back(method);
+        listener = std::move(l);
+        return {};
+    }
+    AndroidHostSupport::NativeObject* GetInstance() override { return this; }
+
+    bool hasPlayServices = true;
+    std::vector<std::string> calls;
+    std::shared_ptr<AndroidHostSupport::NativeProxy> listener;
+};
+
 class AnalyticsTest : public DataTest {
 protected:
     void SetUp() override {
@@ -80,9 +104,18 @@ protected:
         UseAdjustData(TestAdjustData());
     }
     void TearDown() override {
+        AndroidHostSupport::SetHostClass(nullptr);
         PlatformSupport::SetPlatform(nullptr);
         Engine::LocalClock::UseSystemClock();
         DataTest::TearDown();
+    }
+
+    /// Runs as the Android build inside a host of its own; returns that host.
+    FakeAndroidHost& UseAndroidHost() {
+        auto host = std::make_shared<FakeAndroidHost>();
+        AndroidHostSupport::SetHostClass(host);
+        Engine::Application::setPlatform(Engine::PlatformProfile::Android);
+        return *host;
     }
 
     void UseAdjustData(const AdjustData& data) { UseResources({{"AdjustData", RecordJson::ToText(data)}}); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace Engine {
 namespace {
 std::vector<std::string> Standard() { return {"Default", "Default+1", "Foreground", "TopBar", "UI"}; }
@@ -15,6 +17,13 @@ int SortingLayer::NameToID(std::string_view name) {
     const auto& layers = Layers();
     auto it = std::find(layers.begin(), layers.end(), name);
     return it == layers.end() ? -1 : static_cast<int>(it - layers.begin());
+}
+
+int SortingLayer::IDOrDefault(std::string_view name) {
+    int id = NameToID(name);
+    if (id >= 0) return id;
+    Log::Error("Unknown sorting layer '" + std::string(name) + "'");
+    return 0;
 }
 
 std::string SortingLayer::IDToName(int id) {

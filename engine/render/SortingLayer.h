@@ -10,6 +10,8 @@ class SortingLayer {
 public:
     /// The layer's id (its place from the bottom), or -1 when no layer has that name.
     static int NameToID(std::string_view name);
+    /// The layer's id; an unknown name is logged and gives "Default".
+    static int IDOrDefault(std::string_view name);
     /// The layer's name, empty for an unknown id.
     static std::string IDToName(int id);
     /// Where a layer sorts: higher draws later.

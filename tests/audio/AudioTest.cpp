@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "engine/audio/Audio.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Runtime.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 
@@ -35,7 +35,7 @@ protected:
 };
 
 /// A mono 8-bit WAV of `frames` samples at `rate`.
-void WriteWav(const std::filesystem::path& path, int rate, int frames) {
+void WriteWav(const std::string& path, int rate, int frames) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -179,19 +179,17 @@ TEST_F(AudioFixture, ACrossFadeHandsOneClipOverToTheNext) {
 }
 
 TEST_F(AudioFixture, WavFilesLoadAtTheMixingRate) {
-    auto folder = std::filesystem::temp_directory_path() / "morvu_audio_test";
-    std::filesystem::create_directories(folder);
-    WriteWav(folder / "click.wav", 22050, 11025);
-    auto clip = AudioClip::Load((folder / "click.wav").string());
+    TestSupport::TempFolder folder;
+    WriteWav(folder.File("click.wav"), 22050, 11025);
+    auto clip = AudioClip::Load(folder.File("click.wav"));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "click");
     EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
-    EXPECT_EQ(AudioClip::Load((folder / "click.wav").string()), clip);
+    EXPECT_EQ(AudioClip::Load(folder.File("click.wav")), clip);
     LogCapture log;
-    EXPECT_EQ(AudioClip::Load((folder / "missing.wav").string()), nullptr);
+    EXPECT_EQ(AudioClip::Load(folder.File("missing.wav")), nullptr);
     EXPECT_TRUE(log.ContainsFragment("Cannot load audio clip"));
     AudioClip::ClearCache();
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AudioFixture, WithoutAnAudioDeviceEverythingKeepsItsTiming) {

@@ -177,3 +177,16 @@ TEST_F(RenderFixture, MissingImagesAreLoggedAndGiveNoSprite) {
     EXPECT_EQ(Sprite::Load(folder.File("missing.png")), nullptr);
     EXPECT_TRUE(log.ContainsFragment("Cannot load texture"));
 }
+
+TEST_F(RenderFixture, AnInstantiatedTemplateDrawsAsARendererOfItsOwn) {
+    auto* original = Square("Template", {-2, 0}, 2, kRed);
+    original->gameObject()->SetActive(false);
+    GameObject* copy = GameObject::Instantiate(*original->gameObject());
+    copy->transform().setPosition({2, 0});
+    copy->GetComponent<SpriteRenderer>()->setColor(kGreen);
+    copy->SetActive(true);
+    EXPECT_EQ(Renderer::enabledRenderers().size(), 1u);
+    ExpectColor(Pixel(70, 50), kGreen);
+    ExpectColor(Pixel(30, 50), kBlack);
+    EXPECT_EQ(original->color(), kRed);
+}

@@ -71,7 +71,7 @@ void Animator::SetEntryState(const std::string& name, int layer) {
         return;
     }
     l->entry = index;
-    if (!m_hasRun) {
+    if (l->playedFrame < 0) {  // not played yet: it starts in the new entry state
         l->current = index;
         l->elapsed = 0.0;
     }

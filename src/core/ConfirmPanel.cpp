@@ -22,15 +22,8 @@ constexpr Engine::Color kNoColor{0.85f, 0.33f, 0.28f, 1.0f};
 
 void ConfirmPanel::Start() {
     UIPanel::Start();
-    Engine::Ref<ConfirmPanel> self(this);
-    if (Engine::Button* no = m_buttonNo.get())
-        no->onClick.Add([self] {
-            if (ConfirmPanel* panel = self.get()) panel->OnNoClick();
-        });
-    if (Engine::Button* yes = m_buttonYes.get())
-        yes->onClick.Add([self] {
-            if (ConfirmPanel* panel = self.get()) panel->OnYesClick();
-        });
+    BindButton(m_buttonNo.get(), &ConfirmPanel::OnNoClick);
+    BindButton(m_buttonYes.get(), &ConfirmPanel::OnYesClick);
 }
 
 void ConfirmPanel::OnCloned(const Engine::CloneMap& map) {

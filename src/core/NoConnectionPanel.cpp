@@ -23,12 +23,7 @@ constexpr Engine::Color kCloseColor{0.55f, 0.50f, 0.45f, 1.0f};
 
 void NoConnectionPanel::Start() {
     UIPanel::Start();
-    if (Engine::Button* button = m_continueButton.get()) {
-        Engine::Ref<NoConnectionPanel> self(this);
-        button->onClick.Add([self] {
-            if (NoConnectionPanel* panel = self.get()) panel->OnCloseClick();
-        });
-    }
+    BindButton(m_continueButton.get(), &NoConnectionPanel::OnCloseClick);
 }
 
 void NoConnectionPanel::OnCloned(const Engine::CloneMap& map) {

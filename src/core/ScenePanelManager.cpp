@@ -17,6 +17,12 @@ Engine::Transform* ScenePanelManager::TemplateHolder() {
     return &m_templateHolder->transform();
 }
 
+void ScenePanelManager::OnCloned(const Engine::CloneMap& map) {
+    for (auto& entry : m_panelTemplateList) entry = map.Remap(entry);
+    m_panelRootTransform = map.Remap(m_panelRootTransform);
+    m_templateHolder = map.Remap(m_templateHolder);
+}
+
 int ScenePanelManager::GetTopOrder() const {
     for (auto it = UIPanel::s_activePanelList.rbegin(); it != UIPanel::s_activePanelList.rend(); ++it) {
         UIPanel* panel = *it;

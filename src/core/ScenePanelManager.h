@@ -49,6 +49,9 @@ public:
 
     Engine::Transform* panelRoot();
 
+protected:
+    void OnCloned(const Engine::CloneMap& map) override;
+
 private:
     template <typename T>
     T* Instantiate(T* panelTemplate, bool autoDestroy, int sortingOrder);

@@ -5,7 +5,6 @@
 #include "engine/anim/IClipPlayer.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -52,12 +51,7 @@ void UIPanel::Start() {
         gameObject()->SetActive(false);
         m_state = State::Closed;
     }
-    if (Engine::Button* close = m_closeButton.get()) {
-        Engine::Ref<UIPanel> self(this);
-        close->onClick.Add([self] {
-            if (UIPanel* panel = self.get()) panel->OnCloseClick();
-        });
-    }
+    BindButton(m_closeButton.get(), &UIPanel::OnCloseClick);
 }
 
 void UIPanel::OnEnable() {
@@ -138,14 +132,7 @@ Engine::Routine UIPanel::OpenPanelCo(bool instant) {
     co_await Engine::NextFrame();
 
     OnOpenPanelStart();
-    Engine::Animator* animator = m_panelAnimator.get();
-    if (animator && animator->HasState(0, m_showNameHash)) {
-        co_await Engine::WaitWhile([this] {
-            return enabled() && IsOpenOrOpening() && AnimatorStateUnfinished(m_showNameHash);
-        });
-    } else if (m_panelAnimation) {
-        co_await Engine::WaitWhile([this] { return m_panelAnimation->IsPlaying(); });
-    }
+    co_await WaitForAnimationCo(m_showNameHash, true);
     m_state = State::Opened;
     OnOpenPanelCompleted();
 }
@@ -159,15 +146,20 @@ Engine::Routine UIPanel::ClosePanelCo() {
     OnClosePanel();
     co_await Engine::NextFrame();
 
+    co_await WaitForAnimationCo(m_hideNameHash, false);
+    DoCloseCompleted();
+}
+
+Engine::Routine UIPanel::WaitForAnimationCo(int stateHash, bool opening) {
     Engine::Animator* animator = m_panelAnimator.get();
-    if (animator && animator->HasState(0, m_hideNameHash)) {
-        co_await Engine::WaitWhile([this] {
-            return enabled() && IsClosedOrClosing() && AnimatorStateUnfinished(m_hideNameHash);
+    if (animator && animator->HasState(0, stateHash)) {
+        co_await Engine::WaitWhile([this, stateHash, opening] {
+            bool inPhase = opening ? IsOpenOrOpening() : IsClosedOrClosing();
+            return enabled() && inPhase && AnimatorStateUnfinished(stateHash);
         });
     } else if (m_panelAnimation) {
         co_await Engine::WaitWhile([this] { return m_panelAnimation->IsPlaying(); });
     }
-    DoCloseCompleted();
 }
 
 void UIPanel::DoCloseCompleted(bool reopening) {

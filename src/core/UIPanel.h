@@ -7,10 +7,10 @@
 #include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
 #include "engine/kernel/Routine.h"
+#include "engine/ui/Button.h"
 
 namespace Engine {
 class Animator;
-class Button;
 class Camera;
 class Canvas;
 class CanvasGroup;
@@ -26,6 +26,7 @@ class ScenePanelManager;
 /// Panels that answer their opener declare a `CompletionCode` enumeration (None = 0) and a
 /// `m_completionCode` field, set once when the user decides, and override ResetCompletionCode so that
 /// each opening starts without an answer. Every enabled panel is in `s_activePanelList`, newest last.
+/// Overrides of the hooks (Awake, Start, OnEnable, OnDisable, Update and the panel hooks) call the base first.
 class UIPanel : public Engine::Component {
 public:
     enum class State : int { None = 0, Opened = 1, Opening = 2, Closed = 3, Closing = 4 };
@@ -93,10 +94,15 @@ protected:
     virtual void OnClosePanelCompleted() {}
     /// Puts the panel's completion code back to None; called as every opening starts.
     virtual void ResetCompletionCode() {}
+    /// Calls `handler` on this panel whenever the button is clicked while the panel lives.
+    template <typename T>
+    void BindButton(Engine::Button* button, void (T::*handler)());
 
 private:
     Engine::Routine OpenPanelCo(bool instant);
     Engine::Routine ClosePanelCo();
+    /// Waits until the open or close animation of `stateHash` has played.
+    Engine::Routine WaitForAnimationCo(int stateHash, bool opening);
     bool AnimatorStateUnfinished(int stateHash) const;
     /// Completes a close. `reopening`: the panel opens again at once, so it is kept even when auto-destroyed.
     void DoCloseCompleted(bool reopening = false);
@@ -107,6 +113,15 @@ private:
     Engine::RoutineHandle m_openRoutine;
     Engine::RoutineHandle m_closeRoutine;
 };
+
+template <typename T>
+void UIPanel::BindButton(Engine::Button* button, void (T::*handler)()) {
+    if (!button) return;
+    Engine::Ref<T> self(static_cast<T*>(this));
+    button->onClick.Add([self, handler] {
+        if (T* panel = self.get()) (panel->*handler)();
+    });
+}
 
 template <typename T>
 T* UIPanel::GetActivePanel() {

@@ -45,12 +45,7 @@ TEST_F(BackKeyBehaviourTest, WithNoPanelTheScenesHandlersTakeTheKey) {
 }
 
 TEST_F(BackKeyBehaviourTest, TheNewestFullyOpenPanelGetsTheKey) {
-    AddTemplate("A");
-    AddTemplate<OtherPanel>("B");
-    RecordingPanel* a = manager->CreatePanel<RecordingPanel>();
-    OtherPanel* b = manager->CreatePanel<OtherPanel>();
-    a->OpenPanel();
-    b->OpenPanel();
+    OpenTwo();
     Engine::Runtime::Frame();
     PressBack();
     EXPECT_EQ(BackClicks("B"), 1);

@@ -165,6 +165,17 @@ protected:
         return panel;
     }
 
+    /// Opens a copy of template "A" and then one of "B" (the newer).
+    std::pair<RecordingPanel*, OtherPanel*> OpenTwo() {
+        AddTemplate("A");
+        AddTemplate<OtherPanel>("B");
+        RecordingPanel* a = manager->CreatePanel<RecordingPanel>();
+        OtherPanel* b = manager->CreatePanel<OtherPanel>();
+        a->OpenPanel();
+        b->OpenPanel();
+        return {a, b};
+    }
+
     static int Frame() { return Engine::Time::frameCount(); }
     static std::string At(const std::string& entry, int frame) { return entry + "@" + std::to_string(frame); }
     static std::vector<std::string> TakeLog() {

@@ -246,12 +246,7 @@ TEST_F(UIPanelTest, APanelPlacedActiveInASceneClosesItselfAtStartAndBindsItsClos
 }
 
 TEST_F(UIPanelTest, DeactivatingFromOutsideLeavesTheListAndReactivatingAppends) {
-    AddTemplate("A");
-    AddTemplate<OtherPanel>("B");
-    RecordingPanel* a = manager->CreatePanel<RecordingPanel>();
-    OtherPanel* b = manager->CreatePanel<OtherPanel>();
-    a->OpenPanel();
-    b->OpenPanel();
+    auto [a, b] = OpenTwo();
     EXPECT_EQ(UIPanel::s_activePanelList, (std::list<UIPanel*>{a, b}));
     EXPECT_EQ(UIPanel::GetActivePanel<RecordingPanel>(), b);  // OtherPanel is a RecordingPanel too
     EXPECT_EQ(UIPanel::GetActivePanel<OtherPanel>(), b);

@@ -8,6 +8,7 @@
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
 
 namespace {
 void PrintUsage() {
@@ -19,6 +20,13 @@ void PrintUsage() {
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --panel-demo        show the confirm and no-connection popups\n"
         "  --help              show this text");
+}
+
+// The boot scene: the first scene the game opens, whose objects live for the whole run.
+constexpr const char* kBootScene = "App";
+
+void RegisterScenes() {
+    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
 }
 
 int Fail(const std::string& message) {
@@ -64,7 +72,8 @@ int main(int argc, char** argv) {
     }
 
     if (!dataDir.empty()) Engine::Paths::SetPersistentDataPath(dataDir);
-    Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath());
+    if (!Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath()))
+        Engine::Log::Error("Cannot create the data folder " + Engine::Paths::persistentDataPath());
 
     Engine::RuntimeOptions options;
     options.headless = headless;
@@ -74,6 +83,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    RegisterScenes();
+    Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
 
     int code = 0;

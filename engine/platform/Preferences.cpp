@@ -1,0 +1,137 @@
+#include "engine/platform/Preferences.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/SafeFile.h"
+
+namespace Engine {
+namespace {
+using Json = nlohmann::ordered_json;
+
+struct Store {
+    bool loaded = false;
+    bool dirty = false;
+    std::string path;  // the file the values were read from
+    Json values = Json::object();
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+/// The object held by `path`, or none when the file is missing or does not hold one.
+std::optional<Json> ReadObject(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    std::string error;
+    auto text = SafeFile::Read(path, &error);
+    if (!text) {
+        Log::Error("Preferences: " + error);
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Error("Preferences: " + path + " is not a valid preferences file");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+Store& Loaded() {
+    Store& store = TheStore();
+    std::string path = Preferences::FilePath();
+    if (store.loaded && store.path == path) return store;
+    store = Store{};
+    store.loaded = true;
+    store.path = path;
+    std::error_code ec;
+    bool hadFile = std::filesystem::exists(path, ec);
+    if (auto values = ReadObject(path)) {
+        store.values = std::move(*values);
+        return store;
+    }
+    const std::string old = SafeFile::OldPath(path);
+    if (auto values = ReadObject(old)) {
+        if (hadFile) Log::Error("Preferences: using the previous copy " + old);
+        store.values = std::move(*values);
+        return store;
+    }
+    if (hadFile) Log::Error("Preferences: starting with empty preferences");
+    return store;
+}
+
+const Json* Find(std::string_view key) {
+    const Json& values = Loaded().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &*it;
+}
+
+void Put(std::string_view key, Json value) {
+    Store& store = Loaded();
+    Json& slot = store.values[std::string(key)];
+    if (slot == value && slot.type() == value.type()) return;
+    slot = std::move(value);
+    store.dirty = true;
+}
+}  // namespace
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const Json* v = Find(key);
+    return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    const Json* v = Find(key);
+    return v && v->is_number_float() ? v->get<float>() : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const Json* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, int value) { Put(key, Json(value)); }
+// Stored as a double so that the file keeps it as a floating-point number even when it is whole.
+void Preferences::SetFloat(std::string_view key, float value) { Put(key, Json(static_cast<double>(value))); }
+void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, Json(std::string(value))); }
+
+bool Preferences::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+void Preferences::DeleteKey(std::string_view key) {
+    Store& store = Loaded();
+    if (store.values.erase(std::string(key)) > 0) store.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    Store& store = Loaded();
+    if (store.values.empty()) return;
+    store.values = Json::object();
+    store.dirty = true;
+}
+
+bool Preferences::Save() {
+    Store& store = Loaded();
+    if (!store.dirty) return true;
+    Paths::EnsureDirectory(Paths::persistentDataPath());
+    std::string error;
+    if (!SafeFile::Write(store.path, store.values.dump(), true, &error)) {
+        Log::Error("Preferences: " + error);
+        return false;
+    }
+    store.dirty = false;
+    return true;
+}
+
+bool Preferences::IsDirty() { return Loaded().dirty; }
+
+void Preferences::Reload() { TheStore() = Store{}; }
+
+std::string Preferences::FilePath() {
+    return Paths::Combine(Paths::persistentDataPath(), std::string(kFileName));
+}
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+// Static access to the Android host's native support object, whose methods are called by name.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Morvu {
+
+class AndroidHostSupport {
+public:
+    /// One argument or result of a native call: nothing, a boolean, a 32-bit int, a float or a text.
+    using NativeValue = std::variant<std::monostate, bool, int32_t, float, std::string>;
+
+    /// The host's support object. Its methods are reached by name with their arguments in order.
+    class NativeObject {
+    public:
+        virtual ~NativeObject() = default;
+        virtual NativeValue Call(std::string_view method, const std::vector<NativeValue>& args) = 0;
+    };
+    /// Finds the host's support class and calls its static "getInstance".
+    class NativeClass {
+    public:
+        virtual ~NativeClass() = default;
+        virtual NativeObject* GetInstance() = 0;
+    };
+
+    /// The cached support object: on first use asks the host's class for it; null without a host.
+    static NativeObject* Instance();
+    static bool HasHost() { return Instance() != nullptr; }
+    /// The host announces its support class when the game runs inside it (and tests do).
+    static void SetHostClass(std::shared_ptr<NativeClass> hostClass);
+
+    /// The data folder: the host's "getPersistentDataPath", else the engine's data folder.
+    static std::string GetPersistentDataPath();
+    static int GetMainPageUI();
+    static int SetMainPageUI(int value);
+
+    /// Calls a native method of the support object; nothing without a host.
+    static NativeValue Call(std::string_view method, const std::vector<NativeValue>& args = {});
+
+private:
+    static inline std::shared_ptr<NativeClass> s_hostClass;
+    static inline NativeObject* m_instance = nullptr;
+};
+
+}  // namespace Morvu

@@ -1,0 +1,27 @@
+#include "core/LevelStatus.h"
+
+namespace Morvu {
+namespace {
+void ReadInt(const nlohmann::ordered_json& j, const char* key, int& field) {
+    auto it = j.find(key);
+    if (it != j.end() && it->is_number_integer()) field = it->get<int>();
+}
+}  // namespace
+
+void to_json(nlohmann::ordered_json& j, const LevelStatus& status) {
+    j = nlohmann::ordered_json{{"unlock", status.unlock},     {"rate", status.rate},
+                               {"score", status.score},       {"winCount", status.winCount},
+                               {"loseCount", status.loseCount}, {"playCount", status.playCount}};
+}
+
+void from_json(const nlohmann::ordered_json& j, LevelStatus& status) {
+    if (!j.is_object()) return;
+    ReadInt(j, "unlock", status.unlock);
+    ReadInt(j, "rate", status.rate);
+    ReadInt(j, "score", status.score);
+    ReadInt(j, "winCount", status.winCount);
+    ReadInt(j, "loseCount", status.loseCount);
+    ReadInt(j, "playCount", status.playCount);
+}
+
+}  // namespace Morvu

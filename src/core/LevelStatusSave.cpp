@@ -1,0 +1,71 @@
+#include "core/LevelStatusSave.h"
+
+#include <filesystem>
+
+#include "core/AndroidHostSupport.h"
+#include "core/FileIoUtility.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace Morvu {
+
+std::string LevelStatusSave::GetPath(const std::string& groupName) {
+    return Engine::Paths::Combine(AndroidHostSupport::GetPersistentDataPath(), kFilePrefix + groupName);
+}
+
+std::unique_ptr<LevelStatusSave> LevelStatusSave::Load(const std::string& groupName) {
+    auto save = std::make_unique<LevelStatusSave>();
+    const std::string path = GetPath(groupName);
+    std::error_code ec;
+    const bool hasFile = std::filesystem::exists(path, ec) || std::filesystem::exists(path + ".old", ec);
+    bool hasList = false;
+    if (auto json = FileIoUtility::ReadJsonFile(path); json && json->is_object()) {
+        if (auto it = json->find("m_levelStatus"); it != json->end() && it->is_array()) {
+            hasList = true;
+            for (const auto& entry : *it) {
+                auto status = std::make_unique<LevelStatus>();
+                from_json(entry, *status);
+                save->m_levelStatus.push_back(std::move(status));
+            }
+        }
+        if (auto it = json->find("m_version"); it != json->end() && it->is_number_integer())
+            save->m_version = it->get<int>();
+    }
+    if (!hasList || save->m_version <= 0) {
+        if (hasFile) Engine::Log::Error("No usable level statuses in " + path + "; the group starts from zero");
+        save->m_levelStatus.clear();
+    }
+    save->m_version = kVersion;
+    save->levelName = groupName;
+    return save;
+}
+
+std::string LevelStatusSave::ToJson() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& status : m_levelStatus) list.push_back(*status);
+    nlohmann::ordered_json j;
+    j["m_levelStatus"] = std::move(list);
+    j["m_version"] = m_version;
+    j["levelName"] = levelName;
+    return j.dump();
+}
+
+bool LevelStatusSave::Save() const { return FileIoUtility::SaveFile(GetPath(levelName), ToJson(), true); }
+
+void LevelStatusSave::SetMaxLevel(int maxLevel) {
+    while (static_cast<int>(m_levelStatus.size()) < maxLevel) m_levelStatus.push_back(std::make_unique<LevelStatus>());
+}
+
+LevelStatus* LevelStatusSave::Get(int levelIndex) const {
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(m_levelStatus.size())) return nullptr;
+    return m_levelStatus[levelIndex].get();
+}
+
+std::unique_ptr<LevelStatusSave> LevelStatusSave::Clone() const {
+    auto copy = std::make_unique<LevelStatusSave>();
+    copy->levelName = levelName;
+    for (const auto& status : m_levelStatus) copy->m_levelStatus.push_back(std::make_unique<LevelStatus>(*status));
+    return copy;
+}
+
+}  // namespace Morvu

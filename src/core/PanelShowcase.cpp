@@ -63,9 +63,10 @@ Engine::Routine PanelShowcase::ShowCo() {
     SetStatus("Click Yes or No");
     confirm->OpenPanel();
     Engine::Ref<ConfirmPanel> confirmRef(confirm);
-    co_await Engine::WaitWhile([confirmRef] {
+    auto unanswered = [confirmRef] {
         return confirmRef && confirmRef->m_completionCode == ConfirmPanel::CompletionCode::None;
-    });
+    };
+    co_await Engine::WaitWhile(unanswered);
     if (!confirmRef) co_return;
     bool yes = confirmRef->m_completionCode == ConfirmPanel::CompletionCode::Yes;
     Engine::Log::Info(std::string("Confirm panel answered ") + (yes ? "Yes" : "No"));
@@ -78,9 +79,10 @@ Engine::Routine PanelShowcase::ShowCo() {
             SetStatus("Close it with Continue, X or Escape");
             popup->OpenPanel();
             Engine::Ref<NoConnectionPanel> popupRef(popup);
-            co_await Engine::WaitWhile([popupRef] {
+            auto open = [popupRef] {
                 return popupRef && popupRef->m_completionCode == NoConnectionPanel::CompletionCode::None;
-            });
+            };
+            co_await Engine::WaitWhile(open);
             if (popupRef) popupRef->ClosePanel();
             Engine::Log::Info("No-connection panel closed");
         }

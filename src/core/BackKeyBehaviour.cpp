@@ -42,8 +42,8 @@ void BackKeyBehaviour::OnBackKeyClick() {
         s_onBackKeyClickEvent1.Invoke();
         return;
     }
-    if (!UIPanel::s_activePanelList.empty()) {
-        UIPanel* newest = UIPanel::s_activePanelList.back();
+    if (!UIPanel::s_activePanelList.Empty()) {
+        UIPanel* newest = UIPanel::s_activePanelList.Last()->Value();
         if (newest->IsShowCompleted()) newest->OnBackKeyClick();
         return;
     }

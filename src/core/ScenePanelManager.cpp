@@ -24,8 +24,8 @@ void ScenePanelManager::OnCloned(const Engine::CloneMap& map) {
 }
 
 int ScenePanelManager::GetTopOrder() const {
-    for (auto it = UIPanel::s_activePanelList.rbegin(); it != UIPanel::s_activePanelList.rend(); ++it) {
-        UIPanel* panel = *it;
+    for (auto* node = UIPanel::s_activePanelList.Last(); node; node = node->Previous()) {
+        UIPanel* panel = node->Value();
         if (!panel->gameObject()->activeSelf()) continue;
         if (panel->m_state == UIPanel::State::None || panel->m_state == UIPanel::State::Closed) continue;
         Engine::Canvas* canvas = panel->m_canvas.get();

@@ -11,15 +11,17 @@
 
 namespace Morvu {
 
-std::list<UIPanel*> UIPanel::s_activePanelList;
+Engine::LinkedList<UIPanel*> UIPanel::s_activePanelList;
 float UIPanel::s_lastTimeClose = 0.0f;
 
 UIPanel::UIPanel()
-    : m_showNameHash(Engine::Animator::StringToHash(s_defaultShowName)),
+    : m_activePanelNode(this),
+      m_showNameHash(Engine::Animator::StringToHash(s_defaultShowName)),
       m_hideNameHash(Engine::Animator::StringToHash(s_defaultHideName)) {}
 
 UIPanel::UIPanel(const UIPanel& other)
     : Engine::Component(other),
+      m_activePanelNode(this),
       m_backgroundCanvasGroup(other.m_backgroundCanvasGroup),
       m_canvas(other.m_canvas),
       m_showNameHash(other.m_showNameHash),
@@ -28,10 +30,6 @@ UIPanel::UIPanel(const UIPanel& other)
       m_isAutoDestroy(other.m_isAutoDestroy),
       m_closeButton(other.m_closeButton) {}
 
-UIPanel::~UIPanel() {
-    if (m_inActivePanelList) s_activePanelList.erase(m_activePanelEntry);
-}
-
 void UIPanel::OnCloned(const Engine::CloneMap& map) {
     m_backgroundCanvasGroup = map.Remap(m_backgroundCanvasGroup);
     m_canvas = map.Remap(m_canvas);
@@ -39,8 +37,6 @@ void UIPanel::OnCloned(const Engine::CloneMap& map) {
 }
 
 void UIPanel::Awake() {
-    m_activePanelNode.clear();
-    m_activePanelNode.push_back(this);
     m_state = State::None;
     m_panelAnimator = GetComponent<Engine::Animator>();
     m_panelAnimation = GetComponent<Engine::IClipPlayer>();
@@ -55,16 +51,11 @@ void UIPanel::Start() {
 }
 
 void UIPanel::OnEnable() {
-    if (m_inActivePanelList || m_activePanelNode.empty()) return;
-    s_activePanelList.splice(s_activePanelList.end(), m_activePanelNode);
-    m_activePanelEntry = std::prev(s_activePanelList.end());
-    m_inActivePanelList = true;
+    if (!m_activePanelNode.List()) s_activePanelList.AddLast(m_activePanelNode);
 }
 
 void UIPanel::OnDisable() {
-    if (!m_inActivePanelList) return;
-    m_activePanelNode.splice(m_activePanelNode.end(), s_activePanelList, m_activePanelEntry);
-    m_inActivePanelList = false;
+    if (m_activePanelNode.List()) s_activePanelList.Remove(m_activePanelNode);
 }
 
 void UIPanel::Update() {

@@ -1,9 +1,9 @@
 #pragma once
 // Base of every modal screen: a five-state open and close life cycle driven by "Show" and "Hide".
-#include <list>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/LinkedList.h"
 #include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
 #include "engine/kernel/Routine.h"
@@ -33,10 +33,11 @@ public:
 
     UIPanel();
     UIPanel(const UIPanel& other);
-    ~UIPanel() override;
 
+    /// This panel's entry in `s_activePanelList`.
+    Engine::LinkedListNode<UIPanel*> m_activePanelNode;
     /// The enabled panels in the order in which they were enabled.
-    static std::list<UIPanel*> s_activePanelList;
+    static Engine::LinkedList<UIPanel*> s_activePanelList;
     Engine::Ref<Engine::CanvasGroup> m_backgroundCanvasGroup;
     /// Unscaled time of the latest ClosePanel that did something.
     static float s_lastTimeClose;
@@ -107,9 +108,6 @@ private:
     /// Completes a close. `reopening`: the panel opens again at once, so it is kept even when auto-destroyed.
     void DoCloseCompleted(bool reopening = false);
 
-    std::list<UIPanel*> m_activePanelNode;  // holds this panel's list node while it is not enabled
-    std::list<UIPanel*>::iterator m_activePanelEntry;
-    bool m_inActivePanelList = false;
     Engine::RoutineHandle m_openRoutine;
     Engine::RoutineHandle m_closeRoutine;
 };
@@ -125,8 +123,8 @@ void UIPanel::BindButton(Engine::Button* button, void (T::*handler)()) {
 
 template <typename T>
 T* UIPanel::GetActivePanel() {
-    for (auto it = s_activePanelList.rbegin(); it != s_activePanelList.rend(); ++it)
-        if (T* panel = dynamic_cast<T*>(*it)) return panel;
+    for (auto* node = s_activePanelList.Last(); node; node = node->Previous())
+        if (T* panel = dynamic_cast<T*>(node->Value())) return panel;
     return nullptr;
 }
 

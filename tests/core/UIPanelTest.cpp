@@ -23,6 +23,9 @@ protected:
         return std::find(UIPanel::s_activePanelList.begin(), UIPanel::s_activePanelList.end(), panel) !=
                UIPanel::s_activePanelList.end();
     }
+    static std::vector<UIPanel*> ActivePanels() {
+        return {UIPanel::s_activePanelList.begin(), UIPanel::s_activePanelList.end()};
+    }
 };
 
 TEST_F(UIPanelTest, ACopyStartsInactiveInStateNoneAfterItsTemplateHook) {
@@ -61,7 +64,7 @@ TEST_F(UIPanelTest, WithoutAnimationItOpensOneFrameLaterAndClosesOneFrameLater) 
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{At("A:OnClosePanelCompleted", 3), At("A:OnDisable", 3)}));
     EXPECT_EQ(events, std::vector<std::string>{"A"});
     EXPECT_FALSE(ref);  // auto-destroyed at the end of the frame
-    EXPECT_TRUE(UIPanel::s_activePanelList.empty());
+    EXPECT_TRUE(UIPanel::s_activePanelList.Empty());
 }
 
 TEST_F(UIPanelTest, WithAnAnimatorItOpensWhenShowHasPlayedAndClosesWhenHideHasPlayed) {
@@ -183,7 +186,7 @@ TEST_F(UIPanelTest, ReopeningWhileClosingCompletesTheCloseThenOpensAgainAtTheEnd
     panel->OpenPanel();
     EXPECT_EQ(events, 1);
     EXPECT_EQ(panel->m_state, State::Opening);
-    EXPECT_EQ(UIPanel::s_activePanelList.back(), panel);
+    EXPECT_EQ(UIPanel::s_activePanelList.Last()->Value(), panel);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{At("A:OnClosePanelCompleted", 7), At("A:OnDisable", 7),
                                                     At("A:OnEnable", 7), At("A:OnPreOpenPanel", 7)}));
     Engine::Runtime::RunFrames(30);
@@ -247,16 +250,16 @@ TEST_F(UIPanelTest, APanelPlacedActiveInASceneClosesItselfAtStartAndBindsItsClos
 
 TEST_F(UIPanelTest, DeactivatingFromOutsideLeavesTheListAndReactivatingAppends) {
     auto [a, b] = OpenTwo();
-    EXPECT_EQ(UIPanel::s_activePanelList, (std::list<UIPanel*>{a, b}));
+    EXPECT_EQ(ActivePanels(), (std::vector<UIPanel*>{a, b}));
     EXPECT_EQ(UIPanel::GetActivePanel<RecordingPanel>(), b);  // OtherPanel is a RecordingPanel too
     EXPECT_EQ(UIPanel::GetActivePanel<OtherPanel>(), b);
     a->gameObject()->SetActive(false);
-    EXPECT_EQ(UIPanel::s_activePanelList, (std::list<UIPanel*>{b}));
+    EXPECT_EQ(ActivePanels(), (std::vector<UIPanel*>{b}));
     a->gameObject()->SetActive(true);
-    EXPECT_EQ(UIPanel::s_activePanelList, (std::list<UIPanel*>{b, a}));
+    EXPECT_EQ(ActivePanels(), (std::vector<UIPanel*>{b, a}));
     EXPECT_EQ(UIPanel::GetActivePanel<RecordingPanel>(), a);
     b->setEnabled(false);
-    EXPECT_EQ(UIPanel::s_activePanelList, (std::list<UIPanel*>{a}));
+    EXPECT_EQ(ActivePanels(), (std::vector<UIPanel*>{a}));
     EXPECT_EQ(UIPanel::GetActivePanel<OtherPanel>(), nullptr);
 }
 

@@ -39,6 +39,7 @@ void UIPanel::OnCloned(const Engine::CloneMap& map) {
 void UIPanel::Awake() {
     m_state = State::None;
     m_panelAnimator = GetComponent<Engine::Animator>();
+    if (Engine::Animator* animator = m_panelAnimator.get()) animator->setKeepStateOnDisable(true);
     m_panelAnimation = GetComponent<Engine::IClipPlayer>();
 }
 

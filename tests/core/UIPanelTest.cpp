@@ -89,6 +89,19 @@ TEST_F(UIPanelTest, WithAnAnimatorItOpensWhenShowHasPlayedAndClosesWhenHideHasPl
                                                     At("A:OnDisable", 46)}));
 }
 
+TEST_F(UIPanelTest, TheAnimatorKeepsItsStateWhileThePanelIsHidden) {
+    RecordingPanel* panel = Create(PanelAnimation::Animator);
+    panel->m_isAutoDestroy = false;
+    panel->OpenPanel(true);
+    Engine::Runtime::Frame();
+    panel->ClosePanel();
+    Engine::Runtime::RunFrames(15);
+    ASSERT_FALSE(panel->gameObject()->activeSelf());
+    panel->gameObject()->SetActive(true);
+    EXPECT_TRUE(panel->m_panelAnimator->GetCurrentAnimatorStateInfo(0).IsName("Hide"));
+    EXPECT_FALSE(panel->IsAnimationShow());
+}
+
 TEST_F(UIPanelTest, InstantOpenStartsShowAtItsEndAndOpensOneFrameLater) {
     RecordingPanel* panel = Create(PanelAnimation::Animator);
     panel->OpenPanel(true);

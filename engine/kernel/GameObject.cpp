@@ -75,6 +75,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     m_scene = scene;
+    m_transform.Touch();
     for (auto& child : m_transform.m_children) child->SetSceneRecursive(scene);
 }
 

@@ -16,7 +16,9 @@ class Host : public Component {};
 /// Runs its destructor when the routine frame that holds it goes away.
 struct FrameGuard {
     bool* released;
-    ~FrameGuard() { *released = true; }
+    ~FrameGuard() {
+        if (released) *released = true;
+    }
 };
 
 class RoutineTest : public EngineTest {
@@ -27,6 +29,14 @@ protected:
         m_host = m_object->AddComponent<Host>();
     }
     void Note(const std::string& what) { m_trace.push_back(what + "@" + std::to_string(Time::frameCount())); }
+    /// Notes `name` every frame until stopped; sets `*released` when its frame goes away.
+    Routine TickForever(std::string name, bool* released = nullptr) {
+        FrameGuard guard{released};
+        while (true) {
+            co_await NextFrame();
+            Note(name);
+        }
+    }
 
     GameObject* m_object = nullptr;
     Host* m_host = nullptr;
@@ -213,14 +223,7 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
 
 TEST_F(RoutineTest, StoppedByHandle) {
     bool released = false;
-    auto co = [&]() -> Routine {
-        FrameGuard guard{&released};
-        while (true) {
-            co_await NextFrame();
-            Note("tick");
-        }
-    };
-    RoutineHandle handle = m_host->StartRoutine(co());
+    RoutineHandle handle = m_host->StartRoutine(TickForever("tick", &released));
     Runtime::Frame();
     m_host->StopRoutine(handle);
     EXPECT_FALSE(handle.IsRunning());
@@ -230,14 +233,8 @@ TEST_F(RoutineTest, StoppedByHandle) {
 }
 
 TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
-    auto co = [&](std::string name) -> Routine {
-        while (true) {
-            co_await NextFrame();
-            Note(name);
-        }
-    };
-    RoutineHandle a = m_host->StartRoutine(co("a"));
-    RoutineHandle b = m_host->StartRoutine(co("b"));
+    RoutineHandle a = m_host->StartRoutine(TickForever("a"));
+    RoutineHandle b = m_host->StartRoutine(TickForever("b"));
     m_host->StopRoutine(a);
     Runtime::Frame();
     EXPECT_EQ(m_trace, (Trace{"b@1"}));
@@ -248,14 +245,7 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
 
 TEST_F(RoutineTest, StopsWhenTheOwnerIsDestroyed) {
     bool released = false;
-    auto co = [&]() -> Routine {
-        FrameGuard guard{&released};
-        while (true) {
-            co_await NextFrame();
-            Note("tick");
-        }
-    };
-    RoutineHandle handle = m_host->StartRoutine(co());
+    RoutineHandle handle = m_host->StartRoutine(TickForever("tick", &released));
     Destroy(m_object);
     Runtime::Frame();  // still ticks in the frame of the destroy
     EXPECT_FALSE(handle.IsRunning());
@@ -267,14 +257,8 @@ TEST_F(RoutineTest, StopsWhenTheOwnerIsDestroyed) {
 TEST_F(RoutineTest, StopsWhenTheOwnersObjectOrAParentIsDeactivated) {
     GameObject* child = GameObject::Create("child", &m_object->transform());
     Host* childHost = child->AddComponent<Host>();
-    auto co = [&](std::string name) -> Routine {
-        while (true) {
-            co_await NextFrame();
-            Note(name);
-        }
-    };
-    RoutineHandle own = m_host->StartRoutine(co("own"));
-    RoutineHandle childs = childHost->StartRoutine(co("child"));
+    RoutineHandle own = m_host->StartRoutine(TickForever("own"));
+    RoutineHandle childs = childHost->StartRoutine(TickForever("child"));
     m_object->SetActive(false);
     EXPECT_FALSE(own.IsRunning());
     EXPECT_FALSE(childs.IsRunning());
@@ -397,13 +381,7 @@ TEST_F(RoutineTest, RoutineStartedFromARoutineRunsAtOnceAndWaitsForItsOwnFrames)
 }
 
 TEST_F(RoutineTest, RoutineWithoutOwnerRunsUntilStopped) {
-    auto co = [&]() -> Routine {
-        while (true) {
-            co_await NextFrame();
-            Note("tick");
-        }
-    };
-    RoutineHandle handle = Routines::Start(nullptr, co());
+    RoutineHandle handle = Routines::Start(nullptr, TickForever("tick"));
     Runtime::RunFrames(2);
     Routines::Stop(handle);
     Runtime::Frame();

@@ -8,6 +8,7 @@
 #include "core/BaseGameScene.h"
 #include "core/GameLevelContainer.h"
 #include "core/GameSceneManager.h"
+#include "core/LevelArchive.h"
 #include "core/LevelManager.h"
 #include "data/GameItem.h"
 #include "data/MorvuAnalytics.h"
@@ -33,23 +34,36 @@ public:
     std::shared_ptr<LevelDef> m_def = std::make_shared<LevelDef>();
 };
 
-/// The level registry holds the main group "Main" (group 0) and "Rescue" as group 2; group 1 is empty.
+/// The level registry, loaded from an archive with the main group "Main" (group 0), with "Rescue" added as
+/// group 2; group 1 is empty.
 class MorvuAnalyticsTest : public Testing::AnalyticsTest {
 protected:
     void SetUp() override {
         AnalyticsTest::SetUp();
+        LevelDefBaseAsset::RegisterType("AnalyticsLevelAsset", [](const nlohmann::ordered_json&, std::string&) {
+            return std::unique_ptr<LevelDefBaseAsset>(std::make_unique<AnalyticsLevelAsset>());
+        });
         m_levels = Engine::GameObject::Create("Levels")->AddComponent<LevelManager>();
-        AddGroup("Main", 0, 6);
-        AddGroup("Rescue", 2, 5);
+        if (!LoadsRegistry()) return;
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (int i = 0; i < 6; ++i) levels.push_back({{"type", "AnalyticsLevelAsset"}});
+        nlohmann::ordered_json root;
+        root["LevelBundleInfo"] = {{"guid", "00000000-0000-4000-8000-000000000014"},
+                                   {"levels", {{{"m_levelName", "Main"}, {"m_levels", levels}}}},
+                                   {"packDate", "2024-02-01"}};
+        Engine::Paths::EnsureDirectory(Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), "Platform"));
+        std::string error;
+        ASSERT_TRUE(LevelArchive::Write(m_levels->GetLevelBundle(), root, error)) << error;
+        m_levels->LoadLevel();
+        Engine::Runtime::RunUntil([this] { return m_levels->m_isLevelLoaded; }, 10);
+        ASSERT_TRUE(m_levels->m_isLevelLoaded);
+        GameLevelContainer rescue;
+        rescue.m_levelName = "Rescue";
+        for (int i = 0; i < 5; ++i) rescue.m_levels.push_back(std::make_unique<AnalyticsLevelAsset>());
+        m_levels->AddLevel(rescue, 2);
         m_levels->UnlockLevel(LevelName(0, 3));
-        m_levels->m_isLevelLoaded = true;
     }
-    void AddGroup(const char* name, int group, int count) {
-        GameLevelContainer container;
-        container.m_levelName = name;
-        for (int i = 0; i < count; ++i) container.m_levels.push_back(std::make_unique<AnalyticsLevelAsset>());
-        m_levels->AddLevel(container, group);
-    }
+    virtual bool LoadsRegistry() const { return true; }
     static MorvuAnalytics& Analytics() { return MorvuAnalytics::Instance(); }
 
     LevelManager* m_levels = nullptr;
@@ -334,9 +348,13 @@ TEST_F(MorvuAnalyticsTest, FirstEntryToTheLevelMapIsReportedOnce) {
     EXPECT_EQ(Attribution(), Strings{"firstTimeEnterLevelScene"});
 }
 
-TEST_F(MorvuAnalyticsTest, PurchaseBeforeTheLevelRegistryHasLoadedSendsNothing) {
+class MorvuAnalyticsUnloadedTest : public MorvuAnalyticsTest {
+protected:
+    bool LoadsRegistry() const override { return false; }
+};
+
+TEST_F(MorvuAnalyticsUnloadedTest, PurchaseBeforeTheLevelRegistryHasLoadedSendsNothing) {
     MorvuFirebase::Initialize();
-    m_levels->m_isLevelLoaded = false;
     ClearReceived();
     Analytics().BuyProduct("coins_1000");
     EXPECT_EQ(Recorded(), Strings{});

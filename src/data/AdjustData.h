@@ -61,17 +61,8 @@ public:
         }
     };
 
-    /// A threshold of money spent and its token.
-    struct IapMoneySum {
-        int count = 0;
-        std::string eventName;
-
-        template <typename Self, typename Visitor>
-        static void Fields(Self& self, Visitor& v) {
-            v("count", self.count);
-            v("eventName", self.eventName);
-        }
-    };
+    /// A threshold of money spent (`count`) and its token.
+    using IapMoneySum = IapPurchaseCount;
 
     /// A threshold of time played, in minutes, and its token.
     struct OnlineTime {

@@ -100,6 +100,11 @@ void AdjustTracker::Save() {
     if (currentDaySaveFile) currentDaySaveFile->Save();
 }
 
+template <typename Entry, typename Key>
+void AdjustTracker::SendFirstWith(const std::vector<Entry>& entries, Key Entry::*member, const Key& key, Mode mode) {
+    if (const Entry* entry = FirstWith(entries, member, key)) Send(entry->eventName, mode);
+}
+
 template <typename Entry, typename Reached>
 void AdjustTracker::SendReached(const std::vector<Entry>& entries, Reached reached, bool stopAtFirstMiss, Mode mode) {
     for (const Entry& entry : entries) {
@@ -200,13 +205,11 @@ void AdjustTracker::TrackBuyInGameBoosterWithCoinToday() { Send(m_eventData->buy
 void AdjustTracker::TrackStartValentinesTreasure() { Send(m_eventData->startValentinesTreasure, Mode::EveryTime); }
 
 void AdjustTracker::TrackEnterLevel(int levelIndex) {
-    if (auto* entry = FirstWith(m_eventData->enterLevel, &AdjustData::LevelTrack::levelName, levelIndex + 1))
-        Send(entry->eventName, Mode::OnceEver);
+    SendFirstWith(m_eventData->enterLevel, &AdjustData::LevelTrack::levelName, levelIndex + 1, Mode::OnceEver);
 }
 
 void AdjustTracker::TrackFinishLevel(int levelIndex) {
-    if (auto* entry = FirstWith(m_eventData->finishLevel, &AdjustData::LevelTrack::levelName, levelIndex + 1))
-        Send(entry->eventName, Mode::OnceEver);
+    SendFirstWith(m_eventData->finishLevel, &AdjustData::LevelTrack::levelName, levelIndex + 1, Mode::OnceEver);
 }
 
 void AdjustTracker::TrackWatchInterstitial(int count) {
@@ -223,8 +226,7 @@ void AdjustTracker::TrackWatchVideoToday(int count) {
 }
 
 void AdjustTracker::TrackWatchVideoWithin24(int count) {
-    if (auto* entry = FirstWith(m_eventData->watchVideoWithin24, &AdjustData::ValueData::value, count))
-        Send(entry->eventName, Mode::OnceEver);
+    SendFirstWith(m_eventData->watchVideoWithin24, &AdjustData::ValueData::value, count, Mode::OnceEver);
     if (count > 9) Send(m_eventData->watchVideoMoreThan10Within24, Mode::OnceEver);
 }
 
@@ -261,8 +263,7 @@ void AdjustTracker::TrackPurchaseAnyShopProduct(bool onlyToday) {
 }
 
 void AdjustTracker::TrackIapCount(int count) {
-    if (auto* entry = FirstWith(m_eventData->iapPurchaseCounts, &AdjustData::IapPurchaseCount::count, count))
-        Send(entry->eventName, Mode::OnceEver);
+    SendFirstWith(m_eventData->iapPurchaseCounts, &AdjustData::IapPurchaseCount::count, count, Mode::OnceEver);
 }
 
 void AdjustTracker::TrackIapMoney(float currentMoney) {
@@ -292,8 +293,7 @@ void AdjustTracker::TrackOnlineTimeWith48Hours(float time) {
 }
 
 void AdjustTracker::TrackPlayDays(int playDays) {
-    if (auto* entry = FirstWith(m_eventData->playDays, &AdjustData::PlayDays::days, playDays))
-        Send(entry->eventName, Mode::OnceEver);
+    SendFirstWith(m_eventData->playDays, &AdjustData::PlayDays::days, playDays, Mode::OnceEver);
 }
 
 void AdjustTracker::IceAgeTreasureClickIcon() {
@@ -307,8 +307,7 @@ void AdjustTracker::IceAgeTreasureStartFirstActivityDaily() {
 }
 
 void AdjustTracker::IceAgeTreasureLevelUp(int level) {
-    if (auto* entry = FirstWith(m_eventData->iceAgeTreasureLevels, &AdjustData::IceAgeTreasureLevel::level, level))
-        Send(entry->eventName, Mode::EveryTime);
+    SendFirstWith(m_eventData->iceAgeTreasureLevels, &AdjustData::IceAgeTreasureLevel::level, level, Mode::EveryTime);
 }
 
 void AdjustTracker::IceAgeTreasureCollectReward() {
@@ -317,31 +316,26 @@ void AdjustTracker::IceAgeTreasureCollectReward() {
 }
 
 void AdjustTracker::TrackPassLevel(int passCount) {
-    if (auto* entry = FirstWith(m_eventData->passLevels, &AdjustData::ValueData::value, passCount))
-        Send(entry->eventName, Mode::OnceADay);
+    SendFirstWith(m_eventData->passLevels, &AdjustData::ValueData::value, passCount, Mode::OnceADay);
 }
 
 void AdjustTracker::TrackPassLevelWithin24(int passCount) {
-    if (auto* entry = FirstWith(m_eventData->passLevelsWithin24, &AdjustData::ValueData::value, passCount))
-        Send(entry->eventName, Mode::OnceEver);
+    SendFirstWith(m_eventData->passLevelsWithin24, &AdjustData::ValueData::value, passCount, Mode::OnceEver);
 }
 
 void AdjustTracker::TrackUseInGameBoosterWithin24(int count) {
-    if (auto* entry = FirstWith(m_eventData->useInGameBoosterWithin24, &AdjustData::ValueData::value, count))
-        Send(entry->eventName, Mode::OnceEver);
+    SendFirstWith(m_eventData->useInGameBoosterWithin24, &AdjustData::ValueData::value, count, Mode::OnceEver);
     if (count > 5) Send(m_eventData->useInGameBoosterMoreThan6Within24, Mode::OnceEver);
 }
 
 void AdjustTracker::TrackUseInGameBoosterToday(int count) {
-    if (auto* entry = FirstWith(m_eventData->useInGameBooster, &AdjustData::ValueData::value, count))
-        Send(entry->eventName, Mode::OnceADay);
+    SendFirstWith(m_eventData->useInGameBooster, &AdjustData::ValueData::value, count, Mode::OnceADay);
     if (count > 5) Send(m_eventData->useInGameBoosterMoreThan6, Mode::OnceADay);
 }
 
 void AdjustTracker::TrackCompleteValentinesTreasureMilestone(int milestoneIndex) {
-    auto* entry = FirstWith(m_eventData->completeValentinesTreasureMilestones, &AdjustData::ValueData::value,
-                            milestoneIndex);
-    if (entry) Send(entry->eventName, Mode::EveryTime);
+    SendFirstWith(m_eventData->completeValentinesTreasureMilestones, &AdjustData::ValueData::value,
+                  milestoneIndex, Mode::EveryTime);
 }
 
 }  // namespace Morvu

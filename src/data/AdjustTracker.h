@@ -154,6 +154,9 @@ private:
     /// How a token is de-duplicated.
     enum class Mode { EveryTime, OnceEver, OnceADay };
     bool Send(const std::string& eventName, Mode mode);
+    /// Sends the token of the first entry whose key equals `key`.
+    template <typename Entry, typename Key>
+    void SendFirstWith(const std::vector<Entry>& entries, Key Entry::*member, const Key& key, Mode mode);
     /// Sends the token of every entry whose threshold `reached` accepts; with `stopAtFirstMiss` the walk
     /// ends at the first entry it does not accept.
     template <typename Entry, typename Reached>

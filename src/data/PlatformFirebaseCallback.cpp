@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <exception>
-#include <optional>
 
 #include "data/MorvuFirebase.h"
 #include "data/RecordJson.h"
@@ -10,14 +9,19 @@
 
 namespace Morvu {
 namespace {
-/// The record in `json`; none when the text holds no object (such as "null").
-template <typename T>
-std::optional<T> Parse(const std::string& json) {
-    const auto parsed = RecordJson::Json::parse(json);
-    if (!parsed.is_object()) return std::nullopt;
-    T record;
-    RecordJson::Read(parsed, record);
-    return record;
+/// Hands the record in `json` to `handle`; nothing when the text holds no object (such as "null"). A text
+/// that does not parse is logged as an error after `errorPrefix`.
+template <typename T, typename Handler>
+void WithRecord(const std::string& json, const std::string& errorPrefix, Handler handle) {
+    try {
+        const auto parsed = RecordJson::Json::parse(json);
+        if (!parsed.is_object()) return;
+        T record;
+        RecordJson::Read(parsed, record);
+        handle(record);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(errorPrefix + e.what());
+    }
 }
 
 /// The shortest text that reads back as the same double ("0.05").
@@ -37,16 +41,11 @@ void PlatformFirebaseCallback::Process(const std::string& key, const std::string
 }
 
 void PlatformFirebaseCallback::ProcessTotalAdsRevenue(const std::string& json) {
-    try {
-        auto data = Parse<TotalAdsRevenueData>(json);
-        if (!data) return;
-        Engine::Log::Info("ProcessTotalAdsRevenue " + data->ls_order + ", " + NumberText(data->value) + ", " +
-                          data->currency);
-        MorvuFirebase::LogEvent("Total_Ads_Revenue_" + data->ls_order,
-                                {{"value", data->value}, {"currency", data->currency}});
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("ProcessTotalAdsRevenue: ") + e.what());
-    }
+    WithRecord<TotalAdsRevenueData>(json, "ProcessTotalAdsRevenue: ", [](const TotalAdsRevenueData& data) {
+        Engine::Log::Info("ProcessTotalAdsRevenue " + data.ls_order + ", " + NumberText(data.value) + ", " +
+                          data.currency);
+        MorvuFirebase::LogEvent("Total_Ads_Revenue_" + data.ls_order, {{"value", data.value}, {"currency", data.currency}});
+    });
 }
 
 void PlatformFirebaseCallback::ProcessLogEvent(const std::string& eventName) {
@@ -58,31 +57,23 @@ void PlatformFirebaseCallback::ProcessLogEvent(const std::string& eventName) {
 }
 
 void PlatformFirebaseCallback::ProcessSetUserProperty(const std::string& json) {
-    try {
-        auto data = Parse<UserPropertyData>(json);
-        if (!data) return;
-        Engine::Log::Info("ProcessSetUserProperty " + data->name + ", " + data->value);
-        MorvuFirebase::SetUserProperty(data->name, data->value);
-    } catch (const std::exception& e) {
-        Engine::Log::Error(e.what());
-    }
+    WithRecord<UserPropertyData>(json, "", [](const UserPropertyData& data) {
+        Engine::Log::Info("ProcessSetUserProperty " + data.name + ", " + data.value);
+        MorvuFirebase::SetUserProperty(data.name, data.value);
+    });
 }
 
 void PlatformFirebaseCallback::ProcessLogImpressionData(const std::string& json) {
-    try {
-        auto data = Parse<AdImpressionData>(json);
-        if (!data) return;
-        Engine::Log::Info("ProcessLogImpressionData " + data->source + ", " + NumberText(data->revenue) + ", " +
-                          data->currency);
-        MorvuFirebase::LogEvent("ad_impression", {{"ad_platform", data->platform},
-                                                  {"ad_unit_name", data->unitName},
-                                                  {"ad_format", data->format},
-                                                  {"value", data->revenue},
-                                                  {"currency", data->currency},
-                                                  {"ad_source", data->source}});
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("ProcessLogImpressionData: ") + e.what());
-    }
+    WithRecord<AdImpressionData>(json, "ProcessLogImpressionData: ", [](const AdImpressionData& data) {
+        Engine::Log::Info("ProcessLogImpressionData " + data.source + ", " + NumberText(data.revenue) + ", " +
+                          data.currency);
+        MorvuFirebase::LogEvent("ad_impression", {{"ad_platform", data.platform},
+                                                  {"ad_unit_name", data.unitName},
+                                                  {"ad_format", data.format},
+                                                  {"value", data.revenue},
+                                                  {"currency", data.currency},
+                                                  {"ad_source", data.source}});
+    });
 }
 
 }  // namespace Morvu

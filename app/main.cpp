@@ -7,6 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
 
 namespace {
 void PrintUsage() {
@@ -17,6 +18,13 @@ void PrintUsage() {
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --help              show this text");
+}
+
+// The boot scene: the first scene the game opens, whose objects live for the whole run.
+constexpr const char* kBootScene = "App";
+
+void RegisterScenes() {
+    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
 }
 
 int Fail(const std::string& message) {
@@ -59,7 +67,8 @@ int main(int argc, char** argv) {
     }
 
     if (!dataDir.empty()) Engine::Paths::SetPersistentDataPath(dataDir);
-    Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath());
+    if (!Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath()))
+        Engine::Log::Error("Cannot create the data folder " + Engine::Paths::persistentDataPath());
 
     Engine::RuntimeOptions options;
     options.headless = headless;
@@ -68,6 +77,9 @@ int main(int argc, char** argv) {
         Engine::Log::Error("Cannot start the display");
         return 1;
     }
+
+    RegisterScenes();
+    Engine::SceneManager::LoadSceneImmediate(kBootScene);
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

@@ -18,7 +18,7 @@ public:
 
     ListenerId Add(Handler handler) {
         ListenerId id = ++m_nextId;
-        m_listeners.push_back({id, std::move(handler)});
+        m_listeners.push_back({id, std::make_shared<Handler>(std::move(handler))});
         return id;
     }
     void Remove(ListenerId id) {
@@ -46,8 +46,8 @@ public:
         const size_t count = m_listeners.size();
         for (size_t i = 0; i < count; ++i) {
             if (m_listeners[i].id == 0) continue;
-            Handler handler = m_listeners[i].handler;  // a copy: the handler may remove itself
-            handler(args...);
+            std::shared_ptr<Handler> handler = m_listeners[i].handler;  // kept alive: the handler may remove itself
+            (*handler)(args...);
         }
         if (--m_raising == 0) Compact();
     }
@@ -56,7 +56,7 @@ public:
 private:
     struct Listener {
         ListenerId id;
-        Handler handler;
+        std::shared_ptr<Handler> handler;
     };
     void Compact() {
         std::erase_if(m_listeners, [](const Listener& l) { return l.id == 0; });

@@ -3,6 +3,8 @@
 namespace Engine {
 namespace {
 constexpr float kFixedDelta = 1.0f / 60.0f;
+// The most game time one frame may hand on (a long stall does not become a burst of fixed steps).
+constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 struct Clocks {
     float delta = 0.0f;
     double time = 0.0;
@@ -35,7 +37,7 @@ void Time::Driver::BeginFrame(float unscaledDelta) {
     g.frameCount += 1;
     g.unscaledDelta = unscaledDelta;
     g.unscaledTime += unscaledDelta;
-    g.delta = unscaledDelta * g.timeScale;
+    g.delta = (unscaledDelta < kMaximumDeltaTime ? unscaledDelta : kMaximumDeltaTime) * g.timeScale;
     g.time += g.delta;
     g.fixedAccumulator += g.delta;
 }

@@ -6,9 +6,9 @@ namespace Engine {
 
 class Time {
 public:
-    static float deltaTime();              // scaled time of this frame
+    static float deltaTime();              // scaled time of this frame (at most 1/3 s before scaling)
     static float time();                   // scaled time since start of this frame
-    static float unscaledDeltaTime();
+    static float unscaledDeltaTime();      // the frame's whole real (or manual) step
     static float unscaledTime();
     static float realtimeSinceStartup();   // real (or manual) time, read now
     static float fixedDeltaTime();         // 1/60 s

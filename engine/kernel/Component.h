@@ -2,6 +2,7 @@
 // Base of every behaviour attached to a scene object, with the frame hooks the loop calls.
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/kernel/Object.h"
@@ -16,17 +17,35 @@ class Component;
 /// Maps the objects and components of an instantiated template onto their copies.
 class CloneMap {
 public:
+    /// The copy of `original`, or `original` itself when it lies outside the instantiated tree.
     template <typename T>
     T* Remap(T* original) const {
         if (!original) return nullptr;
-        auto it = m_map.find(static_cast<const void*>(original));
-        return it == m_map.end() ? original : static_cast<T*>(const_cast<void*>(it->second));
+        if constexpr (std::is_base_of_v<Component, T>) {
+            Component* base = const_cast<Component*>(static_cast<const Component*>(original));
+            return static_cast<T*>(static_cast<Component*>(Find(base, base)));
+        } else if constexpr (std::is_same_v<std::remove_cv_t<T>, GameObject> ||
+                             std::is_same_v<std::remove_cv_t<T>, Transform>) {
+            return static_cast<T*>(Find(original, original));
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            // An interface of a component: remap the component and look the interface up on the copy.
+            auto* base = dynamic_cast<const Component*>(original);
+            if (!base) return original;
+            auto* copy = static_cast<Component*>(Find(base, nullptr));
+            return copy ? dynamic_cast<T*>(copy) : original;
+        } else {
+            return static_cast<T*>(Find(original, original));
+        }
     }
     template <typename T>
     Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
     void Add(const void* original, const void* copy) { m_map[original] = copy; }
 
 private:
+    void* Find(const void* original, const void* fallback) const {
+        auto it = m_map.find(original);
+        return const_cast<void*>(it == m_map.end() ? fallback : it->second);
+    }
     std::unordered_map<const void*, const void*> m_map;
 };
 

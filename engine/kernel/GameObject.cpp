@@ -75,6 +75,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     m_scene = scene;
+    m_transform.Touch();
     for (auto& child : m_transform.m_children) child->SetSceneRecursive(scene);
 }
 
@@ -128,6 +129,10 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
 
 GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
+    return InstantiateMapped(original, parent, map);
+}
+
+GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform* parent, CloneMap& map) {
     std::vector<Component*> cloned;
     std::unique_ptr<GameObject> copy = CloneTree(original, map, cloned);
     if (!parent) copy->setName(original.name() + "(Clone)");

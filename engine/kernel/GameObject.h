@@ -73,6 +73,7 @@ private:
     void SetSceneRecursive(Scene* scene);
     static std::unique_ptr<GameObject> CloneTree(const GameObject& original, class CloneMap& map,
                                                  std::vector<Component*>& cloned);
+    static GameObject* InstantiateMapped(const GameObject& original, Transform* parent, class CloneMap& map);
 
     Transform m_transform;
     Scene* m_scene = nullptr;
@@ -151,18 +152,9 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
 
 template <typename T>
 T* GameObject::Instantiate(const T& component, Transform* parent) {
-    const GameObject* source = component.gameObject();
-    GameObject* copy = Instantiate(*source, parent);
-    if (!copy) return nullptr;
-    // Find the component at the same place in the copy.
-    int index = 0;
-    for (const auto& c : source->m_components) {
-        if (c.get() == &component) break;
-        ++index;
-    }
-    if (index < static_cast<int>(copy->m_components.size()))
-        return dynamic_cast<T*>(copy->m_components[index].get());
-    return copy->GetComponent<T>();
+    CloneMap map;
+    if (!InstantiateMapped(*component.gameObject(), parent, map)) return nullptr;
+    return map.Remap(const_cast<T*>(&component));
 }
 
 }  // namespace Engine

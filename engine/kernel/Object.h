@@ -16,7 +16,7 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
     uint64_t GetInstanceID() const { return m_id; }
-    /// False once the object has been destroyed (or its destruction is pending).
+    /// False once the object has been destroyed (a Destroy takes effect at the end of the frame).
     bool IsAlive() const { return *m_alive; }
 
     const std::shared_ptr<bool>& LifeToken() const { return m_alive; }

@@ -30,6 +30,7 @@ std::vector<std::unique_ptr<RoutineEntry>> g_entries;
 uint64_t g_nextId = 0;
 int g_scanDepth = 0;
 uint64_t g_stamp = 0;  // moves on at every resume pass, so a wait set during a pass waits for the next one
+RoutineEntry* g_current = nullptr;  // the routine whose step is running now
 
 void DestroyEntry(RoutineEntry& e) {
     if (e.owner) e.owner->AdjustRoutineCount(-1);
@@ -49,10 +50,15 @@ void Resume(RoutineEntry& e) {
     e.wait = WaitKind::None;
     e.predicate = nullptr;
     e.running = true;
+    RoutineEntry* outer = std::exchange(g_current, &e);
     e.leaf.resume();
+    g_current = outer;
     e.running = false;
     if (e.done || e.stopRequested) DestroyEntry(e);
 }
+
+// A routine asked to stop while its step runs goes no further than its next wait, even one already met.
+bool CurrentStopRequested() { return g_current && g_current->stopRequested; }
 
 bool Ready(const RoutineEntry& e) {
     switch (e.wait) {
@@ -87,12 +93,14 @@ RoutineEntry* Find(uint64_t id) {
 }  // namespace
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    if (h.promise().continuation) return h.promise().continuation;
-    if (h.promise().root) h.promise().root->done = true;
+    RoutineEntry* root = h.promise().root;
+    if (h.promise().continuation && !(root && root->stopRequested)) return h.promise().continuation;
+    if (root && !h.promise().continuation) root->done = true;
     return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
+    if (root) root->stopRequested = true;  // the routine that called this one goes no further either
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& ex) {
@@ -102,13 +110,17 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+bool Routine::await_ready() const noexcept { return (!m_handle || m_handle.done()) && !CurrentStopRequested(); }
+
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    if (CurrentStopRequested()) return std::noop_coroutine();
     m_handle.promise().root = parent.promise().root;
     m_handle.promise().continuation = parent;
     return m_handle;
 }
 
 bool WaitInstruction::await_ready() const {
+    if (CurrentStopRequested()) return false;
     switch (kind) {
         case WaitKind::While: return !predicate || !predicate();
         case WaitKind::Until: return !predicate || predicate();
@@ -130,8 +142,6 @@ void WaitInstruction::await_suspend(Routine::Handle h) {
 WaitInstruction NextFrame() { return {WaitKind::NextFrame, 0.0f, nullptr}; }
 WaitInstruction WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds, nullptr}; }
 WaitInstruction WaitForSecondsRealtime(float seconds) { return {WaitKind::SecondsRealtime, seconds, nullptr}; }
-WaitInstruction WaitWhile(std::function<bool()> p) { return {WaitKind::While, 0.0f, std::move(p)}; }
-WaitInstruction WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0.0f, std::move(p)}; }
 WaitInstruction WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0.0f, nullptr}; }
 WaitInstruction WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0.0f, nullptr}; }
 
@@ -176,8 +186,14 @@ void Routines::StopAll(Component* owner) {
     for (size_t i = 0; i < g_entries.size(); ++i) {
         RoutineEntry& e = *g_entries[i];
         if (e.done || e.owner != owner) continue;
-        if (e.running) e.stopRequested = true;
-        else DestroyEntry(e);
+        if (e.running) {
+            // The owner may be freed before this step ends: let go of it now.
+            e.stopRequested = true;
+            owner->AdjustRoutineCount(-1);
+            e.owner = nullptr;
+        } else {
+            DestroyEntry(e);
+        }
     }
     --g_scanDepth;
     Compact();

@@ -8,9 +8,13 @@
 //       co_await OtherCo();                 // runs at once; we go on in the same step when it ends
 //   }
 //   StartRoutine(ShowCo());                 // runs at once up to the first wait
+//
+// A routine stops when its owner is destroyed or the owner's object is deactivated, or by its handle.
+// Stopped from inside its own step, it goes no further than its next co_await, even one already met.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -58,7 +62,7 @@ public:
     Handle release() { return std::exchange(m_handle, {}); }
 
     // Awaiting a routine from another runs it at once, nested.
-    bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
+    bool await_ready() const noexcept;
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
@@ -89,10 +93,26 @@ WaitInstruction NextFrame();
 WaitInstruction WaitForSeconds(float seconds);
 /// Resume once this much real time has passed.
 WaitInstruction WaitForSecondsRealtime(float seconds);
+// g++ 12 destroys a temporary that owns resources twice when it is made inside a co_await expression
+// (a lambda capturing a shared_ptr or a string by value, or a braced `T{...}` argument). Predicates made
+// in place may therefore capture only by reference, `this` or plain values; make any other one a local
+// first: `auto done = [op] { return op->isDone; }; co_await WaitUntil(done);`.
+template <typename F>
+inline constexpr bool kPredicateSafeInAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 /// Wait frame by frame while the predicate holds; no wait at all when it does not hold now.
-WaitInstruction WaitWhile(std::function<bool()> predicate);
+template <typename F>
+WaitInstruction WaitWhile(F&& predicate) {
+    static_assert(kPredicateSafeInAwait<F>, "capture by reference, or make the predicate a local first");
+    return {WaitKind::While, 0.0f, std::function<bool()>(std::forward<F>(predicate))};
+}
 /// Wait frame by frame until the predicate holds; no wait at all when it holds now.
-WaitInstruction WaitUntil(std::function<bool()> predicate);
+template <typename F>
+WaitInstruction WaitUntil(F&& predicate) {
+    static_assert(kPredicateSafeInAwait<F>, "capture by reference, or make the predicate a local first");
+    return {WaitKind::Until, 0.0f, std::function<bool()>(std::forward<F>(predicate))};
+}
 /// Resume after this frame has been drawn.
 WaitInstruction WaitForEndOfFrame();
 /// Resume after the next fixed (physics) step.
@@ -116,6 +136,7 @@ private:
 class Routines {
 public:
     /// Starts `routine` for `owner` (may be null for engine-wide routines); runs it at once to its first wait.
+    /// Logs an error and gives an empty handle when the owner's object is inactive.
     static RoutineHandle Start(Component* owner, Routine routine);
     static void Stop(RoutineHandle handle);
     static void StopAll(Component* owner);

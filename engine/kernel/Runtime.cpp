@@ -18,9 +18,6 @@
 
 namespace Engine {
 namespace {
-// The most scaled time one frame may hand to the fixed steps, as the 2D engines cap it.
-constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
-
 struct State {
     bool initialised = false;
     RuntimeOptions options;
@@ -152,7 +149,7 @@ const RuntimeOptions& Runtime::options() { return g.options; }
 
 void Runtime::Frame() {
     float dt = NextDelta();
-    Time::Driver::BeginFrame(std::min(dt, kMaximumDeltaTime));
+    Time::Driver::BeginFrame(dt);
 
     SceneManager::CompletePendingLoads();
     ProcessInput();

@@ -91,12 +91,22 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-namespace {
-void FinishLoad(Scene* scene) {
+void SceneManager::FinishLoad(Scene* scene) {
     auto it = Registry().find(scene->name());
     if (it != Registry().end()) Build(scene, it->second);
 }
-}  // namespace
+
+// Wakes a built scene. The first scene becomes the active one before its objects wake, and what they
+// create while waking belongs to their own scene.
+void SceneManager::Activate(Scene* scene) {
+    scene->m_loaded = true;
+    scene->m_objectsActive = true;
+    if (!g_active) SetActiveScene(scene);
+    Scene* previous = World::creationScene;
+    World::creationScene = scene;
+    for (size_t i = 0; i < scene->m_roots.size(); ++i) scene->m_roots[i]->RefreshActive();
+    World::creationScene = previous;
+}
 
 Scene* SceneManager::LoadSceneImmediate(const std::string& name) {
     if (!IsRegistered(name)) {
@@ -106,10 +116,7 @@ Scene* SceneManager::LoadSceneImmediate(const std::string& name) {
     g_scenes.push_back(std::make_unique<Scene>(name));
     Scene* scene = g_scenes.back().get();
     FinishLoad(scene);
-    scene->m_loaded = true;
-    scene->m_objectsActive = true;
-    for (size_t i = 0; i < scene->m_roots.size(); ++i) scene->m_roots[i]->RefreshActive();
-    if (!g_active) SetActiveScene(scene);
+    Activate(scene);
     s_sceneLoaded.Invoke(scene);
     return scene;
 }
@@ -120,12 +127,9 @@ void SceneManager::CompletePendingLoads() {
     for (auto& load : loads) {
         Scene* scene = load.scene;
         FinishLoad(scene);
-        scene->m_loaded = true;
-        scene->m_objectsActive = true;
-        for (size_t i = 0; i < scene->m_roots.size(); ++i) scene->m_roots[i]->RefreshActive();
+        Activate(scene);
         load.op->isDone = true;
         load.op->progress = 1.0f;
-        if (!g_active) SetActiveScene(scene);
         s_sceneLoaded.Invoke(scene);
     }
 }

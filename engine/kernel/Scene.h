@@ -90,6 +90,10 @@ public:
     static void Reset();
     /// The active scene, created empty when there is none yet.
     static Scene* EnsureActiveScene();
+
+private:
+    static void FinishLoad(Scene* scene);
+    static void Activate(Scene* scene);
 };
 
 }  // namespace Engine

@@ -109,6 +109,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::setPosition(Vector3 world) {
+    Touch();
     if (!m_parent) {
         m_localPosition = world;
         return;
@@ -118,7 +119,16 @@ void Transform::setPosition(Vector3 world) {
 }
 
 float Transform::rotationZ() const { return m_parent ? m_parent->rotationZ() + m_localRotationZ : m_localRotationZ; }
-void Transform::setRotationZ(float degrees) { m_localRotationZ = m_parent ? degrees - m_parent->rotationZ() : degrees; }
+void Transform::setRotationZ(float degrees) {
+    m_localRotationZ = m_parent ? degrees - m_parent->rotationZ() : degrees;
+    Touch();
+}
+
+uint64_t Transform::hierarchyChangeStamp() const {
+    uint64_t stamp = m_changeStamp;
+    for (const Transform* t = m_parent; t; t = t->m_parent) stamp = std::max(stamp, t->m_changeStamp);
+    return stamp;
+}
 
 Vector3 Transform::lossyScale() const {
     return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
@@ -172,6 +182,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!owned) return;
 
     m_parent = parent;
+    Touch();
     if (parent) {
         parent->m_children.push_back(std::move(owned));
         if (parent->m_gameObject->scene() != m_gameObject->scene())
@@ -188,6 +199,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         m_localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        Touch();
     }
     m_gameObject->RefreshActive();
 }

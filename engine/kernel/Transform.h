@@ -1,5 +1,6 @@
 #pragma once
 // Position, z rotation and scale of a scene object within the tree of its parents.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ struct Affine2D {
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : m_gameObject(owner) {}
+    explicit Transform(GameObject* owner) : m_gameObject(owner) { Touch(); }
     ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -45,11 +46,20 @@ public:
     Transform* root();
 
     Vector3 localPosition() const { return m_localPosition; }
-    void setLocalPosition(Vector3 p) { m_localPosition = p; }
+    void setLocalPosition(Vector3 p) {
+        m_localPosition = p;
+        Touch();
+    }
     float localRotationZ() const { return m_localRotationZ; }
-    void setLocalRotationZ(float degrees) { m_localRotationZ = degrees; }
+    void setLocalRotationZ(float degrees) {
+        m_localRotationZ = degrees;
+        Touch();
+    }
     Vector3 localScale() const { return m_localScale; }
-    void setLocalScale(Vector3 s) { m_localScale = s; }
+    void setLocalScale(Vector3 s) {
+        m_localScale = s;
+        Touch();
+    }
 
     Vector3 position() const;
     void setPosition(Vector3 world);
@@ -71,16 +81,27 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
 
+    /// Grows whenever this transform's placement, parent or scene changes.
+    uint64_t changeStamp() const { return m_changeStamp; }
+    /// The largest change stamp along the chain of parents: grows whenever the world placement may have changed.
+    uint64_t hierarchyChangeStamp() const;
+    /// The stamp of the latest change to any transform.
+    static uint64_t latestChangeStamp() { return s_latestStamp; }
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class World;
+    void Touch() { m_changeStamp = ++s_latestStamp; }
+
+    inline static uint64_t s_latestStamp = 0;
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     Vector3 m_localPosition{};
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};
+    uint64_t m_changeStamp = 0;
 };
 
 }  // namespace Engine

@@ -26,6 +26,7 @@ std::vector<Ref<Component>> g_componentDestroys;
 
 }  // namespace
 
+// Removal leaves a hole; the list closes its holes before the next pass over it, never during one.
 void World::CompactLive() {
     if (g_iterating > 0 || g_holes == 0) return;
     std::erase(g_live, nullptr);
@@ -56,6 +57,7 @@ void World::RunTearDownHooks(GameObject* object) {
 
 template <typename F>
 static void ForEachLive(F f) {
+    World::RunPendingCompaction();
     ++g_iterating;
     for (size_t i = 0; i < g_live.size(); ++i) {
         Component* c = g_live[i];
@@ -79,7 +81,6 @@ void World::RemoveLive(Component* c) {
         ++g_holes;
     }
     c->m_liveIndex = -1;
-    CompactLive();
 }
 
 void World::QueueStart(Component* c) { g_startQueue.emplace_back(c); }
@@ -208,6 +209,8 @@ int World::LiveCount() {
 }
 
 void World::Reset() {
+    g_live.clear();
+    g_holes = 0;
     g_startQueue.clear();
     g_delayedDestroys.clear();
     g_objectDestroys.clear();

@@ -15,8 +15,10 @@ public:
 
 protected:
     /// A second instance logs "Singleton Duplicate" and removes its object; the first one stays.
+    /// Subclasses call this first and do nothing more when `isDuplicate()` is true.
     void Awake() override {
         if (instanceExists()) {
+            m_isDuplicate = true;
             Engine::Log::Error("Singleton Duplicate");
             Engine::Destroy(gameObject());
             return;
@@ -26,9 +28,12 @@ protected:
     void OnDestroy() override {
         if (s_instance.get() == this) s_instance.reset();
     }
+    /// True for an instance that found another one in place and is removing itself.
+    bool isDuplicate() const { return m_isDuplicate; }
 
 private:
     static inline Engine::Ref<T> s_instance;
+    bool m_isDuplicate = false;
 };
 
 }  // namespace Morvu

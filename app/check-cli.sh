@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the game executable the way players and scripts do and checks what it answers.
+# Usage: check-cli.sh path/to/morvu
+set -uo pipefail
+exe=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Exit code of a run, with its stdout and stderr kept in $tmp/out and $tmp/err.
+run() { "$exe" "$@" >"$tmp/out" 2>"$tmp/err"; echo $?; }
+
+# Width and height from the header of a PNG file, or nothing when it is not one.
+png_size() {
+    local sig
+    sig=$(od -An -tx1 -N8 "$1" 2>/dev/null | tr -d ' \n')
+    [ "$sig" = "89504e470d0a1a0a" ] || return 1
+    echo "$(od -An -tu4 --endian=big -j16 -N4 "$1" | tr -d ' ')x$(od -An -tu4 --endian=big -j20 -N4 "$1" | tr -d ' ')"
+}
+
+[ "$(run --help)" = 0 ] && grep -q "^Usage: morvu" "$tmp/out" || fail "--help"
+
+for bad in "--bogus" "--frames" "--frames abc" "--frames -1" "--screenshot" "--data-dir"; do
+    # shellcheck disable=SC2086
+    code=$(run $bad)
+    lines=$(wc -l <"$tmp/err")
+    [ "$code" = 2 ] && [ "$lines" = 1 ] || fail "'$bad' gave exit $code with $lines error lines"
+done
+
+[ "$(run --headless --frames 5 --data-dir "$tmp/data")" = 0 ] || fail "headless frames"
+[ -d "$tmp/data" ] || fail "data folder not created"
+
+[ "$(SDL_VIDEODRIVER=offscreen run --headless --frames 3 --screenshot "$tmp/headless.png")" = 0 ] || fail "headless screenshot run"
+[ "$(png_size "$tmp/headless.png")" = "540x960" ] || fail "headless screenshot is not a 540x960 PNG"
+
+[ "$(SDL_VIDEODRIVER=offscreen run --frames 2 --screenshot "$tmp/window.png")" = 0 ] || fail "windowed screenshot run: $(cat "$tmp/err")"
+[ "$(png_size "$tmp/window.png")" = "540x960" ] || fail "windowed screenshot is not a 540x960 PNG"
+
+[ "$(run --headless --frames 1 --screenshot "$tmp/missing/dir/shot.png")" = 1 ] || fail "unwritable screenshot reported as success"
+
+[ "$failures" = 0 ] && echo "morvu command line: all checks passed"
+exit "$failures"

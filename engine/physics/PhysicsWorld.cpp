@@ -1,0 +1,712 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
+#include "engine/physics/CollisionReceiver.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeQueries.h"
+
+namespace Engine {
+namespace {
+// Material of every fixture: the friction of the 2D engines' default material, no bounce, unit density
+// (a body's mass is set on the body, the density only spreads it over the shapes).
+constexpr float kFriction = 0.4f;
+constexpr float kRestitution = 0.0f;
+constexpr float kDensity = 1.0f;
+// Shapes that differ by less than this (world units) are the same shape.
+constexpr float kGeometryTolerance = 1e-6f;
+// Below this size a box or circle cannot become a Box2D shape.
+constexpr float kMinShapeSize = 1e-4f;
+// A cast is searched in pieces no shorter than this many times its radius, so it stops early
+// once the nearest hits are known.
+constexpr float kCastPieceRadii = 4.0f;
+constexpr int kCastMaxPieces = 16;
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* ColliderOf(const b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+struct Registry {
+    std::vector<std::unique_ptr<PhysicsWorld>> worlds;
+    int nextId = 1;
+    bool hooked = false;
+    bool listening = false;
+};
+Registry g;
+
+void EnsureHooked();
+
+void OnSceneUnloaded(const std::string&) {
+    for (size_t i = 0; i < g.worlds.size();) {
+        const Scene* scene = g.worlds[i]->scene();
+        bool alive = scene == nullptr;
+        for (int s = 0; !alive && s < SceneManager::sceneCount(); ++s) alive = SceneManager::GetSceneAt(s) == scene;
+        if (alive) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<PhysicsWorld> dead = std::move(g.worlds[i]);
+        g.worlds.erase(g.worlds.begin() + static_cast<long>(i));
+        ReleaseWorld(std::move(dead));
+    }
+}
+
+void EnsureHooked() {
+    if (!g.listening) {
+        g.listening = true;
+        Runtime::ShutdownEvent().Add([] {
+            PhysicsWorld::DestroyAll();
+            g.hooked = false;
+        });
+        SceneManager::s_sceneUnloaded.Add(OnSceneUnloaded);
+    }
+    if (!g.hooked) {
+        g.hooked = true;
+        Runtime::AddHook(FramePhase::FixedStep, [] { PhysicsWorld::StepAll(Time::fixedDeltaTime()); });
+    }
+}
+
+bool Near(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= kGeometryTolerance && std::fabs(a.y - b.y) <= kGeometryTolerance; }
+
+/// The frame of a body or a free collider: its world position and rotation, without scale.
+Affine2D RigidFrame(const Transform& t) { return Affine2D::TRS(t.position().xy(), t.rotationZ(), {1, 1}); }
+
+/// The scale part of an object's placement, as a frame the shape is built in.
+Affine2D ScaleFrame(const Transform& t) {
+    Vector3 s = t.lossyScale();
+    return Affine2D::TRS({0, 0}, 0.0f, {s.x, s.y});
+}
+
+void SendToObject(GameObject* object, const std::function<void(CollisionReceiver&)>& call) {
+    if (!object || !object->activeInHierarchy()) return;
+    for (size_t i = 0; i < object->components().size(); ++i) {
+        Component* c = object->components()[i].get();
+        if (!c->IsAlive()) continue;
+        if (auto* receiver = dynamic_cast<CollisionReceiver*>(c)) call(*receiver);
+    }
+}
+
+/// The collider's object, then its rigid body's object when that is another one.
+void Send(Collider2D* collider, const std::function<void(CollisionReceiver&)>& call) {
+    GameObject* own = collider->gameObject();
+    Rigidbody2D* body = collider->attachedRigidbody();
+    GameObject* bodyObject = body ? body->gameObject() : nullptr;
+    Ref<GameObject> bodyRef(bodyObject);
+    SendToObject(own, call);
+    if (bodyObject && bodyObject != own && bodyRef) SendToObject(bodyObject, call);
+}
+}  // namespace
+
+bool ColliderGeometry::operator==(const ColliderGeometry& o) const {
+    if (kind != o.kind) return false;
+    if (kind == Kind::Circle) return Near(center, o.center) && std::fabs(radius - o.radius) <= kGeometryTolerance;
+    if (count != o.count) return false;
+    for (int i = 0; i < count; ++i)
+        if (!Near(vertices[i], o.vertices[i])) return false;
+    return true;
+}
+
+/// Collects the contacts that begin and end during a step.
+class PhysicsWorld::ContactRecorder : public b2ContactListener {
+public:
+    explicit ContactRecorder(PhysicsWorld& world) : m_world(world) {}
+    void BeginContact(b2Contact* contact) override { Record(contact, true); }
+    void EndContact(b2Contact* contact) override { Record(contact, false); }
+
+private:
+    void Record(b2Contact* contact, bool begin) {
+        if (!m_world.m_stepping) return;  // fixtures going away outside a step end their contacts silently
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        ContactEvent e;
+        e.a = Ref<Collider2D>(ColliderOf(fa));
+        e.b = Ref<Collider2D>(ColliderOf(fb));
+        e.begin = begin;
+        e.trigger = fa->IsSensor() || fb->IsSensor();
+        e.pointCount = 0;
+        e.normal = {};
+        if (!e.trigger) {
+            b2WorldManifold manifold;
+            contact->GetWorldManifold(&manifold);
+            e.pointCount = std::min(contact->GetManifold()->pointCount, 2);
+            e.normal = FromB2(manifold.normal);
+            for (int i = 0; i < e.pointCount; ++i) e.points[i] = FromB2(manifold.points[i]);
+        }
+        e.relativeVelocity = FromB2(fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity());
+        m_world.m_events.push_back(std::move(e));
+    }
+    PhysicsWorld& m_world;
+};
+
+/// Decides contacts by the collision matrix of the colliders' layers.
+class PhysicsWorld::LayerFilter : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b) return false;
+        return !Physics2D::GetIgnoreLayerCollision(a->gameObject()->layer(), b->gameObject()->layer());
+    }
+};
+
+// ---- registry ----
+
+PhysicsWorld* PhysicsWorld::ForScene(const Scene* scene) {
+    EnsureHooked();
+    const Scene* key = scene && Physics2D::IsPhysicsScene(scene->name()) ? scene : nullptr;
+    for (auto& w : g.worlds)
+        if (w->scene() == key) return w.get();
+    g.worlds.push_back(std::make_unique<PhysicsWorld>(g.nextId++, key));
+    return g.worlds.back().get();
+}
+
+PhysicsWorld* PhysicsWorld::ById(int id) {
+    for (auto& w : g.worlds)
+        if (w->id() == id) return w.get();
+    return nullptr;
+}
+
+void PhysicsWorld::StepAll(float dt) {
+    if (g.worlds.empty()) return;
+    g.worlds.front()->Sync();
+    for (size_t i = 0; i < g.worlds.size(); ++i) g.worlds[i]->Step(dt);
+}
+
+void PhysicsWorld::DestroyAll() {
+    while (!g.worlds.empty()) {
+        std::unique_ptr<PhysicsWorld> w = std::move(g.worlds.back());
+        g.worlds.pop_back();
+        std::vector<Collider2D*> colliders;
+        std::vector<Rigidbody2D*> bodies;
+        w->Release(colliders, bodies);
+    }
+}
+
+void PhysicsWorld::SetGravityAll(Vector2 gravity) {
+    for (auto& w : g.worlds) w->m_world.SetGravity(ToB2(gravity));
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (auto& w : g.worlds)
+        for (Collider2D* c : w->m_colliders) c->m_link.layer = -1;
+}
+
+void ReleaseWorld(std::unique_ptr<PhysicsWorld> world) {
+    std::vector<Collider2D*> colliders;
+    std::vector<Rigidbody2D*> bodies;
+    world->Release(colliders, bodies);
+    world.reset();
+    for (Rigidbody2D* b : bodies)
+        if (b->isActiveAndEnabled()) PhysicsWorld::ForScene(b->gameObject()->scene())->AddBody(b);
+    for (Collider2D* c : colliders)
+        if (c->isActiveAndEnabled()) PhysicsWorld::ForScene(c->gameObject()->scene())->AddCollider(c);
+}
+
+// ---- one world ----
+
+PhysicsWorld::PhysicsWorld(int id, const Scene* scene)
+    : m_id(id),
+      m_scene(scene),
+      m_world(ToB2(Physics2D::gravity())),
+      m_recorder(std::make_unique<ContactRecorder>(*this)),
+      m_filter(std::make_unique<LayerFilter>()) {
+    m_world.SetContactListener(m_recorder.get());
+    m_world.SetContactFilter(m_filter.get());
+    m_hits.reserve(64);
+    m_overlaps.reserve(64);
+    m_events.reserve(32);
+    m_dispatching.reserve(32);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    std::vector<Collider2D*> colliders;
+    std::vector<Rigidbody2D*> bodies;
+    Release(colliders, bodies);
+}
+
+void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigidbody2D*>& bodies) {
+    for (Collider2D* c : m_colliders) {
+        c->m_link = Collider2D::Link();
+        colliders.push_back(c);
+    }
+    for (Rigidbody2D* b : m_bodies) {
+        b->m_link = Rigidbody2D::Link();
+        bodies.push_back(b);
+    }
+    m_colliders.clear();
+    m_bodies.clear();
+    m_events.clear();
+}
+
+void PhysicsWorld::AddCollider(Collider2D* collider) {
+    static uint64_t s_order = 0;
+    auto& link = collider->m_link;
+    link = Collider2D::Link();
+    link.world = this;
+    link.order = ++s_order;
+    m_colliders.push_back(collider);
+    m_dirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* collider) {
+    DestroyFixture(collider);
+    std::erase(m_colliders, collider);
+    collider->m_link = Collider2D::Link();
+    m_dirty = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* body) {
+    body->m_link = Rigidbody2D::Link();
+    body->m_link.world = this;
+    m_bodies.push_back(body);
+    m_dirty = true;
+    m_attachmentsChanged = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
+    b2Body* b = body->m_link.body;
+    if (b) {
+        // Box2D frees the fixtures with the body; their colliders go back to being static.
+        for (Collider2D* c : m_colliders)
+            if (c->m_link.body == body) {
+                c->m_link.fixture = nullptr;
+                c->m_link.body = nullptr;
+                c->m_link.dirty = true;
+            }
+        m_world.DestroyBody(b);
+    }
+    std::erase(m_bodies, body);
+    body->m_link = Rigidbody2D::Link();
+    m_dirty = true;
+    m_attachmentsChanged = true;
+}
+
+void PhysicsWorld::BuildBody(Rigidbody2D* body) {
+    const Transform& t = body->transform();
+    b2BodyDef def;
+    def.position = ToB2(t.position().xy());
+    def.angle = t.rotationZ() * kDeg2Rad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(body);
+    body->m_link.body = m_world.CreateBody(&def);
+    body->m_link.stamp = t.hierarchyChangeStamp();
+    body->m_link.massDirty = true;
+    body->ApplySettings();
+}
+
+Rigidbody2D* PhysicsWorld::FindBody(const Collider2D* collider) const {
+    for (const Transform* t = &collider->transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->components()) {
+            auto* body = dynamic_cast<Rigidbody2D*>(c.get());
+            if (body && body->m_link.world == this && body->m_link.body) return body;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::DestroyFixture(Collider2D* collider) {
+    auto& link = collider->m_link;
+    if (link.fixture) {
+        b2Body* owner = link.fixture->GetBody();
+        owner->DestroyFixture(link.fixture);
+        if (link.body) link.body->m_link.massDirty = true;
+        link.fixture = nullptr;
+    }
+    if (link.ownBody) {
+        m_world.DestroyBody(link.ownBody);
+        link.ownBody = nullptr;
+    }
+}
+
+void PhysicsWorld::CreateFixture(Collider2D* collider, const ColliderGeometry& geometry) {
+    auto& link = collider->m_link;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2FixtureDef def;
+    if (geometry.kind == ColliderGeometry::Kind::Circle) {
+        if (geometry.radius < kMinShapeSize) return;
+        circle.m_p = ToB2(geometry.center);
+        circle.m_radius = geometry.radius;
+        def.shape = &circle;
+    } else if (geometry.kind == ColliderGeometry::Kind::Polygon) {
+        b2Vec2 v[4];
+        for (int i = 0; i < geometry.count; ++i) v[i] = ToB2(geometry.vertices[i]);
+        float area2 = (v[1] - v[0]).x * (v[2] - v[0]).y - (v[1] - v[0]).y * (v[2] - v[0]).x;
+        if (std::fabs(area2) < kMinShapeSize * kMinShapeSize) return;
+        polygon.Set(v, geometry.count);
+        def.shape = &polygon;
+    } else {
+        return;
+    }
+    def.density = kDensity;
+    def.friction = kFriction;
+    def.restitution = kRestitution;
+    def.isSensor = collider->isTrigger();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(collider);
+    b2Body* target = link.body ? link.body->m_link.body : link.ownBody;
+    link.fixture = target->CreateFixture(&def);
+    link.layer = collider->gameObject()->layer();
+    if (link.body) link.body->m_link.massDirty = true;
+}
+
+bool PhysicsWorld::SyncCollider(Collider2D* collider, bool attachmentsChanged) {
+    auto& link = collider->m_link;
+    const Transform& t = collider->transform();
+    uint64_t stamp = t.hierarchyChangeStamp();
+    if (!link.dirty && !attachmentsChanged && stamp == link.stamp) return true;
+    link.stamp = stamp;
+    const Scene* scene = collider->gameObject()->scene();
+    if (scene != link.scene) {
+        if (PhysicsWorld::ForScene(scene) != this) return false;
+        link.scene = scene;
+    }
+
+    Rigidbody2D* body = FindBody(collider);
+    if (body != link.body) {
+        DestroyFixture(collider);
+        link.body = body;
+    }
+
+    // The shape lives in the frame of its body: the rigid body's, or the collider's own static body.
+    ColliderGeometry geometry;
+    Affine2D frame;
+    if (body) {
+        Affine2D chain = ScaleFrame(body->transform());
+        // Local placements from below the body down to the collider, without the body's own rotation.
+        const Transform* stop = &body->transform();
+        Affine2D below;
+        for (const Transform* p = &t; p && p != stop; p = p->parent())
+            below = Affine2D::TRS(p->localPosition().xy(), p->localRotationZ(),
+                                  {p->localScale().x, p->localScale().y}) * below;
+        geometry = collider->ShapeIn(chain * below);
+    } else {
+        frame = RigidFrame(t);
+        geometry = collider->ShapeIn(ScaleFrame(t));
+    }
+
+    bool sameShape = link.fixture && !link.dirty && geometry == link.geometry &&
+                     link.fixture->IsSensor() == collider->isTrigger();
+    if (!sameShape) {
+        DestroyFixture(collider);
+        if (!body) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = {frame.tx, frame.ty};
+            def.angle = t.rotationZ() * kDeg2Rad;
+            link.ownBody = m_world.CreateBody(&def);
+        }
+        link.geometry = geometry;
+        CreateFixture(collider, geometry);
+    } else if (link.ownBody) {
+        b2Vec2 p{frame.tx, frame.ty};
+        float angle = t.rotationZ() * kDeg2Rad;
+        if (p != link.ownBody->GetPosition() || angle != link.ownBody->GetAngle()) link.ownBody->SetTransform(p, angle);
+    }
+    link.dirty = false;
+    return true;
+}
+
+void PhysicsWorld::Sync() {
+    // A collider may have moved into another world's scene, so every world catches up; colliders that
+    // change worlds make their new world dirty, which the next round picks up.
+    for (int round = 0; round < 3; ++round) {
+        bool pending = false;
+        for (size_t i = 0; i < g.worlds.size(); ++i) pending |= g.worlds[i]->SyncOwn();
+        if (!pending) break;
+    }
+}
+
+bool PhysicsWorld::SyncOwn() {
+    bool moved = Transform::latestChangeStamp() != m_syncedStamp;
+    if (!moved && !m_dirty) return false;
+    m_syncedStamp = Transform::latestChangeStamp();
+
+    for (Rigidbody2D* body : m_bodies) {
+        auto& link = body->m_link;
+        if (!link.body) {
+            BuildBody(body);
+            continue;
+        }
+        const Transform& t = body->transform();
+        uint64_t stamp = t.hierarchyChangeStamp();
+        if (stamp == link.stamp) continue;
+        link.stamp = stamp;
+        link.body->SetTransform(ToB2(t.position().xy()), t.rotationZ() * kDeg2Rad);
+        link.body->SetAwake(true);
+    }
+
+    bool attachments = m_attachmentsChanged;
+    m_attachmentsChanged = false;
+    m_dirty = false;
+    m_moving.clear();
+    for (Collider2D* c : m_colliders)
+        if (!SyncCollider(c, attachments)) m_moving.push_back(c);
+    for (Collider2D* c : m_moving) {
+        RemoveCollider(c);
+        PhysicsWorld::ForScene(c->gameObject()->scene())->AddCollider(c);
+    }
+    m_dirty = false;
+
+    for (Rigidbody2D* body : m_bodies)
+        if (body->m_link.massDirty) body->ApplyMass();
+    UpdateBounds();
+    return !m_moving.empty();
+}
+
+void PhysicsWorld::UpdateBounds() {
+    m_hasBounds = false;
+    for (Collider2D* c : m_colliders) {
+        if (!c->m_link.fixture) continue;
+        const b2AABB& box = c->m_link.fixture->GetAABB(0);
+        if (!m_hasBounds) {
+            m_bounds = box;
+            m_hasBounds = true;
+        } else {
+            m_bounds.Combine(box);
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncOwn();
+    for (Collider2D* c : m_colliders) {
+        auto& link = c->m_link;
+        int layer = c->gameObject()->layer();
+        if (link.fixture && layer != link.layer) {
+            link.layer = layer;
+            link.fixture->Refilter();
+        }
+    }
+    m_stepping = true;
+    m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
+    m_stepping = false;
+    WriteBackBodies();
+    UpdateBounds();
+    DispatchContacts();
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (Rigidbody2D* body : m_bodies) {
+        auto& link = body->m_link;
+        if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake()) continue;
+        Transform& t = body->transform();
+        b2Vec2 p = link.body->GetPosition();
+        t.setPosition({p.x, p.y, t.position().z});
+        if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
+        link.stamp = t.hierarchyChangeStamp();
+    }
+}
+
+void PhysicsWorld::DispatchContacts() {
+    if (m_events.empty()) return;
+    m_dispatching.swap(m_events);
+    for (ContactEvent& e : m_dispatching) {
+        // Each side hears of the other; a callback may destroy either collider, so both are checked before each.
+        for (int side = 0; side < 2; ++side) {
+            Collider2D* self = (side == 0 ? e.a : e.b).get();
+            Collider2D* other = (side == 0 ? e.b : e.a).get();
+            if (!self || !other) break;
+            if (e.trigger) {
+                Send(self, [&](CollisionReceiver& r) {
+                    if (Collider2D* o = (side == 0 ? e.b : e.a).get()) {
+                        if (e.begin) r.OnTriggerEnter2D(o);
+                        else r.OnTriggerExit2D(o);
+                    }
+                });
+                continue;
+            }
+            Collision2D c;
+            c.collider = other;
+            c.otherCollider = self;
+            c.rigidbody = other->attachedRigidbody();
+            c.otherRigidbody = self->attachedRigidbody();
+            c.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
+            c.contactCount = e.pointCount;
+            for (int i = 0; i < e.pointCount; ++i) c.contacts[i] = {e.points[i], side == 0 ? -e.normal : e.normal};
+            Send(self, [&](CollisionReceiver& r) {
+                if (!(side == 0 ? e.b : e.a)) return;
+                if (e.begin) r.OnCollisionEnter2D(c);
+                else r.OnCollisionExit2D(c);
+            });
+        }
+    }
+    m_dispatching.clear();
+}
+
+ColliderGeometry PhysicsWorld::WorldGeometry(const Collider2D& collider) {
+    ColliderGeometry g;
+    const b2Fixture* f = collider.m_link.fixture;
+    if (!f) return g;
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    const b2Shape* shape = f->GetShape();
+    if (shape->GetType() == b2Shape::e_circle) {
+        auto* circle = static_cast<const b2CircleShape*>(shape);
+        g.kind = ColliderGeometry::Kind::Circle;
+        g.center = FromB2(b2Mul(xf, circle->m_p));
+        g.radius = circle->m_radius;
+    } else if (shape->GetType() == b2Shape::e_polygon) {
+        auto* polygon = static_cast<const b2PolygonShape*>(shape);
+        g.kind = ColliderGeometry::Kind::Polygon;
+        g.count = std::min(polygon->m_count, 4);
+        for (int i = 0; i < g.count; ++i) g.vertices[i] = FromB2(b2Mul(xf, polygon->m_vertices[i]));
+    }
+    return g;
+}
+
+// ---- queries ----
+
+struct PhysicsWorld::CastGather {
+    PhysicsWorld& world;
+    const b2BroadPhase& broadPhase;
+    Vector2 origin;
+    float radius;
+    Vector2 dir;
+    float distance;
+    int layerMask;
+    bool hitTriggers;
+
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+        Collider2D* c = ColliderOf(proxy->fixture);
+        if (c->m_link.queryMark == world.m_queryMark) return true;
+        c->m_link.queryMark = world.m_queryMark;
+        if (!LayerMask(layerMask).Contains(c->gameObject()->layer())) return true;
+        if (c->isTrigger() && !hitTriggers) return true;
+        CastContact contact;
+        if (!ShapeQueries::CircleCast(WorldGeometry(*c), origin, radius, dir, distance, contact)) return true;
+        Hit h;
+        h.hit.collider = c;
+        h.hit.centroid = contact.centroid;
+        h.hit.point = contact.point;
+        h.hit.normal = contact.normal;
+        h.hit.distance = contact.distance;
+        h.hit.fraction = distance > 0.0f ? contact.distance / distance : 0.0f;
+        h.order = c->m_link.order;
+        world.m_hits.push_back(h);
+        return true;
+    }
+};
+
+int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                             std::span<RaycastHit2D> results, int layerMask) {
+    Sync();
+    if (results.empty()) return 0;
+    radius = std::max(radius, 0.0f);
+    Vector2 dir = direction.Normalized();
+    float length = dir.SqrMagnitude() > 0.0f ? std::max(distance, 0.0f) : 0.0f;
+    m_hits.clear();
+    if (!m_hasBounds) return 0;
+
+    // Only the part of the sweep that can reach the world's shapes is searched.
+    b2AABB reach = m_bounds;
+    reach.lowerBound -= b2Vec2(radius, radius);
+    reach.upperBound += b2Vec2(radius, radius);
+    float t0 = 0.0f, t1 = length;
+    const float o[2] = {origin.x, origin.y};
+    const float d[2] = {dir.x, dir.y};
+    const float lo[2] = {reach.lowerBound.x, reach.lowerBound.y};
+    const float hi[2] = {reach.upperBound.x, reach.upperBound.y};
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return 0;
+            continue;
+        }
+        float a = (lo[i] - o[i]) / d[i];
+        float b = (hi[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return 0;
+    }
+
+    ++m_queryMark;
+    const b2BroadPhase& broadPhase = m_world.GetContactManager().m_broadPhase;
+    CastGather gather{*this, broadPhase, origin, radius, dir, length, layerMask, Physics2D::queriesHitTriggers()};
+    const float span = t1 - t0;
+    const float pieceLength = std::max(kCastPieceRadii * radius, 1e-3f);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(span / pieceLength)), 1, kCastMaxPieces);
+    const size_t capacity = results.size();
+    for (int k = 0; k < pieces; ++k) {
+        float s = t0 + span * static_cast<float>(k) / static_cast<float>(pieces);
+        float e = k + 1 == pieces ? t1 : t0 + span * static_cast<float>(k + 1) / static_cast<float>(pieces);
+        Vector2 a = origin + dir * s;
+        Vector2 b = origin + dir * e;
+        b2AABB box;
+        box.lowerBound = {std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius};
+        box.upperBound = {std::max(a.x, b.x) + radius, std::max(a.y, b.y) + radius};
+        broadPhase.Query(&gather, box);
+        // Every hit nearer than the end of this piece is known now.
+        size_t known = 0;
+        for (const Hit& h : m_hits) known += h.hit.distance <= e;
+        if (known >= capacity) break;
+    }
+
+    auto nearer = [](const Hit& x, const Hit& y) {
+        return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.order < y.order;
+    };
+    size_t count = std::min(capacity, m_hits.size());
+    std::partial_sort(m_hits.begin(), m_hits.begin() + static_cast<long>(count), m_hits.end(), nearer);
+    for (size_t i = 0; i < count; ++i) results[i] = m_hits[i].hit;
+    return static_cast<int>(count);
+}
+
+struct PhysicsWorld::OverlapGather {
+    PhysicsWorld& world;
+    const b2BroadPhase& broadPhase;
+    const ColliderGeometry& shape;
+    const ContactFilter2D& filter;
+
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+        Collider2D* c = ColliderOf(proxy->fixture);
+        if (!filter.Accepts(c->gameObject()->layer(), c->isTrigger())) return true;
+        ColliderGeometry target = WorldGeometry(*c);
+        bool overlaps = shape.kind == ColliderGeometry::Kind::Circle
+                            ? ShapeQueries::OverlapsCircle(target, shape.center, shape.radius)
+                            : ShapeQueries::OverlapsPolygon(target, shape.vertices, shape.count);
+        if (overlaps) world.m_overlaps.push_back(c);
+        return true;
+    }
+};
+
+int PhysicsWorld::Overlap(const ColliderGeometry& shape, const ContactFilter2D& filter) {
+    Sync();
+    m_overlaps.clear();
+    b2AABB box;
+    if (shape.kind == ColliderGeometry::Kind::Circle) {
+        box.lowerBound = ToB2(shape.center - Vector2(shape.radius, shape.radius));
+        box.upperBound = ToB2(shape.center + Vector2(shape.radius, shape.radius));
+    } else if (shape.kind == ColliderGeometry::Kind::Polygon && shape.count > 0) {
+        box.lowerBound = box.upperBound = ToB2(shape.vertices[0]);
+        for (int i = 1; i < shape.count; ++i) {
+            box.lowerBound = b2Min(box.lowerBound, ToB2(shape.vertices[i]));
+            box.upperBound = b2Max(box.upperBound, ToB2(shape.vertices[i]));
+        }
+    } else {
+        return 0;
+    }
+    const b2BroadPhase& broadPhase = m_world.GetContactManager().m_broadPhase;
+    OverlapGather gather{*this, broadPhase, shape, filter};
+    broadPhase.Query(&gather, box);
+    std::sort(m_overlaps.begin(), m_overlaps.end(),
+              [](const Collider2D* x, const Collider2D* y) { return x->m_link.order < y->m_link.order; });
+    return static_cast<int>(m_overlaps.size());
+}
+
+}  // namespace Engine

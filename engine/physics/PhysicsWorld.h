@@ -1,0 +1,116 @@
+#pragma once
+// One Box2D world with the colliders and bodies of the scenes that live in it.
+#include <box2d/b2_world.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/kernel/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactFilter2D.h"
+#include "engine/physics/RaycastHit2D.h"
+
+namespace Engine {
+
+class Scene;
+
+class PhysicsWorld {
+public:
+    /// The world of `scene`'s objects (made when missing): the scene's own for a physics scene, else the shared one.
+    static PhysicsWorld* ForScene(const Scene* scene);
+    static PhysicsWorld* ById(int id);
+    /// One fixed step of every world.
+    static void StepAll(float dt);
+    static void DestroyAll();
+    static void SetGravityAll(Vector2 gravity);
+    /// Every world filters its contacts again (the collision matrix changed).
+    static void RefilterAll();
+
+    PhysicsWorld(int id, const Scene* scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    int id() const { return m_id; }
+    const Scene* scene() const { return m_scene; }
+
+    void AddCollider(Collider2D* collider);
+    void RemoveCollider(Collider2D* collider);
+    void AddBody(Rigidbody2D* body);
+    void RemoveBody(Rigidbody2D* body);
+    /// Something about a collider or body changed that the transforms do not show.
+    void MarkDirty() { m_dirty = true; }
+
+    /// Brings Box2D up to date with the objects: new and moved colliders and bodies, re-parented colliders.
+    /// Every world catches up, since colliders may have moved between them.
+    void Sync();
+    void Step(float dt);
+
+    int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, std::span<RaycastHit2D> results,
+                   int layerMask);
+    /// Colliders overlapping `shape` (world space, a circle or a polygon) that `filter` accepts, in enable order.
+    /// Fills `m_overlaps`.
+    int Overlap(const ColliderGeometry& shape, const ContactFilter2D& filter);
+    const std::vector<Collider2D*>& overlaps() const { return m_overlaps; }
+
+    /// A collider's shape in world space, from its fixture.
+    static ColliderGeometry WorldGeometry(const Collider2D& collider);
+
+private:
+    class ContactRecorder;
+    class LayerFilter;
+    struct CastGather;
+    struct OverlapGather;
+    struct ContactEvent {
+        Ref<Collider2D> a;
+        Ref<Collider2D> b;
+        bool begin;
+        bool trigger;
+        Vector2 normal;  // from a towards b
+        int pointCount;
+        Vector2 points[2];
+        Vector2 relativeVelocity;  // b's velocity minus a's
+    };
+    struct Hit {
+        RaycastHit2D hit;
+        uint64_t order;
+    };
+
+    /// Catches this world up; true when colliders left it for another world.
+    bool SyncOwn();
+    void BuildBody(Rigidbody2D* body);
+    /// Attaches, rebuilds or moves one collider's fixture. False when it now belongs to another world.
+    bool SyncCollider(Collider2D* collider, bool attachmentsChanged);
+    void DestroyFixture(Collider2D* collider);
+    void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);
+    Rigidbody2D* FindBody(const Collider2D* collider) const;
+    void UpdateBounds();
+    void WriteBackBodies();
+    void DispatchContacts();
+    /// Colliders and bodies still here when the world goes; they join their scene's world again.
+    void Release(std::vector<Collider2D*>& colliders, std::vector<Rigidbody2D*>& bodies);
+    friend void ReleaseWorld(std::unique_ptr<PhysicsWorld> world);
+
+    int m_id;
+    const Scene* m_scene;
+    b2World m_world;
+    std::unique_ptr<ContactRecorder> m_recorder;
+    std::unique_ptr<LayerFilter> m_filter;
+    std::vector<Collider2D*> m_colliders;
+    std::vector<Rigidbody2D*> m_bodies;
+    std::vector<ContactEvent> m_events;
+    std::vector<ContactEvent> m_dispatching;
+    std::vector<Hit> m_hits;
+    std::vector<Collider2D*> m_overlaps;
+    std::vector<Collider2D*> m_moving;  // colliders leaving for another world during a sync
+    b2AABB m_bounds{};
+    bool m_hasBounds = false;
+    bool m_dirty = true;
+    bool m_attachmentsChanged = true;
+    bool m_stepping = false;
+    uint64_t m_syncedStamp = 0;
+    uint32_t m_queryMark = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,158 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/b2_body.h>
+
+#include "engine/kernel/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+namespace {
+b2BodyType ToB2(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+}  // namespace
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
+    : Component(other),
+      m_bodyType(other.m_bodyType),
+      m_collisionDetection(other.m_collisionDetection),
+      m_gravityScale(other.m_gravityScale),
+      m_mass(other.m_mass),
+      m_drag(other.m_drag),
+      m_angularDrag(other.m_angularDrag),
+      m_freezeRotation(other.m_freezeRotation) {}
+
+Rigidbody2D::~Rigidbody2D() {
+    if (m_link.world) m_link.world->RemoveBody(this);
+}
+
+void Rigidbody2D::OnEnable() { PhysicsWorld::ForScene(gameObject()->scene())->AddBody(this); }
+
+void Rigidbody2D::OnDisable() {
+    if (m_link.world) m_link.world->RemoveBody(this);
+}
+
+b2Body* Rigidbody2D::LiveBody() const {
+    if (!m_link.world) return nullptr;
+    m_link.world->Sync();
+    return m_link.body;
+}
+
+void Rigidbody2D::ApplySettings() {
+    b2Body* b = m_link.body;
+    if (!b) return;
+    b->SetType(ToB2(m_bodyType));
+    b->SetGravityScale(m_gravityScale);
+    b->SetLinearDamping(m_drag);
+    b->SetAngularDamping(m_angularDrag);
+    b->SetFixedRotation(m_freezeRotation);
+    b->SetBullet(m_collisionDetection == CollisionDetectionMode2D::Continuous);
+    b->SetAwake(m_bodyType != RigidbodyType2D::Static);
+    m_link.massDirty = true;
+}
+
+void Rigidbody2D::ApplyMass() {
+    b2Body* b = m_link.body;
+    m_link.massDirty = false;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData data;
+    b->GetMassData(&data);
+    if (data.mass <= 0.0f || m_mass <= 0.0f) return;
+    // Keep the shapes' spread of mass but scale it to the body's mass.
+    float centreInertia = data.I - data.mass * b2Dot(data.center, data.center);
+    float ratio = m_mass / data.mass;
+    data.I = centreInertia * ratio + m_mass * b2Dot(data.center, data.center);
+    data.mass = m_mass;
+    b->SetMassData(&data);
+}
+
+void Rigidbody2D::setBodyType(RigidbodyType2D type) {
+    m_bodyType = type;
+    ApplySettings();
+    if (m_link.world) m_link.world->MarkDirty();
+}
+
+void Rigidbody2D::setGravityScale(float scale) {
+    m_gravityScale = scale;
+    if (m_link.body) {
+        m_link.body->SetGravityScale(scale);
+        m_link.body->SetAwake(true);
+    }
+}
+
+void Rigidbody2D::setMass(float mass) {
+    m_mass = mass;
+    m_link.massDirty = true;
+    if (m_link.world) m_link.world->MarkDirty();
+}
+
+void Rigidbody2D::setDrag(float drag) {
+    m_drag = drag;
+    if (m_link.body) m_link.body->SetLinearDamping(drag);
+}
+
+void Rigidbody2D::setAngularDrag(float drag) {
+    m_angularDrag = drag;
+    if (m_link.body) m_link.body->SetAngularDamping(drag);
+}
+
+void Rigidbody2D::setFreezeRotation(bool freeze) {
+    m_freezeRotation = freeze;
+    if (m_link.body) m_link.body->SetFixedRotation(freeze);
+}
+
+void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
+    m_collisionDetection = mode;
+    if (m_link.body) m_link.body->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+}
+
+Vector2 Rigidbody2D::velocity() const {
+    b2Body* b = m_link.body;
+    return b ? Vector2(b->GetLinearVelocity().x, b->GetLinearVelocity().y) : Vector2();
+}
+
+void Rigidbody2D::setVelocity(Vector2 v) {
+    if (b2Body* b = LiveBody()) b->SetLinearVelocity({v.x, v.y});
+}
+
+float Rigidbody2D::angularVelocity() const {
+    return m_link.body ? m_link.body->GetAngularVelocity() * kRad2Deg : 0.0f;
+}
+
+void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (b2Body* b = LiveBody()) b->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+}
+
+Vector2 Rigidbody2D::position() const {
+    if (b2Body* b = LiveBody()) return {b->GetPosition().x, b->GetPosition().y};
+    return transform().position().xy();
+}
+
+float Rigidbody2D::rotation() const {
+    if (b2Body* b = LiveBody()) return b->GetAngle() * kRad2Deg;
+    return transform().rotationZ();
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    b2Body* b = LiveBody();
+    if (!b) return;
+    if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    else b->ApplyForceToCenter({force.x, force.y}, true);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    b2Body* b = LiveBody();
+    if (!b) return;
+    if (mode == ForceMode2D::Impulse) b->ApplyAngularImpulse(torque, true);
+    else b->ApplyTorque(torque, true);
+}
+
+bool Rigidbody2D::IsAwake() const { return m_link.body && m_link.body->IsAwake(); }
+
+}  // namespace Engine

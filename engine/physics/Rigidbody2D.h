@@ -1,0 +1,84 @@
+#pragma once
+// A 2D rigid body: moves its object and the colliders on it and below it.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/kernel/Component.h"
+#include "engine/physics/fwd.h"
+
+class b2Body;
+
+namespace Engine {
+
+enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+enum class CollisionDetectionMode2D { Discrete, Continuous };
+enum class ForceMode2D { Force, Impulse };
+
+class Rigidbody2D : public Component {
+public:
+    Rigidbody2D() = default;
+    Rigidbody2D(const Rigidbody2D& other);
+    ~Rigidbody2D() override;
+
+    RigidbodyType2D bodyType() const { return m_bodyType; }
+    void setBodyType(RigidbodyType2D type);
+    bool isKinematic() const { return m_bodyType == RigidbodyType2D::Kinematic; }
+
+    float gravityScale() const { return m_gravityScale; }
+    void setGravityScale(float scale);
+    /// The body's mass in kilograms (1 unless set); the colliders' shapes spread it.
+    float mass() const { return m_mass; }
+    void setMass(float mass);
+    float drag() const { return m_drag; }
+    void setDrag(float drag);
+    float angularDrag() const { return m_angularDrag; }
+    void setAngularDrag(float drag);
+    bool freezeRotation() const { return m_freezeRotation; }
+    void setFreezeRotation(bool freeze);
+    CollisionDetectionMode2D collisionDetectionMode() const { return m_collisionDetection; }
+    void setCollisionDetectionMode(CollisionDetectionMode2D mode);
+
+    /// Units per second.
+    Vector2 velocity() const;
+    void setVelocity(Vector2 velocity);
+    /// Degrees per second, counterclockwise.
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+    /// World position and z rotation (degrees) of the body.
+    Vector2 position() const;
+    float rotation() const;
+
+    void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+    /// Counterclockwise torque (N·m), or an angular impulse with ForceMode2D::Impulse.
+    void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+    bool IsAwake() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    /// The body's place in the physics world (a copied body starts without one).
+    struct Link {
+        PhysicsWorld* world = nullptr;
+        b2Body* body = nullptr;
+        uint64_t stamp = 0;  // hierarchy change stamp of the object when physics last placed it
+        bool massDirty = true;
+    };
+    /// The Box2D body, brought up to date with the transforms first; null while the body is not in a world.
+    b2Body* LiveBody() const;
+    void ApplySettings();
+    void ApplyMass();
+
+    Link m_link;
+    RigidbodyType2D m_bodyType = RigidbodyType2D::Dynamic;
+    CollisionDetectionMode2D m_collisionDetection = CollisionDetectionMode2D::Discrete;
+    float m_gravityScale = 1.0f;
+    float m_mass = 1.0f;
+    float m_drag = 0.0f;
+    float m_angularDrag = 0.05f;
+    bool m_freezeRotation = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,248 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+namespace {
+// The gravity particles fall with at a modifier of 1, in units per second squared.
+constexpr float kGravity = 9.81f;
+
+struct Simulation {
+    std::vector<ParticleSystem*> systems;
+    bool hooked = false;
+    bool listening = false;
+    uint32_t nextSeed = 1;
+};
+Simulation& S() {
+    static Simulation s;
+    return s;
+}
+
+void StepAll() {
+    auto& systems = S().systems;
+    for (size_t i = 0; i < systems.size(); ++i) {
+        ParticleSystem* ps = systems[i];
+        ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    }
+}
+
+void EnsureHooked() {
+    Simulation& s = S();
+    if (!s.listening) {
+        s.listening = true;
+        Runtime::ShutdownEvent().Add([] {
+            S().hooked = false;
+            S().nextSeed = 1;
+        });
+    }
+    if (!s.hooked) {
+        s.hooked = true;
+        Runtime::AddHook(FramePhase::Update, StepAll);
+    }
+}
+
+float Pick(RandomSource& random, MinMaxValue v) { return v.min == v.max ? v.min : random.Range(v.min, v.max); }
+
+/// The particle systems on an object and below it; a shared buffer, so asking allocates nothing once warm.
+const std::vector<ParticleSystem*>& SystemsBelow(const GameObject& object) {
+    static std::vector<ParticleSystem*> found;
+    found.clear();
+    object.GetComponentsInChildren(found);
+    return found;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() : m_random(S().nextSeed++) {}
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Renderer(other),
+      main(other.main),
+      emission(other.emission),
+      shape(other.shape),
+      colorOverLifetime(other.colorOverLifetime),
+      m_sprite(other.m_sprite),
+      m_random(S().nextSeed++) {}
+
+ParticleSystem::~ParticleSystem() {
+    if (m_registered) std::erase(S().systems, this);
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    EnsureHooked();
+    if (!m_registered) {
+        S().systems.push_back(this);
+        m_registered = true;
+    }
+    if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    if (m_registered) std::erase(S().systems, this);
+    m_registered = false;
+}
+
+template <typename F>
+void ParticleSystem::ForSystems(bool withChildren, F&& f) {
+    if (!withChildren) {
+        f(*this);
+        return;
+    }
+    const auto& all = SystemsBelow(*gameObject());
+    if (all.empty() || all.front() != this) f(*this);
+    for (size_t i = 0; i < all.size(); ++i) f(*all[i]);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSystems(withChildren, [](ParticleSystem& ps) {
+        if (ps.m_playing && ps.m_emitting) return;
+        ps.m_playing = true;
+        ps.m_emitting = true;
+        ps.m_time = 0.0f;
+        ps.m_emitDebt = 0.0f;
+        ps.m_particles.reserve(static_cast<size_t>(std::max(ps.main.maxParticles, 0)));
+        // Bursts at time 0 go off at once.
+        if (ps.emission.enabled)
+            for (const Burst& b : ps.emission.bursts)
+                if (b.time <= 0.0f) ps.Emit(b.count);
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+    ForSystems(withChildren, [behavior](ParticleSystem& ps) {
+        ps.m_emitting = false;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.m_particles.clear();
+        if (ps.m_particles.empty()) ps.m_playing = false;
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSystems(withChildren, [](ParticleSystem& ps) { ps.m_particles.clear(); });
+}
+
+bool ParticleSystem::isEmitting() const { return m_playing && m_emitting; }
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || !ps.m_particles.empty(); };
+    if (alive(*this)) return true;
+    if (!withChildren) return false;
+    const auto& all = SystemsBelow(*gameObject());
+    return std::any_of(all.begin(), all.end(), [&](const ParticleSystem* ps) { return alive(*ps); });
+}
+
+Vector2 ParticleSystem::ToWorld(Vector2 p) const {
+    return main.simulationSpace == ParticleSimulationSpace::Local ? transform().TransformPoint(p).xy() : p;
+}
+
+void ParticleSystem::Emit(int count) {
+    const int cap = std::max(main.maxParticles, 0);
+    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < cap; ++i) {
+        float arc = shape.enabled ? shape.arc : 360.0f;
+        float angle = m_random.Range(0.0f, arc) * kDeg2Rad;
+        Vector2 dir{std::cos(angle), std::sin(angle)};
+        Vector2 position = shape.enabled ? dir * shape.radius : Vector2{};
+        Vector2 velocity = dir * Pick(m_random, main.startSpeed);
+        if (main.simulationSpace == ParticleSimulationSpace::World) {
+            position = transform().TransformPoint(position).xy();
+            velocity = transform().TransformVector(velocity);
+        }
+        Particle p;
+        p.position = position;
+        p.velocity = velocity;
+        p.age = 0.0f;
+        p.lifetime = std::max(Pick(m_random, main.startLifetime), 1e-4f);
+        p.size = Pick(m_random, main.startSize);
+        p.color = main.startColor;
+        m_particles.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!m_playing || dt <= 0.0f) return;
+    // Age and move what is alive.
+    Vector2 gravity{0.0f, -kGravity * main.gravityModifier};
+    if (main.simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformVector(gravity);
+    for (size_t i = 0; i < m_particles.size();) {
+        Particle& p = m_particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = m_particles.back();
+            m_particles.pop_back();
+            continue;
+        }
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+    // Emit for the time that passed, cycle by cycle.
+    if (m_emitting) {
+        float previous = m_time;
+        m_time += dt;
+        if (emission.enabled) {
+            float end = main.loop ? m_time : std::min(m_time, main.duration);
+            m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
+            int due = static_cast<int>(m_emitDebt);
+            m_emitDebt -= static_cast<float>(due);
+            Emit(due);
+            for (const Burst& b : emission.bursts)
+                if (b.time > previous && b.time <= end) Emit(b.count);
+        }
+        if (m_time >= main.duration) {
+            if (main.loop) {
+                m_time = std::fmod(m_time, std::max(main.duration, 1e-4f));
+                if (emission.enabled)
+                    for (const Burst& b : emission.bursts)
+                        if (b.time <= m_time) Emit(b.count);
+            } else {
+                m_emitting = false;
+            }
+        }
+    }
+    if (!m_emitting && m_particles.empty()) m_playing = false;
+}
+
+Rect ParticleSystem::ComputeBounds() const {
+    if (m_particles.empty()) return {};
+    float scale = std::max(std::fabs(transform().lossyScale().x), std::fabs(transform().lossyScale().y));
+    Vector2 lo = ToWorld(m_particles[0].position), hi = lo;
+    float pad = 0.0f;
+    for (const Particle& p : m_particles) {
+        Vector2 w = ToWorld(p.position);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+        pad = std::max(pad, p.size * scale * 0.5f);
+    }
+    return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
+}
+
+void ParticleSystem::Draw(const RenderContext& ctx) {
+    if (m_particles.empty()) return;
+    std::shared_ptr<Sprite> sprite = m_sprite ? m_sprite : Sprite::Circle();
+    SDL_Texture* upload = sprite->texture()->Upload(ctx.renderer);
+    if (!upload) return;
+    Rect r = sprite->rect();
+    float tw = static_cast<float>(sprite->texture()->width()), th = static_cast<float>(sprite->texture()->height());
+    Vector2 uv0{r.x / tw, (r.y + r.height) / th};
+    Vector2 uv1{(r.x + r.width) / tw, r.y / th};
+    float scale = std::max(std::fabs(transform().lossyScale().x), std::fabs(transform().lossyScale().y));
+    QuadBatch& batch = QuadBatch::Shared();
+    for (const Particle& p : m_particles) {
+        Color c = p.color;
+        if (colorOverLifetime.enabled && colorOverLifetime.color) c = c * colorOverLifetime.color(p.age / p.lifetime);
+        float h = p.size * scale * 0.5f;
+        Vector2 w = ToWorld(p.position);
+        Vector2 corners[4] = {{w.x - h, w.y - h}, {w.x + h, w.y - h}, {w.x + h, w.y + h}, {w.x - h, w.y + h}};
+        batch.Add(ctx, corners, uv0, uv1, c);
+    }
+    batch.Flush(ctx, upload);
+}
+
+}  // namespace Engine

@@ -1,0 +1,124 @@
+#pragma once
+// A small 2D particle emitter: bursts and a steady rate, each particle with a lifetime, speed, size and colour.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace Engine {
+
+/// A value drawn between two ends (both included) each time a particle is made.
+struct MinMaxValue {
+    float min = 0.0f;
+    float max = 0.0f;
+    constexpr MinMaxValue() = default;
+    constexpr MinMaxValue(float v) : min(v), max(v) {}  // NOLINT: a constant reads like a number
+    constexpr MinMaxValue(float lo, float hi) : min(lo), max(hi) {}
+};
+
+enum class ParticleSimulationSpace { Local, World };
+enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+
+class ParticleSystem : public Renderer {
+public:
+    struct MainModule {
+        /// Seconds of one emission cycle.
+        float duration = 5.0f;
+        bool loop = true;
+        MinMaxValue startLifetime{5.0f};
+        MinMaxValue startSpeed{5.0f};
+        MinMaxValue startSize{1.0f};
+        Color startColor = Color::White();
+        /// Share of the world's gravity (9.81 units/s² downwards) the particles fall with.
+        float gravityModifier = 0.0f;
+        bool playOnAwake = true;
+        int maxParticles = 1000;
+        ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+        bool useUnscaledTime = false;
+    };
+    struct Burst {
+        float time = 0.0f;
+        int count = 0;
+    };
+    struct EmissionModule {
+        bool enabled = true;
+        /// Particles per second while emitting.
+        float rateOverTime = 10.0f;
+        std::vector<Burst> bursts;
+    };
+    /// Particles start on a circle of `radius` (0: at the centre), heading outwards, within `arc` degrees
+    /// counterclockwise from the local x axis.
+    struct ShapeModule {
+        bool enabled = true;
+        float radius = 1.0f;
+        float arc = 360.0f;
+    };
+    struct ColorOverLifetimeModule {
+        bool enabled = false;
+        /// The tint at a share of the particle's life (0 at birth, 1 at death), times the start colour.
+        std::function<Color(float)> color;
+    };
+
+    ParticleSystem();
+    ParticleSystem(const ParticleSystem& other);
+    ~ParticleSystem() override;
+
+    MainModule main;
+    EmissionModule emission;
+    ShapeModule shape;
+    ColorOverLifetimeModule colorOverLifetime;
+
+    /// The sprite each particle shows (a disc unless set).
+    const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
+    void setSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
+
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Clear(bool withChildren = true);
+    /// Whether the system (and its children) still emits or has particles alive.
+    bool IsAlive(bool withChildren = true) const;
+    bool isPlaying() const { return m_playing; }
+    bool isEmitting() const;
+    bool isStopped() const { return !m_playing && m_particles.empty(); }
+    int particleCount() const { return static_cast<int>(m_particles.size()); }
+    /// Seconds into the current cycle.
+    float time() const { return m_time; }
+    /// Moves the system on by `dt` seconds (the frame loop does this every frame).
+    void Simulate(float dt);
+
+    void Draw(const RenderContext& ctx) override;
+
+protected:
+    Rect ComputeBounds() const override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Particle {
+        Vector2 position;  // in the simulation space
+        Vector2 velocity;
+        float age;
+        float lifetime;
+        float size;
+        Color color;
+    };
+    template <typename F>
+    void ForSystems(bool withChildren, F&& f);
+    void Emit(int count);
+    Vector2 ToWorld(Vector2 p) const;
+
+    std::vector<Particle> m_particles;
+    std::shared_ptr<Sprite> m_sprite;
+    RandomSource m_random;
+    float m_time = 0.0f;
+    float m_emitDebt = 0.0f;
+    bool m_playing = false;
+    bool m_emitting = false;
+    bool m_registered = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,13 @@
+#include "editor/BubbleEditorSceneManager.h"
+
+namespace Morvu {
+
+Engine::Routine BubbleEditorSceneManager::LoadSceneCo(GameStartParamPtr context) {
+    return LoadAdditiveSceneCo(kSceneName, &s_scene);
+}
+
+void BubbleEditorSceneManager::ShowScene(GameStartParamPtr context) { ShowSceneObject(s_scene, std::move(context)); }
+
+void BubbleEditorSceneManager::DestroyScene() { UnloadSceneOf(s_scene); }
+
+}  // namespace Morvu

@@ -1,0 +1,25 @@
+#pragma once
+#include "core/BaseGameScene.h"
+
+namespace Morvu {
+
+/// Scene manager of the game scene "BubbleGame" and its companion physics scene "BoardPhysics".
+class BubbleSceneManager : public BaseGameScene<BubbleSceneManager> {
+public:
+    static constexpr const char* kSceneName = "BubbleGame";
+    static constexpr const char* kBoardPhysicsSceneName = "BoardPhysics";
+    /// The game scene's level controller while it exists; set and cleared by that component.
+    static inline GameSceneObject* s_bubbleGame = nullptr;
+    /// The component of the "BoardPhysics" scene while it exists; set and cleared by that component.
+    static inline Engine::Component* boardPhysicsScene = nullptr;
+
+    SceneName m_sceneName() const override { return SceneName::BubbleGame; }
+    Engine::Routine LoadSceneCo(GameStartParamPtr context) override;
+    void ShowScene(GameStartParamPtr context) override;
+    /// Unloads "BoardPhysics" and "BubbleGame" when they are present, without waiting.
+    void DestroyScene() override;
+    bool IsSceneIsLoaded() const override { return s_bubbleGame != nullptr; }
+    bool IsSceneUnloaded() const override { return s_bubbleGame == nullptr && boardPhysicsScene == nullptr; }
+};
+
+}  // namespace Morvu

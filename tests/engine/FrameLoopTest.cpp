@@ -1,0 +1,322 @@
+#include <cstdlib>
+
+#include "engine/core/Time.h"
+#include "engine/kernel/Display.h"
+#include "engine/kernel/Input.h"
+#include "engine/kernel/Routine.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace Engine;
+using namespace EngineTests;
+
+namespace {
+
+// One fixed step a frame, so that every hook shows up once.
+class FrameLoopTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Runtime::SetManualDelta(1.0f / 60.0f);
+    }
+};
+
+TEST_F(FrameLoopTest, HooksRunInLifecycleOrder) {
+    Trace& trace = m_trace;
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Tracer>(&trace, "a");
+    EXPECT_EQ(trace, (Trace{"a.Awake", "a.OnEnable"}));
+
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+    trace.clear();
+    go->SetActive(false);
+    Runtime::Frame();
+    go->SetActive(true);
+    Destroy(go);
+    EXPECT_EQ(trace, (Trace{"a.OnDisable", "a.OnEnable"}));
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a.OnDisable", "a.OnEnable", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
+                            "a.OnDestroy"}));
+}
+
+// Records the order of everything that happens inside one frame.
+class PhaseProbe : public Component {
+public:
+    explicit PhaseProbe(Trace* trace) : m_trace(trace) {}
+    Trace* m_trace;
+
+protected:
+    void Start() override {
+        StartRoutine(NextFrameCo());
+        StartRoutine(EndOfFrameCo());
+        StartRoutine(SecondsCo());
+        StartRoutine(FixedCo());
+    }
+    void FixedUpdate() override { m_trace->push_back("FixedUpdate"); }
+    void Update() override { m_trace->push_back("Update"); }
+    void LateUpdate() override { m_trace->push_back("LateUpdate"); }
+
+private:
+    Routine NextFrameCo() {
+        co_await NextFrame();
+        m_trace->push_back("routine next frame");
+    }
+    Routine SecondsCo() {
+        co_await WaitForSeconds(0.01f);
+        m_trace->push_back("routine seconds");
+    }
+    Routine EndOfFrameCo() {
+        co_await NextFrame();
+        co_await WaitForEndOfFrame();
+        m_trace->push_back("routine end of frame");
+    }
+    Routine FixedCo() {
+        co_await NextFrame();
+        co_await WaitForFixedUpdate();
+        m_trace->push_back("routine fixed");
+    }
+};
+
+TEST_F(FrameLoopTest, PhasesRunInFrameOrder) {
+    Runtime::SetManualDelta(1.0f / 30.0f);  // two fixed steps a frame
+    Trace& trace = m_trace;
+    for (auto phase : {FramePhase::Input, FramePhase::FixedStep, FramePhase::Update, FramePhase::LateUpdate,
+                       FramePhase::EndOfFrame}) {
+        Runtime::AddHook(phase, [&trace, phase] {
+            static const char* names[] = {"hook input", "hook fixed", "hook update", "hook late", "hook end"};
+            trace.push_back(names[static_cast<int>(phase)]);
+        });
+    }
+    GameObject::Create("probe")->AddComponent<PhaseProbe>(&trace);
+    Runtime::Frame();
+    trace.clear();
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"hook input", "FixedUpdate", "hook fixed", "FixedUpdate", "hook fixed", "Update",
+                            "hook update", "routine next frame", "routine seconds", "LateUpdate", "hook late",
+                            "routine end of frame", "hook end"}));
+    trace.clear();
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"hook input", "FixedUpdate", "hook fixed", "routine fixed", "FixedUpdate", "hook fixed",
+                            "Update", "hook update", "LateUpdate", "hook late", "hook end"}));
+}
+
+TEST_F(FrameLoopTest, InjectedInputReachesTheNextFrame) {
+    Input::InjectPointerDown({10, 20});
+    EXPECT_FALSE(Input::GetMouseButtonDown());
+    Runtime::Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_TRUE(Input::GetMouseButton());
+    EXPECT_EQ(Input::mousePosition(), Vector2(10, 20));
+    Runtime::Frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown());
+    EXPECT_TRUE(Input::GetMouseButton());
+}
+
+// Adds a component to its own object from a hook.
+class Spawner : public Tracer {
+public:
+    Spawner(Trace* trace, std::string tag, bool inAwake) : Tracer(trace, std::move(tag)), m_inAwake(inAwake) {}
+    bool m_inAwake;
+
+protected:
+    void Awake() override {
+        Tracer::Awake();
+        if (m_inAwake) gameObject()->AddComponent<Tracer>(m_trace, "child");
+    }
+    void Update() override {
+        Tracer::Update();
+        if (!m_inAwake && !m_spawned) {
+            m_spawned = true;
+            gameObject()->AddComponent<Tracer>(m_trace, "child");
+        }
+    }
+
+private:
+    bool m_spawned = false;
+};
+
+TEST_F(FrameLoopTest, ComponentAddedDuringAwakeIsAwokenAtOnceAndStartsBeforeItsFirstUpdate) {
+    Trace& trace = m_trace;
+    GameObject::Create("a")->AddComponent<Spawner>(&trace, "a", true);
+    EXPECT_EQ(trace, (Trace{"a.Awake", "child.Awake", "child.OnEnable", "a.OnEnable"}));
+    trace.clear();
+    Runtime::Frame();
+    // The added component went live first, so it runs first.
+    EXPECT_EQ(trace, (Trace{"child.Start", "a.Start", "child.FixedUpdate", "a.FixedUpdate", "child.Update",
+                            "a.Update", "child.LateUpdate", "a.LateUpdate"}));
+}
+
+TEST_F(FrameLoopTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+    Runtime::SetManualDelta(0.01f);  // no fixed step in the first frame
+    Trace& trace = m_trace;
+    GameObject::Create("a")->AddComponent<Spawner>(&trace, "a", false);
+    trace.clear();
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a.Start", "a.Update", "child.Awake", "child.OnEnable", "a.LateUpdate"}));
+    trace.clear();
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"child.Start", "a.FixedUpdate", "child.FixedUpdate", "a.Update", "child.Update",
+                            "a.LateUpdate", "child.LateUpdate"}));
+}
+
+TEST_F(FrameLoopTest, ComponentOnInactiveObjectWaitsForActivation) {
+    Trace& trace = m_trace;
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Tracer>(&trace, "a");
+    Runtime::RunFrames(2);
+    EXPECT_TRUE(trace.empty());
+    go->SetActive(true);
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(FrameLoopTest, DisabledComponentIsAwokenButNotStartedUntilEnabled) {
+    Trace& trace = m_trace;
+    GameObject* go = GameObject::Create("a");
+    go->SetActive(false);
+    auto* tracer = go->AddComponent<Tracer>(&trace, "a");
+    tracer->setEnabled(false);
+    go->SetActive(true);
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a.Awake"}));
+    tracer->setEnabled(true);
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+// Destroys another object from its update.
+class Destroyer : public Component {
+public:
+    explicit Destroyer(GameObject* target) : m_target(target) {}
+    Ref<GameObject> m_target;
+    bool m_sawTargetInLateUpdate = false;
+
+protected:
+    void Update() override { Destroy(m_target.get()); }
+    void LateUpdate() override { m_sawTargetInLateUpdate = static_cast<bool>(m_target); }
+};
+
+TEST_F(FrameLoopTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Trace& trace = m_trace;
+    GameObject* victim = GameObject::Create("victim");
+    victim->AddComponent<Tracer>(&trace, "v");
+    GameObject* child = GameObject::Create("child", &victim->transform());
+    child->AddComponent<Tracer>(&trace, "c");
+    auto* destroyer = GameObject::Create("d")->AddComponent<Destroyer>(victim);
+    Ref<GameObject> childRef(child);
+    trace.clear();
+
+    Runtime::Frame();
+    EXPECT_TRUE(destroyer->m_sawTargetInLateUpdate);
+    EXPECT_FALSE(destroyer->m_target);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(trace, (Trace{"v.Start", "c.Start", "v.FixedUpdate", "c.FixedUpdate", "v.Update", "c.Update",
+                            "v.LateUpdate", "c.LateUpdate", "v.OnDisable", "c.OnDisable", "v.OnDestroy",
+                            "c.OnDestroy"}));
+}
+
+TEST_F(FrameLoopTest, DelayedDestroyWaitsForGameTime) {
+    Runtime::SetManualDelta(kFrame);
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5f);
+    Runtime::Frame();
+    EXPECT_TRUE(ref);
+    Runtime::Frame();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(FrameLoopTest, DestroyedComponentLeavesItsObject) {
+    Trace& trace = m_trace;
+    GameObject* go = GameObject::Create("a");
+    auto* tracer = go->AddComponent<Tracer>(&trace, "a");
+    Runtime::Frame();
+    trace.clear();
+    Destroy(tracer);
+    EXPECT_EQ(go->GetComponent<Tracer>(), tracer);
+    Runtime::Frame();
+    EXPECT_EQ(go->GetComponent<Tracer>(), nullptr);
+    EXPECT_EQ(trace, (Trace{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(FrameLoopTest, ClocksFollowTheTimeScale) {
+    Runtime::SetManualDelta(kFrame);
+    Runtime::RunFrames(2);
+    EXPECT_EQ(Time::frameCount(), 2);
+    EXPECT_FLOAT_EQ(Time::time(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), kFrame);
+
+    Time::setTimeScale(0.0f);
+    Runtime::RunFrames(2);
+    EXPECT_FLOAT_EQ(Time::time(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), kFrame);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 1.0f);
+
+    Time::setTimeScale(2.0f);
+    Runtime::Frame();
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::time(), 1.0f);
+}
+
+// Counts its fixed steps.
+class FixedCounter : public Component {
+public:
+    int m_steps = 0;
+    float m_fixedDelta = 0.0f;
+
+protected:
+    void FixedUpdate() override {
+        ++m_steps;
+        m_fixedDelta = Time::deltaTime();
+    }
+};
+
+TEST_F(FrameLoopTest, FixedStepsFollowScaledTime) {
+    Runtime::SetManualDelta(kFrame);
+    auto* counter = GameObject::Create("a")->AddComponent<FixedCounter>();
+    Runtime::Frame();  // 0.25 s is 15 steps of 1/60 s
+    EXPECT_EQ(counter->m_steps, 15);
+    EXPECT_FLOAT_EQ(counter->m_fixedDelta, 1.0f / 60.0f);
+    Time::setTimeScale(0.0f);
+    Runtime::RunFrames(3);
+    EXPECT_EQ(counter->m_steps, 15);
+}
+
+TEST_F(FrameLoopTest, LongFrameCapsGameTimeButNotUnscaledTime) {
+    Runtime::SetManualDelta(10.0f);
+    auto* counter = GameObject::Create("a")->AddComponent<FixedCounter>();
+    Runtime::Frame();
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 10.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f);
+    EXPECT_EQ(counter->m_steps, 20);
+}
+
+TEST_F(FrameLoopTest, RunUntilStopsWhenDoneOrOutOfFrames) {
+    Runtime::SetManualDelta(kFrame);
+    EXPECT_TRUE(Runtime::RunUntil([] { return Time::frameCount() >= 3; }));
+    EXPECT_EQ(Time::frameCount(), 3);
+    EXPECT_FALSE(Runtime::RunUntil([] { return false; }, 5));
+    EXPECT_EQ(Time::frameCount(), 8);
+}
+
+TEST_F(FrameLoopTest, DrawingRunsBetweenLateUpdateAndEndOfFrame) {
+    Runtime::Shutdown();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    RuntimeOptions windowed;
+    windowed.headless = false;
+    windowed.manualDelta = kFrame;
+    if (!Runtime::Init(windowed) || !Display::IsWindowed()) GTEST_SKIP() << "no window on this machine";
+    Trace& trace = m_trace;
+    Runtime::AddHook(FramePhase::LateUpdate, [&] { trace.push_back("late"); });
+    Runtime::AddHook(FramePhase::EndOfFrame, [&] { trace.push_back("end"); });
+    Display::AddDrawHook(10, [&](SDL_Renderer*) { trace.push_back("draw 10"); });
+    Display::AddDrawHook(-5, [&](SDL_Renderer*) { trace.push_back("draw -5"); });
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"late", "draw -5", "draw 10", "end"}));
+}
+
+}  // namespace

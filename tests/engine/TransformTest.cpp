@@ -1,0 +1,141 @@
+#include "engine/core/Log.h"
+#include "engine/kernel/Scene.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace Engine;
+using namespace EngineTests;
+
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, kEps);
+    EXPECT_NEAR(actual.y, expected.y, kEps);
+    EXPECT_NEAR(actual.z, expected.z, kEps);
+}
+
+class TransformTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_parent = GameObject::Create("parent");
+        m_parent->transform().setLocalPosition({10, 0, 1});
+        m_parent->transform().setLocalRotationZ(90);
+        m_parent->transform().setLocalScale({2, 2, 1});
+        m_child = GameObject::Create("child", &m_parent->transform());
+    }
+    GameObject* m_parent = nullptr;
+    GameObject* m_child = nullptr;
+};
+
+TEST_F(TransformTest, WorldPlacementComposesTheParents) {
+    Transform& t = m_child->transform();
+    t.setLocalPosition({1, 0, 2});
+    t.setLocalRotationZ(30);
+    t.setLocalScale({3, 1, 1});
+    ExpectNear(t.position(), {10, 2, 3});
+    EXPECT_NEAR(t.rotationZ(), 120, kEps);
+    ExpectNear(t.lossyScale(), {6, 2, 1});
+    EXPECT_NEAR(t.up().x, -std::sin(120 * kDeg2Rad), kEps);
+    EXPECT_NEAR(t.right().y, std::sin(120 * kDeg2Rad), kEps);
+}
+
+TEST_F(TransformTest, SettingTheWorldPlacementSolvesForTheLocalOne) {
+    Transform& t = m_child->transform();
+    t.setPosition({10, 4, 5});
+    ExpectNear(t.localPosition(), {2, 0, 4});
+    t.setRotationZ(45);
+    EXPECT_NEAR(t.localRotationZ(), -45, kEps);
+    ExpectNear(t.InverseTransformPoint(t.TransformPoint({1, 2, 0})), {1, 2, 0});
+    ExpectNear(m_parent->transform().TransformPoint({0, 1, 0}), {8, 0, 1});
+    EXPECT_NEAR(m_parent->transform().InverseTransformVector({0, 2}).x, 1, kEps);
+}
+
+TEST_F(TransformTest, ReparentKeepingTheWorldPlacement) {
+    GameObject* other = GameObject::Create("other");
+    Transform& t = other->transform();
+    t.setLocalPosition({10, 2, 3});
+    t.setLocalRotationZ(120);
+    t.setLocalScale({6, 2, 1});
+    t.SetParent(&m_parent->transform());
+    ExpectNear(t.position(), {10, 2, 3});
+    EXPECT_NEAR(t.rotationZ(), 120, kEps);
+    ExpectNear(t.localPosition(), {1, 0, 2});
+    EXPECT_NEAR(t.localRotationZ(), 30, kEps);
+    ExpectNear(t.localScale(), {3, 1, 1});
+    EXPECT_EQ(t.parent(), &m_parent->transform());
+    EXPECT_EQ(m_parent->transform().childCount(), 2);
+}
+
+TEST_F(TransformTest, ReparentKeepingTheLocalPlacement) {
+    GameObject* other = GameObject::Create("other");
+    other->transform().setLocalPosition({1, 0, 0});
+    other->transform().SetParent(&m_parent->transform(), false);
+    ExpectNear(other->transform().localPosition(), {1, 0, 0});
+    ExpectNear(other->transform().position(), {10, 2, 1});
+}
+
+TEST_F(TransformTest, ReparentToTheRootKeepsTheWorldPlacementAndTheScene) {
+    m_child->transform().setLocalPosition({1, 0, 0});
+    Scene* scene = m_child->scene();
+    m_child->transform().SetParent(nullptr);
+    EXPECT_EQ(m_child->transform().parent(), nullptr);
+    ExpectNear(m_child->transform().localPosition(), {10, 2, 1});
+    EXPECT_EQ(m_child->scene(), scene);
+    EXPECT_EQ(scene->FindRoot("child"), m_child);
+}
+
+TEST_F(TransformTest, CannotMoveUnderItsOwnChild) {
+    LogCapture log;
+    m_parent->transform().SetParent(&m_child->transform());
+    EXPECT_EQ(m_parent->transform().parent(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot parent 'parent' under its own child"));
+}
+
+TEST_F(TransformTest, ReparentUnderAnInactiveParentDeactivates) {
+    Trace& trace = m_trace;
+    GameObject* mover = GameObject::Create("mover");
+    mover->AddComponent<Tracer>(&trace, "m");
+    m_parent->SetActive(false);
+    mover->transform().SetParent(&m_parent->transform());
+    EXPECT_FALSE(mover->activeInHierarchy());
+    EXPECT_TRUE(mover->activeSelf());
+    m_parent->SetActive(true);
+    EXPECT_TRUE(mover->activeInHierarchy());
+    EXPECT_EQ(trace, (Trace{"m.Awake", "m.OnEnable", "m.OnDisable", "m.OnEnable"}));
+}
+
+TEST_F(TransformTest, SiblingOrderAndPathLookup) {
+    GameObject* a = GameObject::Create("a", &m_child->transform());
+    GameObject* b = GameObject::Create("b", &m_child->transform());
+    GameObject::Create("leaf", &b->transform());
+    EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
+    b->transform().SetAsFirstSibling();
+    EXPECT_EQ(m_child->transform().GetChild(0), &b->transform());
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(m_parent->transform().Find("child/b/leaf")->gameObject()->name(), "leaf");
+    EXPECT_EQ(m_parent->transform().Find("child/missing"), nullptr);
+    EXPECT_TRUE(b->transform().IsChildOf(&m_parent->transform()));
+    EXPECT_EQ(b->transform().root(), &m_parent->transform());
+}
+
+// Lookups along the tree.
+class Marker : public Component {};
+
+TEST_F(TransformTest, ComponentsAreFoundOnSelfParentsAndChildren) {
+    GameObject* leaf = GameObject::Create("leaf", &m_child->transform());
+    auto* top = m_parent->AddComponent<Marker>();
+    auto* bottom = leaf->AddComponent<Marker>();
+    EXPECT_EQ(m_child->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(m_child->GetComponentInParent<Marker>(), top);
+    EXPECT_EQ(m_child->GetComponentInChildren<Marker>(), bottom);
+    std::vector<Marker*> all;
+    m_parent->GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<Marker*>{top, bottom}));
+    leaf->SetActive(false);
+    EXPECT_EQ(m_child->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(m_child->GetComponentInChildren<Marker>(true), bottom);
+}
+
+}  // namespace

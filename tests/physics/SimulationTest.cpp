@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "PhysicsTestSupport.h"
+#include "engine/core/Time.h"
+#include "engine/kernel/Scene.h"
+
+using namespace Engine;
+using namespace PhysicsTest;
+
+namespace {
+class FallTest : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        floor = Box("Floor", {0, 0}, {10, 1}, 0.0f, kFloorLayer);
+        floorLog = floor->gameObject()->AddComponent<ContactLog>();
+        ball = Circle("Ball", {0, 5}, 0.5f);
+        ballLog = ball->gameObject()->AddComponent<ContactLog>();
+        body = ball->gameObject()->AddComponent<Rigidbody2D>();
+    }
+    BoxCollider2D* floor = nullptr;
+    ContactLog* floorLog = nullptr;
+    CircleCollider2D* ball = nullptr;
+    ContactLog* ballLog = nullptr;
+    Rigidbody2D* body = nullptr;
+};
+}  // namespace
+
+TEST_F(FallTest, ADynamicBodyFallsOntoAStaticFloorAndBothHearOfTheContact) {
+    EXPECT_EQ(ball->attachedRigidbody(), body);
+    EXPECT_EQ(floor->attachedRigidbody(), nullptr);
+    Runtime::RunFrames(30);
+    // Half a second of free fall: y = 5 - g t^2 / 2.
+    EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.05f);
+    EXPECT_TRUE(floorLog->events.empty());
+
+    Runtime::RunFrames(60);
+    ASSERT_EQ(floorLog->events, std::vector<std::string>{"enter Ball"});
+    ASSERT_EQ(ballLog->events, std::vector<std::string>{"enter Floor"});
+    // Touching down takes sqrt(2 * 4 / g) = 0.90 s: frame 55 or so.
+    EXPECT_GE(floorLog->enterFrame, 52);
+    EXPECT_LE(floorLog->enterFrame, 57);
+    const Collision2D& c = floorLog->collisions[0];
+    EXPECT_EQ(c.collider, ball);
+    EXPECT_EQ(c.otherCollider, floor);
+    EXPECT_EQ(c.rigidbody, body);
+    EXPECT_EQ(c.otherRigidbody, nullptr);
+    ASSERT_GE(c.contactCount, 1);
+    EXPECT_NEAR(c.contacts[0].normal.y, -1.0f, 1e-3f);  // from the ball towards the floor
+    EXPECT_LT(c.relativeVelocity.y, -8.0f);
+    EXPECT_NEAR(ballLog->collisions[0].contacts[0].normal.y, 1.0f, 1e-3f);
+
+    // At rest on the floor (its top at 0.5), within Box2D's skin.
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(body->velocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(FallTest, TheCollisionMatrixAndGravityScaleDecideTheFall) {
+    Physics2D::IgnoreLayerCollision(kBubbleLayer, kFloorLayer);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(kFloorLayer, kBubbleLayer));
+    EXPECT_EQ(Physics2D::GetLayerCollisionMask(kFloorLayer) & (1 << kBubbleLayer), 0);
+    Runtime::RunFrames(90);
+    EXPECT_TRUE(floorLog->events.empty());
+    EXPECT_LT(ball->transform().position().y, -1.0f);
+
+    body->transform().setPosition({0, 5});
+    body->setVelocity({0, 0});
+    body->setGravityScale(0.0f);
+    Runtime::RunFrames(30);
+    EXPECT_NEAR(ball->transform().position().y, 5.0f, 1e-4f);
+
+    // Put back on a colliding layer, the body lands after all.
+    Physics2D::IgnoreLayerCollision(kBubbleLayer, kFloorLayer, false);
+    body->setGravityScale(2.0f);
+    Runtime::RunFrames(60);
+    EXPECT_EQ(floorLog->events, std::vector<std::string>{"enter Ball"});
+}
+
+TEST_F(FallTest, TimeScaleZeroHoldsTheWorld) {
+    Time::setTimeScale(0.0f);
+    Runtime::RunFrames(30);
+    EXPECT_EQ(ball->transform().position().y, 5.0f);
+    Time::setTimeScale(1.0f);
+}
+
+TEST_F(FallTest, ImpulsesAndTorqueChangeTheVelocities) {
+    body->setGravityScale(0.0f);
+    body->AddForce({0, 4}, ForceMode2D::Impulse);  // mass 1
+    EXPECT_NEAR(body->velocity().y, 4.0f, 1e-5f);
+    body->AddTorque(-2.0f, ForceMode2D::Impulse);
+    EXPECT_LT(body->angularVelocity(), 0.0f);
+    Runtime::RunFrames(60);
+    EXPECT_NEAR(ball->transform().position().y, 9.0f, 0.01f);
+    EXPECT_LT(ball->transform().rotationZ(), -10.0f);
+}
+
+TEST_F(FallTest, AKinematicBodyIgnoresGravityAndFollowsItsTransform) {
+    body->setBodyType(RigidbodyType2D::Kinematic);
+    Runtime::RunFrames(10);
+    EXPECT_EQ(ball->transform().position().y, 5.0f);
+    ball->transform().setPosition({2, 3});
+    std::array<Collider2D*, 2> found{};
+    EXPECT_EQ(Physics2D::defaultPhysicsScene().OverlapCircle({2, 3}, 0.1f, found), 1);
+    EXPECT_NEAR(body->position().x, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsFixture, TriggersReportEnterAndExitToBothSides) {
+    auto* sensor = Box("Sensor", {0, 2}, {4, 1}, 0.0f, kWallLayer);
+    sensor->setTrigger(true);
+    auto* sensorLog = sensor->gameObject()->AddComponent<ContactLog>();
+    auto* ball = Circle("Ball", {0, 5}, 0.25f);
+    auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+    ball->gameObject()->AddComponent<Rigidbody2D>();
+    Runtime::RunFrames(90);
+    EXPECT_EQ(sensorLog->events, (std::vector<std::string>{"trigger enter Ball", "trigger exit Ball"}));
+    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"trigger enter Sensor", "trigger exit Sensor"}));
+}
+
+TEST_F(PhysicsFixture, ACollidersMovedUnderANewBodyFallsInItsNewWorld) {
+    // A board collider in its own physics scene; the bubble's view lives in the game scene with the floor.
+    Physics2D::RegisterPhysicsScene("BoardPhysics");
+    SceneManager::Register("BoardPhysics", [](Scene&) { Circle("Collider", {1, 4}, 0.5f); });
+    SceneManager::Register("Game", [](Scene&) {
+        GameObject::Create("View")->transform().setPosition({1, 4});
+        auto* floor = Box("Floor", {0, 0}, {20, 1}, 0.0f, kFloorLayer);
+        floor->gameObject()->AddComponent<ContactLog>();
+    });
+    Scene* board = SceneManager::LoadSceneImmediate("BoardPhysics");
+    Scene* game = SceneManager::LoadSceneImmediate("Game");
+    GameObject* collider = board->FindRoot("Collider");
+    GameObject* view = game->FindRoot("View");
+    auto* floorLog = game->FindRoot("Floor")->GetComponent<ContactLog>();
+
+    collider->transform().SetParent(&view->transform());
+    collider->transform().setLocalPosition({0, 0, 0});
+    auto* body = view->AddComponent<Rigidbody2D>();
+    body->setCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
+    body->setGravityScale(1.7f);
+    body->AddForce(Vector2(0.0f, 3.0f).Normalized() * 4.0f + Vector2(0, 0.6f), ForceMode2D::Impulse);
+    EXPECT_NEAR(body->velocity().y, 4.6f, 1e-4f);
+    EXPECT_EQ(collider->GetComponent<CircleCollider2D>()->attachedRigidbody(), body);
+
+    std::array<RaycastHit2D, 2> hits{};
+    EXPECT_EQ(Physics2D::GetPhysicsScene(board).CircleCast({1, 0}, 0.1f, {0, 1}, 10.0f, hits), 0);
+    Runtime::RunFrames(120);
+    EXPECT_EQ(floorLog->events, std::vector<std::string>{"enter View"});
+    EXPECT_NEAR(view->transform().position().y, 1.0f, 0.05f);
+
+    // Taking the body away leaves a static collider where the view lies.
+    Destroy(body);
+    Runtime::Frame();
+    EXPECT_EQ(collider->GetComponent<CircleCollider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(Physics2D::GetPhysicsScene(game).CircleCast({1, 5}, 0.1f, {0, -1}, 10.0f, hits), 2);
+    SceneManager::ClearRegistry();
+}
+
+TEST_F(PhysicsFixture, AnInstantiatedTemplateGetsColliderAndBodyOfItsOwn) {
+    auto* original = Circle("Template", {0, 5}, 0.5f);
+    original->gameObject()->AddComponent<Rigidbody2D>()->setGravityScale(0.0f);
+    original->gameObject()->SetActive(false);
+    GameObject* copy = GameObject::Instantiate(*original->gameObject());
+    copy->SetActive(true);
+    copy->transform().setPosition({3, 5});
+    std::array<Collider2D*, 4> found{};
+    PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+    EXPECT_EQ(scene.OverlapCircle({0, 5}, 1.0f, found), 0);
+    ASSERT_EQ(scene.OverlapCircle({3, 5}, 1.0f, found), 1);
+    EXPECT_EQ(found[0]->gameObject(), copy);
+    EXPECT_NEAR(static_cast<CircleCollider2D*>(found[0])->radius(), 0.5f, 0.0f);
+    EXPECT_EQ(copy->GetComponent<Rigidbody2D>()->gravityScale(), 0.0f);
+}
+
+TEST_F(FallTest, AStaticColliderMovedByItsTransformIsWhereTheBodyLands) {
+    floor->transform().setPosition({0, -3});
+    Runtime::RunFrames(120);
+    EXPECT_EQ(floorLog->events, std::vector<std::string>{"enter Ball"});
+    EXPECT_NEAR(ball->transform().position().y, -2.0f, 0.02f);
+}

@@ -67,6 +67,7 @@ public:
     Tween OnComplete(std::function<void()> callback) const;
 
     /// `co_await tween.WaitForCompletion();` in a routine: resumes once the tween is complete or killed.
+    /// (Its predicate holds only this handle, a plain value, so it is safe to make inside the co_await.)
     WaitInstruction WaitForCompletion() const;
 
     bool operator==(const Tween&) const = default;

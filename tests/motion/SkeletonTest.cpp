@@ -159,7 +159,8 @@ TEST_F(SkeletonTest, RoutineWaitsForAnEntryToComplete) {
     int resumedAt = -1;
     auto entry = bear->state().SetAnimation(0, "greeding", false);
     waiter->StartRoutine([](std::shared_ptr<TrackEntry> e, int* out) -> Routine {
-        co_await WaitUntil([e] { return e->IsComplete(); });
+        auto complete = [e] { return e->IsComplete(); };
+        co_await WaitUntil(complete);
         *out = Time::frameCount();
     }(entry, &resumedAt));
     Frames(10);

@@ -36,7 +36,7 @@ public:
     bool IsActive() const;
     /// Active and past its delay.
     bool IsPlaying() const;
-    /// Reached its end (and has not been reused since).
+    /// Reached its end; readable until the tween step of the next frame lets the slot go.
     bool IsComplete() const;
     /// One loop's duration (computed from the speed once a speed-based tween has started).
     float Duration() const;

@@ -41,6 +41,10 @@ void SortingLayer::SetLayers(std::vector<std::string> bottomToTop) {
     Layers() = std::move(bottomToTop);
 }
 
+void SortingLayer::Add(const std::string& name) {
+    if (!Exists(name)) Layers().push_back(name);
+}
+
 void SortingLayer::ResetLayers() { Layers() = Standard(); }
 
 }  // namespace Engine

@@ -20,6 +20,9 @@ public:
     static const std::vector<std::string>& layers();
     /// The project's layers, bottom first; "Default" is kept (first) when missing.
     static void SetLayers(std::vector<std::string> bottomToTop);
+    static bool Exists(std::string_view name) { return NameToID(name) >= 0; }
+    /// Adds a layer on top of the others (nothing when it exists).
+    static void Add(const std::string& name);
     /// The project's standard set: "Default", "Default+1", "Foreground", "TopBar", "UI".
     static void ResetLayers();
 };

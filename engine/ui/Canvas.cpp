@@ -7,12 +7,18 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SortingLayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SortingLayer.h"
 
 namespace Engine {
 namespace {
 Canvas::CameraViewProvider& Provider() {
-    static Canvas::CameraViewProvider provider;
+    // A canvas on a camera lives in that camera's world view while the camera is on.
+    static Canvas::CameraViewProvider provider = [](const Camera& camera, Rect& worldView) {
+        if (!camera.isActiveAndEnabled()) return false;
+        worldView = camera.WorldView();
+        return true;
+    };
     return provider;
 }
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SortingLayer.h"
+#include "engine/render/SortingLayer.h"
 
 namespace Engine {
 namespace {

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIMesh.h"
 
 namespace Engine {
@@ -30,7 +31,7 @@ float RadialStartDegrees(int origin) {
 
 void Image::SetNativeSize() {
     if (!m_sprite) return;
-    if (RectTransform* rt = rectTransform()) rt->SetSize(m_sprite->size());
+    if (RectTransform* rt = rectTransform()) rt->SetSize(m_sprite->rect().size());
 }
 
 void Image::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
@@ -42,14 +43,24 @@ void Image::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
     if (color.a <= 0.0f) return;
     SDL_Texture* texture = nullptr;
     if (m_sprite) {
-        texture = m_sprite->GetTexture(renderer);
+        Texture* source = m_sprite->texture();
+        texture = source ? source->Upload(renderer) : nullptr;
         if (!texture) return;
     }
     if (m_type == Type::Filled && m_fillAmount <= 0.0f) return;
 
     // Points in the unit square of the rectangle; the texture spans the whole square.
     auto toDraw = [&](Vector2 n) { return context.ToDrawSpace({r.x + n.x * r.width, r.y + n.y * r.height}); };
-    auto toUv = [](Vector2 n) { return Vector2(n.x, 1.0f - n.y); };
+    // The sprite's piece of its texture (pixel rect from the top left) spans the square.
+    Rect uvRect{0, 0, 1, 1};
+    if (m_sprite && m_sprite->texture()) {
+        Rect px = m_sprite->rect();
+        float tw = static_cast<float>(m_sprite->texture()->width()), th = static_cast<float>(m_sprite->texture()->height());
+        uvRect = {px.x / tw, px.y / th, px.width / tw, px.height / th};
+    }
+    auto toUv = [uvRect](Vector2 n) {
+        return Vector2(uvRect.x + n.x * uvRect.width, uvRect.y + (1.0f - n.y) * uvRect.height);
+    };
     UIMesh& mesh = UIMesh::Begin(color);
 
     if (m_type == Type::Filled && m_fillMethod == FillMethod::Radial360 && m_fillAmount < 1.0f) {

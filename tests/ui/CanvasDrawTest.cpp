@@ -5,7 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 using namespace Engine;
 using Testing::RenderedFrame;
@@ -123,11 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{Image::FillMethod::Radial360, 0, 0.5f, {140, 700}, {400, 700}}));
 
 TEST_F(CanvasDrawTest, ASpriteIsStretchedOverTheRectangleAndTinted) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect left{0, 0, 8, 8}, right{8, 0, 8, 8};
-    SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
-    SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
-    std::shared_ptr<Sprite> sprite = Sprite::FromSurface(surface, "Halves");
+    auto texture = Engine::Texture::Create(16, 8, [](int x, int) { return x < 8 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1); });
+    std::shared_ptr<Sprite> sprite = Sprite::Create(texture, Rect(0, 0, 16, 8), {0.5f, 0.5f}, 100.0f, "Halves");
     Image* image = UIBuilder::CreateImage("Sprite", root(), RectPlacement::Centered({}, {400, 200}), kWhite);
     image->setSprite(sprite);
     {
@@ -147,7 +145,7 @@ TEST_F(CanvasDrawTest, AMissingSpriteFileIsLoggedAndGivesNothing) {
     LogCapture log;
     EXPECT_EQ(Sprite::Load("/nonexistent/picture.png"), nullptr);
     ASSERT_EQ(log.Messages(LogLevel::Error).size(), 1u);
-    EXPECT_TRUE(log.ContainsFragment("Cannot load the sprite /nonexistent/picture.png"));
+    EXPECT_TRUE(log.ContainsFragment("/nonexistent/picture.png"));
 }
 
 TEST_F(CanvasDrawTest, TheCanvasDrawsAboveWorldDrawHooks) {

@@ -12,20 +12,20 @@
 
 namespace Morvu {
 
-void MorvuFirebase::ResetOnShutdown() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+namespace {
+/// The next runtime starts from nothing, as a new process would.
+const bool s_resetsOnShutdown = [] {
     Engine::Runtime::ShutdownEvent().Add([] {
-        firebaseApp = nullptr;
-        isInitedWithError = false;
-        isInitializing = false;
-        m_onInitSuccessEvent.Clear();
+        MorvuFirebase::firebaseApp = nullptr;
+        MorvuFirebase::isInitedWithError = false;
+        MorvuFirebase::isInitializing = false;
+        MorvuFirebase::m_onInitSuccessEvent.Clear();
     });
-}
+    return true;
+}();
+}  // namespace
 
 void MorvuFirebase::Initialize() {
-    ResetOnShutdown();
     if (firebaseApp || isInitializing || isInitedWithError) return;
     isInitializing = true;
     if (Engine::Application::platform() == Engine::PlatformProfile::Android) {
@@ -52,7 +52,6 @@ void MorvuFirebase::Initialize() {
 }
 
 void MorvuFirebase::OnInitSuccess() {
-    ResetOnShutdown();
     firebaseApp = &AnalyticsRecorder::DefaultInstance();
     isInitedWithError = false;
     isInitializing = false;
@@ -61,7 +60,6 @@ void MorvuFirebase::OnInitSuccess() {
 }
 
 void MorvuFirebase::OnInitFail() {
-    ResetOnShutdown();
     firebaseApp = nullptr;
     isInitedWithError = true;
     isInitializing = false;

@@ -32,10 +32,6 @@ public:
     static void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters = {});
     /// A user property of the analytics service; dropped while the app object does not exist.
     static void SetUserProperty(std::string_view name, std::string_view value);
-
-private:
-    /// The next runtime starts from nothing, as a new process would.
-    static void ResetOnShutdown();
 };
 
 }  // namespace Morvu

@@ -1,0 +1,41 @@
+#pragma once
+// The playing state of one clip inside a clip player: its time, speed and wrap mode.
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+
+namespace Engine {
+
+class AnimationState {
+public:
+    AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
+        : m_name(std::move(name)), m_clip(std::move(clip)) {
+        if (m_clip) wrapMode = m_clip->wrapMode;
+    }
+
+    const std::string& name() const { return m_name; }
+    const std::shared_ptr<const AnimationClip>& clip() const { return m_clip; }
+    float length() const { return m_clip ? m_clip->length : 0.0f; }
+
+    /// Playing: the player moves its time on every frame.
+    bool enabled = false;
+    /// Seconds since the clip started; keeps growing through loops.
+    float time = 0.0f;
+    float speed = 1.0f;
+    WrapMode wrapMode = WrapMode::Once;
+
+    float normalizedTime() const { return length() > 0.0f ? time / length() : 0.0f; }
+    void setNormalizedTime(float t) { time = t * length(); }
+    /// The clip time that `time` stands for under the wrap mode.
+    float ClipTime() const;
+
+private:
+    friend class Animation;
+    std::string m_name;
+    std::shared_ptr<const AnimationClip> m_clip;
+    int m_playFrame = -1;       // the frame it was played in: it starts moving on the next
+    bool m_firstStep = false;   // events exactly at the start are still due
+};
+
+}  // namespace Engine

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "MotionFixture.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+
+using namespace Engine;
+
+namespace {
+
+std::shared_ptr<AnimationClip> PopClip(WrapMode wrap = WrapMode::Once) {
+    auto clip = std::make_shared<AnimationClip>("Pop", 0.5f, wrap);
+    clip->SetCurve("", "localScale.x", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
+    clip->AddEvent(0.3f, "OnPop");
+    clip->AddEvent(0.0f, "OnStart");
+    clip->AddEvent(0.5f, "OnEnd");
+    return clip;
+}
+
+class AnimationTest : public MotionTest {
+protected:
+    Animation* MakePlayer(std::shared_ptr<AnimationClip> clip) {
+        GameObject* go = MakeObject("Animated");
+        auto* player = go->AddComponent<Animation>();
+        player->AddClip(std::move(clip));
+        player->onEvent.Add([this](const AnimationEvent& e) {
+            events.push_back(e.functionName + "@" + std::to_string(Time::frameCount()));
+        });
+        return player;
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(AnimationTest, PlaysOnceWithEventsOnTimeAndStopsAtTheEnd) {
+    Animation* player = MakePlayer(PopClip());
+    Frames(1);
+    player->Play("Pop");
+    EXPECT_TRUE(player->IsPlaying("Pop"));
+    Frames(2);  // frames 2 and 3
+    EXPECT_NEAR(player->transform().localScale().x, 0.4f, 1e-4f);
+    Frames(3);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(player->transform().localScale().x, 1.0f);  // its last pose
+    EXPECT_EQ(player->GetState("Pop")->time, 0.0f);
+    const std::vector<std::string> expected = {"OnStart@2", "OnPop@4", "OnEnd@6"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(AnimationTest, RoutineWaitingWhileAClipPlaysEndsOnTime) {
+    Animation* player = MakePlayer(PopClip());
+    int resumedAt = -1;
+    struct Waiter : Component {};
+    auto* owner = player->gameObject()->AddComponent<Waiter>();
+    player->Play("Pop");
+    owner->StartRoutine([](Animation* p, int* out) -> Routine {
+        co_await WaitWhile([p] { return p->IsPlaying(); });
+        *out = Time::frameCount();
+    }(player, &resumedAt));
+    Frames(10);
+    EXPECT_EQ(resumedAt, 5);
+}
+
+TEST_F(AnimationTest, LoopingClipRaisesItsEventsEveryLoop) {
+    auto clip = std::make_shared<AnimationClip>("Pulse", 0.4f, WrapMode::Loop);
+    clip->AddEvent(0.2f, "Beat");
+    clip->AddEvent(0.0f, "Loop");
+    Animation* player = MakePlayer(clip);
+    player->Play("Pulse");
+    Frames(10);
+    const std::vector<std::string> expected = {"Loop@1", "Beat@2", "Loop@4", "Beat@6", "Loop@8", "Beat@10"};
+    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(player->IsPlaying("Pulse"));
+}
+
+TEST_F(AnimationTest, PingPongRaisesTurningEventsOnce) {
+    auto clip = std::make_shared<AnimationClip>("Swing", 0.4f, WrapMode::PingPong);
+    clip->SetCurve("", "localPosition.x", AnimationCurve::Linear(0.0f, 0.0f, 0.4f, 4.0f));
+    clip->AddEvent(0.4f, "Far");
+    clip->AddEvent(0.0f, "Near");
+    Animation* player = MakePlayer(clip);
+    player->Play("Swing");
+    Frames(6);
+    EXPECT_NEAR(player->transform().localPosition().x, 2.0f, 1e-4f);  // on the way back
+    Frames(6);
+    const std::vector<std::string> expected = {"Near@1", "Far@4", "Near@8", "Far@12"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(AnimationTest, ClampForeverHoldsTheEndWhilePlaying) {
+    Animation* player = MakePlayer(PopClip(WrapMode::ClampForever));
+    player->Play("Pop");
+    Frames(8);
+    EXPECT_TRUE(player->IsPlaying("Pop"));
+    EXPECT_EQ(player->transform().localScale().x, 1.0f);
+    EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(AnimationTest, PlayingAnotherClipStopsTheFirstAndReplayingDoesNotRestart) {
+    Animation* player = MakePlayer(PopClip());
+    auto other = std::make_shared<AnimationClip>("Hide", 1.0f);
+    player->AddClip(other);
+    player->Play("Pop");
+    Frames(2);
+    player->Play("Pop");
+    Frames(1);
+    EXPECT_NEAR(player->GetState("Pop")->time, 0.3f, 1e-5f);
+    player->Play("Hide");
+    EXPECT_FALSE(player->IsPlaying("Pop"));
+    EXPECT_TRUE(player->IsPlaying("Hide"));
+    player->Stop();
+    EXPECT_FALSE(player->IsPlaying());
+}
+
+TEST_F(AnimationTest, UnknownClipIsLoggedAndNothingPlays) {
+    LogCapture capture;
+    Animation* player = MakePlayer(PopClip());
+    player->Play("Nope");
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "The animation state Nope could not be played because it couldn't be found!"));
+    EXPECT_FALSE(player->IsPlaying());
+    player->Play();  // no default clip: nothing
+    EXPECT_FALSE(player->IsPlaying());
+}
+
+TEST_F(AnimationTest, PausedGameHoldsClipsUntilTheirTimeIsMovedByHand) {
+    Animation* player = MakePlayer(PopClip());
+    player->Play("Pop");
+    Time::setTimeScale(0.0f);
+    Frames(3);
+    EXPECT_EQ(player->GetState("Pop")->time, 0.0f);
+    // What a panel's helper does while the game is paused: move the playing clip by the unscaled time.
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        player->AdvanceClipTime("Pop", Time::unscaledDeltaTime());
+        player->Sample();
+    }
+    EXPECT_NEAR(player->transform().localScale().x, 0.6f, 1e-4f);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(AnimationTest, SampleClipEndAndDefaultClip) {
+    GameObject* go = MakeObject("Panel");
+    auto* player = go->AddComponent<Animation>();
+    auto show = PopClip();
+    show->name = "Show";
+    player->setClip(show);
+    EXPECT_TRUE(player->HasClip("Show"));
+    player->SampleClipEnd("Show");
+    EXPECT_EQ(go->transform().localScale().x, 1.0f);
+    EXPECT_FALSE(player->IsPlaying());
+    player->Play();
+    EXPECT_TRUE(player->IsPlaying("Show"));
+}
+
+TEST_F(AnimationTest, PanelsFindItAsTheirClipPlayer) {
+    Animation* player = MakePlayer(PopClip());
+    IClipPlayer* clips = player->gameObject()->GetComponent<IClipPlayer>();
+    ASSERT_EQ(clips, static_cast<IClipPlayer*>(player));
+    clips->Play("Pop");
+    EXPECT_TRUE(clips->IsPlaying("Pop"));
+    clips->AdvanceClipTime("Pop", 0.25f);
+    clips->Sample();
+    EXPECT_NEAR(player->transform().localScale().x, 0.5f, 1e-5f);
+}
+
+TEST_F(AnimationTest, PlaysAutomaticallyWhenEnabled) {
+    GameObject* go = MakeObject("Dot");
+    go->SetActive(false);
+    auto* player = go->AddComponent<Animation>();
+    player->setClip(PopClip(WrapMode::Loop));
+    player->playAutomatically = true;
+    EXPECT_FALSE(player->IsPlaying());
+    go->SetActive(true);
+    EXPECT_TRUE(player->IsPlaying("Pop"));
+}
+
+TEST_F(AnimationTest, InactiveObjectHoldsItsClip) {
+    Animation* player = MakePlayer(PopClip());
+    player->Play("Pop");
+    player->gameObject()->SetActive(false);
+    Frames(10);
+    EXPECT_TRUE(player->IsPlaying("Pop"));
+    EXPECT_EQ(player->GetState("Pop")->time, 0.0f);
+}
+
+TEST_F(AnimationTest, CopiesOfATemplateCarryTheClips) {
+    Animation* original = MakePlayer(PopClip());
+    GameObject* copy = GameObject::Instantiate(*original->gameObject());
+    auto* player = copy->GetComponent<Animation>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->HasClip("Pop"));
+    player->Play("Pop");
+    Frames(6);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(copy->transform().localScale().x, 1.0f);
+    EXPECT_TRUE(events.empty());  // the original's listeners stay with the original
+    EXPECT_FALSE(original->IsPlaying());
+}
+
+TEST(AnimationClip, SamplesChildPathsActiveFlagsAndRegisteredProperties) {
+    Log::SetEcho(false);
+    Runtime::Init();
+    GameObject* root = GameObject::Create("Root");
+    GameObject* body = GameObject::Create("Body", &root->transform());
+    GameObject* head = GameObject::Create("Head", &body->transform());
+    float tint = -1.0f;
+    AnimationClip::RegisterProperty("test.tint", [&](GameObject& object, float v) {
+        if (object.name() != "Head") return false;
+        tint = v;
+        return true;
+    });
+    AnimationClip clip("Nod", 1.0f);
+    clip.SetCurve("Body/Head", "localEulerAngles.z", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 90.0f));
+    clip.SetCurve("Body", "localPosition.y", AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 3.0f));
+    const float step = std::numeric_limits<float>::infinity();
+    clip.SetCurve("Body/Head", "active", AnimationCurve({Keyframe(0.0f, 1.0f, 0.0f, step), Keyframe(0.5f, 0.0f, step, 0.0f)}));
+    clip.SetCurve("Body/Head", "test.tint", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    clip.SetCurve("Missing/Part", "localPosition.x", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    clip.SampleAnimation(*root, 0.25f);
+    EXPECT_NEAR(head->transform().localRotationZ(), 22.5f, 1e-4f);
+    EXPECT_NEAR(body->transform().localPosition().y, 1.5f, 1e-4f);
+    EXPECT_TRUE(head->activeSelf());
+    EXPECT_NEAR(tint, 0.25f, 1e-5f);
+    clip.SampleAnimation(*root, 0.75f);
+    EXPECT_FALSE(head->activeSelf());
+    Runtime::Shutdown();
+}
+
+TEST(AnimationClip, ReadFromJson) {
+    LogCapture capture;
+    Log::SetEcho(false);
+    auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({
+        "name": "EffectStart", "wrapMode": "Loop",
+        "curves": [{"path": "", "property": "localScale.y", "keys": [[0, 0], [0.75, 2]]}, {"keys": []}],
+        "events": [{"time": 0.5, "functionName": "OnPopCardEvent", "intParameter": 2}, {"functionName": "NoTime"},
+                   {"time": 0.25, "functionName": 7}]})"));
+    EXPECT_EQ(clip->name, "EffectStart");
+    EXPECT_EQ(clip->wrapMode, WrapMode::Loop);
+    EXPECT_FLOAT_EQ(clip->length, 0.75f);  // the last key
+    ASSERT_EQ(clip->curves.size(), 1u);
+    ASSERT_EQ(clip->events.size(), 2u);
+    EXPECT_EQ(clip->events[0].functionName, "");  // a mistyped name reads empty
+    EXPECT_EQ(clip->events[1].functionName, "OnPopCardEvent");
+    EXPECT_EQ(clip->events[1].intParameter, 2);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "AnimationClip 'EffectStart': skipped a curve without a property"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "AnimationClip 'EffectStart': skipped an event without a time"));
+    EXPECT_EQ(AnimationClip::Load("/nonexistent/clip.json"), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "AnimationClip: cannot open /nonexistent/clip.json"));
+}
+
+}  // namespace

@@ -41,9 +41,7 @@ public:
 
     BoardManager();
     ~BoardManager() override;
-    /// The spring pool owns its springs: a board manager is never copied.
     BoardManager(const BoardManager&) = delete;
-    BoardManager& operator=(const BoardManager&) = delete;
 
     // Building.
     /// Builds the board from the level's bubbles, then fixes the roof row.

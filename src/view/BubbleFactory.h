@@ -36,9 +36,7 @@ public:
     };
 
     BubbleFactory() = default;
-    /// The pools own their objects: a factory is never copied.
     BubbleFactory(const BubbleFactory&) = delete;
-    BubbleFactory& operator=(const BubbleFactory&) = delete;
 
     /// A set-up view of the definition's type under `parent`: pooled when one is idle, else new.
     BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Engine::Transform* parent, bool construct);

@@ -157,7 +157,6 @@ TEST(ShotRoundTest, ASecondShotDuringTheRoundIsRefused) {
     const PlayerBubbleInfo* first = scene.system->m_context.playerBubble.get();
     scene.Steps(2);
     Engine::LogCapture log;
-    BubbleDef second = BoardScene::Def(Type::Color, 2);
     EXPECT_FALSE(scene.system->ShootPlayerBubble(nullptr, {0.0f, 1.0f}));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
                              "ShootPlayerBubble refused: the round of the last shot is still running"));

@@ -24,7 +24,7 @@ class OnBoardBubble;
 class ShootBubbleQueue;
 class Stage;
 class UIScoreProgressBar;
-struct PlayerBubbleInfo;
+class PlayerBubbleInfo;
 }  // namespace Morvu::BubbleGameNS
 
 namespace TestSupport {

@@ -155,6 +155,7 @@ public:
 
     BubbleSystem();
     ~BubbleSystem() override;
+    BubbleSystem(const BubbleSystem&) = delete;
 
     /// The first controller of type T in the controller list, or null.
     template <typename T>
@@ -330,6 +331,7 @@ private:
     void CreateBubbleController();
     /// Whether the round's shot may fill the booster bar with the bubbles it drops.
     static bool CanDropBeCollected(const PlayerBubbleInfo* roundShot);
+    static bool ShotHasTag(const PlayerBubbleInfo* shot, BubbleTagDef::Tag tags);
     /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on, running.
     // Target searches of the firing processors: each list starts with the source.
     /// The laser's ray from its cell in its direction, up to the visible rows and the board's edge.
@@ -360,6 +362,9 @@ private:
     /// Removes the bubble's cloud with its burst.
     void RemoveCloud(OnBoardBubble& bubble);
     Engine::Vector3 ViewWorldPosition(const OnBoardBubble& bubble) const;
+
+    /// The record of the last shot that could not attach: it stands for the shot without taking a cell.
+    std::unique_ptr<OnBoardBubble> m_detachedPlayerBubble;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -177,6 +177,13 @@ bool BubbleSystem::Processor_Absorb(OnBoardBubble& bubble, SolveBubbleInfo& entr
     return true;
 }
 
+void BubbleSystem::RemoveTriggeredBubble(OnBoardBubble& bubble, bool takenByGem) {
+    if (takenByGem) return;
+    if (m_effectManager != nullptr) m_effectManager->PlaySoapBubbleBurstWorld(ViewWorldPosition(bubble), true);
+    m_boardManager->RemoveBubbleFromBoard(bubble, false);
+    m_boardManager->DestroyBubbleView(bubble);
+}
+
 void BubbleSystem::ReleaseSpirits(OnBoardBubble& bubble, SolveBubbleInfo& entry, BubbleSpirit::SpiritType type) {
     if (entry.reason == Reason::PlayerBubbleCollided) ++m_context.positiveBoardModifierCount;
     if (m_spiritController != nullptr) {

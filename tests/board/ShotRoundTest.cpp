@@ -204,10 +204,12 @@ TEST(ShotRoundTest, AColourShotInTheRoofRowJoinsTheRoofAndABoosterShotDoesNot) {
     ASSERT_TRUE(scene.RunRound());
     ASSERT_NE(scene.At(2, 0), nullptr);
     EXPECT_TRUE(scene.At(2, 0)->IsNailed());
+    // The big bomb goes off one frame after it attaches; in the frame of the attach it sits outside the roof.
     scene.Shoot(BoardScene::Def(Type::BigBomb), {-1, 0});
-    ASSERT_TRUE(scene.RunRound());
+    scene.Step();
     ASSERT_NE(scene.At(-1, 0), nullptr);
     EXPECT_FALSE(scene.At(-1, 0)->IsNailed());
+    ASSERT_TRUE(scene.RunRound());
 }
 
 }  // namespace

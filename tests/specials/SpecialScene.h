@@ -39,8 +39,8 @@ inline Json B(int x, int y, Kind kind = Kind::Color, int color = 0, Tag tags = T
     return b;
 }
 
-inline std::string Level(const std::vector<Json>& bubbles) {
-    return Json{{"bubbles", bubbles}, {"bubbleColors", {1, 2, 3, 4}}}.dump();
+inline std::string Level(const std::vector<Json>& bubbles, int ballCount = 0) {
+    return Json{{"bubbles", bubbles}, {"bubbleColors", {1, 2, 3, 4}}, {"ballCount", ballCount}}.dump();
 }
 
 /// A row of colour bubbles from `fromX` to `toX`, colours 2 and 3 by turns so that nothing matches.

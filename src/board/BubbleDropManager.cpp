@@ -157,7 +157,10 @@ void BubbleDropManager::FixedUpdate() {
     const float floorTop = FloorTop();
     for (OnBoardBubble* bubble : m_droppingBubbles) {
         BubbleView* view = bubble->bubbleView;
-        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr)
+        const bool hasCollider = bubble->bubbleColliderHolder != nullptr &&
+                                 bubble->bubbleColliderHolder->bubbleCollider != nullptr &&
+                                 bubble->bubbleColliderHolder->bubbleCollider->IsAlive();
+        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr || !hasCollider)
             m_lostScratch.push_back(bubble);
         else if (view->transform().position().y < floorTop)
             m_landedScratch.push_back(bubble);
@@ -165,6 +168,10 @@ void BubbleDropManager::FixedUpdate() {
     for (OnBoardBubble* bubble : m_landedScratch) OnReachFloor(*bubble);
     for (OnBoardBubble* bubble : m_lostScratch) {
         m_droppingBubbles.erase(bubble);
+        // A collider destroyed from outside is no longer the pool's to take back.
+        BubbleColliderHolder* collider = bubble->bubbleColliderHolder.get();
+        if (collider != nullptr && (collider->bubbleCollider == nullptr || !collider->bubbleCollider->IsAlive()))
+            bubble->bubbleColliderHolder.reset();
         StripFallingView(*bubble);
         if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
     }

@@ -157,10 +157,8 @@ void BubbleDropManager::FixedUpdate() {
     const float floorTop = FloorTop();
     for (OnBoardBubble* bubble : m_droppingBubbles) {
         BubbleView* view = bubble->bubbleView;
-        const bool hasCollider = bubble->bubbleColliderHolder != nullptr &&
-                                 bubble->bubbleColliderHolder->bubbleCollider != nullptr &&
-                                 bubble->bubbleColliderHolder->bubbleCollider->IsAlive();
-        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr || !hasCollider)
+        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr ||
+            view->GetComponentInChildren<BubbleCollider>(true) == nullptr)
             m_lostScratch.push_back(bubble);
         else if (view->transform().position().y < floorTop)
             m_landedScratch.push_back(bubble);
@@ -168,9 +166,9 @@ void BubbleDropManager::FixedUpdate() {
     for (OnBoardBubble* bubble : m_landedScratch) OnReachFloor(*bubble);
     for (OnBoardBubble* bubble : m_lostScratch) {
         m_droppingBubbles.erase(bubble);
-        // A collider destroyed from outside is no longer the pool's to take back.
-        BubbleColliderHolder* collider = bubble->bubbleColliderHolder.get();
-        if (collider != nullptr && (collider->bubbleCollider == nullptr || !collider->bubbleCollider->IsAlive()))
+        // A falling bubble carries its collider under its view; one destroyed from outside is not the pool's.
+        BubbleView* view = bubble->bubbleView;
+        if (view == nullptr || !view->IsAlive() || view->GetComponentInChildren<BubbleCollider>(true) == nullptr)
             bubble->bubbleColliderHolder.reset();
         StripFallingView(*bubble);
         if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);

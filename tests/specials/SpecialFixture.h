@@ -1,5 +1,6 @@
 #pragma once
-// Helpers for the scenario tests of the special bubbles: level JSON, recording controllers and forces.
+// The fixture of the special-bubble scenarios: level JSON, recording controllers and forces.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,7 +20,7 @@
 #include "board/WheelController.h"
 #include "core/ListPool.h"
 #include "engine/core/Time.h"
-#include "support/BoardScene.h"
+#include "support/ShotFixture.h"
 #include "view/BubbleSpringPointForce.h"
 
 namespace SpecialTest {
@@ -29,7 +30,6 @@ using Engine::Vector2Int;
 using Json = nlohmann::ordered_json;
 using Kind = BubbleKind::Type;
 using Tag = BubbleTagDef::Tag;
-using TestSupport::BoardScene;
 
 /// One bubble of a level JSON; `extra` adds further definition members.
 inline Json B(int x, int y, Kind kind = Kind::Color, int color = 0, Tag tags = Tag::None, Json extra = Json::object()) {
@@ -55,12 +55,6 @@ inline std::vector<Json> Join(std::vector<Json> a, const std::vector<Json>& b) {
     return a;
 }
 
-/// Frames since the shot at which the bubble of a cell left the board by a pop; -1 when it did not.
-inline int PoppedAt(const BoardScene& scene, int x, int y) {
-    const TestSupport::BubbleTrace* trace = scene.Trace(x, y);
-    return trace != nullptr ? scene.SinceShot(trace->poppedFrame) : -2;
-}
-
 /// Records the pushes the rules give the springs.
 class RecordingPointForce : public BubbleSpringPointForce {
 public:
@@ -70,12 +64,6 @@ public:
     std::vector<std::pair<Engine::Vector3, float>> m_circles;
     std::vector<Engine::Vector3> m_absorbs;
 };
-
-inline RecordingPointForce* RecordForces(BoardScene& scene) {
-    auto* force = scene.system->gameObject()->AddComponent<RecordingPointForce>();
-    scene.system->m_bubbleSpringPointForce = force;
-    return force;
-}
 
 /// Records the drops a volcano controller is asked for.
 class VolcanoRecorder : public BubbleSystem::VolcanoController {
@@ -121,20 +109,38 @@ public:
     std::vector<std::vector<Vector2Int>> m_calls;
 };
 
-/// Puts a controller into the bubble system's list at `index` (as its own class would be placed) and lets the
-/// system and its manager look their controllers up again.
-template <typename T>
-T* Install(BoardScene& scene, size_t index) {
-    auto controller = std::make_unique<T>();
-    T* raw = controller.get();
-    auto& list = scene.system->m_bubbleControllerList;
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), std::move(controller));
-    raw->Init(scene.system);
-    scene.system->m_volcanoController = scene.system->GetBubbleController<BubbleSystem::VolcanoController>();
-    scene.system->m_spiritController = scene.system->GetBubbleController<BubbleSystem::BubbleSpiritController>();
-    scene.system->m_colorBubbleController = scene.system->GetBubbleController<BubbleSystem::ColorBubbleController>();
-    scene.system->m_bubbleControllerManager->Init(scene.system);
-    return raw;
-}
+/// The shot fixture with the helpers of the special-bubble scenarios.
+class SpecialFixture : public TestSupport::ShotFixture {
+protected:
+    /// Frames since the shot at which the bubble of a cell left the board by a pop; -1 when it did not, -2 when
+    /// no bubble was ever seen there.
+    int PoppedAt(int x, int y) const {
+        const TestSupport::BubbleTrace* trace = Trace(x, y);
+        return trace != nullptr ? SinceShot(trace->poppedFrame) : -2;
+    }
+
+    /// Replaces the wobble push with one that records what it is given.
+    RecordingPointForce* RecordForces() {
+        auto* force = bubbleSystem->gameObject()->AddComponent<RecordingPointForce>();
+        bubbleSystem->m_bubbleSpringPointForce = force;
+        return force;
+    }
+
+    /// Puts a controller into the bubble system's list at `index` and lets the system and its manager look
+    /// their controllers up again.
+    template <typename T>
+    T* Install(size_t index) {
+        auto controller = std::make_unique<T>();
+        T* raw = controller.get();
+        auto& list = bubbleSystem->m_bubbleControllerList;
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), std::move(controller));
+        raw->Init(bubbleSystem);
+        bubbleSystem->m_volcanoController = bubbleSystem->GetBubbleController<BubbleSystem::VolcanoController>();
+        bubbleSystem->m_spiritController = bubbleSystem->GetBubbleController<BubbleSystem::BubbleSpiritController>();
+        bubbleSystem->m_colorBubbleController = bubbleSystem->GetBubbleController<BubbleSystem::ColorBubbleController>();
+        bubbleSystem->m_bubbleControllerManager->Init(bubbleSystem);
+        return raw;
+    }
+};
 
 }  // namespace SpecialTest

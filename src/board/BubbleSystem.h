@@ -67,6 +67,7 @@ public:
     class RainbowBoardModifier;
     class TintBombBoardModifier;
     class BombBoardModifier;
+    class LineBoardModifier;
     class DirectionalLaserBoardModifier;
     class LightningBoardModifier;
     class AbsorbBoardModifier;

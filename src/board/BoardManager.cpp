@@ -1,0 +1,597 @@
+#include "board/BoardManager.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "board/BoardPhysicsScene.h"
+#include "board/BoardScroller.h"
+#include "board/BubbleDefBuilder.h"
+#include "board/BubbleDefExtension.h"
+#include "board/BubbleLevelDef.h"
+#include "board/BubbleSmokeController.h"
+#include "board/BubbleWingController.h"
+#include "board/DirectionalLaserController.h"
+#include "board/ObjectLayer.h"
+#include "core/PseudoRandomData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleTurret.h"
+#include "play/CollectAttachedBubbleController.h"
+#include "play/ShootBubbleQueue.h"
+#include "play/Stage.h"
+#include "view/BubbleFactory.h"
+#include "view/BubbleResource.h"
+#include "view/BubbleResourceExtensions.h"
+#include "view/BubbleSpring.h"
+#include "view/BubbleView.h"
+#include "view/CuttleFishViewState.h"
+#include "view/TimboView.h"
+
+namespace Morvu::BubbleGameNS {
+
+using Engine::Vector2Int;
+using Engine::Vector3;
+using Tag = BubbleTagDef::Tag;
+
+BoardManager::BoardManager() = default;
+BoardManager::~BoardManager() = default;
+
+void BoardManager::Start() {
+    m_bubbleGame = BubbleGame::Instance();
+    m_bubbleFactory = BubbleFactory::Instance();
+    if (BubbleSystem* system = bubbleSystem()) {
+        m_smokeController = system->GetBubbleController<BubbleSystem::BubbleSmokeController>();
+        m_wingController = system->m_wingController;
+    }
+}
+
+BubbleSystem* BoardManager::bubbleSystem() const { return m_bubbleGame != nullptr ? m_bubbleGame->m_bubbleSystem : nullptr; }
+
+template <typename Visit>
+void BoardManager::ForEachInRow(int32_t row, Visit visit) const {
+    if (m_board == nullptr || m_board->m_ringBuffer.height() == 0) return;
+    for (BoardGrid_Cell* cell : m_board->m_ringBuffer.GetRow(row)) visit(cell->bubble);
+}
+
+// Building.
+
+void BoardManager::LoadLevel(const BubbleLevelDef& levelDef, ShootBubbleQueue& shootBubbleQueue) {
+    m_board->ReleaseRemovedBubbles();
+    for (const BubbleDef& levelBubble : levelDef.bubbles) {
+        if (!Board::IsInRowSpan(levelBubble.pos)) {
+            Engine::Log::Error("Found invalid point in level " + Board::PointToString(levelBubble.pos));
+            continue;
+        }
+        BubbleDef def = levelBubble.Clone();
+        if (def.color == BubbleDef::kRandomColorIndex) def.color = shootBubbleQueue.NextOtherColor(false, false);
+        if (def.extraPigment == BubbleDef::kRandomColorIndex) {
+            const uint8_t ignore[] = {def.color};
+            def.extraPigment = shootBubbleQueue.NextOtherColor(false, false, ignore);
+        }
+        if (def.fragileColor == BubbleDef::kRandomColorIndex) def.fragileColor = shootBubbleQueue.NextOtherColor(false, false);
+        if (OnBoardBubble* bubble = CreateOnBoardBubble(def)) CreateOnBoardBubbleView(bubble);
+    }
+    m_levelStartTopRow = m_board->m_topRowY;
+    AddTopRowToRoof();
+}
+
+OnBoardBubble* BoardManager::CreateOnBoardBubble(BubbleDef def) {
+    if (!BubbleDefBuilder::Build(def)) return nullptr;
+    return m_board->CreateBubble(def);
+}
+
+BubbleView* BoardManager::CreateOnBoardBubbleWithView(BubbleDef def) { return CreateOnBoardBubbleView(CreateOnBoardBubble(def)); }
+
+BubbleView* BoardManager::CreateOnBoardBubbleView(OnBoardBubble* bubble) {
+    if (bubble == nullptr) return nullptr;
+    BubbleView* view = m_bubbleFactory != nullptr
+                           ? m_bubbleFactory->CreateBubbleViewFromPool(&bubble->def, m_board->m_bubbleContainerTransform, true)
+                           : nullptr;
+    if (view == nullptr) {
+        Engine::Log::Exception("CreateOnBoardBubbleView: no view for " + std::string(BubbleKind::ToString(bubble->def.kindType)) +
+                               " at " + Board::PointToString(bubble->pos()));
+        return nullptr;
+    }
+    bubble->boardPosition = m_board->OffsetPointToBoardPosition(bubble->pos());
+    view->transform().setLocalPosition(bubble->boardPosition);
+    AttachBubbleViewOnBoard(*bubble, *view);
+
+    if (BubbleDefExtension::HasAnyTag(bubble->def, Tag::Blocker)) {
+        bubble->blockerViewHolder = m_bubbleFactory->GetBubbleSpriteRenderer(&view->transform());
+        if (BubbleResource* resource = BubbleResource::Instance())
+            bubble->blockerViewHolder->spriteRenderer->setSprite(
+                BubbleResourceExtensions::GetBlockerSprite(*resource, bubble->def.blockerCloseState));
+        bubble->blockerViewHolder->spriteRenderer->setSortingOrder(
+            view->m_blockerViewOrder > 0 ? view->m_blockerViewOrder : kDefaultBlockerViewOrder);
+        bubble->blockerViewHolder->transform->setLocalPosition({0, 0, 0});
+        bubble->blockerViewHolder->transform->setLocalRotationZ(0.0f);
+    }
+    if (BubbleDefExtension::HasAnyTag(bubble->def, Tag::Wing) && m_wingController != nullptr) m_wingController->CreateWing(*bubble);
+    if (BubbleDefExtension::HasAnyTag(bubble->def, Tag::Cuttlefish)) {
+        bubble->cuttleFishState = std::make_unique<CuttleFishViewState>();
+        bubble->cuttleFishState->cuttleFishView = m_bubbleFactory->GetCuttleFishView(&view->transform());
+    }
+    return view;
+}
+
+bool BoardManager::AttachPlayerBubbleOnBoard(BubbleView& view) {
+    OnBoardBubble* bubble = view.m_def != nullptr ? m_board->CreateBubble(*view.m_def) : nullptr;
+    if (bubble == nullptr) {
+        Engine::Log::Error("AttachPlayerBubbleOnBoard fail");
+        return false;
+    }
+    bubble->boardPosition = m_board->OffsetPointToBoardPosition(bubble->pos());
+    view.transform().SetParent(m_board->m_bubbleContainerTransform, true);
+    // The record holds the definition from now on; the view draws the record's.
+    view.m_def = &bubble->def;
+    AttachBubbleViewOnBoard(*bubble, view);
+    return true;
+}
+
+void BoardManager::AttachBubbleViewOnBoard(OnBoardBubble& bubble, BubbleView& view) {
+    bubble.bubbleView = &view;
+    view.AttachToOnBoardBubble(&bubble);
+    SetupOnBoardBubbleView(bubble);
+}
+
+void BoardManager::SetupOnBoardBubbleView(OnBoardBubble& bubble) {
+    TryCreateCollider(bubble);
+    TryCreateBubbleSpring(bubble);
+    TryCreateTimbo(bubble);
+    TryCreateSmoke(bubble);
+}
+
+void BoardManager::TryCreateCollider(OnBoardBubble& bubble) {
+    if (bubble.bubbleColliderHolder == nullptr && m_bubbleFactory != nullptr) {
+        BoardPhysicsScene* physics = BoardPhysicsScene::Instance();
+        bubble.bubbleColliderHolder =
+            m_bubbleFactory->GetColliderForBubble(bubble.def, physics != nullptr ? physics->boardTransform : nullptr);
+        if (bubble.bubbleColliderHolder != nullptr)
+            bubble.bubbleColliderHolder->bubbleCollider->gameObject()->setLayer(GetTargetBubbleLayer(bubble));
+    }
+    if (bubble.bubbleColliderHolder == nullptr) return;
+    BubbleCollider* collider = bubble.bubbleColliderHolder->bubbleCollider;
+    Engine::Transform& t = *collider->m_transform;
+    t.setLocalPosition(bubble.boardPosition);
+    t.setLocalScale({BubbleView::kScale, BubbleView::kScale, BubbleView::kScale});
+    collider->bubble = &bubble;
+    t.setLocalRotationZ(bubble.bubbleView != nullptr ? bubble.bubbleView->transform().localRotationZ() : 0.0f);
+}
+
+void BoardManager::TryCreateBubbleSpring(OnBoardBubble& bubble) {
+    if (bubble.bubbleSpring == nullptr) {
+        if (!m_bubbleSpringPool.empty()) {
+            bubble.bubbleSpring = std::move(m_bubbleSpringPool.front());
+            m_bubbleSpringPool.pop();
+        } else {
+            bubble.bubbleSpring = std::make_unique<BubbleSpring>();
+            bubble.bubbleSpring->m_velocityDampingRatio = kSpringDampingRatio;
+            bubble.bubbleSpring->m_enableSpring = true;
+            bubble.bubbleSpring->m_isSleep = true;
+        }
+    }
+    BubbleSpring& spring = *bubble.bubbleSpring;
+    spring.m_targetPosition = {bubble.boardPosition.x, bubble.boardPosition.y};
+    spring.Reset();
+    spring.EnableSpring(true);
+}
+
+void BoardManager::TryCreateTimbo(OnBoardBubble& bubble) {
+    if (!BubbleDefExtension::HasAnyTag(bubble.def, Tag::Timbo) || bubble.timbo != nullptr) return;
+    if (m_bubbleFactory == nullptr || bubble.bubbleView == nullptr) return;
+    bubble.timbo = m_bubbleFactory->GetTimboView(&bubble.bubbleView->transform());
+    if (bubble.timbo->m_timboView != nullptr) bubble.timbo->m_timboView->OnCreated(&bubble);
+    if (bubble.nailedNode == nullptr || bubble.nailedNode->List() == nullptr) AddToRoof(bubble);
+}
+
+void BoardManager::TryCreateSmoke(OnBoardBubble& bubble) {
+    if (!BubbleDefExtension::HasAnyTag(bubble.def, Tag::Smoke) || bubble.smoke != nullptr || m_smokeController == nullptr) return;
+    bubble.smoke = m_smokeController->CreateSmoke(bubble.pos());
+    m_smokeController->HideSmoke(*bubble.smoke, true);
+}
+
+bool BoardManager::ReAttachBubbleOnBoard(OnBoardBubble& bubble) {
+    if (!m_board->ReAttachBubbleOnBoard(bubble)) return false;
+    bubble.boardPosition = m_board->OffsetPointToBoardPosition(bubble.pos());
+    SetupOnBoardBubbleView(bubble);
+    if (IsAtRootRow(bubble)) AddToRoof(bubble);
+    return true;
+}
+
+void BoardManager::AddTopRowToRoof() {
+    if (m_levelStartTopRow == Board::kInvalidRowY) return;
+    ForEachInRow(m_levelStartTopRow, [this](OnBoardBubble* bubble) { AddToRoof(*bubble); });
+}
+
+void BoardManager::AddToRoof(OnBoardBubble& bubble) {
+    if (bubble.nailedNode == nullptr) bubble.nailedNode = std::make_unique<OnBoardBubble::Node>(&bubble);
+    if (bubble.nailedNode->List() == nullptr) m_board->m_nailedBubbles.AddLast(*bubble.nailedNode);
+}
+
+void BoardManager::SetupLayout() {
+    if (m_boardScroller != nullptr) m_boardScroller->Setup();
+}
+
+// Removing.
+
+void BoardManager::RemoveBubbleFromBoard(OnBoardBubble& bubble, bool keepBubbleCollider) {
+    DetachBubbleOnBoard(bubble, keepBubbleCollider);
+    bubble.isMarkedTobeRemoved = true;
+}
+
+void BoardManager::DetachBubbleOnBoard(OnBoardBubble& bubble, bool keepBubbleCollider) {
+    if (bubble.nailedNode != nullptr && bubble.nailedNode->List() != nullptr) bubble.nailedNode->List()->Remove(*bubble.nailedNode);
+    if (bubble.bubbleBug != nullptr) {
+        if (BubbleSystem* system = bubbleSystem()) system->RemoveBug(bubble);
+        bubble.bubbleBug = nullptr;
+    }
+    if (bubble.smoke != nullptr) {
+        if (m_smokeController != nullptr) m_smokeController->RemoveSmoke(*bubble.smoke);
+        bubble.smoke = nullptr;
+    }
+    if (bubble.bubbleSpring != nullptr) m_bubbleSpringPool.push(std::move(bubble.bubbleSpring));
+    if (!keepBubbleCollider && bubble.bubbleColliderHolder != nullptr && m_bubbleFactory != nullptr)
+        m_bubbleFactory->RecycleBubbleCollider(std::move(bubble.bubbleColliderHolder));
+    if (bubble.isOnBoard()) m_board->RemoveBubble(bubble);
+}
+
+void BoardManager::DestroyBubbleView(OnBoardBubble& bubble) {
+    DetachBubbleOnBoard(bubble, false);
+    if (bubble.timbo != nullptr) TryRemoveTimbo(bubble);
+    if (bubble.blockerViewHolder != nullptr && m_bubbleFactory != nullptr)
+        m_bubbleFactory->RecycleBubbleSpriteRenderer(std::move(bubble.blockerViewHolder));
+    if (bubble.bubbleColliderHolder != nullptr && m_bubbleFactory != nullptr)
+        m_bubbleFactory->RecycleBubbleCollider(std::move(bubble.bubbleColliderHolder));
+    if (bubble.attachedBubbleView != nullptr) {
+        BubbleSystem* system = bubbleSystem();
+        if (system != nullptr && system->m_collectAttachedBubbleController != nullptr)
+            system->m_collectAttachedBubbleController->RemoveAttachedBubble(bubble);
+    }
+    if (bubble.bubbleBug != nullptr) {
+        if (BubbleSystem* system = bubbleSystem()) system->RemoveBug(bubble);
+        bubble.bubbleBug = nullptr;
+    }
+    if (bubble.wing != nullptr && m_wingController != nullptr) m_wingController->RemoveWing(bubble);
+    if (bubble.cuttleFishState != nullptr) RemoveCuttleFish(bubble, true, true, true);
+    if (bubble.bubbleView != nullptr) {
+        BubbleView* view = bubble.bubbleView;
+        if (m_bubbleFactory != nullptr) m_bubbleFactory->RecycleBubble(view);
+        bubble.bubbleView = nullptr;
+    }
+}
+
+void BoardManager::TryRemoveTimbo(OnBoardBubble& bubble) {
+    if (bubble.timbo == nullptr) return;
+    if (bubble.timbo->m_timboView != nullptr) bubble.timbo->m_timboView->OnRemove();
+    if (m_bubbleFactory != nullptr) m_bubbleFactory->RemoveTimboView(*bubble.timbo);
+    bubble.timbo.reset();
+    if (bubble.nailedNode != nullptr && bubble.nailedNode->List() != nullptr) bubble.nailedNode->List()->Remove(*bubble.nailedNode);
+}
+
+void BoardManager::RemoveCuttleFish(OnBoardBubble& bubble, bool removeCuttleFishView, bool removeInkView, bool removeState) {
+    CuttleFishViewState* state = bubble.cuttleFishState.get();
+    if (state == nullptr) return;
+    if (removeCuttleFishView && state->cuttleFishView != nullptr) {
+        if (m_bubbleFactory != nullptr) m_bubbleFactory->RecycleCuttleFishView(state->cuttleFishView);
+        state->cuttleFishView = nullptr;
+    }
+    if (removeInkView && state->inkViewHolder != nullptr && m_bubbleFactory != nullptr)
+        m_bubbleFactory->RecycleBubbleSpriteRenderer(std::move(state->inkViewHolder));
+    if (removeState) bubble.cuttleFishState.reset();
+}
+
+void BoardManager::ClearBoardContent() {
+    for (auto* node = m_board->m_bubbles.First(); node != nullptr;) {
+        auto* next = node->Next();
+        OnBoardBubble& bubble = *node->Value();
+        DetachBubbleOnBoard(bubble, false);
+        bubble.isMarkedTobeRemoved = true;
+        DestroyBubbleView(bubble);
+        node = next;
+    }
+    m_onBoardColors.clear();
+    m_visualColors.clear();
+}
+
+void BoardManager::ResetBoard() {
+    if (m_board->m_boardTransform != nullptr) m_board->m_boardTransform->setLocalPosition({0, 0, 0});
+    ClearBoardContent();
+}
+
+// Queries and upkeep.
+
+int BoardManager::GetTargetBubbleLayer(const OnBoardBubble& bubble) const {
+    if (BubbleDefExtension::HasAnyTag(bubble.def, Tag::Penetrable) && !bubble.def.blockerCloseState)
+        return ObjectLayer::s_onboardPenetrableBubbleLayer;
+    return ObjectLayer::s_onboardBubbleLayer;
+}
+
+int32_t BoardManager::GetVisibleTopRow(bool worldTopOrUnderTopBar, int offset) const {
+    float y = 0.0f;
+    if (worldTopOrUnderTopBar) {
+        const Stage* stage = m_bubbleGame != nullptr ? m_bubbleGame->m_stage : nullptr;
+        if (stage != nullptr) y = stage->m_boardWorldBounds.center.y + stage->m_boardWorldBounds.extents.y;
+    } else if (m_boardScroller != nullptr) {
+        y = m_boardScroller->m_topRowTargetPositionY;
+    }
+    const int64_t row = static_cast<int64_t>(m_board->WorldPositionToOffsetPoint({0.0f, y, 0.0f}).y) + offset;
+    return static_cast<int32_t>(std::min<int64_t>(m_board->m_topRowY, row));
+}
+
+void BoardManager::GetVisibleBubbles(std::vector<OnBoardBubble*>& list, bool worldTopOrUnderTopBar, int offset,
+                                     const ChooseBubble& choose, int32_t fromRow) const {
+    const int32_t version = OnBoardBubble::NextVersion();
+    const int64_t from = fromRow == INT_MIN ? m_board->m_bottomRowY : fromRow;
+    const int64_t top = GetVisibleTopRow(worldTopOrUnderTopBar, offset);
+    for (int64_t y = from; y <= top; ++y) {
+        ForEachInRow(static_cast<int32_t>(y), [&](OnBoardBubble* bubble) {
+            if (bubble->searchVersion == version) return;
+            bubble->searchVersion = version;
+            if (bubble->isMarkedTobeRemoved) return;
+            if (choose && !choose(bubble)) return;
+            list.push_back(bubble);
+        });
+    }
+}
+
+void BoardManager::GetBubblesAtRow(int32_t row, std::vector<OnBoardBubble*>& list) const {
+    ForEachInRow(row, [&](OnBoardBubble* bubble) {
+        if (bubble->isMarkedTobeRemoved) return;
+        if (std::find(list.begin(), list.end(), bubble) == list.end()) list.push_back(bubble);
+    });
+}
+
+bool BoardManager::UpdateBubbleColorStats() {
+    const int32_t visibleTop = GetVisibleTopRow(false, 1);
+    m_onBoardColorStats.fill(0);
+    m_visualColorStats.fill(0);
+    const auto count = [](ColorStats& stats, uint8_t color) {
+        if (color != BubbleDef::kNoColorIndex && color < stats.size()) ++stats[color];
+    };
+    for (OnBoardBubble* bubble : m_board->m_bubbles) {
+        const uint8_t color = bubble->def.color;
+        if (color == BubbleDef::kNoColorIndex || bubble->isMarkedTobeRemoved) continue;
+        count(m_onBoardColorStats, color);
+        count(m_onBoardColorStats, bubble->def.extraPigment);
+        if (bubble->pos().y <= visibleTop) {
+            count(m_visualColorStats, color);
+            count(m_visualColorStats, bubble->def.extraPigment);
+        }
+    }
+    const auto rebuild = [](std::vector<uint8_t>& colors, const ColorStats& stats) {
+        uint32_t before = 0;
+        for (const uint8_t color : colors) before |= 1u << color;
+        colors.clear();
+        uint32_t after = 0;
+        for (uint8_t color = BubbleDef::kColorIndexStart; color <= BubbleDef::kColorIndexLast; ++color) {
+            if (stats[color] == 0) continue;
+            colors.push_back(color);
+            after |= 1u << color;
+        }
+        return before != after;
+    };
+    const bool visualChanged = rebuild(m_visualColors, m_visualColorStats);
+    const bool boardChanged = rebuild(m_onBoardColors, m_onBoardColorStats);
+    return visualChanged || boardChanged;
+}
+
+void BoardManager::UpdateVisibleBubbleSpring(float dt) {
+    if (m_board->m_bubbles.Empty() || m_board->m_bottomRowY == Board::kInvalidRowY) return;
+    const int32_t visibleTop = GetVisibleTopRow(true, 3);
+    const bool shown = visibleTop >= m_board->m_bottomRowY;
+    for (OnBoardBubble* bubble : m_board->m_bubbles) {
+        BubbleSpring* spring = bubble->bubbleSpring.get();
+        if (spring == nullptr || spring->m_isSleep) continue;
+        if (!shown || bubble->bubbleView == nullptr) {
+            spring->Reset();
+            continue;
+        }
+        Engine::Transform& t = bubble->bubbleView->transform();
+        const Vector3 before = t.localPosition();
+        spring->m_position = {before.x, before.y};
+        spring->Tick(dt);
+        const Engine::Vector2 moved = spring->m_position - Engine::Vector2{before.x, before.y};
+        if (moved.SqrMagnitude() >= kSpringMoveThresholdSquared) t.setLocalPosition({spring->m_position.x, spring->m_position.y, 0.0f});
+    }
+}
+
+std::vector<std::string> BoardManager::GetDebugLabels() const {
+    return {"Bubble Count " + std::to_string(m_board->m_bubbles.Count()),
+            "OnBoard Color Count " + std::to_string(m_onBoardColors.size()),
+            "Visual color count " + std::to_string(m_visualColors.size())};
+}
+
+// The random board.
+
+namespace {
+
+enum class GenerateOp {
+    Volcano, Switch, TintBomb, LittleRocket, Spirit, Ice, BlackHole, Modified, Empty, Bomb, Iron,
+    DirectionalLaser, Lightning, Wood, Clone, ColorCollect, Color,
+};
+
+struct GenerateWeight {
+    GenerateOp op;
+    float weight;
+};
+
+constexpr GenerateWeight kGenerateWeights[] = {
+    {GenerateOp::Volcano, 0.5f},  {GenerateOp::Switch, 2.0f},     {GenerateOp::TintBomb, 1.0f},
+    {GenerateOp::LittleRocket, 1.0f}, {GenerateOp::Spirit, 1.0f}, {GenerateOp::Ice, 1.0f},
+    {GenerateOp::BlackHole, 1.0f}, {GenerateOp::Modified, 1.0f},  {GenerateOp::Empty, 1.0f},
+    {GenerateOp::Bomb, 1.0f},     {GenerateOp::Iron, 1.0f},       {GenerateOp::DirectionalLaser, 1.0f},
+    {GenerateOp::Lightning, 1.0f}, {GenerateOp::Wood, 100.0f},    {GenerateOp::Clone, 1.0f},
+    {GenerateOp::ColorCollect, 10.0f}, {GenerateOp::Color, 100.0f},
+};
+
+constexpr int kRandomBoardRows = 31;
+constexpr int kRandomBoardHalf = 5;
+constexpr Vector2Int kRandomBoardSmokeCells[] = {{0, 5}, {0, 15}};
+
+/// Random definitions for the generated board: each extra is decided by a fresh draw exceeding a threshold.
+class RandomBubbleGenerator {
+public:
+    explicit RandomBubbleGenerator(ShootBubbleQueue* queue) : m_queue(queue) {}
+
+    BubbleDef Generate(GenerateOp op) {
+        switch (op) {
+            case GenerateOp::Color: return ColorBubble();
+            case GenerateOp::ColorCollect: return ColorCollectBubble();
+            case GenerateOp::Empty: return EmptyBubble();
+            case GenerateOp::Volcano: return WithTimbo(Make(BubbleKind::Type::Volcano));
+            case GenerateOp::Wood: return Common(BubbleKind::Type::Wood);
+            case GenerateOp::Ice: return Common(BubbleKind::Type::Ice);
+            case GenerateOp::Bomb: return Common(BubbleKind::Type::Bomb);
+            case GenerateOp::Spirit: return Common(BubbleKind::Type::Spirit);
+            case GenerateOp::LittleRocket: return Common(BubbleKind::Type::LittleSpirit);
+            case GenerateOp::TintBomb: return Common(BubbleKind::Type::TintBomb);
+            case GenerateOp::Clone: return Common(BubbleKind::Type::ColorClone);
+            case GenerateOp::Lightning: return LightningBubble();
+            case GenerateOp::DirectionalLaser: return DirectionalLaserBubble();
+            case GenerateOp::BlackHole: return BlackHoleBubble();
+            case GenerateOp::Modified: return ModifiedBubble();
+            case GenerateOp::Switch: {
+                Engine::Random::Value();
+                return Make(BubbleKind::Type::Switch);
+            }
+            case GenerateOp::Iron: return Make(BubbleKind::Type::Iron);
+        }
+        return Make(BubbleKind::Type::Color);
+    }
+
+    BubbleDef SmokeBubble() { return WithTimbo(Make(BubbleKind::Type::Smoke)); }
+
+private:
+    static bool Above(float p) { return Engine::Random::Value() > p; }
+    static BubbleDef Make(BubbleKind::Type type) {
+        BubbleDef def;
+        def.kindType = type;
+        return def;
+    }
+    static bool HasTagOtherThanTimbo(const BubbleDef& def) { return (def.tags & ~Tag::Timbo) != Tag::None; }
+    uint8_t NextColor(std::span<const uint8_t> ignore = {}) {
+        return m_queue != nullptr ? m_queue->NextOtherColor(false, false, ignore) : BubbleDef::kColorIndexStart;
+    }
+    static BubbleDef WithTimbo(BubbleDef def) {
+        if (Above(0.98f)) def.tags |= Tag::Timbo;
+        return def;
+    }
+    static void MaybeBlocker(BubbleDef& def, float p) {
+        if (!Above(p)) return;
+        def.tags |= Tag::Blocker;
+        def.blockerCloseState = Above(0.5f);
+    }
+    BubbleDef ColorBubble() {
+        BubbleDef def = Make(BubbleKind::Type::Color);
+        def.color = NextColor();
+        if (Above(0.95f)) {
+            const uint8_t ignore[] = {def.color};
+            def.extraPigment = NextColor(ignore);
+        }
+        if (Above(0.95f)) def.tags |= Tag::Clouded;
+        if (Above(0.98f)) def.tags |= Tag::Timbo;
+        if (Above(0.95f)) def.tags |= Tag::Chameleon;
+        if (HasTagOtherThanTimbo(def)) return def;
+        if (Above(0.95f)) {
+            def.tags |= Tag::AttachedFireElf;
+        } else if (Above(0.9f)) {
+            def.tags |= Tag::SpiderWeb;
+        } else {
+            MaybeBlocker(def, 0.8f);
+        }
+        return def;
+    }
+    BubbleDef ColorCollectBubble() {
+        BubbleDef def = Make(BubbleKind::Type::GemCollect);
+        def.color = NextColor();
+        if (Above(0.95f)) def.tags |= Tag::Clouded;
+        if (Above(0.98f)) def.tags |= Tag::Timbo;
+        if (HasTagOtherThanTimbo(def)) return def;
+        if (Above(0.9f)) {
+            def.tags |= Tag::SpiderWeb;
+        } else {
+            MaybeBlocker(def, 0.8f);
+        }
+        return def;
+    }
+    static BubbleDef EmptyBubble() {
+        BubbleDef def = Make(BubbleKind::Type::Empty);
+        MaybeBlocker(def, 0.96f);
+        return WithTimbo(def);
+    }
+    static void WebUnlessBlocked(BubbleDef& def, float p) {
+        if (!BubbleDefExtension::HasAnyTag(def, Tag::Blocker) && Above(p)) def.tags |= Tag::SpiderWeb;
+    }
+    static BubbleDef Common(BubbleKind::Type type) {
+        BubbleDef def = Make(type);
+        MaybeBlocker(def, 0.96f);
+        def = WithTimbo(def);
+        WebUnlessBlocked(def, 0.95f);
+        return def;
+    }
+    static BubbleDef LightningBubble() {
+        BubbleDef def = Make(BubbleKind::Type::Lightning);
+        MaybeBlocker(def, 0.96f);
+        def = WithTimbo(def);
+        if (Above(0.5f)) def.tags |= Tag::Clouded;
+        WebUnlessBlocked(def, 0.95f);
+        return def;
+    }
+    static BubbleDef DirectionalLaserBubble() {
+        BubbleDef def = Make(BubbleKind::Type::DirectionalLaser);
+        def.rotation = BubbleSystem::DirectionalLaserController::NextRotation();
+        MaybeBlocker(def, 0.96f);
+        if (Above(0.5f)) def.tags |= Tag::Clouded;
+        def = WithTimbo(def);
+        WebUnlessBlocked(def, 0.15f);
+        return def;
+    }
+    static BubbleDef BlackHoleBubble() {
+        BubbleDef def = Make(BubbleKind::Type::BlackHole);
+        def.blackHoleCloseState = false;
+        if (Above(0.5f)) {
+            def.tags |= Tag::AutoSwitchAbsorbState;
+            def.blackHoleCloseState = Above(0.5f);
+        }
+        return def;
+    }
+    static BubbleDef ModifiedBubble() {
+        BubbleDef def = Make(BubbleKind::Type::Modified);
+        def.modifiedAddState = Above(0.5f);
+        return WithTimbo(def);
+    }
+
+    ShootBubbleQueue* m_queue;
+};
+
+}  // namespace
+
+void BoardManager::LoadLevel_RandomGenerate(const BubbleLevelDef*, ShootBubbleQueue* shootBubbleQueue) {
+    m_board->ReleaseRemovedBubbles();
+    ShootBubbleQueue* queue = m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr &&
+                                      m_bubbleGame->m_turret->m_shootBubbleQueue != nullptr
+                                  ? m_bubbleGame->m_turret->m_shootBubbleQueue
+                                  : shootBubbleQueue;
+    PseudoRandomData<int> picker;
+    for (const GenerateWeight& entry : kGenerateWeights) picker.AddNumber(static_cast<int>(entry.op), entry.weight);
+    RandomBubbleGenerator generator(queue);
+    for (int y = 0; y < kRandomBoardRows; ++y) {
+        const int maxX = HexGridExtension::IsLongRow(y) ? kRandomBoardHalf : kRandomBoardHalf - 1;
+        for (int x = -kRandomBoardHalf; x <= maxX; ++x) {
+            const Vector2Int p{x, y};
+            const bool smoke = std::find(std::begin(kRandomBoardSmokeCells), std::end(kRandomBoardSmokeCells), p) !=
+                               std::end(kRandomBoardSmokeCells);
+            BubbleDef def = smoke ? generator.SmokeBubble() : generator.Generate(static_cast<GenerateOp>(picker.Pick(nullptr, {})));
+            def.pos = p;
+            BubbleDefBuilder::Build(def);
+            CreateOnBoardBubble(def);
+        }
+    }
+    m_levelStartTopRow = m_board->m_topRowY;
+    AddTopRowToRoof();
+}
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,27 @@
+#pragma once
+// The component of the board's own physics scene.
+#include "engine/kernel/Component.h"
+#include "engine/physics/PhysicsScene2D.h"
+
+namespace Morvu::BubbleGameNS {
+
+/// Lives in the "BoardPhysics" scene beside the game scene: the parents of the board's colliders and walls,
+/// and the handle of that scene's own 2D physics world. Board-local coordinates are its world coordinates.
+class BoardPhysicsScene : public Engine::Component {
+public:
+    static constexpr const char* kSceneName = "BoardPhysics";
+
+    /// The registered one, or null.
+    static BoardPhysicsScene* Instance();
+
+    /// Parent of the board bubbles' colliders.
+    Engine::Transform* boardTransform = nullptr;
+    Engine::Transform* wallTransform = nullptr;
+    Engine::PhysicsScene2D physicsScene;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,48 @@
+#include "board/OnBoardBubble.h"
+
+#include "board/BoardGrid_Cell.h"
+#include "board/BubbleDefExtension.h"
+#include "board/BubbleWing.h"
+#include "board/OnBoardChameleonBubble.h"
+#include "board/OnBoardColorBubble.h"
+#include "board/OnBoardEmptyBubble.h"
+#include "board/OnBoardGemBubble.h"
+#include "board/OnBoardIceBubble.h"
+#include "board/OnBoardRainbowBubble.h"
+#include "board/OnBoardSwitchBubble.h"
+#include "board/OnBoardWoodBubble.h"
+#include "view/BubbleColliderHolder.h"
+#include "view/BubbleSpring.h"
+#include "view/BubbleSpriteRendererHolder.h"
+#include "view/BubbleView.h"
+#include "view/CuttleFishViewState.h"
+#include "view/TimboViewHolder.h"
+
+namespace Morvu::BubbleGameNS {
+
+OnBoardBubble::OnBoardBubble() = default;
+
+OnBoardBubble::~OnBoardBubble() {
+    if (bubbleView != nullptr && bubbleView->m_onBoardBubble == this) bubbleView->m_onBoardBubble = nullptr;
+}
+
+std::unique_ptr<OnBoardBubble> OnBoardBubble::CreateBubble(BubbleKind::Type type) {
+    switch (type) {
+        case BubbleKind::Type::Color: return std::make_unique<OnBoardColorBubble>();
+        case BubbleKind::Type::Empty: return std::make_unique<OnBoardEmptyBubble>();
+        case BubbleKind::Type::Wood: return std::make_unique<OnBoardWoodBubble>();
+        case BubbleKind::Type::Ice: return std::make_unique<OnBoardIceBubble>();
+        case BubbleKind::Type::Rainbow: return std::make_unique<OnBoardRainbowBubble>();
+        case BubbleKind::Type::Switch: return std::make_unique<OnBoardSwitchBubble>();
+        case BubbleKind::Type::GemCollect: return std::make_unique<OnBoardGemBubble>();
+        case BubbleKind::Type::Chameleon: return std::make_unique<OnBoardChameleonBubble>();
+        default: return std::make_unique<OnBoardBubble>();
+    }
+}
+
+bool OnBoardBubble::IsColorBlocked() const {
+    return def.blockerCloseState || BubbleDefExtension::HasAnyTag(def, BubbleTagDef::Tag::SwitchOff) ||
+           cuttleFishState != nullptr;
+}
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,87 @@
+#pragma once
+// The pools of bubble views, overlays, colliders and attachment views of the game scene.
+#include <array>
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "board/BubbleDef.h"
+#include "board/BubbleKind.h"
+#include "core/Singleton.h"
+#include "engine/kernel/Routine.h"
+#include "view/BubbleColliderHolder.h"
+#include "view/BubbleSpriteRendererHolder.h"
+#include "view/TimboViewHolder.h"
+
+namespace Morvu::BubbleGameNS {
+
+class BubbleResource;
+class BubbleView;
+class CuttleFishView;
+
+/// Where the game scene gets and returns what it puts on bubbles: views (one pool per bubble type), spare
+/// sprite renderers, circle and slate colliders, timbo and cuttlefish views. Idle objects stay inactive
+/// under the factory; the view pools fill at start, spread over frames.
+class BubbleFactory : public Singleton<BubbleFactory> {
+public:
+    /// Views made per frame at most while the pools fill.
+    static constexpr int kPreloadPerFrame = 100;
+
+    /// One view pool: its type (from the definition), views made at start and idle views kept (0: no limit).
+    struct BubblePoolContext {
+        int preloadCount = 0;
+        int maxCount = 0;
+        std::queue<BubbleView*> pool;
+        BubbleDef bubbleDef;
+    };
+
+    BubbleFactory() = default;
+    BubbleFactory(const BubbleFactory&) = delete;
+
+    /// A set-up view of the definition's type under `parent`: pooled when one is idle, else new.
+    BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Engine::Transform* parent, bool construct);
+    /// Returns a view no longer shown to its type's pool, or destroys it when that pool is full or missing.
+    void RecycleBubble(BubbleView* view);
+    /// A raw, inactive instance of the type's template; null (logged) for a type without template.
+    BubbleView* CreateBubble(const BubbleDef& def, Engine::Transform* parent);
+    /// Always a new instance, set up.
+    BubbleView* CreateBubble(BubbleDef* def, Engine::Transform* parent, bool construct);
+    static void SetupBubbleView(BubbleDef* def, BubbleView& view, bool construct);
+
+    std::unique_ptr<BubbleSpriteRendererHolder> GetBubbleSpriteRenderer(Engine::Transform* parent);
+    void RecycleBubbleSpriteRenderer(std::unique_ptr<BubbleSpriteRendererHolder> holder);
+    /// A circle collider for pattern One, a slate collider for Flat3, none for the other patterns.
+    std::unique_ptr<BubbleColliderHolder> GetColliderForBubble(const BubbleDef& def, Engine::Transform* parent);
+    std::unique_ptr<BubbleColliderHolder> GetCircleBubbleCollider(Engine::Transform* parent);
+    /// Pools a circle collider; destroys a slate collider.
+    void RecycleBubbleCollider(std::unique_ptr<BubbleColliderHolder> holder);
+    std::unique_ptr<TimboViewHolder> GetTimboView(Engine::Transform* parent);
+    void RemoveTimboView(TimboViewHolder& holder);
+    CuttleFishView* GetCuttleFishView(Engine::Transform* parent);
+    void RecycleCuttleFishView(CuttleFishView* view);
+
+    /// The pool of a bubble type, or null.
+    BubblePoolContext* GetPool(BubbleKind::Type type) const;
+    /// True once the preload routine has made every pool's views.
+    bool preloadCompleted() const { return m_preloadCompleted; }
+
+    std::vector<BubblePoolContext> m_poolDef;
+    std::array<BubblePoolContext*, BubbleKind::LastIndex> m_pools{};
+    Engine::Transform* m_transform = nullptr;
+    std::queue<std::unique_ptr<BubbleSpriteRendererHolder>> m_bubbleSpriteRendererHolderPool;
+    std::queue<std::unique_ptr<BubbleColliderHolder>> m_circleBubbleColliderHolderPool;
+    BubbleResource* m_bubbleResources = nullptr;
+    std::queue<CuttleFishView*> m_cuttleFishViewPool;
+
+protected:
+    void Start() override;
+
+private:
+    Engine::Routine PreloadCo();
+    std::unique_ptr<BubbleColliderHolder> NewCollider(BubblePattern::Type type, Engine::Transform* colliderTemplate,
+                                                      Engine::Transform* parent);
+
+    bool m_preloadCompleted = false;
+};
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,9 @@
+#include "view/BubbleHud.h"
+
+#include "view/TopBarUI.h"
+
+namespace Morvu::BubbleGameNS {
+
+Engine::Bounds BubbleHud::GetTopbarBounds() const { return m_topUI != nullptr ? m_topUI->GetBounds() : Engine::Bounds{}; }
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,323 @@
+#include "view/BubbleResource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "view/BubbleCollider.h"
+#include "view/BubbleResourceExtensions.h"
+#include "view/CuttleFishView.h"
+#include "view/TimboView.h"
+#include "view/ColorBubbleView.h"
+#include "view/Animal1_BubbleView.h"
+#include "view/Animal3_BubbleView.h"
+#include "view/Animal7_BubbleView.h"
+#include "view/EmptyBubbleView.h"
+#include "view/WoodBubbleView.h"
+#include "view/IronBubbleView.h"
+#include "view/DirectionalLaserBubbleView.h"
+#include "view/LightningBubbleView.h"
+#include "view/BombBubbleView.h"
+#include "view/CloneBubbleView.h"
+#include "view/TintBombView.h"
+#include "view/ModifiedBubbleView.h"
+#include "view/BlackHoleBubbleView.h"
+#include "view/IceBubbleView.h"
+#include "view/LittleRocketBubbleView.h"
+#include "view/SpiritBubbleView.h"
+#include "view/FireBallBubbleView.h"
+#include "view/RainbowBubbleView.h"
+#include "view/BigBombBubbleView.h"
+#include "view/SwitchBubbleView.h"
+#include "view/VolcanoBubbleView.h"
+#include "view/SmokeBubbleView.h"
+#include "view/GemBubbleView.h"
+#include "view/SlateBubbleView.h"
+#include "view/Iron2BubbleView.h"
+#include "view/Iron3BubbleView.h"
+#include "view/WheelBubbleView.h"
+#include "view/RandomBoosterView.h"
+#include "view/ChameleonBubbleView.h"
+#include "view/PowerBubbleView.h"
+
+namespace Morvu::BubbleGameNS {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Sprite;
+using Engine::SpriteRenderer;
+using Engine::Transform;
+
+namespace {
+
+constexpr int kDiscPixels = 64;
+constexpr float kCellWidth = 1.0f;
+constexpr float kCircleColliderRadius = 0.5f;
+constexpr Engine::Vector2 kSlateColliderSize{3.0f, 1.0f};
+
+// The colours 1 to 9; 9 is the placeholder of a colour not drawn yet.
+constexpr std::array<Color, 9> kColorTints = {{
+    {0.91f, 0.22f, 0.20f, 1.0f},
+    {0.98f, 0.80f, 0.16f, 1.0f},
+    {0.20f, 0.45f, 0.95f, 1.0f},
+    {0.26f, 0.78f, 0.30f, 1.0f},
+    {0.64f, 0.32f, 0.86f, 1.0f},
+    {0.98f, 0.55f, 0.16f, 1.0f},
+    {0.22f, 0.84f, 0.90f, 1.0f},
+    {0.97f, 0.46f, 0.74f, 1.0f},
+    {0.62f, 0.62f, 0.64f, 1.0f},
+}};
+
+Color TypeTint(BubbleKind::Type type) {
+    using T = BubbleKind::Type;
+    switch (type) {
+        case T::Empty: return {0.86f, 0.92f, 1.0f, 0.55f};
+        case T::Wood: return {0.56f, 0.36f, 0.18f, 1.0f};
+        case T::Iron: return {0.46f, 0.48f, 0.52f, 1.0f};
+        case T::Iron2: return {0.38f, 0.40f, 0.44f, 1.0f};
+        case T::Iron3: return {0.30f, 0.32f, 0.36f, 1.0f};
+        case T::DirectionalLaser: return {0.92f, 0.30f, 0.62f, 1.0f};
+        case T::Lightning: return {1.0f, 0.95f, 0.45f, 1.0f};
+        case T::Bomb: return {0.16f, 0.16f, 0.18f, 1.0f};
+        case T::BigBomb: return {0.10f, 0.10f, 0.12f, 1.0f};
+        case T::ColorClone: return {0.82f, 0.82f, 0.96f, 1.0f};
+        case T::TintBomb: return {0.50f, 0.22f, 0.52f, 1.0f};
+        case T::Modified: return {0.30f, 0.70f, 0.52f, 1.0f};
+        case T::BlackHole: return {0.06f, 0.05f, 0.12f, 1.0f};
+        case T::Ice: return {0.72f, 0.90f, 1.0f, 0.9f};
+        case T::LittleSpirit: return {1.0f, 0.62f, 0.32f, 1.0f};
+        case T::Spirit: return {1.0f, 0.42f, 0.22f, 1.0f};
+        case T::FireBall: return {1.0f, 0.36f, 0.06f, 1.0f};
+        case T::Rainbow: return {0.94f, 0.94f, 0.94f, 1.0f};
+        case T::Switch: return {0.60f, 0.60f, 0.72f, 1.0f};
+        case T::Volcano: return {0.62f, 0.16f, 0.10f, 1.0f};
+        case T::Smoke: return {0.72f, 0.72f, 0.72f, 1.0f};
+        case T::Slate: return {0.42f, 0.42f, 0.47f, 1.0f};
+        case T::Wheel: return {0.62f, 0.50f, 0.30f, 1.0f};
+        case T::RandomBooster: return {0.96f, 0.76f, 0.22f, 1.0f};
+        case T::Chameleon: return {0.42f, 0.80f, 0.42f, 1.0f};
+        case T::Power: return {0.96f, 0.96f, 0.32f, 1.0f};
+        default: return {0.80f, 0.62f, 0.42f, 1.0f};
+    }
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// A disc lit from the upper left: darker towards the rim, a soft highlight, an antialiased edge. `mark`
+// adds a lighter diamond in the middle (gems).
+std::shared_ptr<Sprite> ShadedDisc(Color tint, bool mark = false) {
+    auto texture = Engine::Texture::Create(kDiscPixels, kDiscPixels, [tint, mark](int x, int y) {
+        const float half = kDiscPixels / 2.0f;
+        const float u = (static_cast<float>(x) + 0.5f - half) / half;
+        const float v = (half - static_cast<float>(y) - 0.5f) / half;
+        const float r = std::sqrt(u * u + v * v);
+        const float edge = Clamp01((1.0f - r) * half);
+        if (edge <= 0.0f) return Color{0, 0, 0, 0};
+        const float hu = u + 0.35f;
+        const float hv = v - 0.35f;
+        const float light = 0.55f + 0.45f * Clamp01(1.0f - std::sqrt(hu * hu + hv * hv) / 1.4f);
+        const float rim = 1.0f - 0.25f * Clamp01((r - 0.8f) / 0.2f);
+        const float spot = Clamp01(1.0f - std::sqrt(hu * hu + hv * hv) / 0.28f) * 0.7f;
+        float shade = light * rim;
+        if (mark && std::abs(u) + std::abs(v) < 0.45f) shade = std::min(1.0f, shade + 0.35f);
+        Color c{tint.r * shade, tint.g * shade, tint.b * shade, tint.a * edge};
+        c.r += (1.0f - c.r) * spot;
+        c.g += (1.0f - c.g) * spot;
+        c.b += (1.0f - c.b) * spot;
+        return c;
+    });
+    return Sprite::Create(texture, {0, 0, kDiscPixels, kDiscPixels}, {0.5f, 0.5f}, kDiscPixels / kCellWidth);
+}
+
+// A ring over the disc: thick and dark when closed, thin when open.
+std::shared_ptr<Sprite> Ring(float thickness, Color tint) {
+    auto texture = Engine::Texture::Create(kDiscPixels, kDiscPixels, [thickness, tint](int x, int y) {
+        const float half = kDiscPixels / 2.0f;
+        const float u = (static_cast<float>(x) + 0.5f - half) / half;
+        const float v = (half - static_cast<float>(y) - 0.5f) / half;
+        const float r = std::sqrt(u * u + v * v);
+        const float inside = Clamp01((1.0f - r) * half) * Clamp01((r - (1.0f - thickness)) * half);
+        return Color{tint.r, tint.g, tint.b, tint.a * inside};
+    });
+    return Sprite::Create(texture, {0, 0, kDiscPixels, kDiscPixels}, {0.5f, 0.5f}, kDiscPixels / kCellWidth);
+}
+
+GameObject* Child(const char* name, Transform* parent) { return GameObject::Create(name, parent); }
+
+SpriteRenderer* AddRenderer(GameObject* object, std::shared_ptr<Sprite> sprite, int order = 0) {
+    auto* renderer = object->AddComponent<SpriteRenderer>();
+    renderer->setSprite(std::move(sprite));
+    renderer->setSortingOrder(order);
+    return renderer;
+}
+
+// A view template: the view on a root object, its picture on a child "Base".
+template <typename View>
+View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Vector2 size = {kCellWidth, kCellWidth}) {
+    GameObject* root = Child("BubbleView", holder);
+    root->SetActive(false);
+    auto* view = root->AddComponent<View>();
+    root->setName(std::string(BubbleKind::ToString(view->m_bubbleKind())) + "BubbleView");
+    view->m_transform = &root->transform();
+    SpriteRenderer* renderer = AddRenderer(Child("Base", &root->transform()), std::move(sprite));
+    renderer->setSize(size);
+    if constexpr (requires { view->m_baseRenderer; }) view->m_baseRenderer = renderer;
+    if constexpr (requires { view->m_baseTransform; }) view->m_baseTransform = &renderer->transform();
+    return view;
+}
+
+}  // namespace
+
+BubbleResource* BubbleResource::Instance() {
+    if (!s_hasInstance) {
+        s_hasInstance.reset(std::make_unique<bool>(true));
+        s_instance.reset(Load());
+    }
+    return s_instance.get();
+}
+
+BubbleResource::~BubbleResource() {
+    // The templates go with the runtime's scenes; a registry dropped earlier takes them along.
+    if (GameObject* holder = m_holder.get()) Engine::DestroyImmediate(holder);
+}
+
+std::unique_ptr<BubbleResource> BubbleResource::Load() {
+    auto resource = std::make_unique<BubbleResource>();
+    for (size_t i = 0; i < kColorTints.size(); ++i) {
+        BubbleColorSkinDesc skin;
+        skin.baseSprite = ShadedDisc(kColorTints[i]);
+        skin.extraPigmentSprite = skin.baseSprite;
+        skin.gemSprite = ShadedDisc(kColorTints[i], true);
+        skin.fragileColorSprite = skin.baseSprite;
+        skin.gem2Sprite = skin.gemSprite;
+        skin.color = skin.indicatorColor = skin.trailColor = kColorTints[i];
+        skin.colorIndex = static_cast<int>(i);
+        resource->m_colorSkinDescList.push_back(std::move(skin));
+    }
+    resource->m_blockerSprites = {Ring(0.3f, {0.20f, 0.20f, 0.24f, 0.95f}), Ring(0.12f, {0.95f, 0.95f, 1.0f, 0.85f})};
+    resource->m_wingSprites = {Ring(0.12f, {1.0f, 1.0f, 1.0f, 0.9f})};
+    resource->m_cuttleFishInkSprite = ShadedDisc({0.12f, 0.08f, 0.18f, 0.8f});
+
+    GameObject* holder = GameObject::Create(kResourceName);
+    Engine::DontDestroyOnLoad(holder);
+    holder->SetActive(false);
+    resource->m_holder = holder;
+    Transform* parent = &holder->transform();
+
+    GameObject* circle = Child("CircleBubbleCollider", parent);
+    circle->SetActive(false);
+    circle->AddComponent<Engine::CircleCollider2D>()->setRadius(kCircleColliderRadius);
+    circle->AddComponent<BubbleCollider>()->m_transform = &circle->transform();
+    resource->m_circleBubbleColliderTemplate = &circle->transform();
+
+    GameObject* slate = Child("SlateBubbleCollider", parent);
+    slate->SetActive(false);
+    slate->AddComponent<Engine::BoxCollider2D>()->setSize(kSlateColliderSize);
+    slate->AddComponent<BubbleCollider>()->m_transform = &slate->transform();
+    resource->m_slateBubbleColliderTemplate = &slate->transform();
+
+    GameObject* spriteRenderer = Child("BubbleSpriteRenderer", parent);
+    spriteRenderer->SetActive(false);
+    spriteRenderer->AddComponent<SpriteRenderer>();
+    resource->m_bubbleSpriteRendererTemplate = &spriteRenderer->transform();
+
+    GameObject* cuttleFish = Child("CuttleFishView", parent);
+    cuttleFish->SetActive(false);
+    auto* cuttleFishView = cuttleFish->AddComponent<CuttleFishView>();
+    cuttleFishView->m_transform = &cuttleFish->transform();
+    AddRenderer(Child("Body", &cuttleFish->transform()), ShadedDisc({0.45f, 0.20f, 0.55f, 1.0f}), 12)
+        ->setSize({0.5f, 0.5f});
+    resource->m_cuttleFishViewTemplate = cuttleFishView;
+
+    GameObject* timbo = Child("TimboView", parent);
+    timbo->SetActive(false);
+    auto* timboView = timbo->AddComponent<TimboView>();
+    for (int i = 0; i < 6; ++i) {
+        GameObject* part = Child("Part", &timbo->transform());
+        const float angle = -60.0f * static_cast<float>(i);
+        const float radians = angle * 3.14159265f / 180.0f;
+        part->transform().setLocalPosition({0.45f * std::cos(radians), 0.45f * std::sin(radians), 0.0f});
+        part->transform().setLocalRotationZ(angle);
+        AddRenderer(part, Sprite::Square(), 2)->setSize({0.2f, 0.12f});
+        timboView->m_parts.push_back(&part->transform());
+    }
+    resource->m_timboViewTemplate = timboView;
+
+    auto& views = resource->m_bubbleTemplates;
+    const auto disc = [](BubbleKind::Type type) { return ShadedDisc(TypeTint(type)); };
+    using T = BubbleKind::Type;
+    views.push_back(ViewTemplate<ColorBubbleView>(parent, resource->m_colorSkinDescList.back().baseSprite));
+    views.push_back(ViewTemplate<Animal1_BubbleView>(parent, disc(T::Animal_1)));
+    views.push_back(ViewTemplate<Animal3_BubbleView>(parent, disc(T::Animal_3)));
+    views.push_back(ViewTemplate<Animal7_BubbleView>(parent, disc(T::Animal_7)));
+    views.push_back(ViewTemplate<EmptyBubbleView>(parent, disc(T::Empty)));
+    views.push_back(ViewTemplate<WoodBubbleView>(parent, disc(T::Wood)));
+    views.push_back(ViewTemplate<IronBubbleView>(parent, disc(T::Iron)));
+    views.push_back(ViewTemplate<DirectionalLaserBubbleView>(parent, disc(T::DirectionalLaser)));
+    views.push_back(ViewTemplate<LightningBubbleView>(parent, disc(T::Lightning)));
+    views.push_back(ViewTemplate<BombBubbleView>(parent, disc(T::Bomb)));
+    views.push_back(ViewTemplate<CloneBubbleView>(parent, disc(T::ColorClone)));
+    views.push_back(ViewTemplate<TintBombView>(parent, disc(T::TintBomb)));
+    views.push_back(ViewTemplate<ModifiedBubbleView>(parent, disc(T::Modified)));
+    views.push_back(ViewTemplate<BlackHoleBubbleView>(parent, disc(T::BlackHole)));
+    views.push_back(ViewTemplate<IceBubbleView>(parent, disc(T::Ice)));
+    views.push_back(ViewTemplate<LittleRocketBubbleView>(parent, disc(T::LittleSpirit)));
+    views.push_back(ViewTemplate<SpiritBubbleView>(parent, disc(T::Spirit)));
+    views.push_back(ViewTemplate<FireBallBubbleView>(parent, disc(T::FireBall)));
+    views.push_back(ViewTemplate<RainbowBubbleView>(parent, disc(T::Rainbow)));
+    views.push_back(ViewTemplate<BigBombBubbleView>(parent, disc(T::BigBomb)));
+    views.push_back(ViewTemplate<SwitchBubbleView>(parent, disc(T::Switch)));
+    views.push_back(ViewTemplate<VolcanoBubbleView>(parent, disc(T::Volcano)));
+    views.push_back(ViewTemplate<SmokeBubbleView>(parent, disc(T::Smoke)));
+    views.push_back(ViewTemplate<GemBubbleView>(parent, resource->m_colorSkinDescList.back().gemSprite));
+    views.push_back(ViewTemplate<SlateBubbleView>(parent, Sprite::RoundedBox(0.3f), kSlateColliderSize));
+    views.push_back(ViewTemplate<Iron2BubbleView>(parent, disc(T::Iron2)));
+    views.push_back(ViewTemplate<Iron3BubbleView>(parent, disc(T::Iron3)));
+    views.push_back(ViewTemplate<WheelBubbleView>(parent, disc(T::Wheel)));
+    views.push_back(ViewTemplate<RandomBoosterView>(parent, disc(T::RandomBooster)));
+    views.push_back(ViewTemplate<ChameleonBubbleView>(parent, disc(T::Chameleon)));
+    views.push_back(ViewTemplate<PowerBubbleView>(parent, disc(T::Power)));
+    return resource;
+}
+
+const BubbleColorSkinDesc& BubbleResource::GetColorDesc(uint8_t color) const {
+    int index = IsValidColor(color) ? color : 9;
+    if (!m_remapColorIndex.empty() && index < static_cast<int>(m_remapColorIndex.size()))
+        index = m_remapColorIndex[static_cast<size_t>(index)];
+    index = std::clamp(index, 1, static_cast<int>(m_colorSkinDescList.size()));
+    return m_colorSkinDescList[static_cast<size_t>(index - 1)];
+}
+
+int BubbleResource::GetMappedColor(int color) const {
+    if (m_remapColorIndex.empty() || color < 0 || color >= static_cast<int>(m_remapColorIndex.size())) return color;
+    return m_remapColorIndex[static_cast<size_t>(color)];
+}
+
+BubbleView* BubbleResource::GetTemplate(BubbleKind::Type type) {
+    if (!m_blockTemplateSorted) {
+        m_blockTemplateSorted.emplace();
+        m_blockTemplateSorted->fill(nullptr);
+        for (BubbleView* view : m_bubbleTemplates) {
+            const int index = static_cast<int>(view->m_bubbleKind()) - 1;
+            if (index >= 0 && index < BubbleKind::LastIndex) (*m_blockTemplateSorted)[static_cast<size_t>(index)] = view;
+        }
+    }
+    const int index = static_cast<int>(type) - 1;
+    if (index < 0 || index >= BubbleKind::LastIndex) return nullptr;
+    return (*m_blockTemplateSorted)[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<Sprite> BubbleResourceExtensions::GetBlockerSprite(const BubbleResource& resource, bool close) {
+    if (resource.m_blockerSprites.empty()) return nullptr;
+    return close ? resource.m_blockerSprites.front() : resource.m_blockerSprites.back();
+}
+
+}  // namespace Morvu::BubbleGameNS

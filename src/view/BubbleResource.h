@@ -1,0 +1,75 @@
+#pragma once
+// The game scene's registry of bubble art and templates.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/BubbleKind.h"
+#include "data/PerRuntime.h"
+#include "engine/kernel/Object.h"
+#include "view/BubbleColorSkinDesc.h"
+
+namespace Engine {
+class GameObject;
+class Sprite;
+class Transform;
+}  // namespace Engine
+
+namespace Morvu::BubbleGameNS {
+
+class BubbleView;
+class CuttleFishView;
+class TimboView;
+
+/// The colour skins, state sprites and the templates of every bubble view and board attachment. Loaded once
+/// per run on first use and read-only afterwards, apart from the sorted template table and the colour remap.
+class BubbleResource {
+public:
+    static constexpr const char* kResourceName = "BubbleResource";
+
+    /// The registry, loaded on first use.
+    static BubbleResource* Instance();
+    /// Builds the registry: plain shaded discs per colour and per bubble type, and the templates, kept
+    /// inactive under one holder object that survives scene loads.
+    static std::unique_ptr<BubbleResource> Load();
+
+    ~BubbleResource();
+
+    /// The skin of a colour; a colour outside 1 to 9 shows the random placeholder's skin.
+    const BubbleColorSkinDesc& GetColorDesc(uint8_t color) const;
+    std::shared_ptr<Engine::Sprite> GetColorSprite(uint8_t color) const { return GetColorDesc(color).baseSprite; }
+    static bool IsValidColor(int color) { return color >= 1 && color <= 9; }
+    int GetColorNumber() const { return static_cast<int>(m_colorSkinDescList.size()); }
+    /// The remap list's entry for a colour, or the colour itself while the list is empty.
+    int GetMappedColor(int color) const;
+    /// The view template of a bubble type, or null.
+    BubbleView* GetTemplate(BubbleKind::Type type);
+
+    std::vector<BubbleColorSkinDesc> m_colorSkinDescList;
+    /// Blocker frames, closed first, open last.
+    std::vector<std::shared_ptr<Engine::Sprite>> m_blockerSprites;
+    /// Wing frames; frame 0 is closed.
+    std::vector<std::shared_ptr<Engine::Sprite>> m_wingSprites;
+    Engine::Transform* m_slateBubbleColliderTemplate = nullptr;
+    Engine::Transform* m_circleBubbleColliderTemplate = nullptr;
+    Engine::Transform* m_bubbleSpriteRendererTemplate = nullptr;
+    CuttleFishView* m_cuttleFishViewTemplate = nullptr;
+    TimboView* m_timboViewTemplate = nullptr;
+    std::shared_ptr<Engine::Sprite> m_cuttleFishInkSprite;
+    /// One template per bubble type.
+    std::vector<BubbleView*> m_bubbleTemplates;
+    /// The templates by type - 1, built on first look-up.
+    std::optional<std::array<BubbleView*, BubbleKind::LastIndex>> m_blockTemplateSorted;
+    std::vector<int> m_remapColorIndex;
+
+private:
+    /// The object that keeps the templates.
+    Engine::Ref<Engine::GameObject> m_holder;
+
+    static inline PerRuntime<BubbleResource> s_instance;
+    static inline PerRuntime<bool> s_hasInstance;
+};
+
+}  // namespace Morvu::BubbleGameNS

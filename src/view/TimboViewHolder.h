@@ -1,0 +1,13 @@
+#pragma once
+// The timbo view held by a board bubble.
+namespace Morvu::BubbleGameNS {
+
+class TimboView;
+
+/// Holds the timbo view of a bubble with the Timbo tag.
+class TimboViewHolder {
+public:
+    TimboView* m_timboView = nullptr;
+};
+
+}  // namespace Morvu::BubbleGameNS

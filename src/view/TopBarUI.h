@@ -1,0 +1,23 @@
+#pragma once
+// The top bar above the board.
+#include "engine/core/Bounds.h"
+#include "engine/kernel/Component.h"
+
+namespace Morvu::BubbleGameNS {
+
+class GameModeContext;
+
+/// The bar that shows the level goal and the score above the board; here the band of the stage it takes.
+class TopBarUI : public Engine::Component {
+public:
+    /// Sizes the bar: the band at the top of `worldBounds` that the bar and the unsafe top padding take.
+    void SetupTopBar(const GameModeContext* gameModeContext, const Engine::Bounds& worldBounds,
+                     float topBarHeightWorldWithNoPadding, float topPaddingWorld);
+    /// World bounds of the bar.
+    Engine::Bounds GetBounds() const { return m_bounds; }
+
+private:
+    Engine::Bounds m_bounds;
+};
+
+}  // namespace Morvu::BubbleGameNS

@@ -288,6 +288,7 @@ private:
     bool CalculateTargetCellPosition(PlayerBubbleInfo& playerBubble);
     void OnPlayerBubbleAttach(PlayerBubbleInfo& playerBubble);
     bool ShouldTickHang() const;
+    bool HasWanderingWing() const;
     void TickBoardScroll();
     /// No modifier runs, the queue is empty and no controller is busy.
     bool IsIdle() const;

@@ -195,6 +195,8 @@ public:
     void OnBoardModifierCompleted(BoardModifier& modifier);
 
     // The processor chain.
+    /// Fills the chain in its fixed order, each link a `Processor_` member that declines (false) when the bubble
+    /// is not its kind.
     void RegisterProcessor();
     static bool IsAttackReason(Reason reason) { return reason >= Reason::BoardModifier; }
     static EffectCauseReason GetCauseReason(const SolveBubbleInfo& entry);
@@ -298,7 +300,8 @@ private:
     /// Whether the round's shot may fill the booster bar with the bubbles it drops.
     static bool CanDropBeCollected(const PlayerBubbleInfo* roundShot);
     static bool ShotHasTag(const PlayerBubbleInfo* shot, BubbleTagDef::Tag tags);
-    /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on, running.
+    /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on (unless the modifier
+    /// leaves them alone), added to the running modifiers and started.
     void StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier, const std::vector<OnBoardBubble*>& bubbles,
                             bool markInModify);
     /// Whether the level goal is collecting gems and the bubble carries one.

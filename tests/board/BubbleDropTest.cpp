@@ -184,8 +184,9 @@ TEST_F(BubbleDropTest, ABubbleStillToBePoppedByAModifierIsNotDroppedMidRound) {
     EXPECT_EQ(BoardText(), "4,0:Color:3");
 }
 
-TEST_F(BubbleDropTest, AFallingBubbleThatLosesItsBodyOrColliderIsTakenAwayAndTheWaitEnds) {
-    for (const bool loseBody : {true, false}) {
+TEST_F(BubbleDropTest, AFallingBubbleThatCanNoLongerReachTheFloorIsTakenAwayAndTheWaitEnds) {
+    enum class Loss { Body, Collider, ViewSwitchedOff };
+    for (const Loss loss : {Loss::Body, Loss::Collider, Loss::ViewSwitchedOff}) {
         LoadRound(kHangingChain);
         const int scoreBefore = Score();
         std::vector<OnBoardBubble*> list = Cells({{0, -1}, {1, -2}, {1, -3}});
@@ -193,10 +194,11 @@ TEST_F(BubbleDropTest, AFallingBubbleThatLosesItsBodyOrColliderIsTakenAwayAndThe
         Steps(4);
         ASSERT_TRUE(dropManager->HasBubbleDroping());
         OnBoardBubble* lost = list[0];
-        if (loseBody) {
-            Engine::Destroy(lost->bubbleView->GetComponent<Engine::Rigidbody2D>());
-        } else {
-            Engine::Destroy(lost->bubbleColliderHolder->bubbleCollider->gameObject());
+        BubbleView* view = lost->bubbleView;
+        switch (loss) {
+            case Loss::Body: Engine::Destroy(view->GetComponent<Engine::Rigidbody2D>()); break;
+            case Loss::Collider: Engine::Destroy(lost->bubbleColliderHolder->bubbleCollider->gameObject()); break;
+            case Loss::ViewSwitchedOff: view->gameObject()->SetActive(false); break;
         }
         bool waited = false;
         auto wait = [&]() -> Engine::Routine {
@@ -204,10 +206,10 @@ TEST_F(BubbleDropTest, AFallingBubbleThatLosesItsBodyOrColliderIsTakenAwayAndThe
             waited = true;
         };
         bubbleSystem->StartRoutine(wait());
-        ASSERT_TRUE(RunUntilDropsLanded()) << (loseBody ? "body" : "collider");
+        ASSERT_TRUE(RunUntilDropsLanded()) << static_cast<int>(loss);
         Step();
-        EXPECT_TRUE(waited);
-        EXPECT_EQ(lost->bubbleView, nullptr);
+        EXPECT_TRUE(waited) << static_cast<int>(loss);
+        EXPECT_EQ(lost->bubbleView, nullptr) << static_cast<int>(loss);
         EXPECT_EQ(Score() - scoreBefore, 2 * 20) << "the lost bubble never reached the floor";
     }
 }

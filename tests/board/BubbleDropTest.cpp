@@ -80,6 +80,22 @@ TEST_F(BubbleDropTest, FallenBubblesLandOnTheFloorAndScoreTwiceThePopWithTheComb
     EXPECT_EQ(boosters->m_collectedCount, 0);
 }
 
+TEST_F(BubbleDropTest, TheCutOffChainFallsAtTheFirstHangCheckAfterATenthOfASecond) {
+    LoadRound(kHangingChain);
+    Shoot(Def(Type::Color, 1), {1, 0});
+    ASSERT_TRUE(RunRound());
+    // The first bubble left on frame 4; the hang check passes 0.1 s of passes later, on frame 11, at the end of
+    // the frame. The lowest rows fall on the next frame, the last row 0.02 s later.
+    EXPECT_EQ(SinceShot(Trace(0, 0)->poppedFrame), 9);
+    EXPECT_EQ(SinceShot(Trace(0, -1)->cutFrame), 11);
+    EXPECT_EQ(SinceShot(Trace(1, -3)->fallFrame), 12);
+    EXPECT_EQ(SinceShot(Trace(1, -2)->fallFrame), 12);
+    EXPECT_EQ(SinceShot(Trace(0, -1)->fallFrame), 14);
+    // The round waits for the rows' release before it drains again: the last ring, queued on frame 12, pops
+    // on frame 17, after the pause that follows the last row.
+    EXPECT_EQ(SinceShot(Trace(-1, 0)->poppedFrame), 17);
+}
+
 TEST_F(BubbleDropTest, TheBoosterBarCollectsLandedBubblesUntilTheGoalIsComplete) {
     LoadRound(kHangingChain);
     boosters->m_collects = true;

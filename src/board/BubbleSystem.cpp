@@ -15,13 +15,17 @@
 #include "board/BubbleSmokeController.h"
 #include "board/BubbleSoundController.h"
 #include "board/BubbleWingController.h"
+#include "board/ColorBubbleController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/GemCollectController.h"
 #include "board/IResetState.h"
 #include "board/ITickable.h"
 #include "board/OnBoardBubble.h"
 #include "board/StarCollectController.h"
+#include "board/SwitchBubbleController.h"
 #include "board/TimboController.h"
+#include "board/VolcanoController.h"
+#include "board/WheelController.h"
 #include "core/ListPool.h"
 #include "data/MorvuAnalytics.h"
 #include "engine/core/Log.h"
@@ -95,11 +99,18 @@ BubbleSystem::~BubbleSystem() = default;
 void BubbleSystem::CreateBubbleController() {
     m_bubbleControllerList.clear();
     m_bubbleControllerList.push_back(std::make_unique<BubbleBugController>());
+    m_bubbleControllerList.push_back(std::make_unique<VolcanoController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleSmokeController>());
+    m_bubbleControllerList.push_back(std::make_unique<SwitchBubbleController>());
+    m_bubbleControllerList.push_back(std::make_unique<ColorBubbleController>());
     m_bubbleControllerList.push_back(std::make_unique<DirectionalLaserController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleWingController>());
+    m_bubbleControllerList.push_back(std::make_unique<WheelController>());
     m_bubbleControllerList.push_back(std::make_unique<TimboController>());
     m_bubbleBugController = GetBubbleController<BubbleBugController>();
+    m_colorBubbleController = GetBubbleController<ColorBubbleController>();
+    m_volcanoController = GetBubbleController<VolcanoController>();
+    m_wheelController = GetBubbleController<WheelController>();
     m_directionalLaserController = GetBubbleController<DirectionalLaserController>();
     m_wingController = GetBubbleController<BubbleWingController>();
     m_timboController = GetBubbleController<TimboController>();
@@ -250,6 +261,12 @@ void BubbleSystem::DrainSolveQueue(const PlayerBubbleInfo* roundShot) {
         if (!bubble->isOnBoard() && (roundShot == nullptr || roundShot->onBoardBubble != bubble)) continue;
         if (!SolveBubble(entry)) Engine::Log::Error("Bubble $" + Board::PointToString(bubble->pos()) + " is not processed");
     }
+}
+
+void BubbleSystem::OnVolcanoDropReach(const std::vector<OnBoardBubble*>& bubbles) {
+    for (OnBoardBubble* bubble : bubbles)
+        if (!bubble->isMarkedTobeRemoved && !bubble->def.blockerCloseState && bubble->isOnBoard())
+            AddBubbleToSolve(bubble, Reason::Volcano);
 }
 
 // Board modifiers.
@@ -446,7 +463,10 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(roundShot.get()), {});
         ListPool<OnBoardBubble*>::Release(list);
         const bool wingWanders = m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
-        if (!wingWanders && IsIdle()) break;
+        if (!wingWanders && IsIdle()) {
+            if (m_timboController != nullptr) m_timboController->RefreshTimboViewWithAnimation();
+            break;
+        }
     }
 
     co_await Engine::WaitWhile([this] { return m_bubbleDropManager->m_inDrapStartCount > 0; });

@@ -50,6 +50,10 @@ public:
     class DirectionalLaserController;
     class BubbleWingController;
     class TimboController;
+    class ColorBubbleController;
+    class SwitchBubbleController;
+    class VolcanoController;
+    class WheelController;
     class BubbleScoreController;
     class StarCollectController;
     class BubbleSoundController;
@@ -205,6 +209,8 @@ public:
     bool Processor_MatchAllColor(OnBoardBubble& bubble, SolveBubbleInfo& entry);
     bool Processor_CloneBubble(OnBoardBubble& bubble, SolveBubbleInfo& entry);
     bool Processor_Last(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    /// A volcano drop has landed: its targets still on the board and not closed are struck.
+    void OnVolcanoDropReach(const std::vector<OnBoardBubble*>& bubbles);
     /// Replaces a colour clone by a colour bubble of the target's colour.
     void CloneBubbleColor(OnBoardBubble& clone, const OnBoardBubble& target);
     /// Puts a random booster bubble in the bubble's place.
@@ -252,11 +258,14 @@ public:
     BubbleDropManager* m_bubbleDropManager = nullptr;
     DirectionalLaserController* m_directionalLaserController = nullptr;
     BubbleBugController* m_bubbleBugController = nullptr;
+    ColorBubbleController* m_colorBubbleController = nullptr;
+    VolcanoController* m_volcanoController = nullptr;
     std::unique_ptr<BubbleScoreController> m_scoreController;
     std::unique_ptr<BubbleSoundController> m_soundController;
     std::unique_ptr<GemCollectController> m_gemCollectController;
     std::unique_ptr<StarCollectController> m_starCollectController;
     BubbleWingController* m_wingController = nullptr;
+    WheelController* m_wheelController = nullptr;
     TimboController* m_timboController = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     std::unique_ptr<BubbleControllerManager> m_bubbleControllerManager;

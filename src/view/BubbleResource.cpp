@@ -19,6 +19,9 @@
 #include "view/BubbleResourceExtensions.h"
 #include "view/CuttleFishView.h"
 #include "view/StarCollectEffect.h"
+#include "board/SmokeView.h"
+#include "view/GemCollectEffect.h"
+#include "view/VolcanoDropView.h"
 #include "view/TimboView.h"
 #include "view/ColorBubbleView.h"
 #include "view/Animal1_BubbleView.h"
@@ -175,7 +178,28 @@ View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Ve
     renderer->setSize(size);
     if constexpr (requires { view->m_baseRenderer; }) view->m_baseRenderer = renderer;
     if constexpr (requires { view->m_baseTransform; }) view->m_baseTransform = &renderer->transform();
+    if constexpr (requires { view->m_bodyTransform; }) view->m_bodyTransform = &renderer->transform();
+    if constexpr (requires { view->m_colorRenderer; }) {
+        view->m_colorRenderer = AddRenderer(Child("Color", &root->transform()), nullptr, 1);
+        view->m_colorRenderer->setSize({size.x * 0.6f, size.y * 0.6f});
+    }
     return view;
+}
+
+// A burst of sparks played when a flying effect arrives.
+Engine::ParticleSystem* ReachSparks(Transform* parent, Color color) {
+    auto* particles = Child("OnReach", parent)->AddComponent<Engine::ParticleSystem>();
+    particles->main.duration = 0.3f;
+    particles->main.loop = false;
+    particles->main.playOnAwake = false;
+    particles->main.startLifetime = {0.3f};
+    particles->main.startSpeed = {2.0f};
+    particles->main.startSize = {0.12f};
+    particles->main.startColor = color;
+    particles->emission.rateOverTime = 0.0f;
+    particles->emission.bursts = {{0.0f, 12}};
+    particles->shape.radius = 0.1f;
+    return particles;
 }
 
 // The flying star: a gold disc that swells in (its intro clip) and bursts into sparks on arrival.
@@ -193,19 +217,49 @@ StarCollectEffect* StarTemplate(Transform* holder) {
     effect->m_animator = root->AddComponent<Engine::Animation>();
     effect->m_animator->setClip(intro);
     effect->m_animator->playAutomatically = true;
-    GameObject* sparks = Child("OnReach", &root->transform());
-    auto* particles = sparks->AddComponent<Engine::ParticleSystem>();
-    particles->main.duration = 0.3f;
-    particles->main.loop = false;
-    particles->main.playOnAwake = false;
-    particles->main.startLifetime = {0.3f};
-    particles->main.startSpeed = {2.0f};
-    particles->main.startSize = {0.12f};
-    particles->main.startColor = {1.0f, 0.9f, 0.4f, 1.0f};
-    particles->emission.rateOverTime = 0.0f;
-    particles->emission.bursts = {{0.0f, 12}};
-    particles->shape.radius = 0.1f;
-    effect->m_particleOnReach = particles;
+    effect->m_particleOnReach = ReachSparks(&root->transform(), {1.0f, 0.9f, 0.4f, 1.0f});
+    return effect;
+}
+
+// A smoke cloud: grey puffs, one per covered cell, made from the inactive piece template.
+SmokeView* SmokeTemplate(Transform* holder) {
+    GameObject* root = Child("SmokeView", holder);
+    root->SetActive(false);
+    auto* view = root->AddComponent<SmokeView>();
+    view->m_transform = &root->transform();
+    view->m_materialTemplate = {0.85f, 0.86f, 0.9f, 1.0f};
+    GameObject* piece = Child("SmokePiece", &root->transform());
+    piece->SetActive(false);
+    view->m_rendererTemplate = AddRenderer(piece, ShadedDisc({0.82f, 0.84f, 0.88f, 0.9f}), 20);
+    view->m_rendererTemplate->setSize({1.3f * kCellWidth, 1.3f * kCellWidth});
+    return view;
+}
+
+// A volcano's drop: a small glowing disc.
+VolcanoDropView* VolcanoDropTemplate(Transform* holder) {
+    GameObject* root = Child("VolcanoDrop", holder);
+    root->SetActive(false);
+    auto* view = root->AddComponent<VolcanoDropView>();
+    view->m_transform = &root->transform();
+    AddRenderer(root, ShadedDisc({1.0f, 0.45f, 0.12f, 1.0f}), 30)->setSize({0.4f, 0.4f});
+    return view;
+}
+
+// The flying gem: the gem picture, a swell as it takes off and sparks when it reaches the counter.
+GemCollectEffect* GemCollectTemplate(Transform* holder) {
+    constexpr float kTakeOffSeconds = 1.0f;
+    GameObject* root = Child("GemCollectEffect", holder);
+    root->SetActive(false);
+    auto* effect = root->AddComponent<GemCollectEffect>();
+    effect->m_transform = &root->transform();
+    effect->m_renderer = AddRenderer(root, nullptr, 60);
+    effect->m_renderer->setSize({kCellWidth, kCellWidth});
+    auto takeOff = std::make_shared<Engine::AnimationClip>("GemTakeOff", kTakeOffSeconds);
+    for (const char* axis : {"localScale.x", "localScale.y"})
+        takeOff->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, kTakeOffSeconds, 1.2f));
+    effect->m_animation = root->AddComponent<Engine::Animation>();
+    effect->m_animation->setClip(takeOff);
+    effect->m_particleSystem = ReachSparks(&root->transform(), {0.6f, 0.95f, 1.0f, 1.0f});
     return effect;
 }
 
@@ -287,6 +341,9 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     resource->m_timboViewTemplate = timboView;
 
     resource->m_starCollectEffectTemplate = StarTemplate(parent);
+    resource->m_smokeViewTemplate = SmokeTemplate(parent);
+    resource->m_volcanDropTemplate = VolcanoDropTemplate(parent);
+    resource->m_gemCollectEffectTemplate = GemCollectTemplate(parent);
 
     auto& views = resource->m_bubbleTemplates;
     const auto disc = [](BubbleKind::Type type) { return ShadedDisc(TypeTint(type)); };

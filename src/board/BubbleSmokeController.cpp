@@ -78,6 +78,8 @@ int32_t BubbleSystem::BubbleSmokeController::AnimatedTopRow() const {
 void BubbleSystem::BubbleSmokeController::OnLevelLoadComplete() {
     const int32_t limit = AnimatedTopRow();
     for (const auto& holder : m_smokes) {
+        // Clouds made while the board was being built saw only the rows built before them.
+        if (holder->smokeView != nullptr) holder->smokeView->Init(m_bubbleSystem->m_bubbleGame, holder->gridPoint);
         const OnBoardBubble* bubble = m_bubbleSystem->m_board->GetBubble(holder->gridPoint);
         const bool instant = holder->gridPoint.y > limit;
         if (bubble != nullptr && bubble->def.smokeCloseState)

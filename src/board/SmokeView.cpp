@@ -59,10 +59,13 @@ void SmokeView::Init(BubbleGame* bubbleGame, Vector2Int point) {
         m_material = std::make_unique<Material>();
         m_material->setColor(m_materialTemplate);
     }
-    if (m_gridPoint == point && !m_points.empty()) return;
+    std::vector<Vector2Int> points;
+    points.reserve(HexGrid::kRange2PointCount);
+    GetValidPoints(point, points);
+    // The covered cells depend on the board's top row as well, which grows while a level is built.
+    if (m_gridPoint == point && !m_points.empty() && points == m_points) return;
     m_gridPoint = point;
-    m_points.clear();
-    GetValidPoints(point, m_points);
+    m_points = std::move(points);
     const Board* board = bubbleGame != nullptr ? bubbleGame->m_board() : nullptr;
     m_startBoardPosition = board != nullptr ? board->OffsetPointToBoardPosition(point).xy() : Engine::Vector2{};
     for (size_t i = 0; i < m_points.size(); ++i) {

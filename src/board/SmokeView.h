@@ -52,7 +52,8 @@ public:
     SmokeView(const SmokeView& other);
     ~SmokeView() override;
 
-    /// Lays the cloud out for the smoke bubble at `point`; a view back on the same cell keeps its pieces.
+    /// Lays the cloud out for the smoke bubble at `point`; a view that already covers the same cells keeps its
+    /// pieces.
     void Init(BubbleGame* bubbleGame, Engine::Vector2Int point);
     void Show(bool instant);
     void Hide(bool instant);

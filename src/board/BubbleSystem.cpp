@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "board/BlackHoleController.h"
 #include "board/BoardManager.h"
 #include "board/BoardModifier.h"
 #include "board/BoardScroller.h"
+#include "board/BubbleBlockerController.h"
 #include "board/BubbleBugController.h"
 #include "board/BubbleController.h"
 #include "board/BubbleControllerManager.h"
@@ -14,12 +16,14 @@
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSmokeController.h"
 #include "board/BubbleSoundController.h"
+#include "board/BubbleSpiritController.h"
 #include "board/BubbleWingController.h"
 #include "board/ColorBubbleController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/GemCollectController.h"
 #include "board/IResetState.h"
 #include "board/ITickable.h"
+#include "board/ModifiedBubbleController.h"
 #include "board/OnBoardBubble.h"
 #include "board/StarCollectController.h"
 #include "board/SwitchBubbleController.h"
@@ -104,15 +108,20 @@ void BubbleSystem::CreateBubbleController() {
     m_bubbleControllerList.push_back(std::make_unique<SwitchBubbleController>());
     m_bubbleControllerList.push_back(std::make_unique<ColorBubbleController>());
     m_bubbleControllerList.push_back(std::make_unique<DirectionalLaserController>());
+    m_bubbleControllerList.push_back(std::make_unique<ModifiedBubbleController>());
+    m_bubbleControllerList.push_back(std::make_unique<BubbleBlockerController>());
+    m_bubbleControllerList.push_back(std::make_unique<BlackHoleController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleWingController>());
     m_bubbleControllerList.push_back(std::make_unique<WheelController>());
     m_bubbleControllerList.push_back(std::make_unique<TimboController>());
     m_bubbleBugController = GetBubbleController<BubbleBugController>();
-    m_colorBubbleController = GetBubbleController<ColorBubbleController>();
-    m_volcanoController = GetBubbleController<VolcanoController>();
-    m_wheelController = GetBubbleController<WheelController>();
     m_directionalLaserController = GetBubbleController<DirectionalLaserController>();
+    m_modifiedBubbleController = GetBubbleController<ModifiedBubbleController>();
+    m_colorBubbleController = GetBubbleController<ColorBubbleController>();
+    m_spiritController = GetBubbleController<BubbleSpiritController>();
+    m_volcanoController = GetBubbleController<VolcanoController>();
     m_wingController = GetBubbleController<BubbleWingController>();
+    m_wheelController = GetBubbleController<WheelController>();
     m_timboController = GetBubbleController<TimboController>();
 }
 
@@ -263,12 +272,6 @@ void BubbleSystem::DrainSolveQueue(const PlayerBubbleInfo* roundShot) {
     }
 }
 
-void BubbleSystem::OnVolcanoDropReach(const std::vector<OnBoardBubble*>& bubbles) {
-    for (OnBoardBubble* bubble : bubbles)
-        if (!bubble->isMarkedTobeRemoved && !bubble->def.blockerCloseState && bubble->isOnBoard())
-            AddBubbleToSolve(bubble, Reason::Volcano);
-}
-
 // Board modifiers.
 
 void BubbleSystem::StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier,
@@ -296,7 +299,7 @@ void BubbleSystem::OnBoardModifierCompleted(BoardModifier& modifier) {
 std::shared_ptr<PlayerBubbleInfo> BubbleSystem::CreatePlayerBubble(BubbleView* view) const {
     auto shot = std::make_shared<PlayerBubbleInfo>();
     shot->bubbleView = view;
-    if (view != nullptr && view->m_def != nullptr) shot->bubbleDef = *view->m_def;
+    if (view != nullptr) shot->bubbleDef = view->m_def;
     if (m_gameCtx != nullptr) {
         shot->cellRadius = m_gameCtx->cellRadius;
         shot->cellInnerRadius = m_gameCtx->cellInnerRadius;
@@ -316,7 +319,7 @@ bool BubbleSystem::ShootPlayerBubble(BubbleView* view, Vector2 direction) {
 }
 
 void BubbleSystem::EndPlayerBubbleMove(PlayerBubbleInfo& playerBubble) {
-    if (BubbleDefExtension::HasAnyTag(playerBubble.bubbleDef, Tag::Booster)) ++m_context.positiveBoardModifierCount;
+    if (ShotHasTag(&playerBubble, Tag::Booster)) ++m_context.positiveBoardModifierCount;
     m_context.isPlayerBubbleMoving = false;
 }
 
@@ -337,8 +340,12 @@ Engine::Routine BubbleSystem::ProcessPlayerBubbleMove(std::shared_ptr<PlayerBubb
     if (m_context.playerBubble == playerBubble) m_context.playerBubble.reset();
 }
 
+bool BubbleSystem::ShotHasTag(const PlayerBubbleInfo* shot, BubbleTagDef::Tag tags) {
+    return shot != nullptr && shot->bubbleDef != nullptr && BubbleDefExtension::HasAnyTag(*shot->bubbleDef, tags);
+}
+
 bool BubbleSystem::CanDropBeCollected(const PlayerBubbleInfo* roundShot) {
-    return roundShot != nullptr && !BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::Booster);
+    return roundShot != nullptr && !ShotHasTag(roundShot, Tag::Booster);
 }
 
 bool BubbleSystem::IsIdle() const {
@@ -391,6 +398,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
     ctx.OnStart(m_board->m_bubbleRemoveVersion);
     std::shared_ptr<PlayerBubbleInfo> roundShot = ctx.playerBubble;
     bool comboIsUpdate = false;
+    bool volcanoStarted = false;
     bool bubbleIsMoveEnd = false;
     int32_t nextCombo = m_combo;
     BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
@@ -400,7 +408,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         if (ctx.solveBubbleList.Empty()) co_await Engine::NextFrame();
 
         if (roundShot != nullptr && roundShot->onBoardBubble == nullptr && !ctx.isPlayerBubbleMoving) {
-            if (!BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::FireBall) &&
+            if (!ShotHasTag(roundShot.get(), Tag::FireBall) &&
                 !AttachPlayerBubbleOnBoard(*roundShot)) {
                 if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(roundShot->bubbleView);
                 roundShot->bubbleView = nullptr;
@@ -441,13 +449,17 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             BoosterManager* boosters = m_bubbleGame != nullptr ? m_bubbleGame->m_boosterManager : nullptr;
             if (ctx.positiveBoardModifierCount > 0) {
                 ++nextCombo;
-                if (roundShot != nullptr && !BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::Booster) &&
+                if (roundShot != nullptr && !ShotHasTag(roundShot.get(), Tag::Booster) &&
                     boosters != nullptr)
                     boosters->UpdateComboRewardBooster(true);
             } else {
                 nextCombo = 0;
                 if (boosters != nullptr) boosters->UpdateComboRewardBooster(false);
             }
+        }
+        if (!volcanoStarted) {
+            volcanoStarted = true;
+            TriggerVolcano();
         }
         const bool bugMoving = m_bubbleBugController != nullptr && m_bubbleBugController->m_isBugMoving;
         if (bugMoving || !ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty()) continue;
@@ -493,18 +505,20 @@ bool BubbleSystem::AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble) {
     BubbleView* view = playerBubble.bubbleView;
     if (view == nullptr) return false;
     if (!CalculateTargetCellPosition(playerBubble)) {
-        MorvuAnalytics::Instance().ReportException(
+        MorvuAnalytics::ReportException(
             "invalid position for " + Board::PointToString(playerBubble.gridPoint) +
-            ", bubbleType:" + std::string(BubbleKind::ToString(playerBubble.bubbleDef.kindType)));
+            ", bubbleType:" + std::string(BubbleKind::ToString(view->m_def != nullptr ? view->m_def->kindType
+                                                                                       : view->m_bubbleKind())));
         return false;
     }
-    playerBubble.bubbleDef.pos = playerBubble.gridPoint;
-    if (view->m_def != nullptr) view->m_def->pos = playerBubble.gridPoint;
+    if (view->m_def == nullptr) view->Construct();
+    if (playerBubble.bubbleDef != nullptr) playerBubble.bubbleDef->pos = playerBubble.gridPoint;
+    view->m_def->pos = playerBubble.gridPoint;
 
     if (playerBubble.cannotAttachToBoard) {
-        playerBubble.detachedRecord = OnBoardBubble::CreateBubble(playerBubble.bubbleDef.kindType);
-        OnBoardBubble& record = *playerBubble.detachedRecord;
-        record.def = playerBubble.bubbleDef;
+        m_detachedPlayerBubble = OnBoardBubble::CreateBubble(view->m_def->kindType);
+        OnBoardBubble& record = *m_detachedPlayerBubble;
+        record.def = *view->m_def;
         record.Init(this);
         record.boardPosition = m_board->OffsetPointToBoardPosition(record.pos());
         view->transform().SetParent(m_board->m_bubbleContainerTransform, true);
@@ -516,7 +530,7 @@ bool BubbleSystem::AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble) {
     }
 
     OnBoardBubble* record = view->m_onBoardBubble;
-    if (!BubbleDefExtension::HasAnyTag(playerBubble.bubbleDef, Tag::Booster) &&
+    if (!ShotHasTag(&playerBubble, Tag::Booster) &&
         playerBubble.gridPoint.y == m_boardManager->m_levelStartTopRow)
         m_boardManager->AddToRoof(*record);
     playerBubble.onBoardBubble = record;

@@ -6,6 +6,7 @@
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleFinder.h"
 #include "board/BubbleScoreController.h"
+#include "board/BubbleSpiritController.h"
 #include "board/BubbleSystem.h"
 #include "board/GemCollectController.h"
 #include "board/IBubbleBurstAnimation.h"
@@ -62,6 +63,8 @@ void BubbleSystem::CollectOnBoardBubble(const OnBoardBubble& bubble) {
 void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
     if (Has(bubble, Tag::AttachedFireElf)) {
         BubbleDefExtension::RemoveTag(bubble.def, Tag::AttachedFireElf);
+        if (m_spiritController != nullptr)
+            m_spiritController->CreateSpirit(ViewWorldPosition(bubble), BubbleSpirit::SpiritType::FireElf);
     } else if (Has(bubble, BubbleTagDef::kCollectableItemAttachmentTag)) {
         BubbleDefExtension::RemoveTag(bubble.def, BubbleTagDef::kCollectableItemAttachmentTag);
         if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->CollectAttachedBubble(bubble);

@@ -20,6 +20,10 @@ public:
     /// The front slot has been loaded with `loaded`: the switch bubbles follow it (switched on for a colour
     /// shot, off for a colourless one, recoloured when the colour differs or `forceSetColor` is set).
     void UpdateSwitchBubbleState(const BubbleDef& loaded, bool forceSetColor, bool instant);
+    /// Adds `count` shots.
+    void RewardPlayerWithBubble(int count);
+    /// Takes up to `count` shots from the queue, the added ones first.
+    void PunishPlayerWithBubble(int count);
 
     ShootBubbleQueue* m_shootBubbleQueue = nullptr;
     /// Height in world units that the stage reserves for the turret.

@@ -178,6 +178,8 @@ View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Ve
     renderer->setSize(size);
     if constexpr (requires { view->m_baseRenderer; }) view->m_baseRenderer = renderer;
     if constexpr (requires { view->m_baseTransform; }) view->m_baseTransform = &renderer->transform();
+    if constexpr (requires { view->m_renderer; }) view->m_renderer = renderer;
+    if constexpr (requires { view->m_ctrlTransform; }) view->m_ctrlTransform = &renderer->transform();
     if constexpr (requires { view->m_bodyTransform; }) view->m_bodyTransform = &renderer->transform();
     if constexpr (requires { view->m_colorRenderer; }) {
         view->m_colorRenderer = AddRenderer(Child("Color", &root->transform()), nullptr, 1);

@@ -66,7 +66,7 @@ void BoardFixture::BuildPhysicsScene() {
 void BoardFixture::BuildGameScene() {
     Engine::SceneManager::Register(Morvu::BubbleSceneManager::kSceneName, [this](Engine::Scene&) {
         GameObject* root = GameObject::Create("BubbleGame");
-        game = root->AddComponent<BubbleGame>();
+        game = AddBubbleGame(*root);
         Engine::Transform* parent = &root->transform();
 
         GameObject* cameraObject = GameObject::Create("Main Camera", parent);
@@ -119,6 +119,8 @@ void BoardFixture::BuildGameScene() {
     });
     Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
 }
+
+BubbleGame* BoardFixture::AddBubbleGame(GameObject& root) { return root.AddComponent<BubbleGame>(); }
 
 void BoardFixture::LayOutStage() {
     const float n = static_cast<float>(Board::sNumberCellInRow);

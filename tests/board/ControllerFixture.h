@@ -1,30 +1,24 @@
 #pragma once
-// The board fixture with what the special-bubble controllers reach for: the finder, the effects, the rescued
-// birds and a started game.
+// The shot fixture with what the special-bubble controllers reach for besides: the rescued birds and a
+// started game.
 #include <initializer_list>
 #include <vector>
 
-#include "board/BubbleFinder.h"
 #include "board/OnBoardBubble.h"
 #include "core/ListPool.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Runtime.h"
-#include "support/BoardFixture.h"
-#include "view/EffectManager.h"
+#include "support/ShotFixture.h"
 #include "view/RescuedBirdManager.h"
 
 namespace TestSupport {
 
-class ControllerFixture : public BoardFixture {
+class ControllerFixture : public ShotFixture {
 protected:
     void SetUp() override {
-        BoardFixture::SetUp();
-        Engine::GameObject* systemObject = bubbleSystem->gameObject();
-        finder = systemObject->AddComponent<Morvu::BubbleGameNS::BubbleFinder>();
-        bubbleSystem->m_bubbleFinder = finder;
+        ShotFixture::SetUp();
         queue->m_boardManager = manager;
-        bubbleSystem->m_effectManager = systemObject->AddComponent<Morvu::BubbleGameNS::EffectManager>();
-        birds = Engine::GameObject::Create("Birds")->AddComponent<Morvu::BubbleGameNS::RescuedBirdManager>();
+        birds = Engine::GameObject::Create("Birds", &game->transform())->AddComponent<Morvu::BubbleGameNS::RescuedBirdManager>();
         game->m_rescuedBirdManager = birds;
         Engine::Runtime::Frame();
         game->m_gameContext->gameIsStarted = true;
@@ -55,7 +49,6 @@ protected:
         return frames;
     }
 
-    Morvu::BubbleGameNS::BubbleFinder* finder = nullptr;
     Morvu::BubbleGameNS::RescuedBirdManager* birds = nullptr;
 };
 

@@ -112,6 +112,23 @@ TEST_F(TimboControllerTest, TheEndOfARoundBringsTheConnectorsUpToDate) {
     EXPECT_EQ(Parts(At(0, 2)), "--o--o");
 }
 
+TEST_F(TimboControllerTest, AColourCloneWithATimboShowsItsNeighboursAsSoonAsItTakesItsColour) {
+    LoadRound(R"({"bubbles":[
+        {"pos":{"x":0,"y":3},"kindType":1,"color":3},
+        {"pos":{"x":1,"y":3},"kindType":1,"color":3},
+        {"pos":{"x":1,"y":2},"kindType":12,"tags":65536},
+        {"pos":{"x":0,"y":2},"kindType":1,"color":1},
+        {"pos":{"x":-1,"y":2},"kindType":1,"color":1}],"bubbleColors":[1,2,3]})");
+    Shoot(Def(BubbleKind::Type::Color, 1), {-2, 2});
+    ASSERT_TRUE(RunRound());
+    OnBoardBubble* cloned = At(1, 2);
+    ASSERT_NE(cloned, nullptr);
+    ASSERT_EQ(cloned->def.kindType, BubbleKind::Type::Color);
+    ASSERT_NE(cloned->timbo, nullptr);
+    EXPECT_EQ(Parts(cloned), "----oo");
+    EXPECT_FALSE(View(cloned).m_hasAnimation);
+}
+
 TEST_F(TimboControllerTest, ARoofRowBubbleThatLosesItsTimboStillHoldsWhatHangsFromIt) {
     LoadRound(R"({"bubbles":[
         {"pos":{"x":0,"y":2},"kindType":1,"color":1,"tags":65536},

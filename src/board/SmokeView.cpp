@@ -72,9 +72,9 @@ void SmokeView::Init(BubbleGame* bubbleGame, Vector2Int point) {
         if (i == m_contexts.size()) {
             Context piece;
             if (m_rendererTemplate != nullptr)
-                piece.renderer = Engine::GameObject::Instantiate(*m_rendererTemplate, m_transform);
+                piece.renderer = Engine::GameObject::Instantiate(*m_rendererTemplate, &transform());
             else
-                piece.renderer = Engine::GameObject::Create("SmokePiece", m_transform)->AddComponent<Engine::SpriteRenderer>();
+                piece.renderer = Engine::GameObject::Create("SmokePiece", &transform())->AddComponent<Engine::SpriteRenderer>();
             piece.transform = &piece.renderer->transform();
             m_material->AddRenderer(piece.renderer);
             m_contexts.push_back(piece);

@@ -204,20 +204,33 @@ Engine::ParticleSystem* ReachSparks(Transform* parent, Color color) {
     return particles;
 }
 
+// An inactive template object named `name` with the component `T`, which keeps its own transform.
+template <typename T>
+T* TemplateRoot(const char* name, Transform* holder) {
+    GameObject* root = Child(name, holder);
+    root->SetActive(false);
+    auto* component = root->AddComponent<T>();
+    component->m_transform = &root->transform();
+    return component;
+}
+
+// A clip that scales its object evenly from `from` to `to`.
+std::shared_ptr<Engine::AnimationClip> ScaleClip(const char* name, float seconds, float from, float to) {
+    auto clip = std::make_shared<Engine::AnimationClip>(name, seconds);
+    for (const char* axis : {"localScale.x", "localScale.y"})
+        clip->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, from, seconds, to));
+    return clip;
+}
+
 // The flying star: a gold disc that swells in (its intro clip) and bursts into sparks on arrival.
 StarCollectEffect* StarTemplate(Transform* holder) {
     constexpr float kIntroSeconds = 0.25f;
-    GameObject* root = Child("StarCollectEffect", holder);
-    root->SetActive(false);
-    auto* effect = root->AddComponent<StarCollectEffect>();
-    effect->m_transform = &root->transform();
+    auto* effect = TemplateRoot<StarCollectEffect>("StarCollectEffect", holder);
+    GameObject* root = effect->gameObject();
     effect->m_renderer = AddRenderer(root, ShadedDisc({1.0f, 0.82f, 0.2f, 1.0f}), 60);
     effect->m_renderer->setSize({0.6f, 0.6f});
-    auto intro = std::make_shared<Engine::AnimationClip>("StarIntro", kIntroSeconds);
-    for (const char* axis : {"localScale.x", "localScale.y"})
-        intro->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, 0.2f, kIntroSeconds, 1.0f));
     effect->m_animator = root->AddComponent<Engine::Animation>();
-    effect->m_animator->setClip(intro);
+    effect->m_animator->setClip(ScaleClip("StarIntro", kIntroSeconds, 0.2f, 1.0f));
     effect->m_animator->playAutomatically = true;
     effect->m_particleOnReach = ReachSparks(&root->transform(), {1.0f, 0.9f, 0.4f, 1.0f});
     return effect;
@@ -225,12 +238,9 @@ StarCollectEffect* StarTemplate(Transform* holder) {
 
 // A smoke cloud: grey puffs, one per covered cell, made from the inactive piece template.
 SmokeView* SmokeTemplate(Transform* holder) {
-    GameObject* root = Child("SmokeView", holder);
-    root->SetActive(false);
-    auto* view = root->AddComponent<SmokeView>();
-    view->m_transform = &root->transform();
+    auto* view = TemplateRoot<SmokeView>("SmokeView", holder);
     view->m_materialTemplate = {0.85f, 0.86f, 0.9f, 1.0f};
-    GameObject* piece = Child("SmokePiece", &root->transform());
+    GameObject* piece = Child("SmokePiece", view->m_transform);
     piece->SetActive(false);
     view->m_rendererTemplate = AddRenderer(piece, ShadedDisc({0.82f, 0.84f, 0.88f, 0.9f}), 20);
     view->m_rendererTemplate->setSize({1.3f * kCellWidth, 1.3f * kCellWidth});
@@ -239,28 +249,20 @@ SmokeView* SmokeTemplate(Transform* holder) {
 
 // A volcano's drop: a small glowing disc.
 VolcanoDropView* VolcanoDropTemplate(Transform* holder) {
-    GameObject* root = Child("VolcanoDrop", holder);
-    root->SetActive(false);
-    auto* view = root->AddComponent<VolcanoDropView>();
-    view->m_transform = &root->transform();
-    AddRenderer(root, ShadedDisc({1.0f, 0.45f, 0.12f, 1.0f}), 30)->setSize({0.4f, 0.4f});
+    auto* view = TemplateRoot<VolcanoDropView>("VolcanoDrop", holder);
+    AddRenderer(view->gameObject(), ShadedDisc({1.0f, 0.45f, 0.12f, 1.0f}), 30)->setSize({0.4f, 0.4f});
     return view;
 }
 
 // The flying gem: the gem picture, a swell as it takes off and sparks when it reaches the counter.
 GemCollectEffect* GemCollectTemplate(Transform* holder) {
     constexpr float kTakeOffSeconds = 1.0f;
-    GameObject* root = Child("GemCollectEffect", holder);
-    root->SetActive(false);
-    auto* effect = root->AddComponent<GemCollectEffect>();
-    effect->m_transform = &root->transform();
+    auto* effect = TemplateRoot<GemCollectEffect>("GemCollectEffect", holder);
+    GameObject* root = effect->gameObject();
     effect->m_renderer = AddRenderer(root, nullptr, 60);
     effect->m_renderer->setSize({kCellWidth, kCellWidth});
-    auto takeOff = std::make_shared<Engine::AnimationClip>("GemTakeOff", kTakeOffSeconds);
-    for (const char* axis : {"localScale.x", "localScale.y"})
-        takeOff->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, kTakeOffSeconds, 1.2f));
     effect->m_animation = root->AddComponent<Engine::Animation>();
-    effect->m_animation->setClip(takeOff);
+    effect->m_animation->setClip(ScaleClip("GemTakeOff", kTakeOffSeconds, 1.0f, 1.2f));
     effect->m_particleSystem = ReachSparks(&root->transform(), {0.6f, 0.95f, 1.0f, 1.0f});
     return effect;
 }

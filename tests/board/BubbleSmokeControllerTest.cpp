@@ -24,6 +24,14 @@ protected:
     BubbleSystem::BubbleSmokeController* smokes() const { return Controller<BubbleSystem::BubbleSmokeController>(); }
     SmokeView* Cloud(int x, int y) const { return At(x, y)->smoke->smokeView; }
     void Stage(int stage) { bubbleSystem->m_bubbleControllerManager->ChangeState(stage, board->m_topRowY); }
+    /// An open cloud at (0, 2) and a closed one at (3, 2), settled.
+    void LoadOpenAndClosed() {
+        LoadLevelJson(R"({"bubbles":[
+            {"pos":{"x":0,"y":2},"kindType":24},
+            {"pos":{"x":3,"y":2},"kindType":24,"smokeCloseState":true}]})");
+        bubbleSystem->OnLevelLoadComplete();
+        Settle();
+    }
     /// Lets a show or hide run out.
     void Settle() { StepFrames(20); }
     /// The cells the rule gives: within two steps, not above the top row, inside their row.
@@ -102,11 +110,7 @@ TEST_F(BubbleSmokeControllerTest, APooledCloudOnTheSameCellOfATallerBoardCoversT
 }
 
 TEST_F(BubbleSmokeControllerTest, CloudsCloseAtStageZeroAndReopenAtStageOneOfTheNextRound) {
-    LoadLevelJson(R"({"bubbles":[
-        {"pos":{"x":0,"y":2},"kindType":24},
-        {"pos":{"x":3,"y":2},"kindType":24,"smokeCloseState":true}]})");
-    bubbleSystem->OnLevelLoadComplete();
-    Settle();
+    LoadOpenAndClosed();
     SmokeView* open = Cloud(0, 2);
     SmokeView* closed = Cloud(3, 2);
     ASSERT_EQ(open->m_state, State::Open);
@@ -129,11 +133,7 @@ TEST_F(BubbleSmokeControllerTest, CloudsCloseAtStageZeroAndReopenAtStageOneOfThe
 }
 
 TEST_F(BubbleSmokeControllerTest, ARemovedOpenCloudHoldsTheRoundWhileItCloses) {
-    LoadLevelJson(R"({"bubbles":[
-        {"pos":{"x":0,"y":2},"kindType":24},
-        {"pos":{"x":3,"y":2},"kindType":24,"smokeCloseState":true}]})");
-    bubbleSystem->OnLevelLoadComplete();
-    Settle();
+    LoadOpenAndClosed();
     SmokeView* open = Cloud(0, 2);
     SmokeView* closed = Cloud(3, 2);
 

@@ -43,6 +43,14 @@ protected:
         }
         return stray;
     }
+    /// Another rule puts a colour-2 bubble into the cell.
+    bool Intrude(Vector2Int cell) {
+        BubbleDef intruder;
+        intruder.kindType = BubbleKind::Type::Color;
+        intruder.color = 2;
+        intruder.pos = cell;
+        return manager->CreateOnBoardBubbleWithView(intruder) != nullptr;
+    }
     static float BodyRotation(OnBoardBubble* wheel) {
         return dynamic_cast<WheelBubbleView*>(wheel->bubbleView)->m_bodyTransform->localRotationZ();
     }
@@ -180,11 +188,7 @@ TEST_F(WheelControllerTest, ARefusedCellSendsTheBubbleBackOrOffTheBoardWithItsVi
     OnBoardBubble* northEast = At(0, 3);
     Turn({At(0, 2)});
     StepFrames(10);
-    BubbleDef intruder;
-    intruder.kindType = BubbleKind::Type::Color;
-    intruder.color = 2;
-    intruder.pos = {1, 2};
-    ASSERT_NE(manager->CreateOnBoardBubbleWithView(intruder), nullptr);
+    ASSERT_TRUE(Intrude({1, 2}));
     StepFrames(21);
     EXPECT_FALSE(wheels()->IsRunning());
     // Its own cell went to the bubble from the north-west, so it leaves the board.
@@ -205,11 +209,7 @@ TEST_F(WheelControllerTest, ARefusedCellWithItsOwnCellFreeSendsTheBubbleBack) {
     const Engine::Vector3 home = east->boardPosition;
     Turn({At(0, 2)});
     StepFrames(10);
-    BubbleDef intruder;
-    intruder.kindType = BubbleKind::Type::Color;
-    intruder.color = 2;
-    intruder.pos = {0, 1};
-    ASSERT_NE(manager->CreateOnBoardBubbleWithView(intruder), nullptr);
+    ASSERT_TRUE(Intrude({0, 1}));
     StepFrames(21);
     EXPECT_EQ(Ring(), "3,2:6 0,1:2 1,2:1");
     EXPECT_EQ(At(1, 2), east);

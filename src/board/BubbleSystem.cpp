@@ -352,12 +352,15 @@ bool BubbleSystem::IsIdle() const {
     return m_context.runningBoardModifiers.empty() && m_context.solveBubbleList.Empty() && !HasAnyControllerBusy();
 }
 
+bool BubbleSystem::HasWanderingWing() const {
+    return m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
+}
+
 bool BubbleSystem::ShouldTickHang() const {
     const ProcessingContext& ctx = m_context;
-    const bool wingWanders = m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
     return ctx.bubbleRemoveVersionForHang != m_board->m_bubbleRemoveVersion && m_blockTickHang <= 0 &&
            ctx.hangElapsedTime > kHangDelay && !m_boardScroller->m_focusingTarget && ctx.solveBubbleList.Empty() &&
-           !wingWanders;
+           !HasWanderingWing();
 }
 
 void BubbleSystem::TickBoardScroll() {
@@ -426,7 +429,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
 
         if (!bubbleIsMoveEnd) continue;
 
-        if (target != nullptr) {
+        if (target != nullptr && !HasWanderingWing()) {
             target->CheckTargetCompleted();
             target->TriggerTargetChanged();
         }
@@ -474,8 +477,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         GetIsolatedTimbo(*list);
         m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(roundShot.get()), {});
         ListPool<OnBoardBubble*>::Release(list);
-        const bool wingWanders = m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
-        if (!wingWanders && IsIdle()) {
+        if (!HasWanderingWing() && IsIdle()) {
             if (m_timboController != nullptr) m_timboController->RefreshTimboViewWithAnimation();
             break;
         }

@@ -195,10 +195,12 @@ TEST_F(ShotRoundTest, AColourShotInTheRoofRowJoinsTheRoofAndABoosterShotDoesNot)
     ASSERT_TRUE(RunRound());
     ASSERT_NE(At(2, 0), nullptr);
     EXPECT_TRUE(At(2, 0)->IsNailed());
+    // The big bomb goes off one frame after it attaches; in the frame of the attach it sits outside the roof.
     Shoot(Def(Type::BigBomb), {-1, 0});
-    ASSERT_TRUE(RunRound());
+    StepFrames(1);
     ASSERT_NE(At(-1, 0), nullptr);
     EXPECT_FALSE(At(-1, 0)->IsNailed());
+    ASSERT_TRUE(RunRound());
 }
 
 TEST_F(ShotRoundTest, AFireBallSolvesEachCellItPassesOnceAndNeverAttaches) {

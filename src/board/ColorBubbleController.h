@@ -20,7 +20,7 @@ public:
     static constexpr float kShrinkScale = 0.6f;
 
     /// Recolours the listed chameleons; takes over the pooled list and returns it when done.
-    void ChangeColorState(std::vector<OnBoardColorBubble*>* bubbles);
+    virtual void ChangeColorState(std::vector<OnBoardColorBubble*>* bubbles);
 
 private:
     Engine::Routine ChangeColorStateCo(std::vector<OnBoardColorBubble*>* bubbles);

@@ -30,7 +30,7 @@ public:
     };
 
     /// Lets a drop fall from the volcano's board position `from` onto `bubbles` (none: one unit down).
-    void AddDrop(Engine::Vector3 from, const std::vector<OnBoardBubble*>& bubbles);
+    virtual void AddDrop(Engine::Vector3 from, const std::vector<OnBoardBubble*>& bubbles);
     void Tick() override;
     /// Moves every drop and lands the ones that arrive.
     void UpdateDrop();

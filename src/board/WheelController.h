@@ -50,7 +50,7 @@ public:
     };
 
     /// Turns the listed wheels; takes over the pooled list and returns it when done.
-    void ChangeBubbleState(std::vector<OnBoardBubble*>* wheelBubbles);
+    virtual void ChangeBubbleState(std::vector<OnBoardBubble*>* wheelBubbles);
     bool GetIsRunning() const override { return m_isRunning; }
 
     bool m_isRunning = false;

@@ -55,6 +55,7 @@ public:
     class BlackHoleController;
     class ColorBubbleController;
     class BubbleSpiritController;
+    class SwitchBubbleController;
     class VolcanoController;
     class WheelController;
     class BubbleScoreController;
@@ -295,6 +296,7 @@ public:
     std::unique_ptr<GemCollectController> m_gemCollectController;
     std::unique_ptr<StarCollectController> m_starCollectController;
     BubbleWingController* m_wingController = nullptr;
+    WheelController* m_wheelController = nullptr;
     TimboController* m_timboController = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     std::unique_ptr<BubbleControllerManager> m_bubbleControllerManager;

@@ -250,7 +250,7 @@ TEST_F(StageSwitchTest, TheManagerHandsTheVisibleChameleonsAndWheelsToTheirContr
     LoadRound(TallLevel({B(0, -18, Kind::Color, 1, Tag::Chameleon), B(2, -19, Kind::Color, 2, Tag::Chameleon),
                          B(0, 0, Kind::Color, 1, Tag::Chameleon), B(-2, -18, Kind::Wheel), B(-2, 0, Kind::Wheel)}));
     auto* chameleons = Install<ChameleonRecorder>(4);
-    auto* wheels = Install<WheelRecorder>(12);
+    auto* wheels = Install<WheelRecorder>(10);
     QuietRound({5, -22});
     EXPECT_EQ(SinceShot(testGame->m_roundCompletedFrame), kTallQuietRound);
     ASSERT_EQ(chameleons->m_calls.size(), 1u);
@@ -262,7 +262,7 @@ TEST_F(StageSwitchTest, TheManagerHandsTheVisibleChameleonsAndWheelsToTheirContr
 TEST_F(StageSwitchTest, AStageWithNothingToSwitchCallsNoController) {
     LoadRound(Level(Row(0, -2, 2)));
     auto* chameleons = Install<ChameleonRecorder>(4);
-    auto* wheels = Install<WheelRecorder>(12);
+    auto* wheels = Install<WheelRecorder>(10);
     QuietRound();
     EXPECT_TRUE(chameleons->m_calls.empty());
     EXPECT_TRUE(wheels->m_calls.empty());

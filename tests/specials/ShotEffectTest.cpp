@@ -156,7 +156,7 @@ class SpiritBubbleTest : public SpecialFixture, public ::testing::WithParamInter
 
 TEST_P(SpiritBubbleTest, TouchedByTheShotItReleasesThreeSpiritsAndLeaves) {
     LoadRound(Level(Join(Row(0, -2, 2), {B(0, -1, GetParam().kind)})));
-    SpiritRecorder* spirits = Install<SpiritRecorder>(0);
+    SpiritRecorder* spirits = Install<SpiritRecorder>();
     const Engine::Vector3 at = At(0, -1)->bubbleView->transform().position();
     Shoot(Def(Kind::Color, 4), {0, -2});
     Step();
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpiritBubbleTest,
 
 TEST_F(ShotEffectTest, ABubbleCarryingAFireElfReleasesItWhenItPops) {
     LoadRound(Level({B(-1, 0, Kind::Color, 1, Tag::AttachedFireElf), B(0, 0, Kind::Color, 1), B(3, 0, Kind::Color, 2)}));
-    SpiritRecorder* spirits = Install<SpiritRecorder>(0);
+    SpiritRecorder* spirits = Install<SpiritRecorder>();
     Shoot(Def(Kind::Color, 1), {1, 0});
     ASSERT_TRUE(RunRound());
     ASSERT_EQ(spirits->m_spirits.size(), 1u);

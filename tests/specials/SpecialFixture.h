@@ -68,6 +68,7 @@ public:
 /// Records the drops a volcano controller is asked for.
 class VolcanoRecorder : public BubbleSystem::VolcanoController {
 public:
+    using Replaces = BubbleSystem::VolcanoController;
     struct Drop {
         Engine::Vector3 from;
         std::vector<OnBoardBubble*> targets;
@@ -81,6 +82,7 @@ public:
 /// Records the spirits it is asked to release.
 class SpiritRecorder : public BubbleSystem::BubbleSpiritController {
 public:
+    using Replaces = BubbleSystem::BubbleSpiritController;
     void CreateSpirit(Engine::Vector3 position, BubbleSpirit::SpiritType type) override {
         m_spirits.push_back({position, type});
     }
@@ -90,6 +92,7 @@ public:
 /// Records the chameleon lists handed to it and returns them to their pool.
 class ChameleonRecorder : public BubbleSystem::ColorBubbleController {
 public:
+    using Replaces = BubbleSystem::ColorBubbleController;
     void ChangeColorState(std::vector<OnBoardColorBubble*>* bubbles) override {
         std::vector<Vector2Int>& cells = m_calls.emplace_back();
         for (OnBoardColorBubble* bubble : *bubbles) cells.push_back(bubble->pos());
@@ -101,6 +104,7 @@ public:
 /// Records the wheel lists handed to it and returns them to their pool.
 class WheelRecorder : public BubbleSystem::WheelController {
 public:
+    using Replaces = BubbleSystem::WheelController;
     void ChangeBubbleState(std::vector<OnBoardBubble*>* bubbles) override {
         std::vector<Vector2Int>& cells = m_calls.emplace_back();
         for (OnBoardBubble* bubble : *bubbles) cells.push_back(bubble->pos());
@@ -126,18 +130,27 @@ protected:
         return force;
     }
 
-    /// Puts a controller into the bubble system's list at `index` and lets the system and its manager look
-    /// their controllers up again.
+    /// Puts a recording controller into the bubble system's list ahead of the controller it stands in for (at
+    /// that controller's place, else at `index`) and lets the system and its manager look their controllers up
+    /// again, so that the recorder is the one they find.
     template <typename T>
-    T* Install(size_t index) {
+    T* Install(size_t index = 0) {
+        auto& list = bubbleSystem->m_bubbleControllerList;
+        if constexpr (requires { typename T::Replaces; }) {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (dynamic_cast<typename T::Replaces*>(list[i].get()) != nullptr) {
+                    index = i;
+                    break;
+                }
+        }
         auto controller = std::make_unique<T>();
         T* raw = controller.get();
-        auto& list = bubbleSystem->m_bubbleControllerList;
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), std::move(controller));
         raw->Init(bubbleSystem);
         bubbleSystem->m_volcanoController = bubbleSystem->GetBubbleController<BubbleSystem::VolcanoController>();
         bubbleSystem->m_spiritController = bubbleSystem->GetBubbleController<BubbleSystem::BubbleSpiritController>();
         bubbleSystem->m_colorBubbleController = bubbleSystem->GetBubbleController<BubbleSystem::ColorBubbleController>();
+        bubbleSystem->m_wheelController = bubbleSystem->GetBubbleController<BubbleSystem::WheelController>();
         bubbleSystem->m_bubbleControllerManager->Init(bubbleSystem);
         return raw;
     }

@@ -13,12 +13,14 @@
 #include "board/BoardManager.h"
 #include "board/BubbleBlockerController.h"
 #include "board/BubbleBugController.h"
+#include "board/BubbleSmokeController.h"
 #include "board/BubbleController.h"
 #include "board/BubbleWingController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/IChangeState.h"
 #include "board/ModifiedBubbleController.h"
 #include "board/ObjectLayer.h"
+#include "board/TimboController.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/kernel/GameObject.h"
@@ -249,8 +251,8 @@ TEST_F(StageSwitchTest, TheOlderFlipShrinksFlipsAndGrowsBack) {
 TEST_F(StageSwitchTest, TheManagerHandsTheVisibleChameleonsAndWheelsToTheirControllers) {
     LoadRound(TallLevel({B(0, -18, Kind::Color, 1, Tag::Chameleon), B(2, -19, Kind::Color, 2, Tag::Chameleon),
                          B(0, 0, Kind::Color, 1, Tag::Chameleon), B(-2, -18, Kind::Wheel), B(-2, 0, Kind::Wheel)}));
-    auto* chameleons = Install<ChameleonRecorder>(4);
-    auto* wheels = Install<WheelRecorder>(10);
+    auto* chameleons = Install<ChameleonRecorder>();
+    auto* wheels = Install<WheelRecorder>();
     QuietRound({5, -22});
     EXPECT_EQ(SinceShot(testGame->m_roundCompletedFrame), kTallQuietRound);
     ASSERT_EQ(chameleons->m_calls.size(), 1u);
@@ -261,8 +263,8 @@ TEST_F(StageSwitchTest, TheManagerHandsTheVisibleChameleonsAndWheelsToTheirContr
 
 TEST_F(StageSwitchTest, AStageWithNothingToSwitchCallsNoController) {
     LoadRound(Level(Row(0, -2, 2)));
-    auto* chameleons = Install<ChameleonRecorder>(4);
-    auto* wheels = Install<WheelRecorder>(10);
+    auto* chameleons = Install<ChameleonRecorder>();
+    auto* wheels = Install<WheelRecorder>();
     QuietRound();
     EXPECT_TRUE(chameleons->m_calls.empty());
     EXPECT_TRUE(wheels->m_calls.empty());
@@ -276,21 +278,34 @@ TEST_F(StageSwitchTest, TheSwitchersOfAStageRunInListOrder) {
     QuietRound();
     EXPECT_EQ(first->m_calls, (std::vector<int>{0, 1}));
     EXPECT_EQ(last->m_calls, (std::vector<int>{0, 1}));
-    // The list: bug, smoke, laser, modified, blocker, black hole, wing, timbo in their fixed places.
+    // The list in its fixed order, as far as its controllers exist.
     const auto& list = bubbleSystem->m_bubbleControllerList;
-    auto indexOf = [&](auto* controller) {
+    auto indexOf = [&](const BubbleSystem::BubbleController* controller) {
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].get() == controller) return static_cast<int>(i);
         return -1;
     };
-    EXPECT_LT(indexOf(bubbleSystem->m_bubbleBugController), indexOf(bubbleSystem->m_directionalLaserController));
-    EXPECT_LT(indexOf(bubbleSystem->m_directionalLaserController), indexOf(bubbleSystem->m_modifiedBubbleController));
-    EXPECT_LT(indexOf(bubbleSystem->m_modifiedBubbleController),
-              indexOf(bubbleSystem->GetBubbleController<BubbleSystem::BubbleBlockerController>()));
-    EXPECT_LT(indexOf(bubbleSystem->GetBubbleController<BubbleSystem::BubbleBlockerController>()),
-              indexOf(bubbleSystem->GetBubbleController<BubbleSystem::BlackHoleController>()));
-    EXPECT_LT(indexOf(bubbleSystem->GetBubbleController<BubbleSystem::BlackHoleController>()),
-              indexOf(bubbleSystem->m_wingController));
+    const std::vector<const BubbleSystem::BubbleController*> order = {
+        bubbleSystem->m_bubbleBugController,
+        bubbleSystem->m_volcanoController,
+        bubbleSystem->GetBubbleController<BubbleSystem::BubbleSmokeController>(),
+        bubbleSystem->m_colorBubbleController,
+        bubbleSystem->m_directionalLaserController,
+        bubbleSystem->m_modifiedBubbleController,
+        bubbleSystem->GetBubbleController<BubbleSystem::BubbleBlockerController>(),
+        bubbleSystem->GetBubbleController<BubbleSystem::BlackHoleController>(),
+        bubbleSystem->m_wingController,
+        bubbleSystem->m_wheelController,
+        bubbleSystem->m_timboController};
+    int previous = -1;
+    for (const BubbleSystem::BubbleController* controller : order) {
+        if (controller == nullptr) continue;
+        const int at = indexOf(controller);
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
+    EXPECT_NE(bubbleSystem->m_modifiedBubbleController, nullptr);
+    EXPECT_NE(bubbleSystem->m_directionalLaserController, nullptr);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(VolcanoTest, AVolcanoAimsAtTheTwoBubblesDiagonallyBelowIt) {
     LoadRound(Level(Join(Row(0, -3, 3), {B(0, -1, Kind::Volcano), B(0, -2), B(1, -2), B(0, -3)})));
-    auto* volcano = Install<VolcanoRecorder>(1);
+    auto* volcano = Install<VolcanoRecorder>();
     Shoot(Def(Kind::Color, 4), {-3, -1});
     ASSERT_TRUE(RunRound());
     ASSERT_EQ(volcano->m_drops.size(), 1u);
@@ -40,7 +40,7 @@ TEST_F(VolcanoTest, AVolcanoAimsAtTheTwoBubblesDiagonallyBelowIt) {
 TEST_F(VolcanoTest, WithTheCellsBelowEmptyItAimsDownItsColumn) {
     // (0, -3) is held up by the column on the left; (0, -2) and (1, -2) are empty.
     LoadRound(Level(Join(Row(0, -3, 3), {B(0, -1, Kind::Volcano), B(-1, -1), B(-1, -2), B(-1, -3), B(0, -3)})));
-    auto* volcano = Install<VolcanoRecorder>(1);
+    auto* volcano = Install<VolcanoRecorder>();
     Shoot(Def(Kind::Color, 4), {3, -1});
     ASSERT_TRUE(RunRound());
     ASSERT_EQ(volcano->m_drops.size(), 1u);
@@ -49,7 +49,7 @@ TEST_F(VolcanoTest, WithTheCellsBelowEmptyItAimsDownItsColumn) {
 
 TEST_F(VolcanoTest, AVolcanoWithNothingBelowFiresAtNothingAndOneUnderAWebDoesNotFire) {
     LoadRound(Level(Join(Row(0, -3, 3), {B(-2, -1, Kind::Volcano), B(2, -1, Kind::Volcano, 0, Tag::SpiderWeb)})));
-    auto* volcano = Install<VolcanoRecorder>(1);
+    auto* volcano = Install<VolcanoRecorder>();
     Shoot(Def(Kind::Color, 4), {0, -1});
     ASSERT_TRUE(RunRound());
     ASSERT_EQ(volcano->m_drops.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(VolcanoTest, AVolcanoWithNothingBelowFiresAtNothingAndOneUnderAWebDoesNot
 
 TEST_F(VolcanoTest, TheVolcanoesFireOncePerRoundAndTheLandedDropStrikesItsTargets) {
     LoadRound(Level(Join(Row(0, -3, 3), {B(0, -1, Kind::Volcano), B(0, -2), B(1, -2, Kind::Color, 2, Tag::Blocker)})));
-    auto* volcano = Install<HoldingVolcano>(1);
+    auto* volcano = Install<HoldingVolcano>();
     Shoot(Def(Kind::Color, 4), {-3, -1});
     for (int i = 0; i < 60 && volcano->m_drops.empty(); ++i) Step();
     ASSERT_EQ(volcano->m_drops.size(), 1u);
@@ -83,7 +83,7 @@ TEST_F(VolcanoTest, TheVolcanoesFireOncePerRoundAndTheLandedDropStrikesItsTarget
 
 TEST_F(VolcanoTest, ABoardWithoutVolcanoesStartsNoVolcanoModifier) {
     LoadRound(Level(Row(0, -3, 3)));
-    auto* volcano = Install<VolcanoRecorder>(1);
+    auto* volcano = Install<VolcanoRecorder>();
     Shoot(Def(Kind::Color, 4), {0, -1});
     ASSERT_TRUE(RunRound());
     EXPECT_TRUE(volcano->m_drops.empty());

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/Component.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/kernel/OwnedList.h"
 #include "engine/kernel/Scene.h"
 
 namespace Engine {
@@ -189,13 +190,7 @@ void World::DestroyNow(GameObject* object) {
     if (!ref) return;  // a hook already freed it
     std::unique_ptr<GameObject> owned;
     if (Transform* parent = object->transform().parent()) {
-        auto& list = parent->m_children;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == object) {
-                owned = std::move(list[i]);
-                list.erase(list.begin() + static_cast<long>(i));
-                break;
-            }
+        owned = TakeOwned(parent->m_children, object);
     } else if (object->scene()) {
         owned = object->scene()->Release(object);
     }

@@ -1,17 +1,16 @@
 #pragma once
 
 #include <memory>
-#include <vector>
+
+#include "engine/kernel/Transform.h"
 
 namespace Engine {
 
-class GameObject;
-
 /// Takes `object` out of the list that owns it (a transform's children or a scene's roots) and hands back
 /// its ownership; null when it is not there. The search runs from both ends at once, since the objects moved
-/// or destroyed are mostly the ones added first (pools handed out in order) or last. The order of the others
-/// stays.
-inline std::unique_ptr<GameObject> TakeOwned(std::vector<std::unique_ptr<GameObject>>& list, const GameObject* object) {
+/// or destroyed are mostly the first (pools hand out their oldest) or the last; taking those is cheap. The
+/// order of the others stays.
+inline std::unique_ptr<GameObject> TakeOwned(OwnedObjects& list, const GameObject* object) {
     auto take = [&list](size_t i) {
         std::unique_ptr<GameObject> owned = std::move(list[i]);
         list.erase(list.begin() + static_cast<long>(i));

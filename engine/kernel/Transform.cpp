@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
-#include "engine/kernel/OwnedList.h"
 #include "engine/kernel/Scene.h"
+#include "engine/kernel/World.h"
 
 namespace Engine {
 
@@ -167,12 +167,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float worldRot = rotationZ();
     Vector3 worldScale = lossyScale();
 
-    std::unique_ptr<GameObject> owned;
-    if (m_parent) {
-        owned = TakeOwned(m_parent->m_children, m_gameObject);
-    } else if (m_gameObject->scene()) {
-        owned = m_gameObject->scene()->Release(m_gameObject);
-    }
+    std::unique_ptr<GameObject> owned = World::TakeFromOwner(m_gameObject);
     if (!owned) return;
 
     m_parent = parent;

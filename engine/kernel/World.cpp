@@ -188,13 +188,13 @@ void World::DestroyNow(GameObject* object) {
     Ref<GameObject> ref(object);
     RunTearDownHooks(object);
     if (!ref) return;  // a hook already freed it
-    std::unique_ptr<GameObject> owned;
-    if (Transform* parent = object->transform().parent()) {
-        owned = TakeOwned(parent->m_children, object);
-    } else if (object->scene()) {
-        owned = object->scene()->Release(object);
-    }
-    // `owned` frees the subtree here.
+    TakeFromOwner(object);  // frees the subtree
+}
+
+std::unique_ptr<GameObject> World::TakeFromOwner(GameObject* object) {
+    if (Transform* parent = object->transform().parent()) return TakeOwned(parent->m_children, object);
+    if (object->scene()) return object->scene()->Release(object);
+    return nullptr;
 }
 
 int World::LiveCount() {

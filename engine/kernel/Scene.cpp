@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/kernel/OwnedList.h"
 #include "engine/kernel/World.h"
 
 namespace Engine {
@@ -57,13 +58,7 @@ void Scene::Adopt(std::unique_ptr<GameObject> root) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* root) {
-    for (size_t i = 0; i < m_roots.size(); ++i)
-        if (m_roots[i].get() == root) {
-            auto owned = std::move(m_roots[i]);
-            m_roots.erase(m_roots.begin() + static_cast<long>(i));
-            return owned;
-        }
-    return nullptr;
+    return TakeOwned(m_roots, root);
 }
 
 void SceneManager::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/kernel/Transform.h"
 
 namespace Engine {
 
@@ -43,7 +44,7 @@ private:
     bool m_loaded = false;
     bool m_objectsActive = false;  // objects of a scene being built stay inactive until it is done
     bool m_unloadRequested = false;
-    std::vector<std::unique_ptr<GameObject>> m_roots;
+    OwnedObjects m_roots;
 };
 
 /// The progress of a scene load or unload; done on a later frame.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
+#include "engine/kernel/World.h"
 
 namespace Engine {
 
@@ -166,19 +167,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float worldRot = rotationZ();
     Vector3 worldScale = lossyScale();
 
-    // Take ownership out of the current container.
-    std::unique_ptr<GameObject> owned;
-    if (m_parent) {
-        auto& list = m_parent->m_children;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == m_gameObject) {
-                owned = std::move(list[i]);
-                list.erase(list.begin() + static_cast<long>(i));
-                break;
-            }
-    } else if (m_gameObject->scene()) {
-        owned = m_gameObject->scene()->Release(m_gameObject);
-    }
+    std::unique_ptr<GameObject> owned = World::TakeFromOwner(m_gameObject);
     if (!owned) return;
 
     m_parent = parent;

@@ -1,6 +1,7 @@
 #pragma once
 // Position, z rotation and scale of a scene object within the tree of its parents.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 namespace Engine {
 
 class GameObject;
+
+/// The objects a transform or a scene owns, in sibling order; taking one from either end is cheap.
+using OwnedObjects = std::deque<std::unique_ptr<GameObject>>;
 
 /// A 2D affine transform (z passes through as a sorting depth).
 struct Affine2D {
@@ -79,7 +83,7 @@ public:
     Vector2 up() const;
     Vector2 right() const;
 
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
+    const OwnedObjects& children() const { return m_children; }
 
     /// Grows whenever this transform's placement, parent or scene changes.
     uint64_t changeStamp() const { return m_changeStamp; }
@@ -97,7 +101,7 @@ private:
     inline static uint64_t s_latestStamp = 0;
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> m_children;
+    OwnedObjects m_children;
     Vector3 m_localPosition{};
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};

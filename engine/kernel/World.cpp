@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/Component.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/kernel/OwnedList.h"
 #include "engine/kernel/Scene.h"
 
 namespace Engine {
@@ -187,19 +188,13 @@ void World::DestroyNow(GameObject* object) {
     Ref<GameObject> ref(object);
     RunTearDownHooks(object);
     if (!ref) return;  // a hook already freed it
-    std::unique_ptr<GameObject> owned;
-    if (Transform* parent = object->transform().parent()) {
-        auto& list = parent->m_children;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == object) {
-                owned = std::move(list[i]);
-                list.erase(list.begin() + static_cast<long>(i));
-                break;
-            }
-    } else if (object->scene()) {
-        owned = object->scene()->Release(object);
-    }
-    // `owned` frees the subtree here.
+    TakeFromOwner(object);  // frees the subtree
+}
+
+std::unique_ptr<GameObject> World::TakeFromOwner(GameObject* object) {
+    if (Transform* parent = object->transform().parent()) return TakeOwned(parent->m_children, object);
+    if (object->scene()) return object->scene()->Release(object);
+    return nullptr;
 }
 
 int World::LiveCount() {

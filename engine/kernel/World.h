@@ -1,5 +1,6 @@
 #pragma once
 // The loop's bookkeeping of live components, pending starts and pending destructions.
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -28,6 +29,9 @@ public:
     /// Disables and destroys a subtree now (hooks first, then memory).
     static void DestroyNow(GameObject* object);
     static void DestroyComponentNow(Component* component);
+    /// Takes the object out of its parent's children, or of its scene's roots, and hands back its ownership;
+    /// null when nothing holds it.
+    static std::unique_ptr<GameObject> TakeFromOwner(GameObject* object);
 
     static int LiveCount();
     static void RunPendingCompaction();

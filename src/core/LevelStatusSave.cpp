@@ -6,6 +6,7 @@
 #include "core/FileIoUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/platform/SafeFile.h"
 
 namespace Morvu {
 
@@ -17,7 +18,8 @@ std::unique_ptr<LevelStatusSave> LevelStatusSave::Load(const std::string& groupN
     auto save = std::make_unique<LevelStatusSave>();
     const std::string path = GetPath(groupName);
     std::error_code ec;
-    const bool hasFile = std::filesystem::exists(path, ec) || std::filesystem::exists(path + ".old", ec);
+    const bool hasFile =
+        std::filesystem::exists(path, ec) || std::filesystem::exists(Engine::SafeFile::OldPath(path), ec);
     bool hasList = false;
     if (auto json = FileIoUtility::ReadJsonFile(path); json && json->is_object()) {
         if (auto it = json->find("m_levelStatus"); it != json->end() && it->is_array()) {

@@ -6,6 +6,7 @@
 #include "core/FileIoUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/platform/SafeFile.h"
 
 namespace Morvu {
 namespace {
@@ -27,7 +28,7 @@ bool RecordFile::Read(const std::string& path, const std::function<void(const st
     auto text = FileIoUtility::ReadFileAsString(path, true);
     if (!text) return false;
     if (TryParse(path, *text, parse)) return true;
-    const std::string oldPath = path + ".old";
+    const std::string oldPath = Engine::SafeFile::OldPath(path);
     std::error_code ec;
     if (!std::filesystem::exists(oldPath, ec)) return false;
     auto oldText = FileIoUtility::ReadFileAsString(oldPath, false);

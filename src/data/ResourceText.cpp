@@ -1,10 +1,8 @@
 #include "data/ResourceText.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/platform/SafeFile.h"
 
 namespace Morvu {
 
@@ -15,14 +13,9 @@ std::string ResourceText::PathOf(const std::string& name) {
 
 std::optional<std::string> ResourceText::Load(const std::string& name) {
     const std::string path = PathOf(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Engine::Log::Error("Missing resource " + name + " (" + path + ")");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto text = Engine::SafeFile::Read(path);
+    if (!text) Engine::Log::Error("Missing resource " + name + " (" + path + ")");
+    return text;
 }
 
 }  // namespace Morvu

@@ -120,6 +120,25 @@ TEST_F(TransformTest, SiblingOrderAndPathLookup) {
     EXPECT_EQ(b->transform().root(), &m_parent->transform());
 }
 
+TEST_F(TransformTest, MovingOrDestroyingAChildKeepsTheOrderOfTheOthers) {
+    std::vector<GameObject*> kids;
+    for (const char* name : {"a", "b", "c", "d"}) kids.push_back(GameObject::Create(name, &m_child->transform()));
+    auto names = [this] {
+        std::string joined;
+        for (int i = 0; i < m_child->transform().childCount(); ++i) joined += m_child->transform().GetChild(i)->gameObject()->name();
+        return joined;
+    };
+    kids[1]->transform().SetParent(&m_parent->transform());
+    EXPECT_EQ(names(), "acd");
+    EXPECT_EQ(m_parent->transform().GetChild(1), &kids[1]->transform());
+    kids[0]->transform().SetParent(nullptr);
+    EXPECT_EQ(names(), "cd");
+    DestroyImmediate(kids[3]);
+    EXPECT_EQ(names(), "c");
+    kids[1]->transform().SetParent(&m_child->transform());
+    EXPECT_EQ(names(), "cb");
+}
+
 // Lookups along the tree.
 class Marker : public Component {};
 

@@ -50,12 +50,12 @@ TEST_P(TextAlignmentTest, AlignmentPutsTheTextAtTheMatchingEdge) {
     Rect ink = Ink(frame);
     ASSERT_GT(ink.width, 0.0f);
     const float edge = 12.0f;  // side bearing and line gap, in pixels
-    if (c.horizontal < 0) EXPECT_LT(ink.xMin() - box.xMin(), edge);
-    if (c.horizontal > 0) EXPECT_LT(box.xMax() - ink.xMax(), edge);
-    if (c.horizontal == 0) EXPECT_NEAR(ink.center().x, box.center().x, 3.0f);
-    if (c.vertical > 0) EXPECT_LT(box.yMax() - ink.yMax(), edge);
-    if (c.vertical < 0) EXPECT_LT(ink.yMin() - box.yMin(), edge);
-    if (c.vertical == 0) EXPECT_NEAR(ink.center().y, box.center().y, 6.0f);
+    if (c.horizontal < 0) { EXPECT_LT(ink.xMin() - box.xMin(), edge); }
+    if (c.horizontal > 0) { EXPECT_LT(box.xMax() - ink.xMax(), edge); }
+    if (c.horizontal == 0) { EXPECT_NEAR(ink.center().x, box.center().x, 3.0f); }
+    if (c.vertical > 0) { EXPECT_LT(box.yMax() - ink.yMax(), edge); }
+    if (c.vertical < 0) { EXPECT_LT(ink.yMin() - box.yMin(), edge); }
+    if (c.vertical == 0) { EXPECT_NEAR(ink.center().y, box.center().y, 6.0f); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignmentTest,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/PanelShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
@@ -17,6 +18,7 @@ void PrintUsage() {
         "  --frames N          run N frames, then exit\n"
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
+        "  --panel-demo        show the confirm and no-connection popups\n"
         "  --help              show this text");
 }
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     int frames = -1;
     std::string screenshot;
     std::string dataDir;
+    bool panelDemo = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             PrintUsage();
             return 0;
+        } else if (arg == "--panel-demo") {
+            panelDemo = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames") {
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
 
     RegisterScenes();
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
+    if (panelDemo) Morvu::PanelShowcase::Install();
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

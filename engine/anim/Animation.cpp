@@ -44,18 +44,17 @@ void Animation::setClip(std::shared_ptr<const AnimationClip> clip) {
     if (m_defaultClip && !HasClip(m_defaultClip->name)) AddClip(m_defaultClip);
 }
 
-bool Animation::Play() {
-    if (!m_defaultClip) return false;
-    return Play(m_defaultClip->name);
+void Animation::Play() {
+    if (m_defaultClip) Play(m_defaultClip->name);
 }
 
-bool Animation::Play(const std::string& name) {
+void Animation::Play(const std::string& name) {
     AnimationState* state = GetState(name);
     if (!state) {
         Log::Error("The animation state " + name + " could not be played because it couldn't be found!");
-        return false;
+        return;
     }
-    if (state->enabled) return true;
+    if (state->enabled) return;
     for (auto& other : m_states) {
         if (other.get() == state || !other->enabled) continue;
         other->enabled = false;
@@ -65,7 +64,6 @@ bool Animation::Play(const std::string& name) {
     state->time = 0.0f;
     state->m_playFrame = Time::frameCount();
     state->m_firstStep = true;
-    return true;
 }
 
 void Animation::Stop() {

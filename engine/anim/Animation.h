@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationState.h"
+#include "engine/anim/IClipPlayer.h"
 #include "engine/core/Event.h"
 #include "engine/kernel/Component.h"
 
@@ -15,7 +16,7 @@ namespace Engine {
 /// frame starts moving on the next frame. Playing a clip stops the others. A clip that plays once stops at
 /// its end (holding its last pose, its time back at 0); looping and ping-pong clips play until stopped, and
 /// clamp-forever clips hold their end while still counting as playing.
-class Animation : public Component {
+class Animation : public Component, public IClipPlayer {
 public:
     Animation() = default;
     /// A copy (of a template) holds the same clips in the same states, without the event listeners.
@@ -24,7 +25,7 @@ public:
     /// Adds `clip` under `name` (its own name when empty); a clip already held under that name is replaced.
     void AddClip(std::shared_ptr<const AnimationClip> clip, std::string name = {});
     void RemoveClip(const std::string& name);
-    bool HasClip(const std::string& name) const;
+    bool HasClip(const std::string& name) const override;
     int GetClipCount() const { return static_cast<int>(m_states.size()); }
 
     /// The default clip (added when set).
@@ -33,26 +34,26 @@ public:
     /// Plays the default clip whenever the player is enabled.
     bool playAutomatically = false;
 
-    /// Plays the default clip; false when there is none.
-    bool Play();
-    /// Plays the named clip from its start unless it already plays; false (logged) when there is no such clip.
-    bool Play(const std::string& name);
+    /// Plays the default clip, if there is one.
+    void Play();
+    /// Plays the named clip from its start unless it already plays; an unknown name is logged.
+    void Play(const std::string& name) override;
     void Stop();
     void Stop(const std::string& name);
-    bool IsPlaying() const;
-    bool IsPlaying(const std::string& name) const;
+    bool IsPlaying() const override;
+    bool IsPlaying(const std::string& name) const override;
 
     AnimationState* GetState(const std::string& name);
     const AnimationState* GetState(const std::string& name) const;
     const std::vector<std::unique_ptr<AnimationState>>& states() const { return m_states; }
 
     /// Applies the current times of the playing clips to the pose now.
-    void Sample();
+    void Sample() override;
     /// Puts the pose at the clip's end without playing it.
-    void SampleClipEnd(const std::string& name);
+    void SampleClipEnd(const std::string& name) override;
     /// Moves a playing clip's time on by `seconds` (raising the events passed); the pose follows at the next
     /// sample.
-    void AdvanceClipTime(const std::string& name, float seconds);
+    void AdvanceClipTime(const std::string& name, float seconds) override;
 
     /// Raised for each event of a playing clip as its time passes.
     Event<const AnimationEvent&> onEvent;

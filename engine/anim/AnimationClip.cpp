@@ -1,7 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -140,17 +139,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("AnimationClip: cannot open " + path);
-        return nullptr;
-    }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("AnimationClip: cannot read " + path);
-        return nullptr;
-    }
-    return FromJson(json);
+    nlohmann::json json;
+    return JsonField::LoadFile(path, "AnimationClip", json) ? FromJson(json) : nullptr;
 }
 
 }  // namespace Engine

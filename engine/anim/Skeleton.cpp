@@ -56,4 +56,28 @@ Skeleton::PartPose Skeleton::PoseOf(int index) const {
     return pose;
 }
 
+int Skeleton::PartOutline(int part, const Affine2D& toWorld, Vector2 (&out)[kCirclePoints]) const {
+    const PartPose pose = PoseOf(part);
+    const float radians = pose.rotation * kDeg2Rad;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const Vector2 half = pose.size * 0.5f;
+    auto place = [&](Vector2 local) {
+        const Vector2 turned(local.x * c - local.y * s, local.x * s + local.y * c);
+        return toWorld.Apply(pose.position + turned);
+    };
+    if (pose.shape == PuppetShape::Box) {
+        out[0] = place({-half.x, -half.y});
+        out[1] = place({half.x, -half.y});
+        out[2] = place({half.x, half.y});
+        out[3] = place({-half.x, half.y});
+        return 4;
+    }
+    for (int i = 0; i < kCirclePoints; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / kCirclePoints;
+        out[i] = place({half.x * std::cos(a), half.y * std::sin(a)});
+    }
+    return kCirclePoints;
+}
+
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/anim/SkeletonData.h"
+#include "engine/kernel/GameObject.h"
 
 namespace Engine {
 
@@ -34,8 +35,13 @@ public:
     const SkeletonAnimationData* poseAnimation() const { return m_poseAnimation; }
     float poseTime() const { return m_poseTime; }
 
+    /// Corners of a circle part's outline (a box has 4).
+    static constexpr int kCirclePoints = 16;
+
     int partCount() const { return static_cast<int>(m_data->parts.size()); }
     PartPose PoseOf(int part) const;
+    /// The outline of a part under `toWorld`, counterclockwise; returns how many of `out`'s points it used.
+    int PartOutline(int part, const Affine2D& toWorld, Vector2 (&out)[kCirclePoints]) const;
 
 private:
     std::shared_ptr<const SkeletonData> m_data;

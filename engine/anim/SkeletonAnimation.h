@@ -5,13 +5,13 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimationState.h"
 #include "engine/anim/SkeletonData.h"
-#include "engine/kernel/Component.h"
+#include "engine/render/Renderer.h"
 
 namespace Engine {
 
 /// Moves its tracks by the scaled game time (times `timeScale`) while enabled in an active object and not
-/// frozen, then poses the skeleton from track 0.
-class SkeletonAnimation : public Component {
+/// frozen, then poses the skeleton from track 0. Drawn as its puppet: the data's parts, in skin colours.
+class SkeletonAnimation : public Renderer {
 public:
     SkeletonAnimation();
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
@@ -31,8 +31,15 @@ public:
     /// A frozen skeleton keeps its pose and its tracks' times.
     bool freeze = false;
 
+    /// True while no enabled camera that draws the object's layer sees the puppet (so also without cameras).
+    /// The tracks keep moving either way, so timing does not depend on the view.
+    bool IsCulled() const;
+
+    void Draw(const RenderContext& ctx) override;
+
 protected:
     void Update() override;
+    Rect ComputeBounds() const override;
 
 private:
     std::unique_ptr<Skeleton> m_skeleton;

@@ -1,7 +1,6 @@
 #include "engine/anim/SkeletonData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -112,17 +111,8 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& json)
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Skeleton: cannot open " + path);
-        return std::make_shared<SkeletonData>();
-    }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("Skeleton: cannot read " + path);
-        return std::make_shared<SkeletonData>();
-    }
-    return FromJson(json);
+    nlohmann::json json;
+    return JsonField::LoadFile(path, "Skeleton", json) ? FromJson(json) : std::make_shared<SkeletonData>();
 }
 
 }  // namespace Engine

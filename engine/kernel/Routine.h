@@ -8,6 +8,9 @@
 //       co_await OtherCo();                 // runs at once; we go on in the same step when it ends
 //   }
 //   StartRoutine(ShowCo());                 // runs at once up to the first wait
+//
+// A routine stops when its owner is destroyed or the owner's object is deactivated, or by its handle.
+// Stopped from inside its own step, it goes no further than its next co_await, even one already met.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -133,6 +136,7 @@ private:
 class Routines {
 public:
     /// Starts `routine` for `owner` (may be null for engine-wide routines); runs it at once to its first wait.
+    /// Logs an error and gives an empty handle when the owner's object is inactive.
     static RoutineHandle Start(Component* owner, Routine routine);
     static void Stop(RoutineHandle handle);
     static void StopAll(Component* owner);

@@ -42,6 +42,10 @@ public:
                     value.size() > 3 ? value[3].get<float>() : 1.0f);
         return true;
     }
+    /// Parses the JSON file at `path`; on failure logs "<what>: cannot open <path>" or "<what>: cannot read
+    /// <path>" and returns false.
+    static bool LoadFile(const std::string& path, const std::string& what, nlohmann::json& out);
+
     static Color ColorOr(const nlohmann::json& object, const char* key, Color fallback) {
         auto it = object.find(key);
         Color c;

@@ -638,17 +638,19 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
     ++m_queryMark;
     const b2BroadPhase& broadPhase = m_world.GetContactManager().m_broadPhase;
     CastGather gather{*this, broadPhase, origin, radius, dir, length, layerMask, Physics2D::queriesHitTriggers()};
-    float piece = std::max({kCastPieceRadii * radius, (t1 - t0) / kCastMaxPieces, 1e-3f});
+    const float span = t1 - t0;
+    const float pieceLength = std::max(kCastPieceRadii * radius, 1e-3f);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(span / pieceLength)), 1, kCastMaxPieces);
     const size_t capacity = results.size();
-    for (float s = t0;; s += piece) {
-        float e = std::min(s + piece, t1);
+    for (int k = 0; k < pieces; ++k) {
+        float s = t0 + span * static_cast<float>(k) / static_cast<float>(pieces);
+        float e = k + 1 == pieces ? t1 : t0 + span * static_cast<float>(k + 1) / static_cast<float>(pieces);
         Vector2 a = origin + dir * s;
         Vector2 b = origin + dir * e;
         b2AABB box;
         box.lowerBound = {std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius};
         box.upperBound = {std::max(a.x, b.x) + radius, std::max(a.y, b.y) + radius};
         broadPhase.Query(&gather, box);
-        if (e >= t1) break;
         // Every hit nearer than the end of this piece is known now.
         size_t known = 0;
         for (const Hit& h : m_hits) known += h.hit.distance <= e;

@@ -17,6 +17,18 @@ constexpr float kMinApproach = 1e-7f;
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
+/// Polygon corners in the form b2Distance reads, without Box2D's skin radius.
+struct PolygonProxy {
+    PolygonProxy(const Vector2* corners, int count) {
+        for (int i = 0; i < count; ++i) vertices[i] = ToB2(corners[i]);
+        proxy.Set(vertices, count, 0.0f);
+    }
+    PolygonProxy(const PolygonProxy&) = delete;  // the proxy points into `vertices`
+    PolygonProxy& operator=(const PolygonProxy&) = delete;
+    b2Vec2 vertices[4];
+    b2DistanceProxy proxy;
+};
+
 /// Distance from a point to a polygon, with the nearest point on the polygon (0 inside).
 float PointPolygonDistance(Vector2 p, const b2DistanceProxy& polygon, b2SimplexCache& cache, Vector2& nearest) {
     b2Vec2 point = ToB2(p);
@@ -62,17 +74,14 @@ bool CastAgainstCircle(Vector2 c, float targetRadius, Vector2 origin, float radi
 
 bool CastAgainstPolygon(const ColliderGeometry& g, Vector2 origin, float radius, Vector2 dir, float maxDistance,
                         CastContact& out) {
-    b2Vec2 vertices[4];
-    for (int i = 0; i < g.count; ++i) vertices[i] = ToB2(g.vertices[i]);
-    b2DistanceProxy polygon;
-    polygon.Set(vertices, g.count, 0.0f);
+    PolygonProxy polygon(g.vertices, g.count);
     b2SimplexCache cache;
     cache.count = 0;
 
     Vector2 nearest;
     float t = 0.0f;
     Vector2 p = origin;
-    float d = PointPolygonDistance(p, polygon, cache, nearest);
+    float d = PointPolygonDistance(p, polygon.proxy, cache, nearest);
     if (d <= radius) {
         out.distance = 0.0f;
         out.centroid = origin;
@@ -87,7 +96,7 @@ bool CastAgainstPolygon(const ColliderGeometry& g, Vector2 origin, float radius,
         t += (d - radius) / -slope;
         if (t > maxDistance) return false;
         p = origin + dir * t;
-        d = PointPolygonDistance(p, polygon, cache, nearest);
+        d = PointPolygonDistance(p, polygon.proxy, cache, nearest);
         if (d - radius <= kContactTolerance) break;
     }
     if (d - radius > kContactTolerance) return false;
@@ -118,14 +127,11 @@ bool ShapeQueries::OverlapsCircle(const ColliderGeometry& target, Vector2 center
             return (center - target.center).SqrMagnitude() <= reach * reach;
         }
         case ColliderGeometry::Kind::Polygon: {
-            b2Vec2 vertices[4];
-            for (int i = 0; i < target.count; ++i) vertices[i] = ToB2(target.vertices[i]);
-            b2DistanceProxy polygon;
-            polygon.Set(vertices, target.count, 0.0f);
+            PolygonProxy polygon(target.vertices, target.count);
             b2SimplexCache cache;
             cache.count = 0;
             Vector2 nearest;
-            return PointPolygonDistance(center, polygon, cache, nearest) <= radius;
+            return PointPolygonDistance(center, polygon.proxy, cache, nearest) <= radius;
         }
         case ColliderGeometry::Kind::None: break;
     }
@@ -133,27 +139,18 @@ bool ShapeQueries::OverlapsCircle(const ColliderGeometry& target, Vector2 center
 }
 
 bool ShapeQueries::OverlapsPolygon(const ColliderGeometry& target, const Vector2* vertices, int count) {
-    b2Vec2 mine[4];
-    for (int i = 0; i < count; ++i) mine[i] = ToB2(vertices[i]);
-    b2DistanceProxy polygon;
-    polygon.Set(mine, count, 0.0f);
-
-    b2Vec2 theirs[4];
-    b2DistanceProxy other;
-    float reach = 0.0f;
+    PolygonProxy mine(vertices, count);
     if (target.kind == ColliderGeometry::Kind::Circle) {
-        theirs[0] = ToB2(target.center);
-        other.Set(theirs, 1, 0.0f);
-        reach = target.radius;
-    } else if (target.kind == ColliderGeometry::Kind::Polygon) {
-        for (int i = 0; i < target.count; ++i) theirs[i] = ToB2(target.vertices[i]);
-        other.Set(theirs, target.count, 0.0f);
-    } else {
-        return false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        Vector2 nearest;
+        return PointPolygonDistance(target.center, mine.proxy, cache, nearest) <= target.radius;
     }
+    if (target.kind != ColliderGeometry::Kind::Polygon) return false;
+    PolygonProxy theirs(target.vertices, target.count);
     b2DistanceInput input;
-    input.proxyA = polygon;
-    input.proxyB = other;
+    input.proxyA = mine.proxy;
+    input.proxyB = theirs.proxy;
     input.transformA.SetIdentity();
     input.transformB.SetIdentity();
     input.useRadii = false;
@@ -161,7 +158,7 @@ bool ShapeQueries::OverlapsPolygon(const ColliderGeometry& target, const Vector2
     cache.count = 0;
     b2DistanceOutput output;
     b2Distance(&output, &cache, &input);
-    return output.distance <= reach + 10.0f * b2_epsilon;
+    return output.distance <= 10.0f * b2_epsilon;
 }
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/kernel/Runtime.h"
 #include "engine/platform/SafeFile.h"
 
 namespace Engine {
@@ -41,10 +42,23 @@ std::optional<Json> ReadObject(const std::string& path) {
     return parsed;
 }
 
+// A file that cannot be read is copied aside before anything can overwrite it, so that the
+// only copy of the player's data is never lost to the ".old" rotation of later saves.
+void KeepUnreadable(const std::string& path) {
+    std::error_code ec;
+    const std::string aside = path + ".unreadable";
+    std::filesystem::copy_file(path, aside, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) Log::Error("Preferences: cannot keep a copy of " + path + ": " + ec.message());
+    else Log::Error("Preferences: kept the unreadable file as " + aside);
+}
+
 Store& Loaded() {
     Store& store = TheStore();
     std::string path = Preferences::FilePath();
     if (store.loaded && store.path == path) return store;
+    // A new runtime reads the file afresh, as a new process would.
+    static const ListenerId kResetOnShutdown = Runtime::ShutdownEvent().Add([] { Preferences::Reload(); });
+    (void)kResetOnShutdown;
     store = Store{};
     store.loaded = true;
     store.path = path;
@@ -54,6 +68,7 @@ Store& Loaded() {
         store.values = std::move(*values);
         return store;
     }
+    if (hadFile) KeepUnreadable(path);
     const std::string old = SafeFile::OldPath(path);
     if (auto values = ReadObject(old)) {
         if (hadFile) Log::Error("Preferences: using the previous copy " + old);

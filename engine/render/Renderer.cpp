@@ -1,6 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/Log.h"
 #include "engine/render/SortingLayer.h"
 
 namespace Engine {
@@ -30,12 +29,7 @@ Renderer::~Renderer() {
 std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(m_sortingLayerID); }
 
 void Renderer::setSortingLayerName(std::string_view name) {
-    int id = SortingLayer::NameToID(name);
-    if (id < 0) {
-        Log::Error("Unknown sorting layer '" + std::string(name) + "'");
-        id = 0;
-    }
-    m_sortingLayerID = id;
+    m_sortingLayerID = SortingLayer::IDOrDefault(name);
 }
 
 void Renderer::setSortingLayerID(int id) {

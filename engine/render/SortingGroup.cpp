@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "engine/core/Log.h"
 #include "engine/render/SortingLayer.h"
 
 namespace Engine {
@@ -27,12 +26,7 @@ SortingGroup::~SortingGroup() {
 std::string SortingGroup::sortingLayerName() const { return SortingLayer::IDToName(m_sortingLayerID); }
 
 void SortingGroup::setSortingLayerName(std::string_view name) {
-    int id = SortingLayer::NameToID(name);
-    if (id < 0) {
-        Log::Error("Unknown sorting layer '" + std::string(name) + "'");
-        id = 0;
-    }
-    m_sortingLayerID = id;
+    m_sortingLayerID = SortingLayer::IDOrDefault(name);
 }
 
 SortingGroup* SortingGroup::OnObject(const GameObject* object) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace Engine {
 namespace {
 std::vector<std::string> Standard() { return {"Default", "Default+1", "Foreground", "TopBar", "UI"}; }
@@ -17,6 +19,13 @@ int SortingLayer::NameToID(std::string_view name) {
     return it == layers.end() ? -1 : static_cast<int>(it - layers.begin());
 }
 
+int SortingLayer::IDOrDefault(std::string_view name) {
+    int id = NameToID(name);
+    if (id >= 0) return id;
+    Log::Error("Unknown sorting layer '" + std::string(name) + "'");
+    return 0;
+}
+
 std::string SortingLayer::IDToName(int id) {
     const auto& layers = Layers();
     return id >= 0 && id < static_cast<int>(layers.size()) ? layers[id] : std::string();
@@ -30,6 +39,10 @@ void SortingLayer::SetLayers(std::vector<std::string> bottomToTop) {
     if (std::find(bottomToTop.begin(), bottomToTop.end(), "Default") == bottomToTop.end())
         bottomToTop.insert(bottomToTop.begin(), "Default");
     Layers() = std::move(bottomToTop);
+}
+
+void SortingLayer::Add(const std::string& name) {
+    if (!Exists(name)) Layers().push_back(name);
 }
 
 void SortingLayer::ResetLayers() { Layers() = Standard(); }

@@ -1,9 +1,14 @@
 #include "engine/tween/Tween.h"
 
+#include <type_traits>
+
 #include "engine/kernel/Object.h"
 #include "engine/tween/TweenRunner.h"
 
 namespace Engine {
+
+// Handles are plain values: safe to capture in routine predicates made inside a co_await.
+static_assert(std::is_trivially_copyable_v<Tween> && std::is_trivially_destructible_v<Tween>);
 
 TweenCore* Tween::core() const { return TweenRunner::Find(m_index, m_generation); }
 

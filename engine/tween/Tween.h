@@ -36,7 +36,7 @@ public:
     bool IsActive() const;
     /// Active and past its delay.
     bool IsPlaying() const;
-    /// Reached its end (and has not been reused since).
+    /// Reached its end; readable until the tween step of the next frame lets the slot go.
     bool IsComplete() const;
     /// One loop's duration (computed from the speed once a speed-based tween has started).
     float Duration() const;
@@ -67,6 +67,7 @@ public:
     Tween OnComplete(std::function<void()> callback) const;
 
     /// `co_await tween.WaitForCompletion();` in a routine: resumes once the tween is complete or killed.
+    /// (Its predicate holds only this handle, a plain value, so it is safe to make inside the co_await.)
     WaitInstruction WaitForCompletion() const;
 
     bool operator==(const Tween&) const = default;

@@ -101,6 +101,14 @@ void Write(TweenCore& c, const float* values) {
     if (c.set) c.set(values);
 }
 
+void Put(Vector3 p, float* out) {
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
+
+Vector3 StartPoint(const TweenCore& c) { return {c.start[0], c.start[1], c.start[2]}; }
+
 void ApplyProgress(TweenCore& c, float eased) {
     float out[4];
     switch (c.kind) {
@@ -112,13 +120,7 @@ void ApplyProgress(TweenCore& c, float eased) {
             for (int i = 0; i < c.dims; ++i) out[i] = c.start[i] + c.end[i] * f;
             break;
         }
-        case TweenKind::Path: {
-            const Vector3 p = c.path ? c.path->PointAt(eased) : Vector3(c.start[0], c.start[1], c.start[2]);
-            out[0] = p.x;
-            out[1] = p.y;
-            out[2] = p.z;
-            break;
-        }
+        case TweenKind::Path: Put(c.path ? c.path->PointAt(eased) : StartPoint(c), out); break;
         case TweenKind::Sequence: return;
     }
     Write(c, out);
@@ -135,11 +137,8 @@ void ApplyEnd(TweenCore& c, bool atStart) {
             for (int i = 0; i < c.dims; ++i) out[i] = c.start[i];
             break;
         case TweenKind::Path: {
-            Vector3 p(c.start[0], c.start[1], c.start[2]);
-            if (c.path && !c.path->points().empty()) p = atStart ? c.path->points().front() : c.path->points().back();
-            out[0] = p.x;
-            out[1] = p.y;
-            out[2] = p.z;
+            const bool built = c.path && !c.path->points().empty();
+            Put(!built ? StartPoint(c) : atStart ? c.path->points().front() : c.path->points().back(), out);
             break;
         }
         case TweenKind::Sequence: return;
@@ -173,7 +172,7 @@ void StartTween(TweenCore& c) {
             break;
         case TweenKind::Path: {
             if (c.get) c.get(c.start);
-            const Vector3 from(c.start[0], c.start[1], c.start[2]);
+            const Vector3 from = StartPoint(c);
             std::vector<Vector3> points;
             points.reserve(c.waypoints.size() + 1);
             points.push_back(from);
@@ -259,6 +258,7 @@ void RewindChildren(TweenCore& c) {
 }
 
 /// Moves the timeline of one loop from local time `from` to `to` (either direction), playing what lies between.
+/// Item times are compared a hair early, so items placed on a frame's time play in that frame.
 void MoveTimeline(TweenCore& c, double from, double to) {
     const bool fresh = c.timelineFresh;
     c.timelineFresh = false;
@@ -267,12 +267,12 @@ void MoveTimeline(TweenCore& c, double from, double to) {
         for (size_t i = 0; i < count; ++i) {
             SequenceItem& item = c.items[i];
             if (item.isCallback) {
-                if ((fresh ? from <= item.start : from < item.start) && item.start <= to && item.callback)
-                    item.callback();
+                const bool after = fresh ? item.start >= from - kTimeEpsilon : item.start > from + kTimeEpsilon;
+                if (after && item.start <= to + kTimeEpsilon && item.callback) item.callback();
                 continue;
             }
             TweenCore& child = TweenRunner::At(item.tween);
-            if (!child.IsLive() || to < item.start) continue;
+            if (!child.IsLive() || to + kTimeEpsilon < item.start) continue;
             const double local = std::clamp(to - item.start, 0.0, item.length);
             if (!child.started || child.position != local) GotoChild(child, local);
         }
@@ -280,7 +280,7 @@ void MoveTimeline(TweenCore& c, double from, double to) {
         for (size_t i = count; i-- > 0;) {
             SequenceItem& item = c.items[i];
             if (item.isCallback) {
-                if (to <= item.start && item.start < from && item.callback) item.callback();
+                if (item.start >= to - kTimeEpsilon && item.start < from - kTimeEpsilon && item.callback) item.callback();
                 continue;
             }
             TweenCore& child = TweenRunner::At(item.tween);

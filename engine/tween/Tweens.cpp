@@ -21,6 +21,16 @@ void Pack(Color c, float* o) {
     o[3] = c.a;
 }
 
+/// A tween of one of the transform's vectors, read and written through its accessors.
+template <Vector3 (Transform::*Get)() const, void (Transform::*Set)(Vector3)>
+Tween MakeVector(Transform& transform, Vector3 end, float duration) {
+    Transform* t = &transform;
+    float packed[3];
+    Pack(end, packed);
+    return Tweens::Make(3, packed, duration, t, Tweens::LifeOf(transform), [t](float* o) { Pack((t->*Get)(), o); },
+                        [t](const float* v) { (t->*Set)(Vector3(v[0], v[1], v[2])); });
+}
+
 Tween MakePath(Transform& transform, std::vector<Vector3> points, float duration, bool local) {
     Transform* t = &transform;
     Tween tween = TweenRunner::Create(TweenKind::Path, duration, t, Tweens::LifeOf(transform));
@@ -115,27 +125,15 @@ Tween Tweens::IntValue(int from, int to, float duration, std::function<void(int)
 }
 
 Tween Tweens::Move(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    float packed[3];
-    Pack(end, packed);
-    return Make(3, packed, duration, t, LifeOf(transform), [t](float* o) { Pack(t->position(), o); },
-                [t](const float* v) { t->setPosition(Vector3(v[0], v[1], v[2])); });
+    return MakeVector<&Transform::position, &Transform::setPosition>(transform, end, duration);
 }
 
 Tween Tweens::LocalMove(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    float packed[3];
-    Pack(end, packed);
-    return Make(3, packed, duration, t, LifeOf(transform), [t](float* o) { Pack(t->localPosition(), o); },
-                [t](const float* v) { t->setLocalPosition(Vector3(v[0], v[1], v[2])); });
+    return MakeVector<&Transform::localPosition, &Transform::setLocalPosition>(transform, end, duration);
 }
 
 Tween Tweens::Scale(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    float packed[3];
-    Pack(end, packed);
-    return Make(3, packed, duration, t, LifeOf(transform), [t](float* o) { Pack(t->localScale(), o); },
-                [t](const float* v) { t->setLocalScale(Vector3(v[0], v[1], v[2])); });
+    return MakeVector<&Transform::localScale, &Transform::setLocalScale>(transform, end, duration);
 }
 
 Tween Tweens::RotateZ(Transform& transform, float degrees, float duration, RotateMode mode) {

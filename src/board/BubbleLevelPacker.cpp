@@ -27,12 +27,6 @@ std::optional<Json> ReadJsonFile(const std::string& path, std::string& error) {
     }
 }
 
-bool IsGroupName(const std::string& name) {
-    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
-
 std::vector<std::string> LevelFiles(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code ec;
@@ -110,7 +104,7 @@ std::optional<Json> BubbleLevelPacker::Build(const std::string& sourceDir, const
         const std::string name = group.is_object() ? group.value("name", "") : "";
         const std::string folder = group.is_object() ? group.value("folder", "") : "";
         const bool rescueMode = group.is_object() && group.value("rescueMode", false);
-        if (!IsGroupName(name)) {
+        if (!LevelArchive::IsUsableGroupName(name)) {
             problem(manifestPath, "the group name \"" + name + "\" is not letters, digits, '_' and '-'");
             continue;
         }

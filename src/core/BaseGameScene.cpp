@@ -20,6 +20,11 @@ Engine::Routine BaseGameScene<void>::LoadAdditiveSceneCo(std::string sceneName, 
     co_await Engine::WaitUntil([sceneObject] { return *sceneObject && (*sceneObject)->IsSetup(); });
 }
 
+void BaseGameScene<void>::ShowSceneObject(GameSceneObject* sceneObject, GameStartParamPtr context) {
+    BaseGameScene<void>::ShowScene(std::move(context));
+    if (sceneObject) sceneObject->OnSceneShow(m_gameStartContext);
+}
+
 void BaseGameScene<void>::UnloadSceneOf(const Engine::Component* sceneObject) {
     if (!sceneObject) return;
     Engine::SceneManager::UnloadSceneAsync(sceneObject->gameObject()->scene());

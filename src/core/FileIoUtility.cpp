@@ -109,13 +109,7 @@ std::optional<Json> DecodeRecord(const std::vector<uint8_t>& bytes, bool binary,
 }  // namespace
 
 bool FileIoUtility::SaveFile(const std::string& filePath, const Bytes& bytes, bool moveOldFile) {
-    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::string error;
-    if (!Engine::SafeFile::Write(filePath, view, moveOldFile, &error)) {
-        Engine::Log::Error(error);
-        return false;
-    }
-    return true;
+    return SaveFile(filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), moveOldFile);
 }
 
 bool FileIoUtility::SaveFile(const std::string& filePath, std::string_view data, bool moveOldFile) {

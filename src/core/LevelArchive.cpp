@@ -21,19 +21,18 @@ uint64_t GetLittleEndian(std::string_view in, size_t offset, int bytes) {
     return value;
 }
 
-/// Group names become file names ("LD_" + name): letters, digits, '_' and '-' only.
-bool IsSafeGroupName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
-
 std::string StringMember(const Json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 }  // namespace
+
+bool LevelArchive::IsUsableGroupName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
 
 std::string LevelArchive::Pack(const Json& components) {
     std::vector<uint8_t> cbor = Json::to_cbor(components);
@@ -122,7 +121,7 @@ LevelArchiveRoot* LevelArchive::LoadRootObject(std::string& error) {
     for (const Json& group : *groupsIt) {
         auto container = std::make_unique<GameLevelContainer>();
         container->m_levelName = group.is_object() ? StringMember(group, "m_levelName") : std::string();
-        if (!IsSafeGroupName(container->m_levelName)) {
+        if (!IsUsableGroupName(container->m_levelName)) {
             error = "level group " + std::to_string(bundle->levels.size()) + " has the unusable name \"" +
                     container->m_levelName + "\"";
             return nullptr;

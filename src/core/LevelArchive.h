@@ -26,6 +26,8 @@ public:
     static bool Write(const std::string& path, const nlohmann::ordered_json& components, std::string& error);
     /// The archive bytes for the root object's components.
     static std::string Pack(const nlohmann::ordered_json& components);
+    /// Group names become file names ("LD_" + name): 1 to 64 letters, digits, '_' and '-'.
+    static bool IsUsableGroupName(const std::string& name);
 
     const std::string& path() const { return m_path; }
     /// Builds the root object with its level assets; null (with the reason) when the content is unusable.

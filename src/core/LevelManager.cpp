@@ -23,11 +23,11 @@ void LevelManager::OnApplicationPause(bool paused) {
 }
 
 void LevelManager::OnApplicationQuit() {
-    if (m_isLevelLoaded) Save();
+    if (m_levelLoaded) Save();
 }
 
 void LevelManager::LoadLevel() {
-    if (m_isLevelLoaded || m_isLoading) return;
+    if (m_levelLoaded || m_isLoading) return;
     m_isLoading = true;
     StartRoutine(LoadLevelCo());
 }
@@ -63,7 +63,7 @@ Engine::Routine LevelManager::LoadLevelCo() {
     archive->Unload();
     archive.reset();
     m_isLoading = false;
-    m_isLevelLoaded = true;
+    m_levelLoaded = true;
 }
 
 void LevelManager::AddLevel(const GameLevelContainer& container, int levelGroup) {
@@ -203,7 +203,7 @@ LevelStatusSave* LevelManager::GetSave(int group) const {
 }
 
 void LevelManager::Save() {
-    if (!m_isLevelLoaded) return;
+    if (!m_levelLoaded) return;
     for (const auto& info : m_levelInfos) {
         if (!info || !info->save || !info->save->m_dirty) continue;
         if (info->save->Save()) info->save->m_dirty = false;

@@ -41,7 +41,8 @@ public:
 
     LevelManager();
 
-    bool m_isLevelLoaded = false;
+    /// True once the archive was read; read-only from outside.
+    const bool& m_isLevelLoaded = m_levelLoaded;
     std::vector<std::unique_ptr<LevelInfo>> m_levelInfos;
     std::string m_guid;
     /// Raised with the open archive and its root object before the archive is released.
@@ -90,6 +91,7 @@ protected:
 private:
     Engine::Routine LoadLevelCo();
 
+    bool m_levelLoaded = false;
     bool m_isLoading = false;
     Engine::Subscription m_sceneChangedSubscription;
 };

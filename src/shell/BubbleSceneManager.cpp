@@ -8,10 +8,7 @@ Engine::Routine BubbleSceneManager::LoadSceneCo(GameStartParamPtr context) {
     return LoadAdditiveSceneCo(kSceneName, &s_bubbleGame);
 }
 
-void BubbleSceneManager::ShowScene(GameStartParamPtr context) {
-    BaseGameScene::ShowScene(context);
-    if (s_bubbleGame) s_bubbleGame->OnSceneShow(m_gameStartContext);
-}
+void BubbleSceneManager::ShowScene(GameStartParamPtr context) { ShowSceneObject(s_bubbleGame, std::move(context)); }
 
 void BubbleSceneManager::DestroyScene() {
     if (boardPhysicsScene) Engine::SceneManager::UnloadSceneAsync(kBoardPhysicsSceneName);

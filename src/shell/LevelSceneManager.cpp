@@ -6,9 +6,6 @@ Engine::Routine LevelSceneManager::LoadSceneCo(GameStartParamPtr context) {
     return LoadAdditiveSceneCo(kSceneName, &s_levelMap);
 }
 
-void LevelSceneManager::ShowScene(GameStartParamPtr context) {
-    BaseGameScene::ShowScene(context);
-    if (s_levelMap) s_levelMap->OnSceneShow(m_gameStartContext);
-}
+void LevelSceneManager::ShowScene(GameStartParamPtr context) { ShowSceneObject(s_levelMap, std::move(context)); }
 
 }  // namespace Morvu

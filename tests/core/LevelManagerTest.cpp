@@ -57,7 +57,7 @@ std::string StatusJson(const std::vector<std::array<int, 6>>& statuses, const st
 class LevelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetEcho(getenv("ECHO")!=nullptr);
+        Engine::Log::SetEcho(false);
         RegisterPlainLevelAsset();
         Engine::Runtime::Init();
         m_previousStreaming = Engine::Paths::streamingAssetsPath();

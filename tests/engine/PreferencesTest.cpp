@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/kernel/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "support/TempFolder.h"
 
@@ -107,4 +108,28 @@ TEST_F(PreferencesTest, AFailedFlushKeepsTheChangesPending) {
     EXPECT_EQ(log.Messages(Engine::LogLevel::Error).size(), 1u);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(PreferencesTest, AnUnreadableFileSurvivesLaterFlushesAsACopyAside) {
+    TempFolder::WriteText(Preferences::FilePath(), "{\"GameStorage\":\"only copy");
+    Engine::LogCapture log;
+    EXPECT_FALSE(Preferences::HasKey("GameStorage"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Preferences: kept the unreadable file as " + Preferences::FilePath() + ".unreadable"));
+    for (int i = 0; i < 3; ++i) {
+        Preferences::SetInt("v", i);
+        ASSERT_TRUE(Preferences::Save());
+    }
+    EXPECT_EQ(TempFolder::ReadText(Preferences::FilePath() + ".unreadable"), "{\"GameStorage\":\"only copy");
+}
+
+TEST_F(PreferencesTest, ANewRuntimeReadsTheFileAfresh) {
+    Engine::Runtime::Init();
+    Preferences::SetInt("v", 7);  // never flushed: lost with the runtime, as with a process
+    Engine::Runtime::Shutdown();
+    Engine::Runtime::Init();
+    EXPECT_FALSE(Preferences::HasKey("v"));
+    Engine::Runtime::Shutdown();
+}
 }  // namespace

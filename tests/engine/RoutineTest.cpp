@@ -16,7 +16,9 @@ class Host : public Component {};
 /// Runs its destructor when the routine frame that holds it goes away.
 struct FrameGuard {
     bool* released;
-    ~FrameGuard() { *released = true; }
+    ~FrameGuard() {
+        if (released) *released = true;
+    }
 };
 
 class RoutineTest : public EngineTest {
@@ -27,6 +29,14 @@ protected:
         m_host = m_object->AddComponent<Host>();
     }
     void Note(const std::string& what) { m_trace.push_back(what + "@" + std::to_string(Time::frameCount())); }
+    /// Notes `name` every frame until stopped; sets `*released` when its frame goes away.
+    Routine TickForever(std::string name, bool* released = nullptr) {
+        FrameGuard guard{released};
+        while (true) {
+            co_await NextFrame();
+            Note(name);
+        }
+    }
 
     GameObject* m_object = nullptr;
     Host* m_host = nullptr;
@@ -160,27 +170,42 @@ TEST_F(RoutineTest, TimedWaitOnScaledTimeStopsWhileTimeScaleIsZero) {
     EXPECT_EQ(m_trace, (Trace{"scaled@12"}));
 }
 
-TEST_F(RoutineTest, TimedWaitOnUnscaledTimeRunsWhileTimeScaleIsZero) {
-    Time::setTimeScale(0.0f);
+// One wait started before the first frame, at 0.25 s a frame: the frame in which the routine goes on.
+struct TimedWaitCase {
+    const char* label;
+    WaitInstruction (*wait)();
+    float timeScale;
+    int resumeFrame;
+};
+
+void PrintTo(const TimedWaitCase& c, std::ostream* os) { *os << c.label; }
+
+const TimedWaitCase kTimedWaits[] = {
+    {"NextFrame", [] { return NextFrame(); }, 1.0f, 1},
+    {"ZeroSecondsStillWaitsAFrame", [] { return WaitForSeconds(0.0f); }, 1.0f, 1},
+    {"HalfSecond", [] { return WaitForSeconds(0.5f); }, 1.0f, 2},
+    {"HalfSecondAtHalfSpeed", [] { return WaitForSeconds(0.5f); }, 0.5f, 4},
+    {"RealtimeHalfSecond", [] { return WaitForSecondsRealtime(0.5f); }, 1.0f, 2},
+    {"RealtimeHalfSecondWhilePaused", [] { return WaitForSecondsRealtime(0.5f); }, 0.0f, 2},
+    {"RealtimeHalfSecondAtDoubleSpeed", [] { return WaitForSecondsRealtime(0.5f); }, 2.0f, 2},
+};
+
+class TimedWaitTest : public RoutineTest, public ::testing::WithParamInterface<TimedWaitCase> {};
+
+TEST_P(TimedWaitTest, ResumesInTheExpectedFrame) {
+    Time::setTimeScale(GetParam().timeScale);
+    int resumedAt = -1;
     auto co = [&]() -> Routine {
-        co_await WaitForSecondsRealtime(0.5f);
-        Note("realtime");
+        co_await GetParam().wait();
+        resumedAt = Time::frameCount();
     };
     m_host->StartRoutine(co());
-    Runtime::RunFrames(3);
-    EXPECT_EQ(m_trace, (Trace{"realtime@2"}));
+    Runtime::RunFrames(6);
+    EXPECT_EQ(resumedAt, GetParam().resumeFrame);
 }
 
-TEST_F(RoutineTest, ZeroSecondWaitStillWaitsAFrame) {
-    auto co = [&]() -> Routine {
-        co_await WaitForSeconds(0.0f);
-        Note("after zero");
-    };
-    m_host->StartRoutine(co());
-    EXPECT_TRUE(m_trace.empty());
-    Runtime::Frame();
-    EXPECT_EQ(m_trace, (Trace{"after zero@1"}));
-}
+INSTANTIATE_TEST_SUITE_P(Waits, TimedWaitTest, ::testing::ValuesIn(kTimedWaits),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
     auto co = [&]() -> Routine {
@@ -198,14 +223,7 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
 
 TEST_F(RoutineTest, StoppedByHandle) {
     bool released = false;
-    auto co = [&]() -> Routine {
-        FrameGuard guard{&released};
-        while (true) {
-            co_await NextFrame();
-            Note("tick");
-        }
-    };
-    RoutineHandle handle = m_host->StartRoutine(co());
+    RoutineHandle handle = m_host->StartRoutine(TickForever("tick", &released));
     Runtime::Frame();
     m_host->StopRoutine(handle);
     EXPECT_FALSE(handle.IsRunning());
@@ -215,14 +233,8 @@ TEST_F(RoutineTest, StoppedByHandle) {
 }
 
 TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
-    auto co = [&](std::string name) -> Routine {
-        while (true) {
-            co_await NextFrame();
-            Note(name);
-        }
-    };
-    RoutineHandle a = m_host->StartRoutine(co("a"));
-    RoutineHandle b = m_host->StartRoutine(co("b"));
+    RoutineHandle a = m_host->StartRoutine(TickForever("a"));
+    RoutineHandle b = m_host->StartRoutine(TickForever("b"));
     m_host->StopRoutine(a);
     Runtime::Frame();
     EXPECT_EQ(m_trace, (Trace{"b@1"}));
@@ -233,14 +245,7 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
 
 TEST_F(RoutineTest, StopsWhenTheOwnerIsDestroyed) {
     bool released = false;
-    auto co = [&]() -> Routine {
-        FrameGuard guard{&released};
-        while (true) {
-            co_await NextFrame();
-            Note("tick");
-        }
-    };
-    RoutineHandle handle = m_host->StartRoutine(co());
+    RoutineHandle handle = m_host->StartRoutine(TickForever("tick", &released));
     Destroy(m_object);
     Runtime::Frame();  // still ticks in the frame of the destroy
     EXPECT_FALSE(handle.IsRunning());
@@ -252,14 +257,8 @@ TEST_F(RoutineTest, StopsWhenTheOwnerIsDestroyed) {
 TEST_F(RoutineTest, StopsWhenTheOwnersObjectOrAParentIsDeactivated) {
     GameObject* child = GameObject::Create("child", &m_object->transform());
     Host* childHost = child->AddComponent<Host>();
-    auto co = [&](std::string name) -> Routine {
-        while (true) {
-            co_await NextFrame();
-            Note(name);
-        }
-    };
-    RoutineHandle own = m_host->StartRoutine(co("own"));
-    RoutineHandle childs = childHost->StartRoutine(co("child"));
+    RoutineHandle own = m_host->StartRoutine(TickForever("own"));
+    RoutineHandle childs = childHost->StartRoutine(TickForever("child"));
     m_object->SetActive(false);
     EXPECT_FALSE(own.IsRunning());
     EXPECT_FALSE(childs.IsRunning());
@@ -382,13 +381,7 @@ TEST_F(RoutineTest, RoutineStartedFromARoutineRunsAtOnceAndWaitsForItsOwnFrames)
 }
 
 TEST_F(RoutineTest, RoutineWithoutOwnerRunsUntilStopped) {
-    auto co = [&]() -> Routine {
-        while (true) {
-            co_await NextFrame();
-            Note("tick");
-        }
-    };
-    RoutineHandle handle = Routines::Start(nullptr, co());
+    RoutineHandle handle = Routines::Start(nullptr, TickForever("tick"));
     Runtime::RunFrames(2);
     Routines::Stop(handle);
     Runtime::Frame();

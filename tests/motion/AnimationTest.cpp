@@ -39,7 +39,7 @@ protected:
 TEST_F(AnimationTest, PlaysOnceWithEventsOnTimeAndStopsAtTheEnd) {
     Animation* player = MakePlayer(PopClip());
     Frames(1);
-    ASSERT_TRUE(player->Play("Pop"));
+    player->Play("Pop");
     EXPECT_TRUE(player->IsPlaying("Pop"));
     Frames(2);  // frames 2 and 3
     EXPECT_NEAR(player->transform().localScale().x, 0.4f, 1e-4f);
@@ -119,10 +119,11 @@ TEST_F(AnimationTest, PlayingAnotherClipStopsTheFirstAndReplayingDoesNotRestart)
 TEST_F(AnimationTest, UnknownClipIsLoggedAndNothingPlays) {
     LogCapture capture;
     Animation* player = MakePlayer(PopClip());
-    EXPECT_FALSE(player->Play("Nope"));
+    player->Play("Nope");
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "The animation state Nope could not be played because it couldn't be found!"));
     EXPECT_FALSE(player->IsPlaying());
-    EXPECT_FALSE(player->Play());  // no default clip
+    player->Play();  // no default clip: nothing
+    EXPECT_FALSE(player->IsPlaying());
 }
 
 TEST_F(AnimationTest, PausedGameHoldsClipsUntilTheirTimeIsMovedByHand) {
@@ -151,8 +152,19 @@ TEST_F(AnimationTest, SampleClipEndAndDefaultClip) {
     player->SampleClipEnd("Show");
     EXPECT_EQ(go->transform().localScale().x, 1.0f);
     EXPECT_FALSE(player->IsPlaying());
-    EXPECT_TRUE(player->Play());
+    player->Play();
     EXPECT_TRUE(player->IsPlaying("Show"));
+}
+
+TEST_F(AnimationTest, PanelsFindItAsTheirClipPlayer) {
+    Animation* player = MakePlayer(PopClip());
+    IClipPlayer* clips = player->gameObject()->GetComponent<IClipPlayer>();
+    ASSERT_EQ(clips, static_cast<IClipPlayer*>(player));
+    clips->Play("Pop");
+    EXPECT_TRUE(clips->IsPlaying("Pop"));
+    clips->AdvanceClipTime("Pop", 0.25f);
+    clips->Sample();
+    EXPECT_NEAR(player->transform().localScale().x, 0.5f, 1e-5f);
 }
 
 TEST_F(AnimationTest, PlaysAutomaticallyWhenEnabled) {

@@ -159,7 +159,8 @@ TEST_F(SkeletonTest, RoutineWaitsForAnEntryToComplete) {
     int resumedAt = -1;
     auto entry = bear->state().SetAnimation(0, "greeding", false);
     waiter->StartRoutine([](std::shared_ptr<TrackEntry> e, int* out) -> Routine {
-        co_await WaitUntil([e] { return e->IsComplete(); });
+        auto complete = [e] { return e->IsComplete(); };
+        co_await WaitUntil(complete);
         *out = Time::frameCount();
     }(entry, &resumedAt));
     Frames(10);
@@ -227,6 +228,23 @@ TEST_F(SkeletonTest, PoseFollowsTheAnimationAndReturnsToTheSetupPose) {
     bear->skeleton().SetToSetupPose();
     EXPECT_EQ(bear->skeleton().PoseOf(0).position, Vector2(0, 0));
     EXPECT_EQ(bear->skeleton().PoseOf(1).position, Vector2(0, 0.9f));
+}
+
+TEST_F(SkeletonTest, PartOutlinesInTheWorld) {
+    Transform& t = bear->transform();
+    t.setLocalPosition({2, 0, 0});
+    t.setLocalScale({2, 2, 1});
+    Vector2 outline[Skeleton::kCirclePoints];
+    ASSERT_EQ(bear->skeleton().PartOutline(0, t.localToWorld(), outline), 4);
+    EXPECT_NEAR(outline[0].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(outline[0].y, -1.2f, 1e-5f);
+    EXPECT_NEAR(outline[2].x, 3.0f, 1e-5f);
+    EXPECT_NEAR(outline[2].y, 1.2f, 1e-5f);
+    ASSERT_EQ(bear->skeleton().PartOutline(1, t.localToWorld(), outline), Skeleton::kCirclePoints);
+    EXPECT_NEAR(outline[0].x, 2.8f, 1e-5f);  // the head: radius 0.4 at (0, 0.9), doubled
+    EXPECT_NEAR(outline[0].y, 1.8f, 1e-5f);
+    EXPECT_NEAR(outline[Skeleton::kCirclePoints / 4].x, 2.0f, 1e-5f);
+    EXPECT_NEAR(outline[Skeleton::kCirclePoints / 4].y, 2.6f, 1e-5f);
 }
 
 TEST_F(SkeletonTest, CopyOfATemplateWearsTheSameSkinWithEmptyTracks) {

@@ -4,6 +4,7 @@
 
 #include "MotionFixture.h"
 #include "engine/kernel/Component.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 
 using namespace Engine;
@@ -447,6 +448,20 @@ TEST_F(TweenTest, FadesChangeOnlyTheAlpha) {
     Frames(2);
     EXPECT_EQ(sprite.m_color, Color(0.2f, 0.4f, 0.6f, 0.0f));
     EXPECT_EQ(group.m_alpha, 1.0f);
+}
+
+TEST_F(TweenTest, FadeOfASpriteRendererStopsWithItsComponent) {
+    GameObject* go = MakeObject("Lamp");
+    auto* lamp = go->AddComponent<SpriteRenderer>();
+    lamp->setColor(Color(1, 0.5f, 0, 1));
+    Tween fade = Tweens::Fade(*lamp, 0.0f, 0.4f).SetEase(Ease::Linear);
+    Frames(2);
+    EXPECT_NEAR(lamp->color().a, 0.5f, 1e-4f);
+    EXPECT_TRUE(Tweens::IsTweening(lamp));
+    Destroy(lamp);
+    Frames(3);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(lamp));
 }
 
 TEST_F(TweenTest, ColourFillAndAnchoredPosition) {

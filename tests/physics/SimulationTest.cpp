@@ -171,3 +171,10 @@ TEST_F(PhysicsFixture, AnInstantiatedTemplateGetsColliderAndBodyOfItsOwn) {
     EXPECT_NEAR(static_cast<CircleCollider2D*>(found[0])->radius(), 0.5f, 0.0f);
     EXPECT_EQ(copy->GetComponent<Rigidbody2D>()->gravityScale(), 0.0f);
 }
+
+TEST_F(FallTest, AStaticColliderMovedByItsTransformIsWhereTheBodyLands) {
+    floor->transform().setPosition({0, -3});
+    Runtime::RunFrames(120);
+    EXPECT_EQ(floorLog->events, std::vector<std::string>{"enter Ball"});
+    EXPECT_NEAR(ball->transform().position().y, -2.0f, 0.02f);
+}

@@ -2,10 +2,10 @@
 // A 100 x 100 headless surface looked at by one camera, ten pixels to the world unit.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
@@ -28,15 +28,8 @@ protected:
         camera = object->AddComponent<Engine::Camera>();
         camera->setOrthographicSize(5.0f);
         camera->setBackgroundColor(Engine::Color::Black());
-        folder = std::filesystem::temp_directory_path() /
-                 ("morvu_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
     }
-    void TearDown() override {
-        Engine::Runtime::Shutdown();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { Engine::Runtime::Shutdown(); }
 
     static Engine::SpriteRenderer* Square(const std::string& name, Engine::Vector2 at, float side, Engine::Color color,
                                           const std::string& layer = "Default", int order = 0,
@@ -55,7 +48,7 @@ protected:
     /// Draws the frame into a PNG and returns the pixel (x right, y down).
     Engine::Color Pixel(int x, int y) {
         if (!saved) {
-            EXPECT_TRUE(Engine::Display::SaveFramePng((folder / "frame.png").string()));
+            EXPECT_TRUE(Engine::Display::SaveFramePng(folder.File("frame.png")));
             saved = true;
         }
         return Engine::Display::ReadPixel(x, y);
@@ -63,7 +56,7 @@ protected:
     void Redraw() { saved = false; }
 
     Engine::Camera* camera = nullptr;
-    std::filesystem::path folder;
+    TestSupport::TempFolder folder;
     bool saved = false;
 };
 

@@ -12,7 +12,7 @@ using namespace RenderTest;
 TEST_F(RenderFixture, AHigherSortingLayerDrawsOnTopWhateverTheOrder) {
     Square("Red", {-1, 0}, 4, kRed, "Default", 50);
     Square("Blue", {1, 0}, 4, kBlue, "Foreground", -50);
-    std::string path = (folder / "layers.png").string();
+    std::string path = folder.File("layers.png");
     ASSERT_TRUE(Display::SaveFramePng(path));
 
     // Read the saved file back: red alone on the left, blue over the overlap and on the right.
@@ -174,6 +174,19 @@ TEST_F(RenderFixture, ALineRendererDrawsItsWidthAndColours) {
 
 TEST_F(RenderFixture, MissingImagesAreLoggedAndGiveNoSprite) {
     LogCapture log;
-    EXPECT_EQ(Sprite::Load((folder / "missing.png").string()), nullptr);
+    EXPECT_EQ(Sprite::Load(folder.File("missing.png")), nullptr);
     EXPECT_TRUE(log.ContainsFragment("Cannot load texture"));
+}
+
+TEST_F(RenderFixture, AnInstantiatedTemplateDrawsAsARendererOfItsOwn) {
+    auto* original = Square("Template", {-2, 0}, 2, kRed);
+    original->gameObject()->SetActive(false);
+    GameObject* copy = GameObject::Instantiate(*original->gameObject());
+    copy->transform().setPosition({2, 0});
+    copy->GetComponent<SpriteRenderer>()->setColor(kGreen);
+    copy->SetActive(true);
+    EXPECT_EQ(Renderer::enabledRenderers().size(), 1u);
+    ExpectColor(Pixel(70, 50), kGreen);
+    ExpectColor(Pixel(30, 50), kBlack);
+    EXPECT_EQ(original->color(), kRed);
 }

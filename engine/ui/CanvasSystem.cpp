@@ -1,0 +1,138 @@
+#include "engine/ui/CanvasSystem.h"
+
+#include <algorithm>
+
+#include "engine/kernel/Display.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Input.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/render/SortingLayer.h"
+
+namespace Engine {
+namespace {
+struct Registered {
+    Canvas* canvas;
+    uint64_t sequence;
+};
+struct Sorted {
+    Canvas* canvas;
+    int layer;
+    int order;
+    uint64_t sequence;
+};
+struct State {
+    std::vector<Registered> canvases;
+    uint64_t nextSequence = 0;
+    bool installed = false;
+    bool shutdownHooked = false;
+    ListenerId drawHook = 0;
+    ListenerId pointerListener = 0;
+    int generation = 0;
+    std::vector<Sorted> sorted;
+    std::vector<CanvasSystem::Item> items;
+};
+State g;
+
+void EnsureInstalled() {
+    if (!g.shutdownHooked) {
+        g.shutdownHooked = true;
+        Runtime::ShutdownEvent().Add([] {
+            if (g.installed) {
+                Display::RemoveDrawHook(g.drawHook);
+                Input::s_onPointerEvent.Remove(g.pointerListener);
+            }
+            g.installed = false;
+            g.canvases.clear();
+            g.items.clear();
+            ++g.generation;
+            EventSystem::Reset();
+        });
+    }
+    if (g.installed) return;
+    g.installed = true;
+    g.drawHook = Display::AddDrawHook(CanvasSystem::kDrawOrder, CanvasSystem::Draw);
+    g.pointerListener = Input::s_onPointerEvent.Add([](const InputEvent& e) { EventSystem::Process(e); });
+}
+
+void Visit(GameObject* object, const Canvas* canvas, const Affine2D& rootToScreen, float alpha, bool raycasts) {
+    if (!object->activeInHierarchy()) return;
+    if (object != canvas->gameObject())
+        if (Canvas* nested = object->GetComponent<Canvas>())
+            if (!nested->enabled() || nested->drawsSeparately()) return;
+    if (RectTransform* rt = object->GetComponent<RectTransform>()) rt->SyncLayout();
+    for (const auto& c : object->components()) {
+        auto* group = dynamic_cast<CanvasGroup*>(c.get());
+        if (group && group->enabled()) {
+            alpha *= group->alpha();
+            raycasts = raycasts && group->blocksRaycasts();
+        }
+    }
+    Affine2D toScreen = rootToScreen * object->transform().localToWorld();
+    for (const auto& c : object->components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || !graphic->enabled() || !graphic->IsAlive()) continue;
+        CanvasSystem::Item item;
+        item.graphic = graphic;
+        item.context.localToScreen = toScreen;
+        item.context.alpha = alpha;
+        item.context.screenHeight = Display::height();
+        item.raycastable = raycasts && graphic->raycastTarget();
+        g.items.push_back(item);
+    }
+    auto& children = object->transform().children();
+    for (size_t i = 0; i < children.size(); ++i) Visit(children[i].get(), canvas, rootToScreen, alpha, raycasts);
+}
+}  // namespace
+
+void CanvasSystem::Register(Canvas* canvas) {
+    EnsureInstalled();
+    for (const Registered& r : g.canvases)
+        if (r.canvas == canvas) return;
+    g.canvases.push_back({canvas, ++g.nextSequence});
+}
+
+void CanvasSystem::Unregister(Canvas* canvas) {
+    std::erase_if(g.canvases, [&](const Registered& r) { return r.canvas == canvas; });
+}
+
+int CanvasSystem::canvasCount() { return static_cast<int>(g.canvases.size()); }
+
+int CanvasSystem::rendererGeneration() { return g.generation; }
+
+const std::vector<CanvasSystem::Item>& CanvasSystem::CollectGraphics() {
+    g.items.clear();
+    g.sorted.clear();
+    for (const Registered& r : g.canvases) {
+        Canvas* c = r.canvas;
+        if (!c->drawsSeparately() || !c->IsRendering()) continue;
+        const Canvas* sorting = c->sortingCanvas();
+        g.sorted.push_back({c, SortingLayer::GetLayerValueFromName(sorting->sortingLayerName()),
+                            sorting->sortingOrder(), r.sequence});
+    }
+    std::sort(g.sorted.begin(), g.sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+    for (const Sorted& s : g.sorted) {
+        Canvas* root = s.canvas->rootCanvas();
+        root->UpdateRootLayout();
+        Affine2D rootToScreen = root->RootToScreen() * root->transform().worldToLocal();
+        const Transform* parent = s.canvas->transform().parent();
+        const GameObject* above = parent ? parent->gameObject() : nullptr;
+        Visit(s.canvas->gameObject(), s.canvas, rootToScreen, above ? CanvasGroup::GroupAlpha(above) : 1.0f,
+              !above || CanvasGroup::AllowsRaycasts(above));
+    }
+    return g.items;
+}
+
+void CanvasSystem::Draw(SDL_Renderer* renderer) {
+    const std::vector<Item>& items = CollectGraphics();
+    for (size_t i = 0; i < items.size(); ++i) items[i].graphic->Draw(renderer, items[i].context);
+}
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#include "engine/ui/Graphic.h"
+
+#include <cmath>
+
+#include "engine/kernel/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+float GraphicDrawContext::PixelsPerUnit() const { return localToScreen.ApplyVector({0.0f, 1.0f}).Magnitude(); }
+
+Vector2 GraphicDrawContext::ToDrawSpace(Vector2 local) const {
+    Vector2 p = localToScreen.Apply(local);
+    return {p.x, static_cast<float>(screenHeight) - p.y};
+}
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Color Graphic::DrawColor(float groupAlpha) const {
+    Color c = m_color * m_stateTint;
+    c.a *= groupAlpha;
+    return c;
+}
+
+bool Graphic::Raycast(Vector2 screenPoint, const GraphicDrawContext& context) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    Rect r = rt->rect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return false;
+    const Affine2D& m = context.localToScreen;
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;  // scaled to nothing
+    Affine2D toLocal = m.Inverse();
+    Vector2 local = toLocal.Apply(screenPoint);
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+}  // namespace Engine

@@ -1,0 +1,283 @@
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIMesh.h"
+
+namespace Engine {
+namespace {
+
+void DecodeUtf8(const std::string& s, std::vector<uint32_t>& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = c & (0x3Fu >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) valid = false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        out.push_back(valid ? cp : 0xFFFD);
+        i += valid ? static_cast<size_t>(extra) + 1 : 1;
+    }
+}
+
+void AppendUtf8(std::string& s, uint32_t cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Characters after or before which a line may break without a space.
+bool IsCjk(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+struct Run {
+    std::string utf8;
+    Font::Face face;
+    int width;
+};
+struct Line {
+    std::vector<Run> runs;
+    int width = 0;
+};
+
+int RunWidth(Font::Face face, const std::string& utf8, int px) {
+    TTF_Font* font = Font::Get(face, px);
+    if (!font) font = Font::Get(Font::Face::Primary, px);
+    int w = 0, h = 0;
+    if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+Line MakeLine(const uint32_t* cps, size_t count, int px) {
+    Line line;
+    for (size_t i = 0; i < count; ++i) {
+        Font::Face face = Font::FaceFor(cps[i]);
+        if (line.runs.empty() || line.runs.back().face != face) line.runs.push_back({std::string(), face, 0});
+        AppendUtf8(line.runs.back().utf8, cps[i]);
+    }
+    for (Run& run : line.runs) {
+        run.width = RunWidth(run.face, run.utf8, px);
+        line.width += run.width;
+    }
+    return line;
+}
+
+int Measure(const uint32_t* cps, size_t count, int px) { return MakeLine(cps, count, px).width; }
+
+// Breaks the text into lines no wider than `wrapWidth` pixels (0: only at line feeds).
+std::vector<Line> LayOut(const std::string& text, int px, int wrapWidth) {
+    std::vector<uint32_t> cps;
+    DecodeUtf8(text, cps);
+    std::vector<Line> lines;
+    std::vector<uint32_t> line;
+    int lineWidth = 0;
+    auto finish = [&] {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(MakeLine(line.data(), line.size(), px));
+        line.clear();
+        lineWidth = 0;
+    };
+    size_t i = 0;
+    bool wrappedInParagraph = false;
+    while (i <= cps.size()) {
+        if (i == cps.size() || cps[i] == '\n') {
+            finish();
+            wrappedInParagraph = false;
+            ++i;
+            if (i > cps.size()) break;
+            continue;
+        }
+        size_t end = i + 1;
+        bool isSpace = cps[i] == ' ';
+        bool isWord = !isSpace && !IsCjk(cps[i]);
+        if (isWord)
+            while (end < cps.size() && cps[end] != ' ' && cps[end] != '\n' && !IsCjk(cps[end])) ++end;
+        int w = Measure(&cps[i], end - i, px);
+        if (wrapWidth > 0 && !line.empty() && lineWidth + w > wrapWidth) {
+            finish();
+            wrappedInParagraph = true;
+        }
+        if (isSpace && line.empty() && wrappedInParagraph) {
+            i = end;
+            continue;
+        }
+        if (wrapWidth > 0 && isWord && w > wrapWidth) {
+            for (size_t k = i; k < end; ++k) {
+                int cw = Measure(&cps[k], 1, px);
+                if (!line.empty() && lineWidth + cw > wrapWidth) {
+                    finish();
+                    wrappedInParagraph = true;
+                }
+                line.push_back(cps[k]);
+                lineWidth += cw;
+            }
+        } else {
+            line.insert(line.end(), cps.begin() + static_cast<long>(i), cps.begin() + static_cast<long>(end));
+            lineWidth += w;
+        }
+        i = end;
+    }
+    return lines;
+}
+
+struct Metrics {
+    int lineHeight = 0;
+    int fontHeight = 0;
+    int ascent = 0;
+};
+
+bool GetMetrics(int px, float lineSpacing, Metrics& m) {
+    TTF_Font* primary = Font::Get(Font::Face::Primary, px);
+    if (!primary) return false;
+    m.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(primary) * lineSpacing)));
+    m.fontHeight = TTF_FontHeight(primary);
+    m.ascent = TTF_FontAscent(primary);
+    return true;
+}
+
+SDL_Surface* Rasterise(const std::vector<Line>& lines, const Metrics& m, int px, int horizontal) {
+    int width = 1;
+    for (const Line& l : lines) width = std::max(width, l.width);
+    int height = std::max(1, static_cast<int>(lines.size() - 1) * m.lineHeight + m.fontHeight);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target) return nullptr;
+    // White and clear: blending white glyphs onto it keeps their edges white.
+    SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, 255, 255, 255, 0));
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        int x = horizontal == 0 ? 0 : horizontal == 1 ? (width - line.width) / 2 : width - line.width;
+        int baseline = static_cast<int>(i) * m.lineHeight + m.ascent;
+        for (const Run& run : line.runs) {
+            TTF_Font* font = Font::Get(run.face, px);
+            if (!font) font = Font::Get(Font::Face::Primary, px);
+            SDL_Surface* glyphs = font ? TTF_RenderUTF8_Blended(font, run.utf8.c_str(), white) : nullptr;
+            if (glyphs) {
+                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                SDL_Rect dst{x, baseline - TTF_FontAscent(font), glyphs->w, glyphs->h};
+                SDL_BlitSurface(glyphs, nullptr, target, &dst);
+                SDL_FreeSurface(glyphs);
+            }
+            x += run.width;
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+Text::Text(const Text& other)
+    : Graphic(other),
+      m_text(other.m_text),
+      m_fontSize(other.m_fontSize),
+      m_alignment(other.m_alignment),
+      m_wrap(other.m_wrap),
+      m_lineSpacing(other.m_lineSpacing) {}
+
+Text::~Text() { ReleaseTexture(); }
+
+void Text::ReleaseTexture() {
+    if (m_cache.texture && m_cache.generation == CanvasSystem::rendererGeneration())
+        SDL_DestroyTexture(m_cache.texture);
+    m_cache = Cache{};
+}
+
+Vector2 Text::GetPreferredSize(float width) const {
+    Metrics m;
+    if (m_text.empty() || m_fontSize < 1 || !GetMetrics(m_fontSize, m_lineSpacing, m)) return {};
+    int wrap = width > 0.0f ? std::max(1, static_cast<int>(std::floor(width))) : 0;
+    std::vector<Line> lines = LayOut(m_text, m_fontSize, wrap);
+    int w = 0;
+    for (const Line& l : lines) w = std::max(w, l.width);
+    int h = static_cast<int>(lines.size() - 1) * m.lineHeight + m.fontHeight;
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Text::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
+    RectTransform* rt = rectTransform();
+    if (!rt || m_text.empty() || m_fontSize < 1) return;
+    Color color = DrawColor(context.alpha);
+    if (color.a <= 0.0f) return;
+    float ppuY = context.PixelsPerUnit();
+    float ppuX = context.localToScreen.ApplyVector({1.0f, 0.0f}).Magnitude();
+    if (ppuX <= 1e-6f || ppuY <= 1e-6f) return;
+    Rect r = rt->rect();
+    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(m_fontSize) * ppuY)));
+    int wrapWidth = m_wrap ? std::max(1, static_cast<int>(std::floor(r.width * ppuX + 0.5f))) : 0;
+    int horizontal = static_cast<int>(m_alignment) % 3;
+    int vertical = static_cast<int>(m_alignment) / 3;
+
+    int generation = CanvasSystem::rendererGeneration();
+    bool stale = !m_cache.texture || m_cache.generation != generation || m_cache.renderer != renderer ||
+                 m_cache.text != m_text || m_cache.pixelSize != px || m_cache.wrapWidth != wrapWidth ||
+                 m_cache.horizontal != horizontal || m_cache.lineSpacing != m_lineSpacing;
+    if (stale) {
+        ReleaseTexture();
+        Metrics m;
+        if (!GetMetrics(px, m_lineSpacing, m)) return;
+        SDL_Surface* surface = Rasterise(LayOut(m_text, px, wrapWidth), m, px, horizontal);
+        if (!surface) return;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+        m_cache = {m_text, px, wrapWidth, horizontal, m_lineSpacing, texture, renderer, generation, surface->w,
+                   surface->h};
+        SDL_FreeSurface(surface);
+        if (!texture) return;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+
+    float bw = static_cast<float>(m_cache.width) / ppuX;
+    float bh = static_cast<float>(m_cache.height) / ppuY;
+    float x0 = r.x + (r.width - bw) * 0.5f * static_cast<float>(horizontal);
+    float y0 = vertical == 0 ? r.yMax() - bh : vertical == 1 ? r.y + (r.height - bh) * 0.5f : r.y;
+    const Vector2 local[4] = {{x0, y0}, {x0, y0 + bh}, {x0 + bw, y0 + bh}, {x0 + bw, y0}};
+    Vector2 points[4];
+    for (int i = 0; i < 4; ++i) points[i] = context.ToDrawSpace(local[i]);
+    const Affine2D& m = context.localToScreen;
+    if (m.b == 0.0f && m.c == 0.0f) {  // upright: sit on whole pixels so the glyphs stay sharp
+        Vector2 snap{std::round(points[1].x) - points[1].x, std::round(points[1].y) - points[1].y};
+        for (Vector2& p : points) p += snap;
+    }
+    const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    UIMesh& mesh = UIMesh::Begin(color);
+    mesh.AddQuad(points, uvs);
+    mesh.Draw(renderer, m_cache.texture);
+}
+
+}  // namespace Engine

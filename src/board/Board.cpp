@@ -138,22 +138,36 @@ Board::BubbleList& Board::GetKind(BubbleKind::Type type) {
     return m_bubbleKindList[static_cast<size_t>(index)];
 }
 
-bool Board::CanPlace(Vector2Int anchor, BubblePattern::Type pattern, int rotation) const {
+Board::Placement Board::TestPlacement(Vector2Int anchor, BubblePattern::Type pattern, int rotation) const {
     const auto points = BubblePattern::GetOffsetPoints(anchor, pattern, rotation);
-    if (points.empty()) return false;
+    if (points.empty()) return Placement::Outside;
     for (const Vector2Int offset : points) {
         const Vector2Int p = anchor + offset;
-        if (!IsInStore(p)) return false;
-        if (m_ringBuffer.GetCell(m_ringBuffer.GridPositionToBufferIndex(p)) != nullptr) return false;
+        if (!IsInStore(p)) return Placement::Outside;
+        if (m_topRowY != kInvalidRowY) {
+            const int64_t top = std::max<int64_t>(m_topRowY, p.y);
+            const int64_t bottom = std::min<int64_t>(m_bottomRowY, p.y);
+            if (top - bottom >= m_ringBuffer.height()) return Placement::BeyondRows;
+        }
+        if (m_ringBuffer.GetCell(m_ringBuffer.GridPositionToBufferIndex(p)) != nullptr) return Placement::Taken;
     }
-    return true;
+    return Placement::Free;
+}
+
+bool Board::CanPlace(Vector2Int anchor, BubblePattern::Type pattern, int rotation) const {
+    switch (TestPlacement(anchor, pattern, rotation)) {
+        case Placement::Free: return true;
+        case Placement::Taken: Engine::Log::Error("CreateBlock " + PointToString(anchor) + " is Not empty"); break;
+        case Placement::Outside: Engine::Log::Error("CreateBlock " + PointToString(anchor) + " is outside the board"); break;
+        case Placement::BeyondRows:
+            Engine::Log::Error("CreateBlock " + PointToString(anchor) + " is beyond the rows the board can hold");
+            break;
+    }
+    return false;
 }
 
 OnBoardBubble* Board::CreateBubble(const BubbleDef& def) {
-    if (!CanPlace(def.pos, def.patternType, def.rotation)) {
-        Engine::Log::Error("CreateBlock " + PointToString(def.pos) + " is Not empty");
-        return nullptr;
-    }
+    if (!CanPlace(def.pos, def.patternType, def.rotation)) return nullptr;
     std::unique_ptr<OnBoardBubble> record = OnBoardBubble::CreateBubble(def.kindType);
     record->def = def;
     record->bubbleSystem = m_bubbleSystem;
@@ -168,10 +182,7 @@ bool Board::ReAttachBubbleOnBoard(OnBoardBubble& bubble) {
         Engine::Log::Error("ReAttachBubbleOnBoard " + PointToString(bubble.pos()) + " is on the board already");
         return false;
     }
-    if (!CanPlace(bubble.pos(), bubble.def.patternType, bubble.def.rotation)) {
-        Engine::Log::Error("CreateBlock " + PointToString(bubble.pos()) + " is Not empty");
-        return false;
-    }
+    if (!CanPlace(bubble.pos(), bubble.def.patternType, bubble.def.rotation)) return false;
     AttachBubbleOnBoard(bubble);
     return true;
 }

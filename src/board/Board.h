@@ -127,7 +127,11 @@ protected:
     void Start() override;
 
 private:
-    /// Whether every cell of the pattern at `anchor` can be taken: inside the store and free.
+    enum class Placement { Free, Taken, Outside, BeyondRows };
+    /// Whether every cell of the pattern at `anchor` can be taken: inside the store's columns, within the
+    /// rows the store holds together with the board's rows, and free.
+    Placement TestPlacement(Engine::Vector2Int anchor, BubblePattern::Type pattern, int rotation) const;
+    /// True when the cells can be taken; logs the refusal otherwise.
     bool CanPlace(Engine::Vector2Int anchor, BubblePattern::Type pattern, int rotation) const;
     bool IsInStore(Engine::Vector2Int p) const;
     void ReleaseCell(BoardGrid_Cell* cell);

@@ -41,6 +41,7 @@ public:
 
     BoardManager();
     ~BoardManager() override;
+    BoardManager(const BoardManager&) = delete;
 
     // Building.
     /// Builds the board from the level's bubbles, then fixes the roof row.

@@ -28,6 +28,7 @@ public:
 
     BubbleSystem();
     ~BubbleSystem() override;
+    BubbleSystem(const BubbleSystem&) = delete;
 
     /// The first controller of type T in the controller list, or null.
     template <typename T>

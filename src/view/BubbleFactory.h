@@ -35,6 +35,9 @@ public:
         BubbleDef bubbleDef;
     };
 
+    BubbleFactory() = default;
+    BubbleFactory(const BubbleFactory&) = delete;
+
     /// A set-up view of the definition's type under `parent`: pooled when one is idle, else new.
     BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Engine::Transform* parent, bool construct);
     /// Returns a view no longer shown to its type's pool, or destroys it when that pool is full or missing.

@@ -202,7 +202,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
         skin.colorIndex = static_cast<int>(i);
         resource->m_colorSkinDescList.push_back(std::move(skin));
     }
-    resource->m_blockerSprites = {Ring(0.3f, {0.18f, 0.18f, 0.22f, 0.95f}), Ring(0.08f, {0.18f, 0.18f, 0.22f, 0.6f})};
+    resource->m_blockerSprites = {Ring(0.3f, {0.20f, 0.20f, 0.24f, 0.95f}), Ring(0.12f, {0.95f, 0.95f, 1.0f, 0.85f})};
     resource->m_wingSprites = {Ring(0.12f, {1.0f, 1.0f, 1.0f, 0.9f})};
     resource->m_cuttleFishInkSprite = ShadedDisc({0.12f, 0.08f, 0.18f, 0.8f});
 

@@ -25,6 +25,8 @@ public:
 
 protected:
     void OnCloned(const Engine::CloneMap& map) override;
+    /// A view destroyed with its scene leaves the timbo rules as well.
+    void OnDestroy() override { OnRemove(); }
 };
 
 }  // namespace Morvu::BubbleGameNS

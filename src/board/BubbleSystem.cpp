@@ -1,27 +1,118 @@
 #include "board/BubbleSystem.h"
 
+#include <algorithm>
+
 #include "board/BoardManager.h"
+#include "board/BoardModifier.h"
+#include "board/BoardScroller.h"
 #include "board/BubbleBugController.h"
 #include "board/BubbleController.h"
+#include "board/BubbleControllerManager.h"
+#include "board/BubbleDefExtension.h"
+#include "board/BubbleDropManager.h"
+#include "board/BubbleFinder.h"
+#include "board/BubbleScoreController.h"
 #include "board/BubbleSmokeController.h"
+#include "board/BubbleSoundController.h"
 #include "board/BubbleWingController.h"
+#include "board/DirectionalLaserController.h"
+#include "board/GemCollectController.h"
+#include "board/IResetState.h"
+#include "board/ITickable.h"
 #include "board/OnBoardBubble.h"
+#include "board/StarCollectController.h"
 #include "board/TimboController.h"
+#include "core/ListPool.h"
+#include "data/MorvuAnalytics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
+#include "play/BubbleGameTarget.h"
+#include "play/BubbleMovement.h"
+#include "play/BubbleTurret.h"
+#include "play/CollectAttachedBubbleController.h"
+#include "view/BubbleSpring.h"
+#include "view/BubbleFactory.h"
+#include "view/BubbleSpringPointForce.h"
+#include "view/BubbleView.h"
+#include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
 
-BubbleSystem::BubbleSystem() {
+using Engine::Vector2;
+using Engine::Vector2Int;
+using Tag = BubbleTagDef::Tag;
+
+// The solve queue.
+
+BubbleSystem::SolveBubbleInfo& BubbleSystem::SolveBubbleQueue::Add(OnBoardBubble* source, Reason reason) {
+    if (Empty()) Clear();
+    SolveBubbleInfo& entry = m_entries.emplace_back();
+    entry.reason = reason;
+    entry.sourceBubble = source;
+    return entry;
+}
+
+BubbleSystem::SolveBubbleInfo BubbleSystem::SolveBubbleQueue::TakeFirst() {
+    SolveBubbleInfo entry = std::move(m_entries[m_head++]);
+    if (Empty()) Clear();
+    return entry;
+}
+
+void BubbleSystem::SolveBubbleQueue::Clear() {
+    m_entries.clear();
+    m_head = 0;
+}
+
+void BubbleSystem::ProcessingContext::OnStart(int32_t boardRemoveVersion) {
+    modifierCompleteCount = 0;
+    changeState_stage0_fired = false;
+    changeState_stage1_fired = false;
+    positiveBoardModifierCount = 0;
+    hangElapsedTime = 0.0f;
+    boardScrollElapsedTime = 0.0f;
+    wingStartElapsedTime = 0.0f;
+    isPlayerBubbleCauseColorMatch = false;
+    bubbleRemoveVersionForHang = boardRemoveVersion;
+    bubbleRemoveVersionStart = boardRemoveVersion;
+    ignoreBubbleList.clear();
+}
+
+// Set-up.
+
+BubbleSystem::BubbleSystem()
+    : m_scoreController(std::make_unique<BubbleScoreController>()),
+      m_soundController(std::make_unique<BubbleSoundController>()),
+      m_gemCollectController(std::make_unique<GemCollectController>()),
+      m_starCollectController(std::make_unique<StarCollectController>()),
+      m_bubbleControllerManager(std::make_unique<BubbleControllerManager>()) {
+    CreateBubbleController();
+}
+
+BubbleSystem::~BubbleSystem() = default;
+
+void BubbleSystem::CreateBubbleController() {
+    m_bubbleControllerList.clear();
     m_bubbleControllerList.push_back(std::make_unique<BubbleBugController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleSmokeController>());
+    m_bubbleControllerList.push_back(std::make_unique<DirectionalLaserController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleWingController>());
     m_bubbleControllerList.push_back(std::make_unique<TimboController>());
     m_bubbleBugController = GetBubbleController<BubbleBugController>();
+    m_directionalLaserController = GetBubbleController<DirectionalLaserController>();
     m_wingController = GetBubbleController<BubbleWingController>();
     m_timboController = GetBubbleController<TimboController>();
 }
 
-BubbleSystem::~BubbleSystem() = default;
+void BubbleSystem::Awake() {
+    RegisterProcessor();
+    m_bubbleControllerManager->Init(this);
+    m_soundController->Init(this);
+    m_scoreController->Init(this);
+    m_gemCollectController->Init(this);
+    m_starCollectController->Init(this);
+}
 
 void BubbleSystem::Start() {
     m_bubbleGame = BubbleGame::Instance();
@@ -34,10 +125,410 @@ void BubbleSystem::Start() {
     for (const auto& controller : m_bubbleControllerList) controller->Init(this);
 }
 
-void BubbleSystem::RemoveBug(OnBoardBubble& bubble) {
-    if (bubble.bubbleBug == nullptr) return;
-    if (m_bubbleBugController != nullptr) m_bubbleBugController->RemoveBug(*bubble.bubbleBug);
-    bubble.bubbleBug = nullptr;
+// Per-frame drive.
+
+void BubbleSystem::Tick(bool gameIsStarted, bool gameIsSetup) {
+    if (gameIsSetup && m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr) m_bubbleGame->m_turret->Tick();
+    if (!gameIsStarted) return;
+    if (m_boardScroller != nullptr) m_boardScroller->TickFocusTargetView();
+    for (const auto& controller : m_bubbleControllerList)
+        if (auto* tickable = dynamic_cast<ITickable*>(controller.get())) tickable->Tick();
+}
+
+void BubbleSystem::FixedUpdate() {
+    if (m_gameCtx == nullptr || !m_gameCtx->gameIsStarted || m_boardManager == nullptr) return;
+    m_boardManager->UpdateVisibleBubbleSpring(Engine::Time::fixedDeltaTime());
+}
+
+void BubbleSystem::LateUpdate() {
+    if (m_gameCtx == nullptr || !m_gameCtx->gameIsStarted) return;
+    m_scoreController->LateUpdate();
+}
+
+void BubbleSystem::OnLevelLoadComplete() {
+    for (const auto& controller : m_bubbleControllerList) controller->LevelLoadComplete();
+}
+
+void BubbleSystem::ResetState() {
+    for (const auto& controller : m_bubbleControllerList)
+        if (auto* resettable = dynamic_cast<IResetState*>(controller.get())) resettable->ResetState();
+    m_starCount = 0;
+    m_combo = 0;
+    m_scoreController->ResetState();
+    if (m_effectManager != nullptr) m_effectManager->ResetState();
+    m_gemCollectController->ResetState();
+    if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->ResetState();
+}
+
+// Queries.
+
+bool BubbleSystem::IsBusy() const {
+    return m_context.isRunning || !m_busyLockObjects.empty() ||
+           (m_wingController != nullptr && m_wingController->IsRunning());
+}
+
+bool BubbleSystem::HasAnyControllerBusy() const {
+    return std::any_of(m_bubbleControllerList.begin(), m_bubbleControllerList.end(),
+                       [](const auto& controller) { return controller->IsRunning(); });
+}
+
+bool BubbleSystem::IsPlayerBubble(const OnBoardBubble& bubble) const {
+    return m_context.playerBubble != nullptr && m_context.playerBubble->onBoardBubble == &bubble;
+}
+
+void BubbleSystem::ClearStateHit() {
+    for (OnBoardBubble* bubble : m_board->m_bubbles) bubble->wasHit = false;
+}
+
+void BubbleSystem::UpdateBoardColor() {
+    if (m_boardManager == nullptr || !m_boardManager->UpdateBubbleColorStats()) return;
+    if (m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr) m_bubbleGame->m_turret->OnBoardColorChanged();
+}
+
+void BubbleSystem::GetIsolatedTimbo(std::vector<OnBoardBubble*>& list) const {
+    std::vector<OnBoardBubble*>* neighbours = ListPool<OnBoardBubble*>::Get();
+    for (OnBoardBubble* roof : m_board->m_nailedBubbles) {
+        if (roof->isMarkedTobeRemoved || !BubbleDefExtension::HasAnyTag(roof->def, Tag::Timbo)) continue;
+        neighbours->clear();
+        m_bubbleFinder->GetNeighbourBubbles(*roof, *neighbours, OnBoardBubble::NextVersion());
+        if (neighbours->empty()) list.push_back(roof);
+    }
+    ListPool<OnBoardBubble*>::Release(neighbours);
+}
+
+int32_t BubbleSystem::CalculateCurrentOnBoardScore() const {
+    int32_t count = 0;
+    for (const OnBoardBubble* bubble : m_board->m_bubbles)
+        if (!bubble->isMarkedTobeRemoved) ++count;
+    const int32_t shots =
+        m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr ? m_bubbleGame->m_turret->GetBubbleCount() : 0;
+    return (20 + 20 * m_combo) * count + BubbleScoreController::EmitBubbleScore * shots;
+}
+
+Engine::Routine BubbleSystem::WaitDropBubbleCompleteCo() {
+    co_await Engine::WaitWhile(
+        [this] { return m_bubbleDropManager->HasBubbleDroping() || m_bubbleDropManager->m_inDrapStartCount > 0; });
+}
+
+Engine::Routine BubbleSystem::WaitDropAllOnBoardBubbleCo() {
+    std::vector<OnBoardBubble*>* list = ListPool<OnBoardBubble*>::Get();
+    for (OnBoardBubble* bubble : m_board->m_bubbles)
+        if (!bubble->isMarkedTobeRemoved) list->push_back(bubble);
+    if (!list->empty()) {
+        m_bubbleDropManager->StartDropBubble(*list, m_combo, false, {});
+        co_await WaitDropBubbleCompleteCo();
+    }
+    ListPool<OnBoardBubble*>::Release(list);
+}
+
+// The solve queue and the chain.
+
+BubbleSystem::SolveBubbleInfo& BubbleSystem::AddBubbleToSolve(OnBoardBubble* bubble, Reason reason) {
+    m_context.debugMaxTriggerCount = std::max(m_context.debugMaxTriggerCount, m_context.solveBubbleList.Count());
+    return m_context.solveBubbleList.Add(bubble, reason);
+}
+
+BubbleSystem::SolveBubbleInfo& BubbleSystem::AddBubbleToSolve(OnBoardBubble* bubble,
+                                                              const std::shared_ptr<BoardModifier>& modifier) {
+    SolveBubbleInfo& entry = AddBubbleToSolve(bubble, Reason::BoardModifier);
+    entry.boardModifier = modifier;
+    return entry;
+}
+
+bool BubbleSystem::SolveBubble(SolveBubbleInfo& entry) {
+    for (const SolveBubbleProcessor& processor : m_bubbleProcessor)
+        if (processor(*entry.sourceBubble, entry)) return true;
+    return false;
+}
+
+void BubbleSystem::DrainSolveQueue(const PlayerBubbleInfo* roundShot) {
+    SolveBubbleQueue& queue = m_context.solveBubbleList;
+    while (!queue.Empty()) {
+        SolveBubbleInfo entry = queue.TakeFirst();
+        OnBoardBubble* bubble = entry.sourceBubble;
+        if (bubble == nullptr || bubble->isMarkedTobeRemoved) continue;
+        if (!bubble->isOnBoard() && (roundShot == nullptr || roundShot->onBoardBubble != bubble)) continue;
+        if (!SolveBubble(entry)) Engine::Log::Error("Bubble $" + Board::PointToString(bubble->pos()) + " is not processed");
+    }
+}
+
+// Board modifiers.
+
+void BubbleSystem::StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier,
+                                      const std::vector<OnBoardBubble*>& bubbles, bool markInModify) {
+    modifier->Init(this);
+    if (markInModify)
+        for (OnBoardBubble* bubble : bubbles) ++bubble->inModify;
+    m_context.runningBoardModifiers.push_back(modifier);
+    modifier->Start();
+}
+
+void BubbleSystem::OnBoardModifierStart(BoardModifier&) { m_context.hangElapsedTime = 0.0f; }
+
+void BubbleSystem::OnBoardModifierCompleted(BoardModifier& modifier) {
+    if (modifier.IsPositive()) ++m_context.positiveBoardModifierCount;
+    auto& running = m_context.runningBoardModifiers;
+    running.erase(std::remove_if(running.begin(), running.end(),
+                                 [&](const std::shared_ptr<BoardModifier>& item) { return item.get() == &modifier; }),
+                  running.end());
+    ++m_context.modifierCompleteCount;
+}
+
+// The round.
+
+std::shared_ptr<PlayerBubbleInfo> BubbleSystem::CreatePlayerBubble(BubbleView* view) const {
+    auto shot = std::make_shared<PlayerBubbleInfo>();
+    shot->bubbleView = view;
+    if (view != nullptr && view->m_def != nullptr) shot->bubbleDef = *view->m_def;
+    if (m_gameCtx != nullptr) {
+        shot->cellRadius = m_gameCtx->cellRadius;
+        shot->cellInnerRadius = m_gameCtx->cellInnerRadius;
+    }
+    return shot;
+}
+
+bool BubbleSystem::ShootPlayerBubble(BubbleView* view, Vector2 direction) {
+    if (m_context.isRunning) {
+        Engine::Log::Error("ShootPlayerBubble refused: the round of the last shot is still running");
+        return false;
+    }
+    std::shared_ptr<PlayerBubbleInfo> shot = CreatePlayerBubble(view);
+    m_context.playerBubble = shot;
+    StartRoutine(ProcessPlayerBubbleMove(shot, direction));
+    return true;
+}
+
+void BubbleSystem::EndPlayerBubbleMove(PlayerBubbleInfo& playerBubble) {
+    if (BubbleDefExtension::HasAnyTag(playerBubble.bubbleDef, Tag::Booster)) ++m_context.positiveBoardModifierCount;
+    m_context.isPlayerBubbleMoving = false;
+}
+
+void BubbleSystem::OnBubbleOverlapByPlayerBubbleWhileMove(BubbleView*, OnBoardBubble& bubble) {
+    auto& ignore = m_context.ignoreBubbleList;
+    if (std::find(ignore.begin(), ignore.end(), bubble.pos()) != ignore.end()) return;
+    ignore.push_back(bubble.pos());
+    if (!bubble.isMarkedTobeRemoved) AddBubbleToSolve(&bubble, Reason::MovingBooster);
+}
+
+Engine::Routine BubbleSystem::ProcessPlayerBubbleMove(std::shared_ptr<PlayerBubbleInfo> playerBubble,
+                                                      Vector2 direction) {
+    m_context.isRunning = true;
+    m_context.isPlayerBubbleMoving = true;
+    if (m_bubbleMovement != nullptr) m_bubbleMovement->StartMove(*playerBubble, direction);
+    co_await ProcessBubbleCo();
+    // A shot fired from the round's completion already owns the context.
+    if (m_context.playerBubble == playerBubble) m_context.playerBubble.reset();
+}
+
+bool BubbleSystem::CanDropBeCollected(const PlayerBubbleInfo* roundShot) {
+    return roundShot != nullptr && !BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::Booster);
+}
+
+bool BubbleSystem::IsIdle() const {
+    return m_context.runningBoardModifiers.empty() && m_context.solveBubbleList.Empty() && !HasAnyControllerBusy();
+}
+
+bool BubbleSystem::ShouldTickHang() const {
+    const ProcessingContext& ctx = m_context;
+    const bool wingWanders = m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
+    return ctx.bubbleRemoveVersionForHang != m_board->m_bubbleRemoveVersion && m_blockTickHang <= 0 &&
+           ctx.hangElapsedTime > kHangDelay && !m_boardScroller->m_focusingTarget && ctx.solveBubbleList.Empty() &&
+           !wingWanders;
+}
+
+void BubbleSystem::TickBoardScroll() {
+    if (m_boardScroller->m_focusingTarget) return;
+    m_context.boardScrollElapsedTime += Engine::Time::deltaTime();
+    if (m_context.boardScrollElapsedTime >= kBoardScrollDelay) {
+        m_context.boardScrollElapsedTime = 0.0f;
+        m_boardScroller->RequestFocusTargetView();
+    }
+}
+
+Engine::Routine BubbleSystem::TickHangCo() {
+    co_await Engine::WaitForEndOfFrame();
+    ProcessingContext& ctx = m_context;
+    ctx.bubbleRemoveVersionForHang = m_board->m_bubbleRemoveVersion;
+    ctx.hangElapsedTime = 0.0f;
+    m_bubbleFinder->FlushBubbles();
+    std::vector<OnBoardBubble*>* list = ListPool<OnBoardBubble*>::Get();
+    m_bubbleFinder->GetNotFlushBubbles(*list);
+    GetIsolatedTimbo(*list);
+    for (size_t i = list->size(); i-- > 0;) {
+        OnBoardBubble* bubble = (*list)[i];
+        const bool queued = std::any_of(ctx.solveBubbleList.begin(), ctx.solveBubbleList.end(),
+                                        [&](const SolveBubbleInfo& entry) { return entry.sourceBubble == bubble; });
+        if (bubble->inModify > 0 || queued) {
+            (*list)[i] = list->back();
+            list->pop_back();
+        }
+    }
+    const bool dropped = !list->empty();
+    if (dropped) m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(ctx.playerBubble.get()), {});
+    ListPool<OnBoardBubble*>::Release(list);
+    if (dropped) co_await Engine::WaitWhile([this] { return m_bubbleDropManager->m_inDrapStartCount > 0; });
+}
+
+Engine::Routine BubbleSystem::ProcessBubbleCo() {
+    ProcessingContext& ctx = m_context;
+    ctx.OnStart(m_board->m_bubbleRemoveVersion);
+    std::shared_ptr<PlayerBubbleInfo> roundShot = ctx.playerBubble;
+    bool comboIsUpdate = false;
+    bool bubbleIsMoveEnd = false;
+    int32_t nextCombo = m_combo;
+    BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
+    auto visibleTopRow = [this] { return m_boardManager->GetVisibleTopRow(true, 1); };
+
+    while (true) {
+        if (ctx.solveBubbleList.Empty()) co_await Engine::NextFrame();
+
+        if (roundShot != nullptr && roundShot->onBoardBubble == nullptr && !ctx.isPlayerBubbleMoving) {
+            if (!BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::FireBall) &&
+                !AttachPlayerBubbleOnBoard(*roundShot)) {
+                if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(roundShot->bubbleView);
+                roundShot->bubbleView = nullptr;
+                roundShot.reset();
+            }
+            bubbleIsMoveEnd = true;
+        }
+
+        if (m_board->m_bubbleRemoveVersion != ctx.bubbleRemoveVersionStart)
+            ctx.hangElapsedTime += Engine::Time::deltaTime();
+
+        DrainSolveQueue(roundShot.get());
+
+        if (ShouldTickHang()) co_await TickHangCo();
+
+        if (!bubbleIsMoveEnd) continue;
+
+        if (target != nullptr) {
+            target->CheckTargetCompleted();
+            target->TriggerTargetChanged();
+        }
+
+        if (!ctx.changeState_stage0_fired && ctx.runningBoardModifiers.empty() &&
+            std::none_of(ctx.solveBubbleList.begin(), ctx.solveBubbleList.end(), [](const SolveBubbleInfo& entry) {
+                return entry.reason == Reason::PlayerBubbleCollided;
+            })) {
+            ctx.changeState_stage0_fired = true;
+            m_bubbleControllerManager->ChangeState(0, visibleTopRow());
+            continue;
+        }
+
+        TickBoardScroll();
+
+        if (!IsIdle()) continue;
+
+        if (!comboIsUpdate) {
+            comboIsUpdate = true;
+            BoosterManager* boosters = m_bubbleGame != nullptr ? m_bubbleGame->m_boosterManager : nullptr;
+            if (ctx.positiveBoardModifierCount > 0) {
+                ++nextCombo;
+                if (roundShot != nullptr && !BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::Booster) &&
+                    boosters != nullptr)
+                    boosters->UpdateComboRewardBooster(true);
+            } else {
+                nextCombo = 0;
+                if (boosters != nullptr) boosters->UpdateComboRewardBooster(false);
+            }
+        }
+        const bool bugMoving = m_bubbleBugController != nullptr && m_bubbleBugController->m_isBugMoving;
+        if (bugMoving || !ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty()) continue;
+        if (!ctx.changeState_stage1_fired) {
+            ctx.changeState_stage1_fired = true;
+            m_bubbleControllerManager->ChangeState(1, visibleTopRow());
+            continue;
+        }
+        m_bubbleFinder->FlushBubbles();
+        std::vector<OnBoardBubble*>* list = ListPool<OnBoardBubble*>::Get();
+        m_bubbleFinder->GetNotFlushBubbles(*list);
+        GetIsolatedTimbo(*list);
+        m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(roundShot.get()), {});
+        ListPool<OnBoardBubble*>::Release(list);
+        const bool wingWanders = m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
+        if (!wingWanders && IsIdle()) break;
+    }
+
+    co_await Engine::WaitWhile([this] { return m_bubbleDropManager->m_inDrapStartCount > 0; });
+    ClearStateHit();
+    m_combo = nextCombo;
+    if (!m_boardScroller->m_focusingTarget) m_boardScroller->RequestFocusTargetView();
+    co_await Engine::WaitWhile([this] { return m_boardScroller->m_focusingTarget && m_gameCtx->gameIsStarted; });
+    if (target != nullptr) target->TriggerTargetChanged();
+    UpdateBoardColor();
+    ctx.isRunning = false;
+    if (m_bubbleGame != nullptr) m_bubbleGame->OnRoundCompleted();
+}
+
+bool BubbleSystem::CalculateTargetCellPosition(PlayerBubbleInfo& playerBubble) {
+    playerBubble.gridPoint = m_board->WorldPositionToOffsetPoint(playerBubble.bubbleView->transform().position());
+    playerBubble.hasValidCellPosition = m_board->IsCellEmpty(playerBubble.gridPoint);
+    const bool usable = playerBubble.hasValidCellPosition || playerBubble.cannotAttachToBoard;
+    if (!usable)
+        Engine::Log::Error("CalculateTargetCellPosition, error pos " + Board::PointToString(playerBubble.gridPoint));
+    return usable;
+}
+
+bool BubbleSystem::AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble) {
+    BubbleView* view = playerBubble.bubbleView;
+    if (view == nullptr) return false;
+    if (!CalculateTargetCellPosition(playerBubble)) {
+        MorvuAnalytics::Instance().ReportException(
+            "invalid position for " + Board::PointToString(playerBubble.gridPoint) +
+            ", bubbleType:" + std::string(BubbleKind::ToString(playerBubble.bubbleDef.kindType)));
+        return false;
+    }
+    playerBubble.bubbleDef.pos = playerBubble.gridPoint;
+    if (view->m_def != nullptr) view->m_def->pos = playerBubble.gridPoint;
+
+    if (playerBubble.cannotAttachToBoard) {
+        playerBubble.detachedRecord = OnBoardBubble::CreateBubble(playerBubble.bubbleDef.kindType);
+        OnBoardBubble& record = *playerBubble.detachedRecord;
+        record.def = playerBubble.bubbleDef;
+        record.Init(this);
+        record.boardPosition = m_board->OffsetPointToBoardPosition(record.pos());
+        view->transform().SetParent(m_board->m_bubbleContainerTransform, true);
+        record.bubbleView = view;
+        view->AttachToOnBoardBubble(&record);
+        view->m_def = &record.def;
+    } else if (!m_boardManager->AttachPlayerBubbleOnBoard(*view)) {
+        return false;
+    }
+
+    OnBoardBubble* record = view->m_onBoardBubble;
+    if (!BubbleDefExtension::HasAnyTag(playerBubble.bubbleDef, Tag::Booster) &&
+        playerBubble.gridPoint.y == m_boardManager->m_levelStartTopRow)
+        m_boardManager->AddToRoof(*record);
+    playerBubble.onBoardBubble = record;
+    ++m_context.playerBubbleAttachVersion;
+
+    if (m_bubbleSpringPointForce != nullptr)
+        m_bubbleSpringPointForce->AddDirectionalForce(view->transform().position(), playerBubble.dir);
+    if (record->bubbleSpring != nullptr) record->bubbleSpring->AddForce(playerBubble.dir * kShotSpringForce);
+
+    SolveBubbleInfo entry;
+    entry.reason = Reason::PlayerBubble;
+    entry.sourceBubble = record;
+    SolveBubble(entry);
+    OnPlayerBubbleAttach(playerBubble);
+    return true;
+}
+
+void BubbleSystem::OnPlayerBubbleAttach(PlayerBubbleInfo& playerBubble) {
+    OnBoardBubble& shot = *playerBubble.onBoardBubble;
+    if (shot.def.color == 0 && !BubbleDefExtension::HasAnyTag(shot.def, Tag::MatchAllColor)) return;
+    std::vector<OnBoardBubble*>* neighbours = ListPool<OnBoardBubble*>::Get();
+    m_bubbleFinder->GetNeighbourBubbles(shot.pos(), shot.def.patternType, shot.def.rotation, *neighbours,
+                                        OnBoardBubble::NextVersion());
+    for (OnBoardBubble* neighbour : *neighbours) {
+        if (neighbour->isMarkedTobeRemoved || neighbour->def.blockerCloseState) continue;
+        SolveBubbleInfo entry;
+        entry.reason = Reason::PlayerBubbleCollided;
+        entry.sourceBubble = neighbour;
+        entry.arg = &shot;
+        SolveBubble(entry);
+    }
+    ListPool<OnBoardBubble*>::Release(neighbours);
 }
 
 }  // namespace Morvu::BubbleGameNS

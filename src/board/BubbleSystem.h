@@ -1,30 +1,145 @@
 #pragma once
 // The rule engine of the game scene.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
+#include "board/BubbleDef.h"
+#include "board/BubbleSpirit.h"
+#include "board/EffectCauseReason.h"
+#include "board/PlayerBubbleInfo.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
+#include "engine/kernel/Routine.h"
 
 namespace Morvu::BubbleGameNS {
 
 class Board;
 class BoardManager;
 class BoardScroller;
+class BubbleBugContext;
+class BubbleDropManager;
+class BubbleFinder;
 class BubbleGame;
 class BubbleGameContext;
+class BubbleMovement;
+class BubbleSpringPointForce;
+class BubbleView;
 class CollectAttachedBubbleController;
+class EffectManager;
 class OnBoardBubble;
 
-/// Resolves each shot on the board and owns the special-bubble controllers, which it keeps in one list in a
-/// fixed order.
+/// Resolves each shot on the board. A round begins when the level controller hands over the shot and ends
+/// when the board is idle again: the shot attaches, every bubble something happened to goes through one
+/// first-in first-out solve queue into the processor chain, whose processors pop bubbles and start timed board
+/// modifiers that feed the same queue; cut-off bubbles fall, the controllers switch their stages, and the
+/// level controller is told once that the round is complete. Also owns the special-bubble controllers (one
+/// list in a fixed order), the score, the combo and the stars.
 class BubbleSystem : public Engine::Component {
 public:
     class BubbleController;
+    class ITickable;
+    class IChangeState;
+    class IResetState;
+    class BubbleControllerManager;
     class BubbleBugController;
     class BubbleSmokeController;
     class DirectionalLaserController;
     class BubbleWingController;
     class TimboController;
+    class BubbleScoreController;
+    class StarCollectController;
+    class BubbleSoundController;
+    class GemCollectController;
+    class BoardModifier;
+    class BaseColorMatchBoardModifier;
+    class ColorMatchBoardModifier;
+    class RainbowBoardModifier;
+    class TintBombBoardModifier;
+
+    /// One entry of the solve queue: a bubble to hand to the processor chain, and why.
+    struct SolveBubbleInfo {
+        enum class Reason : int32_t {
+            PlayerBubbleCollided = 0,
+            PlayerBubble = 1,
+            NeighbourRemoved = 2,
+            BoardModifier = 3,
+            MovingBooster = 4,
+            Volcano = 5,
+            Spirit = 6,
+        };
+
+        Reason reason = Reason::PlayerBubble;
+        OnBoardBubble* sourceBubble = nullptr;
+        /// The shot's board bubble for PlayerBubbleCollided, the popped neighbour for NeighbourRemoved.
+        OnBoardBubble* arg = nullptr;
+        BubbleSpirit::SpiritType spiritType = BubbleSpirit::SpiritType::None;
+        /// The modifier that queued the bubble (reason BoardModifier); kept alive until the entry is solved.
+        std::shared_ptr<BoardModifier> boardModifier;
+        /// A check the colour processor runs first; true means the entry is handled.
+        std::function<bool()> solveAction;
+    };
+    using Reason = SolveBubbleInfo::Reason;
+
+    /// One link of the processor chain: true when it took the entry.
+    using SolveBubbleProcessor = std::function<bool(OnBoardBubble&, SolveBubbleInfo&)>;
+
+    /// The solve queue: appended at the back, taken from the front. Its storage is kept between rounds, and a
+    /// reference to an entry stays valid until the next entry is appended.
+    class SolveBubbleQueue {
+    public:
+        explicit SolveBubbleQueue(size_t capacity) { m_entries.reserve(capacity); }
+        bool Empty() const { return m_head == m_entries.size(); }
+        int Count() const { return static_cast<int>(m_entries.size() - m_head); }
+        SolveBubbleInfo& Add(OnBoardBubble* source, Reason reason);
+        /// Moves the front entry out.
+        SolveBubbleInfo TakeFirst();
+        void Clear();
+        const SolveBubbleInfo* begin() const { return m_entries.data() + m_head; }
+        const SolveBubbleInfo* end() const { return m_entries.data() + m_entries.size(); }
+
+    private:
+        std::vector<SolveBubbleInfo> m_entries;
+        size_t m_head = 0;
+    };
+
+    /// The state of the current round; one per component, reused by every round.
+    struct ProcessingContext {
+        /// Resets the per-round fields when a round starts.
+        void OnStart(int32_t boardRemoveVersion);
+
+        bool isRunning = false;
+        std::shared_ptr<PlayerBubbleInfo> playerBubble;
+        SolveBubbleQueue solveBubbleList{16};
+        std::vector<std::shared_ptr<BoardModifier>> runningBoardModifiers;
+        std::vector<Engine::Vector2Int> ignoreBubbleList;
+        /// The longest queue seen when an entry was added; a statistic, never reset.
+        int32_t debugMaxTriggerCount = 0;
+        bool isPlayerBubbleMoving = false;
+        int32_t modifierCompleteCount = 0;
+        bool changeState_stage0_fired = false;
+        bool changeState_stage1_fired = false;
+        int32_t positiveBoardModifierCount = 0;
+        int32_t bubbleRemoveVersionForHang = 0;
+        int32_t bubbleRemoveVersionStart = 0;
+        /// Counts attached shots; never reset.
+        int32_t playerBubbleAttachVersion = 0;
+        float hangElapsedTime = 0.0f;
+        float boardScrollElapsedTime = 0.0f;
+        float wingStartElapsedTime = 0.0f;
+        bool isPlayerBubbleCauseColorMatch = false;
+    };
+
+    /// Cut-off bubbles fall once this long has passed without a new modifier (seconds).
+    static constexpr float kHangDelay = 0.1f;
+    /// The board glides into place after this long without a glide while the round resolves (seconds).
+    static constexpr float kBoardScrollDelay = 0.5f;
+    static constexpr float kWingStartDelay = 0.25f;
+    /// The jolt a landing shot gives its own spring, per unit of its direction.
+    static constexpr float kShotSpringForce = 160.0f;
 
     BubbleSystem();
     ~BubbleSystem() override;
@@ -38,24 +153,167 @@ public:
         return nullptr;
     }
 
+    // The round.
+    /// Starts the round of a shot; refused (false, logged) while a round is running.
+    bool ShootPlayerBubble(BubbleView* view, Engine::Vector2 direction);
+    std::shared_ptr<PlayerBubbleInfo> CreatePlayerBubble(BubbleView* view) const;
+    /// The flight has ended.
+    void EndPlayerBubbleMove(PlayerBubbleInfo& playerBubble);
+    /// A moving booster passes a board bubble: queued once per cell and round.
+    void OnBubbleOverlapByPlayerBubbleWhileMove(BubbleView* view, OnBoardBubble& bubble);
+    /// Runs the processor chain on the entry until a processor takes it; whether one did.
+    bool SolveBubble(SolveBubbleInfo& entry);
+    /// Appends an entry to the solve queue and hands it back for the caller to complete.
+    SolveBubbleInfo& AddBubbleToSolve(OnBoardBubble* bubble, Reason reason);
+    SolveBubbleInfo& AddBubbleToSolve(OnBoardBubble* bubble, const std::shared_ptr<BoardModifier>& modifier);
+    /// A round runs, a busy lock is held or winged bubbles fly.
+    bool IsBusy() const;
+    void AddBusyLock(const void* owner) { m_busyLockObjects.insert(owner); }
+    void RemoveBusyLock(const void* owner) { m_busyLockObjects.erase(owner); }
+    bool HasAnyControllerBusy() const;
+    /// The level controller's per-frame drive.
+    void Tick(bool gameIsStarted, bool gameIsSetup);
+    void OnLevelLoadComplete();
+    /// A level (re)starts: score, combo and stars back to zero.
+    void ResetState();
+    bool IsPlayerBubble(const OnBoardBubble& bubble) const;
+    bool IsPlayerBubbleCauseColorMatch() const { return m_context.isPlayerBubbleCauseColorMatch; }
+    bool HasAnyPositiveBoardModify() const { return m_context.positiveBoardModifierCount > 0; }
+    void ClearStateHit();
+    /// Tells the turret when the colours on the board changed.
+    void UpdateBoardColor();
+    /// Appends every roof timbo left without a neighbour.
+    void GetIsolatedTimbo(std::vector<OnBoardBubble*>& list) const;
+    /// Ends once no bubble falls and no drop is still releasing rows.
+    Engine::Routine WaitDropBubbleCompleteCo();
+    /// Drops every bubble left on the board and waits until they have all landed.
+    Engine::Routine WaitDropAllOnBoardBubbleCo();
+    void ResetHangTime() { m_context.hangElapsedTime = 0.0f; }
+
+    // Board modifiers.
+    void OnBoardModifierStart(BoardModifier& modifier);
+    void OnBoardModifierCompleted(BoardModifier& modifier);
+
+    // The processor chain.
+    void RegisterProcessor();
+    static bool IsAttackReason(Reason reason) { return reason >= Reason::BoardModifier; }
+    static EffectCauseReason GetCauseReason(const SolveBubbleInfo& entry);
+    bool Processor_Start(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_Fragile(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_ColorBubbleMatch(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_TintBomb(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_MatchAllColor(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_CloneBubble(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_Last(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    /// Replaces a colour clone by a colour bubble of the target's colour.
+    void CloneBubbleColor(OnBoardBubble& clone, const OnBoardBubble& target);
+    /// Puts a random booster bubble in the bubble's place.
+    OnBoardBubble* ChangeToRandomBoosterBubble(OnBoardBubble& bubble);
+
+    // Pop, trigger and drop hooks.
+    /// Pops a bubble for a colour match or a board modifier (none for a direct pop).
+    void OnBubbleWillBeDestroy(OnBoardBubble& bubble, const std::shared_ptr<BoardModifier>& modifier);
+    /// The pop's side effects without the removal; true when the gem controller took the bubble.
+    bool OnBubbleWillBeDestroyByEffect(const std::shared_ptr<BoardModifier>& modifier, OnBoardBubble& bubble);
+    /// A special bubble acts: counted, scored and released; true when the gem controller took it.
+    bool OnTriggerBubbleWillBeDestroy(OnBoardBubble& bubble, const SolveBubbleInfo* entry = nullptr);
+    /// A penetrable bubble the flying shot passes through.
+    void DestroyBubbleByPlayerBubble(OnBoardBubble& bubble, EffectCauseReason cause);
+    /// A cut-off bubble is about to fall; true when it does not fall.
+    bool OnBubbleWillBeDrop(OnBoardBubble& bubble);
+    void RemoveTimbo(OnBoardBubble& bubble);
+    void CollectGem(OnBoardBubble& bubble);
     /// Removes the bug sitting on the bubble, when it has one.
     void RemoveBug(OnBoardBubble& bubble);
+    void OnBugHang(BubbleBugContext& bug);
+    void OnBugBeetleReachNewBubble(BubbleBugContext& bug);
+    void OnBugSpiderReachNewBubble(BubbleBugContext& bug);
+    /// Queues the bubble a spirit reached; false when there is none to strike.
+    bool OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpirit::SpiritType spiritType);
+
+    // Score, combo and stars.
+    /// Raises the score event and awards the stars the score reached.
+    void OnScoreChange(int32_t score);
+    int32_t GetCombo() const { return m_combo; }
+    int32_t CalculateCurrentOnBoardScore() const;
 
     Board* m_board = nullptr;
     BubbleGame* m_bubbleGame = nullptr;
-    /// Parent of the board's world-space objects; it does not scroll with the board.
+    /// Parent of the star effects; it does not scroll with the board.
     Engine::Transform* m_rootTransform = nullptr;
+    BubbleMovement* m_bubbleMovement = nullptr;
+    BubbleFinder* m_bubbleFinder = nullptr;
     BubbleGameContext* m_gameCtx = nullptr;
     BoardManager* m_boardManager = nullptr;
     BoardScroller* m_boardScroller = nullptr;
     std::vector<std::unique_ptr<BubbleController>> m_bubbleControllerList;
+    BubbleSpringPointForce* m_bubbleSpringPointForce = nullptr;
+    EffectManager* m_effectManager = nullptr;
+    BubbleDropManager* m_bubbleDropManager = nullptr;
+    DirectionalLaserController* m_directionalLaserController = nullptr;
     BubbleBugController* m_bubbleBugController = nullptr;
+    std::unique_ptr<BubbleScoreController> m_scoreController;
+    std::unique_ptr<BubbleSoundController> m_soundController;
+    std::unique_ptr<GemCollectController> m_gemCollectController;
+    std::unique_ptr<StarCollectController> m_starCollectController;
     BubbleWingController* m_wingController = nullptr;
     TimboController* m_timboController = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
+    std::unique_ptr<BubbleControllerManager> m_bubbleControllerManager;
+    std::unordered_set<const void*> m_busyLockObjects;
+    static inline Engine::Event<int32_t> s_onScoreChangeEvent;
+    int32_t m_starCount = 0;
+    int32_t m_combo = 0;
+    /// While above 0 the round's hang check and wing timer are held.
+    int32_t m_blockTickHang = 0;
+    ProcessingContext m_context;
+    std::vector<SolveBubbleProcessor> m_bubbleProcessor;
 
 protected:
+    void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+private:
+    /// The shot's routine: the flight, then the round.
+    Engine::Routine ProcessPlayerBubbleMove(std::shared_ptr<PlayerBubbleInfo> playerBubble,
+                                            Engine::Vector2 direction);
+    /// The round routine.
+    Engine::Routine ProcessBubbleCo();
+    /// The mid-round drop of cut-off bubbles.
+    Engine::Routine TickHangCo();
+    bool AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble);
+    /// Puts the shot's cell into the record; whether the shot can take it.
+    bool CalculateTargetCellPosition(PlayerBubbleInfo& playerBubble);
+    void OnPlayerBubbleAttach(PlayerBubbleInfo& playerBubble);
+    bool ShouldTickHang() const;
+    void TickBoardScroll();
+    /// No modifier runs, the queue is empty and no controller is busy.
+    bool IsIdle() const;
+    /// Drains the solve queue through the chain; entries added meanwhile are drained too.
+    void DrainSolveQueue(const PlayerBubbleInfo* roundShot);
+    void CreateBubbleController();
+    /// Whether the round's shot may fill the booster bar with the bubbles it drops.
+    static bool CanDropBeCollected(const PlayerBubbleInfo* roundShot);
+    /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on, running.
+    void StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier, const std::vector<OnBoardBubble*>& bubbles,
+                            bool markInModify);
+    /// Whether the level goal is collecting gems and the bubble carries one.
+    bool IsCollectGemBubble(const OnBoardBubble& bubble) const;
+    /// Counts a bubble that leaves the board in the level's collection statistics.
+    void CollectOnBoardBubble(const OnBoardBubble& bubble);
+    /// The fire-elf or collectable attachment of a bubble that pops or triggers.
+    void ReleaseAttachment(OnBoardBubble& bubble);
+    /// A soap-bubble burst at the bubble, then off the board with its view; unless the gem controller took it.
+    void RemoveTriggeredBubble(OnBoardBubble& bubble, bool takenByGem);
+    void PlayBurstAnimation(OnBoardBubble& bubble, EffectCauseReason cause);
+    /// Steps 1 to 6 of a pop: marked, scored, counted, timbo and attachment released, neighbours react.
+    void PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier, bool cloneMustBeIdle);
+    void RebuildView(OnBoardBubble& bubble);
+    /// Removes the bubble's cloud with its burst.
+    void RemoveCloud(OnBoardBubble& bubble);
+    Engine::Vector3 ViewWorldPosition(const OnBoardBubble& bubble) const;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -2,6 +2,8 @@
 
 #include "board/BoardGrid_Cell.h"
 #include "board/BubbleDefExtension.h"
+#include "board/BubbleSystem.h"
+#include "board/Board.h"
 #include "board/BubbleWing.h"
 #include "board/OnBoardChameleonBubble.h"
 #include "board/OnBoardColorBubble.h"
@@ -21,6 +23,17 @@
 namespace Morvu::BubbleGameNS {
 
 OnBoardBubble::OnBoardBubble() = default;
+
+EffectManager* OnBoardBubble::effectManager() const {
+    return bubbleSystem != nullptr ? bubbleSystem->m_effectManager : nullptr;
+}
+
+Engine::Vector3 OnBoardBubble::viewWorldPosition() const {
+    if (bubbleView != nullptr) return bubbleView->transform().position();
+    if (bubbleSystem != nullptr && bubbleSystem->m_board != nullptr)
+        return bubbleSystem->m_board->OffsetPointToWorldPosition(pos());
+    return boardPosition;
+}
 
 OnBoardBubble::~OnBoardBubble() {
     if (bubbleView != nullptr && bubbleView->m_onBoardBubble == this) bubbleView->m_onBoardBubble = nullptr;

@@ -21,6 +21,7 @@ class BubbleSystem;
 class BubbleView;
 class BubbleWing;
 class CuttleFishViewState;
+class EffectManager;
 class TimboViewHolder;
 struct BoardGrid_Cell;
 
@@ -51,6 +52,10 @@ public:
     /// A bubble that takes no part in colour matching: blocker closed, switched off, or under a cuttlefish.
     bool IsColorBlocked() const;
     void Init(BubbleSystem* system) { bubbleSystem = system; }
+    /// The bubble system's effects, or null.
+    EffectManager* effectManager() const;
+    /// The view's world position; the anchor cell's without a view.
+    Engine::Vector3 viewWorldPosition() const;
 
     int32_t searchVersion = 0;
     Node onBoardNode{this};

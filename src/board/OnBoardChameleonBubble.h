@@ -1,10 +1,19 @@
 #pragma once
 // The board record of a chameleon bubble.
+#include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
+#include "view/BubbleView.h"
+#include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a chameleon bubble.
-class OnBoardChameleonBubble : public OnBoardBubble {};
+class OnBoardChameleonBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+public:
+    void PlayBurstAnimation(EffectCauseReason) override {
+        if (EffectManager* effects = effectManager())
+            effects->PlayChameleon(boardPosition, bubbleView != nullptr && bubbleView->m_def != nullptr ? bubbleView->m_def->fragileColor : def.fragileColor);
+    }
+};
 
 }  // namespace Morvu::BubbleGameNS

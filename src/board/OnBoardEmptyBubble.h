@@ -1,10 +1,17 @@
 #pragma once
 // The board record of an empty (soap) bubble.
+#include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
+#include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
 
 /// The board record of an empty (soap) bubble.
-class OnBoardEmptyBubble : public OnBoardBubble {};
+class OnBoardEmptyBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+public:
+    void PlayBurstAnimation(EffectCauseReason) override {
+        if (EffectManager* effects = effectManager()) effects->PlaySoapBubbleBurstWorld(viewWorldPosition(), true);
+    }
+};
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,10 +1,17 @@
 #pragma once
 // The board record of a gem bubble.
+#include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
+#include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a gem bubble.
-class OnBoardGemBubble : public OnBoardBubble {};
+class OnBoardGemBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+public:
+    void PlayBurstAnimation(EffectCauseReason) override {
+        if (EffectManager* effects = effectManager()) effects->PlayColorMatch(boardPosition, def.color);
+    }
+};
 
 }  // namespace Morvu::BubbleGameNS

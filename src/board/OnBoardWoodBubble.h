@@ -1,10 +1,17 @@
 #pragma once
 // The board record of a wooden bubble.
+#include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
+#include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a wooden bubble.
-class OnBoardWoodBubble : public OnBoardBubble {};
+class OnBoardWoodBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+public:
+    void PlayBurstAnimation(EffectCauseReason) override {
+        if (EffectManager* effects = effectManager()) effects->PlayWoodBurstWorld(viewWorldPosition());
+    }
+};
 
 }  // namespace Morvu::BubbleGameNS

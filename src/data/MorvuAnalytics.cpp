@@ -13,4 +13,6 @@ void MorvuAnalytics::LevelUP(const LevelName& levelName) {
     Engine::Log::Info("MorvuAnalytics.LevelUP " + levelName.ToString());
 }
 
+void MorvuAnalytics::ReportException(std::string_view message) { Engine::Log::Exception(message); }
+
 }  // namespace Morvu

@@ -1,11 +1,17 @@
 #include "play/BubbleGame.h"
 
 #include "board/BoardManager.h"
+#include "board/BubbleSystem.h"
+#include "play/BubbleGameTarget.h"
+#include "play/InGameCollectionStatistic.h"
 #include "shell/BubbleSceneManager.h"
 
 namespace Morvu::BubbleGameNS {
 
-BubbleGame::BubbleGame() : m_gameContext(std::make_unique<BubbleGameContext>()) {}
+BubbleGame::BubbleGame()
+    : m_gameContext(std::make_unique<BubbleGameContext>()),
+      m_gameTarget(std::make_unique<BubbleGameTarget>(this)),
+      m_inGameCollectionStatistic(std::make_unique<InGameCollectionStatistic>()) {}
 
 BubbleGame::~BubbleGame() {
     if (BubbleSceneManager::s_bubbleGame == this) BubbleSceneManager::s_bubbleGame = nullptr;
@@ -18,6 +24,20 @@ void BubbleGame::Awake() { BubbleSceneManager::s_bubbleGame = this; }
 void BubbleGame::OnDestroy() {
     if (BubbleSceneManager::s_bubbleGame == this) BubbleSceneManager::s_bubbleGame = nullptr;
 }
+
+void BubbleGame::Update() {
+    if (m_bubbleSystem != nullptr) m_bubbleSystem->Tick(m_gameContext->gameIsStarted, m_gameContext->gameIsSetup);
+}
+
+void BubbleGame::OnShootBubble(BubbleView* bubbleView, bool, bool, Engine::Vector2 direction) {
+    if (m_bubbleSystem != nullptr) m_bubbleSystem->ShootPlayerBubble(bubbleView, direction);
+}
+
+void BubbleGame::OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble) {
+    if (m_bubbleSystem != nullptr) m_bubbleSystem->EndPlayerBubbleMove(playerBubble);
+}
+
+void BubbleGame::OnRoundCompleted() { m_gameTarget->CheckTargetCompleted(); }
 
 void BubbleGame::OnSceneShow(const GameStartParamPtr&) {}
 

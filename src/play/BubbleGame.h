@@ -2,6 +2,8 @@
 // The level controller of the game scene.
 #include <memory>
 
+#include "engine/core/Math.h"
+
 #include "core/GameSceneObject.h"
 #include "play/BubbleGameContext.h"
 
@@ -9,7 +11,11 @@ namespace Morvu::BubbleGameNS {
 
 class Board;
 class BoardManager;
+class BoosterManager;
 class BubbleHud;
+class BubbleView;
+class InGameCollectionStatistic;
+struct PlayerBubbleInfo;
 class BubbleSystem;
 class BubbleTurret;
 class Stage;
@@ -18,6 +24,8 @@ class Stage;
 /// turret for every part that reads them.
 class BubbleGame : public GameSceneObject {
 public:
+    class BubbleGameTarget;
+
     BubbleGame();
     ~BubbleGame() override;
 
@@ -28,15 +36,27 @@ public:
     /// The board manager's board.
     Board* m_board() const;
 
+    /// The turret fired: the bubble system takes the shot.
+    void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
+    /// The shot's flight has ended.
+    void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
+    /// Called by the bubble system once at the end of each round: checks the goal.
+    virtual void OnRoundCompleted();
+
     Stage* m_stage = nullptr;
     BoardManager* m_boardManager = nullptr;
     BubbleSystem* m_bubbleSystem = nullptr;
     BubbleHud* m_hud = nullptr;
     BubbleTurret* m_turret = nullptr;
     std::unique_ptr<BubbleGameContext> m_gameContext;
+    std::unique_ptr<BubbleGameTarget> m_gameTarget;
+    BoosterManager* m_boosterManager = nullptr;
+    std::unique_ptr<InGameCollectionStatistic> m_inGameCollectionStatistic;
 
 protected:
     void Awake() override;
+    /// Drives the bubble system each frame.
+    void Update() override;
     void OnDestroy() override;
 };
 

@@ -27,6 +27,10 @@ public:
     bool gameIsStarted = false;
     bool gameIsPaused = false;
     bool gameIsCompleted = false;
+    /// Dropped bubbles are not collected (an editor setting of the start parameter).
+    bool dontCollectDropBubble = false;
+    /// The level is shown in the black theme, which shows no star flights.
+    bool isBlackTheme = false;
     int32_t levelSeed = 0;
     LevelName levelName = LevelName::InvalidLevelName;
     std::shared_ptr<LevelItemData> levelItem;

@@ -16,6 +16,11 @@ void CollectAttachedBubbleController::RemoveAttachedBubble(OnBoardBubble& bubble
     Engine::Destroy(view->gameObject());
 }
 
+void CollectAttachedBubbleController::CollectAttachedBubble(OnBoardBubble& bubble) {
+    ++m_collectItemCount;
+    RemoveAttachedBubble(bubble);
+}
+
 void CollectAttachedBubbleController::ResetState() {
     m_attachableBubbleViewTemplate = nullptr;
     m_collectItemCount = 0;

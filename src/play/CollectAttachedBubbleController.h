@@ -12,6 +12,9 @@ class OnBoardBubble;
 /// Attaches collectable items to bubbles, counts those collected and removes those of destroyed bubbles.
 class CollectAttachedBubbleController : public Engine::Component {
 public:
+    /// Collects the item of a popped or triggered bubble: counted at once; the item's flight comes with the
+    /// level screen, until then its view goes at once.
+    void CollectAttachedBubble(OnBoardBubble& bubble);
     /// Takes the item off a bubble whose view is destroyed, without counting it.
     void RemoveAttachedBubble(OnBoardBubble& bubble);
     /// A new level: no template, nothing collected.

@@ -5,16 +5,20 @@
 #include <functional>
 #include <string>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "view/BubbleCollider.h"
 #include "view/BubbleResourceExtensions.h"
 #include "view/CuttleFishView.h"
+#include "view/StarCollectEffect.h"
 #include "view/TimboView.h"
 #include "view/ColorBubbleView.h"
 #include "view/Animal1_BubbleView.h"
@@ -174,6 +178,37 @@ View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Ve
     return view;
 }
 
+// The flying star: a gold disc that swells in (its intro clip) and bursts into sparks on arrival.
+StarCollectEffect* StarTemplate(Transform* holder) {
+    constexpr float kIntroSeconds = 0.25f;
+    GameObject* root = Child("StarCollectEffect", holder);
+    root->SetActive(false);
+    auto* effect = root->AddComponent<StarCollectEffect>();
+    effect->m_transform = &root->transform();
+    effect->m_renderer = AddRenderer(root, ShadedDisc({1.0f, 0.82f, 0.2f, 1.0f}), 60);
+    effect->m_renderer->setSize({0.6f, 0.6f});
+    auto intro = std::make_shared<Engine::AnimationClip>("StarIntro", kIntroSeconds);
+    for (const char* axis : {"localScale.x", "localScale.y"})
+        intro->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, 0.2f, kIntroSeconds, 1.0f));
+    effect->m_animator = root->AddComponent<Engine::Animation>();
+    effect->m_animator->setClip(intro);
+    effect->m_animator->playAutomatically = true;
+    GameObject* sparks = Child("OnReach", &root->transform());
+    auto* particles = sparks->AddComponent<Engine::ParticleSystem>();
+    particles->main.duration = 0.3f;
+    particles->main.loop = false;
+    particles->main.playOnAwake = false;
+    particles->main.startLifetime = {0.3f};
+    particles->main.startSpeed = {2.0f};
+    particles->main.startSize = {0.12f};
+    particles->main.startColor = {1.0f, 0.9f, 0.4f, 1.0f};
+    particles->emission.rateOverTime = 0.0f;
+    particles->emission.bursts = {{0.0f, 12}};
+    particles->shape.radius = 0.1f;
+    effect->m_particleOnReach = particles;
+    return effect;
+}
+
 }  // namespace
 
 BubbleResource* BubbleResource::Instance() {
@@ -250,6 +285,8 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
         timboView->m_parts.push_back(&part->transform());
     }
     resource->m_timboViewTemplate = timboView;
+
+    resource->m_starCollectEffectTemplate = StarTemplate(parent);
 
     auto& views = resource->m_bubbleTemplates;
     const auto disc = [](BubbleKind::Type type) { return ShadedDisc(TypeTint(type)); };

@@ -21,6 +21,7 @@ namespace Morvu::BubbleGameNS {
 
 class BubbleView;
 class CuttleFishView;
+class StarCollectEffect;
 class TimboView;
 
 /// The colour skins, state sprites and the templates of every bubble view and board attachment. Loaded once
@@ -57,6 +58,8 @@ public:
     Engine::Transform* m_bubbleSpriteRendererTemplate = nullptr;
     CuttleFishView* m_cuttleFishViewTemplate = nullptr;
     TimboView* m_timboViewTemplate = nullptr;
+    /// The star that flies to the score bar.
+    StarCollectEffect* m_starCollectEffectTemplate = nullptr;
     std::shared_ptr<Engine::Sprite> m_cuttleFishInkSprite;
     /// One template per bubble type.
     std::vector<BubbleView*> m_bubbleTemplates;

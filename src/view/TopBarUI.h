@@ -6,6 +6,7 @@
 namespace Morvu::BubbleGameNS {
 
 class GameModeContext;
+class UIScoreProgressBar;
 
 /// The bar that shows the level goal and the score above the board; here the band of the stage it takes.
 class TopBarUI : public Engine::Component {
@@ -15,6 +16,9 @@ public:
                      float topBarHeightWorldWithNoPadding, float topPaddingWorld);
     /// World bounds of the bar.
     Engine::Bounds GetBounds() const { return m_bounds; }
+
+    /// The bar's score bar, or null.
+    UIScoreProgressBar* m_scoreProgressbar = nullptr;
 
 private:
     Engine::Bounds m_bounds;

@@ -1,0 +1,211 @@
+#include "board/BubbleDropManager.h"
+
+#include <algorithm>
+
+#include "board/Board.h"
+#include "board/BoardManager.h"
+#include "board/BubbleScoreController.h"
+#include "board/BubbleSystem.h"
+#include "board/ObjectLayer.h"
+#include "board/OnBoardBubble.h"
+#include "engine/core/Random.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SortingGroup.h"
+#include "play/BoosterManager.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleGameTarget.h"
+#include "play/Stage.h"
+#include "view/BubbleCollider.h"
+#include "view/BubbleColliderHolder.h"
+#include "view/BubbleView.h"
+#include "view/EffectManager.h"
+
+namespace Morvu::BubbleGameNS {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+class BubbleDropManager::DropStartGuard {
+public:
+    explicit DropStartGuard(BubbleDropManager& manager) : m_manager(manager) { ++m_manager.m_inDrapStartCount; }
+    ~DropStartGuard() { Release(); }
+    DropStartGuard(const DropStartGuard&) = delete;
+    DropStartGuard& operator=(const DropStartGuard&) = delete;
+    void Release() {
+        if (m_released) return;
+        m_released = true;
+        if (m_manager.m_inDrapStartCount > 0) --m_manager.m_inDrapStartCount;
+    }
+
+private:
+    BubbleDropManager& m_manager;
+    bool m_released = false;
+};
+
+void BubbleDropManager::Start() {
+    m_bubbleGame = BubbleGame::Instance();
+    if (m_bubbleGame != nullptr) m_boosterManager = m_bubbleGame->m_boosterManager;
+}
+
+BoardManager* BubbleDropManager::boardManager() const {
+    return m_bubbleGame != nullptr ? m_bubbleGame->m_boardManager : nullptr;
+}
+
+void BubbleDropManager::SetupFloor(Vector3 slot1Position) {
+    if (m_floorCollider == nullptr) return;
+    const Board* board = m_bubbleGame != nullptr ? m_bubbleGame->m_board() : nullptr;
+    const float hexSize = board != nullptr ? board->m_cellSize : 0.0f;
+    const float halfWidth =
+        m_bubbleGame != nullptr && m_bubbleGame->m_stage != nullptr ? m_bubbleGame->m_stage->m_worldBounds.extents.x : 0.0f;
+    m_floorCollider->transform().setPosition(slot1Position + Vector3(0.0f, hexSize, 0.0f));
+    m_floorCollider->setSize({kFloorWidthInHalfStages * halfWidth, kFloorHeight});
+    m_floorCollider->setTrigger(true);
+    m_floorCollider->gameObject()->setLayer(ObjectLayer::s_floorLayer);
+}
+
+float BubbleDropManager::FloorTop() const {
+    if (m_floorCollider == nullptr) return -1e30f;
+    return m_floorCollider->transform().position().y + m_floorCollider->offset().y + kFloorHeight * 0.5f;
+}
+
+void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, int32_t combo,
+                                        bool canbeCollectedByBooster, DropStartComplete onDropStartCompleteEvent) {
+    if (bubbles.empty()) return;
+    BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->m_bubbleSystem : nullptr;
+    for (size_t i = bubbles.size(); i-- > 0;) {
+        OnBoardBubble* bubble = bubbles[i];
+        if (bubble->isMarkedTobeRemoved || (system != nullptr && system->OnBubbleWillBeDrop(*bubble))) {
+            bubbles[i] = bubbles.back();
+            bubbles.pop_back();
+            continue;
+        }
+        bubble->combo = combo;
+        bubble->canBeCollectedByBooster = canbeCollectedByBooster;
+        boardManager()->RemoveBubbleFromBoard(*bubble, true);
+        if (bubble->bubbleView != nullptr) bubble->bubbleView->transform().SetParent(m_rootTransform, true);
+        m_waitingBubbles.insert(bubble);
+    }
+    if (!bubbles.empty()) StartRoutine(DropCo(bubbles, std::move(onDropStartCompleteEvent)));
+}
+
+Engine::Routine BubbleDropManager::DropCo(std::vector<OnBoardBubble*> bubbles, DropStartComplete onComplete) {
+    DropStartGuard guard(*this);
+    std::stable_sort(bubbles.begin(), bubbles.end(),
+                     [](const OnBoardBubble* a, const OnBoardBubble* b) { return a->pos().y < b->pos().y; });
+    co_await Engine::NextFrame();
+    int lastRow = bubbles.front()->pos().y;
+    for (OnBoardBubble* bubble : bubbles) {
+        m_waitingBubbles.erase(bubble);
+        DropBubble(*bubble);
+        if (bubble->pos().y != lastRow) {
+            lastRow = bubble->pos().y;
+            co_await Engine::WaitForSeconds(kRowDelay);
+        }
+    }
+    guard.Release();
+    if (m_inDrapStartCount == 0 && onComplete) onComplete();
+}
+
+void BubbleDropManager::DropSingleBubble(OnBoardBubble& bubble) {
+    BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->m_bubbleSystem : nullptr;
+    if (system != nullptr && system->OnBubbleWillBeDrop(bubble)) return;
+    boardManager()->RemoveBubbleFromBoard(bubble, true);
+    if (bubble.bubbleView != nullptr) bubble.bubbleView->transform().SetParent(m_rootTransform, true);
+    DropBubble(bubble);
+}
+
+void BubbleDropManager::DropBubble(OnBoardBubble& bubble) {
+    if (m_bubbleGame != nullptr && m_bubbleGame->m_gameContext->dontCollectDropBubble) {
+        boardManager()->DestroyBubbleView(bubble);
+        return;
+    }
+    BubbleView* view = bubble.bubbleView;
+    if (view == nullptr) return;
+    if (bubble.bubbleColliderHolder != nullptr && bubble.bubbleColliderHolder->bubbleCollider != nullptr) {
+        Engine::Transform& collider = bubble.bubbleColliderHolder->bubbleCollider->transform();
+        collider.SetParent(&view->transform(), false);
+        collider.setLocalPosition({0.0f, 0.0f, 0.0f});
+        collider.setLocalScale({1.0f, 1.0f, 1.0f});
+    }
+    auto* body = view->gameObject()->AddComponent<Engine::Rigidbody2D>();
+    body->setCollisionDetectionMode(Engine::CollisionDetectionMode2D::Continuous);
+    body->setGravityScale(kGravityScale * Board::sBoardScale);
+    const int sideways = Engine::Random::Range(-2, 2);
+    const Vector2 impulse = Vector2(static_cast<float>(sideways), 3.0f).Normalized() * kImpulseStrength +
+                            Vector2(0.0f, kImpulseLift);
+    body->AddForce(impulse, Engine::ForceMode2D::Impulse);
+    body->AddTorque(static_cast<float>(Engine::Random::Range(-12, 12)), Engine::ForceMode2D::Impulse);
+    m_droppingBubbles.insert(&bubble);
+    view->gameObject()->AddComponent<Engine::SortingGroup>()->setSortingOrder(-1);
+}
+
+void BubbleDropManager::OnTriggerEnter2D(Engine::Collider2D* other) {
+    if (other == nullptr) return;
+    Engine::Rigidbody2D* body = other->attachedRigidbody();
+    if (body == nullptr) return;
+    auto* view = body->gameObject()->GetComponent<BubbleView>();
+    if (view == nullptr || view->m_onBoardBubble == nullptr) return;
+    if (m_droppingBubbles.count(view->m_onBoardBubble) == 0) return;
+    OnReachFloor(*view->m_onBoardBubble);
+}
+
+void BubbleDropManager::FixedUpdate() {
+    if (m_droppingBubbles.empty()) return;
+    const float floorTop = FloorTop();
+    for (OnBoardBubble* bubble : m_droppingBubbles) {
+        BubbleView* view = bubble->bubbleView;
+        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr)
+            m_lostScratch.push_back(bubble);
+        else if (view->transform().position().y < floorTop)
+            m_landedScratch.push_back(bubble);
+    }
+    for (OnBoardBubble* bubble : m_landedScratch) OnReachFloor(*bubble);
+    for (OnBoardBubble* bubble : m_lostScratch) {
+        m_droppingBubbles.erase(bubble);
+        StripFallingView(*bubble);
+        if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
+    }
+    m_lostScratch.clear();
+    m_landedScratch.clear();
+}
+
+void BubbleDropManager::StripFallingView(OnBoardBubble& bubble) {
+    BubbleView* view = bubble.bubbleView;
+    if (view == nullptr || !view->IsAlive()) return;
+    if (auto* body = view->GetComponent<Engine::Rigidbody2D>()) Engine::Destroy(body);
+    if (auto* group = view->GetComponent<Engine::SortingGroup>()) Engine::Destroy(group);
+}
+
+void BubbleDropManager::OnReachFloor(OnBoardBubble& bubble) {
+    BubbleSystem* system = m_bubbleGame->m_bubbleSystem;
+    const Vector3 position = bubble.bubbleView->transform().position();
+    if (system != nullptr) system->m_scoreController->AddScore(position, bubble.combo, true);
+    m_droppingBubbles.erase(&bubble);
+    StripFallingView(bubble);
+    const BubbleGame::BubbleGameTarget* target = m_bubbleGame->m_gameTarget.get();
+    const bool targetCompleted = target != nullptr && target->m_isTargetCompleted;
+    if (!targetCompleted && bubble.canBeCollectedByBooster && m_boosterManager != nullptr &&
+        m_boosterManager->CollectBubble(bubble))
+        return;
+    if (system != nullptr && system->m_effectManager != nullptr)
+        system->m_effectManager->PlayBubbleDropBurstWorld(position, true);
+    boardManager()->DestroyBubbleView(bubble);
+}
+
+void BubbleDropManager::ResetState() {
+    StopAllRoutines();
+    m_inDrapStartCount = 0;
+    for (OnBoardBubble* bubble : m_droppingBubbles) {
+        StripFallingView(*bubble);
+        if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
+    }
+    m_droppingBubbles.clear();
+    for (OnBoardBubble* bubble : m_waitingBubbles)
+        if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
+    m_waitingBubbles.clear();
+}
+
+}  // namespace Morvu::BubbleGameNS

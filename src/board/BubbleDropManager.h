@@ -1,0 +1,87 @@
+#pragma once
+// The fall of bubbles cut off from the roof.
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/kernel/Component.h"
+#include "engine/kernel/Routine.h"
+#include "engine/physics/CollisionReceiver.h"
+
+namespace Engine {
+class BoxCollider2D;
+}
+
+namespace Morvu::BubbleGameNS {
+
+class BoardManager;
+class BoosterManager;
+class BubbleGame;
+class OnBoardBubble;
+
+/// Takes cut-off bubbles off the board and lets them fall row by row, from the bottom up, as physics bodies;
+/// each one that reaches the floor scores and goes to the booster bar or away. The floor is a trigger box
+/// on this component's object. A falling bubble that can no longer reach the floor (its view, body or
+/// collider gone, or fallen past the floor unseen) is finished off, so that no wait on falling bubbles lasts
+/// for ever.
+class BubbleDropManager : public Engine::Component, public Engine::CollisionReceiver {
+public:
+    static constexpr float kRowDelay = 0.02f;
+    static constexpr float kGravityScale = 1.7f;
+    static constexpr float kImpulseStrength = 4.0f;
+    static constexpr float kImpulseLift = 0.6f;
+    static constexpr float kFloorHeight = 1.0f;
+    /// The floor is this many stage half-widths wide.
+    static constexpr float kFloorWidthInHalfStages = 10.0f;
+
+    using DropStartComplete = std::function<void()>;
+
+    /// Takes the listed bubbles off the board and starts their fall; the list is used as the drop's order and
+    /// may be changed (removed and kept-back bubbles leave it).
+    void StartDropBubble(std::vector<OnBoardBubble*>& bubbles, int32_t combo, bool canbeCollectedByBooster,
+                         DropStartComplete onDropStartCompleteEvent);
+    void DropSingleBubble(OnBoardBubble& bubble);
+    /// Makes a bubble already off the board fall.
+    void DropBubble(OnBoardBubble& bubble);
+    bool IsInDropStart() const { return m_inDrapStartCount > 0; }
+    bool HasBubbleDroping() const { return !m_droppingBubbles.empty(); }
+    /// The floor: at `slot1Position` raised by the board's hex size, 10 stage half-widths wide and 1 high.
+    void SetupFloor(Engine::Vector3 slot1Position);
+    /// Removes every falling or waiting bubble with its view.
+    void ResetState();
+
+    BubbleGame* m_bubbleGame = nullptr;
+    /// Parent of falling views.
+    Engine::Transform* m_rootTransform = nullptr;
+    Engine::BoxCollider2D* m_floorCollider = nullptr;
+    int32_t m_inDrapStartCount = 0;
+    std::unordered_set<OnBoardBubble*> m_droppingBubbles;
+    BoosterManager* m_boosterManager = nullptr;
+
+protected:
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(Engine::Collider2D* other) override;
+
+private:
+    /// Lowers the count of releasing drops when a drop routine ends, also when it is stopped.
+    class DropStartGuard;
+
+    Engine::Routine DropCo(std::vector<OnBoardBubble*> bubbles, DropStartComplete onComplete);
+    /// The bubble reached the floor: scored, then collected or destroyed.
+    void OnReachFloor(OnBoardBubble& bubble);
+    /// Takes the body and sorting group off a falling view.
+    static void StripFallingView(OnBoardBubble& bubble);
+    BoardManager* boardManager() const;
+    float FloorTop() const;
+
+    /// Bubbles taken off the board whose row has not been released yet.
+    std::unordered_set<OnBoardBubble*> m_waitingBubbles;
+    /// Falling bubbles found lost or landed in this fixed step.
+    std::vector<OnBoardBubble*> m_lostScratch;
+    std::vector<OnBoardBubble*> m_landedScratch;
+};
+
+}  // namespace Morvu::BubbleGameNS

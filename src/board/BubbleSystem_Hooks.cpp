@@ -1,0 +1,196 @@
+// The hooks that pop, trigger and drop single bubbles.
+#include "board/BoardManager.h"
+#include "board/BoardModifier.h"
+#include "board/BubbleBugContext.h"
+#include "board/BubbleBugController.h"
+#include "board/BubbleDefExtension.h"
+#include "board/BubbleFinder.h"
+#include "board/BubbleScoreController.h"
+#include "board/BubbleSystem.h"
+#include "board/GemCollectController.h"
+#include "board/IBubbleBurstAnimation.h"
+#include "board/OnBoardBubble.h"
+#include "board/StarCollectController.h"
+#include "core/ListPool.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleGameTarget.h"
+#include "play/CollectAttachedBubbleController.h"
+#include "play/InGameCollectionStatistic.h"
+#include "view/BubbleView.h"
+#include "view/EffectManager.h"
+#include "view/TimboView.h"
+
+namespace Morvu::BubbleGameNS {
+
+using Tag = BubbleTagDef::Tag;
+
+namespace {
+bool Has(const OnBoardBubble& bubble, Tag tags) { return BubbleDefExtension::HasAnyTag(bubble.def, tags); }
+}  // namespace
+
+// Small helpers.
+
+Engine::Vector3 BubbleSystem::ViewWorldPosition(const OnBoardBubble& bubble) const {
+    if (bubble.bubbleView != nullptr) return bubble.bubbleView->transform().position();
+    return m_board->OffsetPointToWorldPosition(bubble.pos());
+}
+
+void BubbleSystem::RebuildView(OnBoardBubble& bubble) {
+    if (bubble.bubbleView != nullptr) bubble.bubbleView->Construct();
+}
+
+void BubbleSystem::PlayBurstAnimation(OnBoardBubble& bubble, EffectCauseReason cause) {
+    if (auto* burst = dynamic_cast<IBubbleBurstAnimation*>(&bubble)) burst->PlayBurstAnimation(cause);
+}
+
+void BubbleSystem::RemoveCloud(OnBoardBubble& bubble) {
+    if (!Has(bubble, Tag::Clouded)) return;
+    BubbleDefExtension::RemoveTag(bubble.def, Tag::Clouded);
+    if (m_effectManager != nullptr) m_effectManager->PlayCloudBurstWorld(ViewWorldPosition(bubble));
+}
+
+bool BubbleSystem::IsCollectGemBubble(const OnBoardBubble& bubble) const {
+    const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
+    return target != nullptr && target->m_targetType == BubbleGameTargetType::Collect && Has(bubble, Tag::AttachedGem);
+}
+
+void BubbleSystem::CollectOnBoardBubble(const OnBoardBubble& bubble) {
+    if (m_bubbleGame != nullptr && m_bubbleGame->m_inGameCollectionStatistic != nullptr)
+        m_bubbleGame->m_inGameCollectionStatistic->CollectOnBoardBubble(bubble.def);
+}
+
+void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
+    if (Has(bubble, Tag::AttachedFireElf)) {
+        BubbleDefExtension::RemoveTag(bubble.def, Tag::AttachedFireElf);
+    } else if (Has(bubble, BubbleTagDef::kCollectableItemAttachmentTag)) {
+        BubbleDefExtension::RemoveTag(bubble.def, BubbleTagDef::kCollectableItemAttachmentTag);
+        if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->CollectAttachedBubble(bubble);
+    }
+}
+
+// The pop.
+
+void BubbleSystem::PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier, bool cloneMustBeIdle) {
+    bubble.isMarkedTobeRemoved = true;
+    m_scoreController->AddScore(ViewWorldPosition(bubble), m_combo, false);
+    CollectOnBoardBubble(bubble);
+    if (Has(bubble, Tag::Timbo)) RemoveTimbo(bubble);
+    ReleaseAttachment(bubble);
+    if (modifier == nullptr) return;
+    std::vector<OnBoardBubble*>* neighbours = ListPool<OnBoardBubble*>::Get();
+    m_bubbleFinder->GetNeighbourBubbles(bubble, *neighbours, OnBoardBubble::NextVersion());
+    const std::optional<BubbleDef>& source = modifier->sourceBubbleDef;
+    const bool offersColor = bubble.def.color != 0 && source.has_value() &&
+                             (source->color != 0 || BubbleDefExtension::HasAnyTag(*source, Tag::MatchAllColor));
+    for (OnBoardBubble* neighbour : *neighbours) {
+        if (!modifier->affectedBubbleOnDestroy.insert(neighbour).second) continue;
+        if (!Has(*neighbour, Tag::SpiderWeb) && Has(*neighbour, Tag::Clouded)) {
+            BubbleDefExtension::RemoveTag(neighbour->def, Tag::Clouded);
+            RebuildView(*neighbour);
+            if (m_effectManager != nullptr) m_effectManager->PlayCloudBurstWorld(ViewWorldPosition(*neighbour));
+        }
+        if (offersColor && (!cloneMustBeIdle || neighbour->inModify == 0) && Has(*neighbour, Tag::ColorClone))
+            AddBubbleToSolve(neighbour, Reason::NeighbourRemoved).arg = &bubble;
+    }
+    ListPool<OnBoardBubble*>::Release(neighbours);
+}
+
+void BubbleSystem::OnBubbleWillBeDestroy(OnBoardBubble& bubble, const std::shared_ptr<BoardModifier>& modifier) {
+    PopSideEffects(bubble, modifier.get(), true);
+    if (IsCollectGemBubble(bubble)) {
+        CollectGem(bubble);
+    } else {
+        m_boardManager->RemoveBubbleFromBoard(bubble, false);
+        m_boardManager->DestroyBubbleView(bubble);
+    }
+}
+
+bool BubbleSystem::OnBubbleWillBeDestroyByEffect(const std::shared_ptr<BoardModifier>& modifier,
+                                                  OnBoardBubble& bubble) {
+    PopSideEffects(bubble, modifier.get(), false);
+    if (!IsCollectGemBubble(bubble)) return false;
+    CollectGem(bubble);
+    return true;
+}
+
+bool BubbleSystem::OnTriggerBubbleWillBeDestroy(OnBoardBubble& bubble, const SolveBubbleInfo*) {
+    CollectOnBoardBubble(bubble);
+    if (Has(bubble, Tag::Timbo)) RemoveTimbo(bubble);
+    ReleaseAttachment(bubble);
+    m_scoreController->AddScore(ViewWorldPosition(bubble), m_combo, false);
+    if (!IsCollectGemBubble(bubble)) return false;
+    CollectGem(bubble);
+    return true;
+}
+
+void BubbleSystem::DestroyBubbleByPlayerBubble(OnBoardBubble& bubble, EffectCauseReason cause) {
+    PlayBurstAnimation(bubble, cause);
+    m_boardManager->RemoveBubbleFromBoard(bubble, false);
+    m_boardManager->DestroyBubbleView(bubble);
+}
+
+bool BubbleSystem::OnBubbleWillBeDrop(OnBoardBubble& bubble) {
+    if (Has(bubble, Tag::Timbo)) RemoveTimbo(bubble);
+    const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
+    if ((target != nullptr && target->m_isTargetCompleted) || (m_gameCtx != nullptr && m_gameCtx->gameIsCompleted))
+        return false;
+    if (!IsCollectGemBubble(bubble)) return false;
+    CollectOnBoardBubble(bubble);
+    CollectGem(bubble);
+    return true;
+}
+
+void BubbleSystem::RemoveTimbo(OnBoardBubble& bubble) {
+    BubbleDefExtension::RemoveTag(bubble.def, Tag::Timbo);
+    if (bubble.timbo != nullptr) {
+        const Engine::Vector3 position = ViewWorldPosition(bubble);
+        m_boardManager->TryRemoveTimbo(bubble);
+        if (!TimboView::s_disableAllRenderers && m_effectManager != nullptr) m_effectManager->PlayTimboBurstWorld(position);
+    }
+    if (bubble.IsNailed()) m_board->m_nailedBubbles.Remove(*bubble.nailedNode);
+}
+
+void BubbleSystem::CollectGem(OnBoardBubble& bubble) { m_gemCollectController->CollectGem(bubble); }
+
+// Bugs and spirits.
+
+void BubbleSystem::RemoveBug(OnBoardBubble& bubble) {
+    if (bubble.bubbleBug == nullptr) return;
+    if (m_bubbleBugController != nullptr) m_bubbleBugController->RemoveBug(*bubble.bubbleBug);
+    bubble.bubbleBug = nullptr;
+}
+
+void BubbleSystem::OnBugHang(BubbleBugContext& bug) {
+    if (bug.attachedBubble != nullptr) RemoveBug(*bug.attachedBubble);
+}
+
+void BubbleSystem::OnBugBeetleReachNewBubble(BubbleBugContext& bug) {
+    OnBoardBubble* bubble = bug.attachedBubble;
+    if (bubble == nullptr || bubble->def.color == 0 || Has(*bubble, Tag::Clouded)) return;
+    BubbleDefExtension::AddTag(bubble->def, Tag::Clouded);
+    RebuildView(*bubble);
+}
+
+void BubbleSystem::OnBugSpiderReachNewBubble(BubbleBugContext& bug) {
+    OnBoardBubble* bubble = bug.attachedBubble;
+    if (bubble == nullptr || Has(*bubble, Tag::SpiderWeb | Tag::Penetrable) || bubble->def.blockerCloseState) return;
+    if (bubble->def.color == 0 && bubble->def.fragile == 0 && !Has(*bubble, BubbleTagDef::kEffectTag)) return;
+    BubbleDefExtension::AddTag(bubble->def, Tag::SpiderWeb);
+    RebuildView(*bubble);
+}
+
+bool BubbleSystem::OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpirit::SpiritType spiritType) {
+    OnBoardBubble* bubble = m_board->GetBubble(point);
+    if (bubble == nullptr || bubble->isMarkedTobeRemoved || bubble->def.blockerCloseState) return false;
+    AddBubbleToSolve(bubble, Reason::Spirit).spiritType = spiritType;
+    return true;
+}
+
+// Score.
+
+void BubbleSystem::OnScoreChange(int32_t score) {
+    if (s_onScoreChangeEvent.HasListeners()) s_onScoreChangeEvent.Invoke(score);
+    m_starCollectController->OnScoreChange(score);
+}
+
+}  // namespace Morvu::BubbleGameNS

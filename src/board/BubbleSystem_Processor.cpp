@@ -1,0 +1,265 @@
+// The processor chain of the bubble system.
+#include <array>
+
+#include "board/BoardManager.h"
+#include "board/BubbleDefExtension.h"
+#include "board/BubbleFinder.h"
+#include "board/BubbleSystem.h"
+#include "board/BubbleWingController.h"
+#include "board/ColorMatchBoardModifier.h"
+#include "board/DirectionalLaserController.h"
+#include "board/OnBoardBubble.h"
+#include "board/RainbowBoardModifier.h"
+#include "board/TintBombBoardModifier.h"
+#include "core/ListPool.h"
+#include "engine/core/Random.h"
+#include "view/BubbleSpring.h"
+#include "view/BubbleView.h"
+#include "view/CuttleFishViewState.h"
+#include "view/EffectManager.h"
+#include "view/IBubbleIdleAnimation.h"
+
+namespace Morvu::BubbleGameNS {
+
+using Engine::Vector2Int;
+using Tag = BubbleTagDef::Tag;
+
+namespace {
+bool Has(const OnBoardBubble& bubble, Tag tags) { return BubbleDefExtension::HasAnyTag(bubble.def, tags); }
+}  // namespace
+
+void BubbleSystem::RegisterProcessor() {
+    using Member = bool (BubbleSystem::*)(OnBoardBubble&, SolveBubbleInfo&);
+    m_bubbleProcessor.clear();
+    auto add = [this](Member processor) {
+        m_bubbleProcessor.push_back(
+            [this, processor](OnBoardBubble& bubble, SolveBubbleInfo& entry) { return (this->*processor)(bubble, entry); });
+    };
+    add(&BubbleSystem::Processor_Start);
+    add(&BubbleSystem::Processor_Fragile);
+    add(&BubbleSystem::Processor_ColorBubbleMatch);
+    add(&BubbleSystem::Processor_TintBomb);
+    add(&BubbleSystem::Processor_MatchAllColor);
+    add(&BubbleSystem::Processor_CloneBubble);
+    add(&BubbleSystem::Processor_Last);
+}
+
+EffectCauseReason BubbleSystem::GetCauseReason(const SolveBubbleInfo& entry) {
+    switch (entry.reason) {
+        case Reason::PlayerBubbleCollided:
+        case Reason::PlayerBubble:
+            return EffectCauseReason::PlayerBubbleCollide;
+        case Reason::BoardModifier:
+            return entry.boardModifier != nullptr ? entry.boardModifier->CauseReason() : EffectCauseReason::None;
+        default:
+            return EffectCauseReason::None;
+    }
+}
+
+bool BubbleSystem::Processor_Start(OnBoardBubble& bubble, SolveBubbleInfo& entry) {
+    const bool attack = IsAttackReason(entry.reason);
+    if (attack) {
+        if (bubble.wing != nullptr && m_wingController != nullptr) m_wingController->RemoveWing(bubble);
+        if (bubble.bubbleBug != nullptr) RemoveBug(bubble);
+        if (bubble.timbo != nullptr) RemoveTimbo(bubble);
+    }
+    if (bubble.def.blockerCloseState) {
+        if (attack && bubble.IsNailed() && bubble.def.color == 0 && !Has(bubble, Tag::AttachedGem)) bubble.wasHit = true;
+        return true;
+    }
+    if (entry.reason == Reason::PlayerBubbleCollided && Has(bubble, Tag::ColorClone | Tag::Penetrable)) return true;
+
+    if (Has(bubble, Tag::SpiderWeb)) {
+        if (entry.reason == Reason::PlayerBubbleCollided && bubble.def.color != 0) return true;
+        BubbleDefExtension::RemoveTag(bubble.def, Tag::SpiderWeb);
+        RebuildView(bubble);
+        if (m_effectManager != nullptr) m_effectManager->PlaySpiderWebBurstWorld(ViewWorldPosition(bubble));
+        if (entry.reason != Reason::Spirit) return true;
+    }
+    if (bubble.cuttleFishState != nullptr) {
+        if (!attack) {
+            if (bubble.cuttleFishState->cuttleFishView == nullptr && bubble.cuttleFishState->inkViewHolder != nullptr) {
+                if (m_effectManager != nullptr) m_effectManager->PlayInkSplashWorld(ViewWorldPosition(bubble));
+                m_boardManager->RemoveCuttleFish(bubble, true, true, true);
+            }
+            return true;
+        }
+        m_boardManager->RemoveCuttleFish(bubble, true, true, true);
+        if (m_effectManager != nullptr) m_effectManager->PlayInkSplashWorld(ViewWorldPosition(bubble));
+        if (entry.reason != Reason::Spirit) return true;
+    }
+    if (Has(bubble, Tag::Clouded)) {
+        RemoveCloud(bubble);
+        RebuildView(bubble);
+    }
+    if (!Has(bubble, Tag::Volcano | Tag::Smoke | Tag::Penetrable)) return false;
+
+    PlayBurstAnimation(bubble, EffectCauseReason::PlayerBubbleCollide);
+    if (!OnTriggerBubbleWillBeDestroy(bubble, &entry)) {
+        m_boardManager->RemoveBubbleFromBoard(bubble, false);
+        m_boardManager->DestroyBubbleView(bubble);
+    }
+    return true;
+}
+
+bool BubbleSystem::Processor_Fragile(OnBoardBubble& bubble, SolveBubbleInfo& entry) {
+    BubbleDef& def = bubble.def;
+    if (def.fragile == 0) return false;
+    if (entry.arg != nullptr && def.fragileColor != 0 && entry.arg->def.color != 0 &&
+        entry.arg->def.color != def.fragileColor)
+        return false;
+    --def.fragile;
+    if (bubble.wing != nullptr && m_wingController != nullptr) m_wingController->RemoveWing(bubble);
+    PlayBurstAnimation(bubble, EffectCauseReason::PlayerBubbleCollide);
+    if (entry.reason == Reason::PlayerBubbleCollided && m_context.playerBubble != nullptr) {
+        OnBoardBubble* shot = m_context.playerBubble->onBoardBubble;
+        if (shot != nullptr && !shot->isMarkedTobeRemoved && shot->def.color != 0) {
+            PlayBurstAnimation(*shot, EffectCauseReason::PlayerBubbleCollide);
+            m_boardManager->RemoveBubbleFromBoard(*shot, false);
+            m_boardManager->DestroyBubbleView(*shot);
+        }
+    }
+    if (def.fragile > 0) {
+        RebuildView(bubble);
+        return true;
+    }
+    if (entry.reason == Reason::PlayerBubbleCollided) ++m_context.positiveBoardModifierCount;
+    if (OnTriggerBubbleWillBeDestroy(bubble, &entry)) return true;
+    if (Has(bubble, Tag::RandomBooster)) {
+        if (m_effectManager != nullptr) m_effectManager->PlayClone(bubble.boardPosition);
+        ChangeToRandomBoosterBubble(bubble);
+    }
+    m_boardManager->RemoveBubbleFromBoard(bubble, false);
+    m_boardManager->DestroyBubbleView(bubble);
+    return true;
+}
+
+bool BubbleSystem::Processor_ColorBubbleMatch(OnBoardBubble& bubble, SolveBubbleInfo& entry) {
+    if (bubble.def.color == 0) return false;
+    if (bubble.def.blockerCloseState) return true;
+    if (entry.reason == Reason::PlayerBubbleCollided) return true;
+
+    const bool canCauseMatch = entry.reason == Reason::PlayerBubble ||
+                               (entry.reason == Reason::Spirit && entry.spiritType == BubbleSpirit::SpiritType::FireElf);
+    if (canCauseMatch) {
+        const bool noSpirit = entry.spiritType == BubbleSpirit::SpiritType::None;
+        auto modifier = std::make_shared<ColorMatchBoardModifier>();
+        bubble.distanceFromSource = 0;
+        m_bubbleFinder->FindMatchColor(bubble, modifier->matchedBubble, OnBoardBubble::NextVersion());
+        if (modifier->matchedBubble.size() < 3 && noSpirit) return true;
+        if (IsPlayerBubble(bubble) && noSpirit) m_context.isPlayerBubbleCauseColorMatch = true;
+        bubble.isMarkedTobeRemoved = true;
+        modifier->sourceBubble = &bubble;
+        StartBoardModifier(modifier, modifier->matchedBubble, true);
+        return true;
+    }
+    if (dynamic_cast<BaseColorMatchBoardModifier*>(entry.boardModifier.get()) != nullptr && entry.solveAction &&
+        entry.solveAction())
+        return true;
+    PlayBurstAnimation(bubble, GetCauseReason(entry));
+    OnBubbleWillBeDestroy(bubble, entry.boardModifier);
+    return true;
+}
+
+bool BubbleSystem::Processor_TintBomb(OnBoardBubble& bubble, SolveBubbleInfo&) {
+    if (!Has(bubble, Tag::TintBomb)) return false;
+    auto modifier = std::make_shared<TintBombBoardModifier>();
+    std::vector<OnBoardBubble*>& list = modifier->matchedBubble;
+    list.push_back(&bubble);
+    const int32_t version = OnBoardBubble::NextVersion();
+    const Vector2Int centre = bubble.pos();
+    for (const Vector2Int ringOffset : HexGrid::s_oneCell_offsetNeighbors[centre.y & 1]) {
+        const Vector2Int ringCell = centre + ringOffset;
+        if (!m_board->IsValidOffsetPoint(ringCell, true)) continue;
+        for (const Vector2Int offset : HexGrid::s_oneCell_offsetNeighbors[ringCell.y & 1]) {
+            const Vector2Int cell = ringCell + offset;
+            if (!m_board->IsValidOffsetPoint(cell, true)) continue;
+            OnBoardBubble* target = m_board->GetBubble(cell);
+            if (target == nullptr || target == &bubble || target->isMarkedTobeRemoved ||
+                target->searchVersion == version || target->inModify != 0)
+                continue;
+            target->searchVersion = version;
+            if (target->def.blockerCloseState || target->def.color == 0 || Has(*target, Tag::Switch)) continue;
+            list.push_back(target);
+        }
+    }
+    bubble.isMarkedTobeRemoved = true;
+    modifier->sourceBubble = &bubble;
+    StartBoardModifier(modifier, list, false);
+    return true;
+}
+
+bool BubbleSystem::Processor_MatchAllColor(OnBoardBubble& bubble, SolveBubbleInfo&) {
+    if (!Has(bubble, Tag::MatchAllColor)) return false;
+    auto modifier = std::make_shared<RainbowBoardModifier>();
+    modifier->sourceBubble = &bubble;
+    std::vector<OnBoardBubble*>* found = ListPool<OnBoardBubble*>::Get();
+    for (const uint8_t color : BubbleDef::kValidColorIndex) {
+        if (color == BubbleDef::kRandomColorIndex) continue;
+        found->clear();
+        m_bubbleFinder->FindMatchColor(bubble.pos(), color, *found);
+        for (OnBoardBubble* reached : *found)
+            if (modifier->positionSet.insert(reached->pos()).second)
+                modifier->bubbles.push_back({reached->distanceFromSource, reached, color});
+    }
+    ListPool<OnBoardBubble*>::Release(found);
+    bubble.isMarkedTobeRemoved = true;
+    modifier->bubbles.push_back({0, &bubble, 0});
+    std::vector<OnBoardBubble*>* entered = ListPool<OnBoardBubble*>::Get();
+    for (const RainbowBoardModifier::Data& data : modifier->bubbles) entered->push_back(data.bubble);
+    StartBoardModifier(modifier, *entered, true);
+    ListPool<OnBoardBubble*>::Release(entered);
+    return true;
+}
+
+bool BubbleSystem::Processor_CloneBubble(OnBoardBubble& bubble, SolveBubbleInfo& entry) {
+    if (!Has(bubble, Tag::ColorClone)) return false;
+    if (entry.arg != nullptr) {
+        CloneBubbleColor(bubble, *entry.arg);
+    } else {
+        m_boardManager->RemoveBubbleFromBoard(bubble, false);
+        m_boardManager->DestroyBubbleView(bubble);
+    }
+    return true;
+}
+
+bool BubbleSystem::Processor_Last(OnBoardBubble&, SolveBubbleInfo&) { return true; }
+
+void BubbleSystem::CloneBubbleColor(OnBoardBubble& clone, const OnBoardBubble& target) {
+    if (m_effectManager != nullptr) m_effectManager->PlayClone(clone.boardPosition);
+    const Tag tags = clone.def.tags;
+    std::unique_ptr<BubbleSpring> spring = std::move(clone.bubbleSpring);
+    m_boardManager->RemoveBubbleFromBoard(clone, false);
+    m_boardManager->DestroyBubbleView(clone);
+
+    BubbleDef def;
+    def.kindType = BubbleKind::Type::Color;
+    def.color = target.def.color;
+    def.tags = tags & (Tag::Timbo | Tag::Wing);
+    def.pos = clone.pos();
+    OnBoardBubble* colored = m_boardManager->CreateOnBoardBubble(def);
+    if (colored == nullptr) return;
+    colored->bubbleSpring = std::move(spring);
+    m_boardManager->CreateOnBoardBubbleView(colored);
+    if (m_boardManager->IsAtRootRow(*colored)) m_boardManager->AddToRoof(*colored);
+}
+
+OnBoardBubble* BubbleSystem::ChangeToRandomBoosterBubble(OnBoardBubble& bubble) {
+    static constexpr std::array<BubbleKind::Type, 5> kBoosterTypes = {
+        BubbleKind::Type::Bomb, BubbleKind::Type::Lightning, BubbleKind::Type::DirectionalLaser,
+        BubbleKind::Type::LittleSpirit, BubbleKind::Type::Spirit};
+    const Vector2Int pos = bubble.pos();
+    if (bubble.isOnBoard()) m_boardManager->DetachBubbleOnBoard(bubble, false);
+    BubbleDef def;
+    def.kindType = kBoosterTypes[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(kBoosterTypes.size())))];
+    def.pos = pos;
+    if (def.kindType == BubbleKind::Type::DirectionalLaser) def.rotation = DirectionalLaserController::NextRotation();
+    OnBoardBubble* booster = m_boardManager->CreateOnBoardBubble(def);
+    if (booster == nullptr) return nullptr;
+    if (m_boardManager->IsAtRootRow(*booster)) m_boardManager->AddToRoof(*booster);
+    BubbleView* view = m_boardManager->CreateOnBoardBubbleView(booster);
+    if (auto* idle = dynamic_cast<IBubbleIdleAnimation*>(view)) idle->PlayIdleAnimation();
+    return booster;
+}
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,47 @@
+#include "board/RainbowBoardModifier.h"
+
+#include "board/OnBoardBubble.h"
+
+namespace Morvu::BubbleGameNS {
+
+void BubbleSystem::RainbowBoardModifier::Start() { m_bubbleSystem->StartRoutine(StartCo(shared_from_this())); }
+
+Engine::Routine BubbleSystem::RainbowBoardModifier::StartCo(std::shared_ptr<BoardModifier> self) {
+    std::vector<RingEntry> entries;
+    entries.reserve(bubbles.size());
+    for (size_t i = 0; i < bubbles.size(); ++i)
+        entries.push_back({bubbles[i].distance, bubbles[i].bubble, static_cast<int>(i)});
+    SortByDistance(entries);
+    co_await Engine::NextFrame();
+    co_await WalkRingsCo(std::move(entries));
+    co_await Engine::NextFrame();
+    m_bubbleSystem->OnBoardModifierCompleted(*self);
+}
+
+Engine::Routine BubbleSystem::RainbowBoardModifier::RingWaitCo() { co_await Engine::WaitForSeconds(kRingDelay); }
+
+void BubbleSystem::RainbowBoardModifier::PopSource(OnBoardBubble& source) {
+    m_bubbleSystem->PlayBurstAnimation(source, EffectCauseReason::Rainbow);
+    m_bubbleSystem->OnBubbleWillBeDestroy(source, shared_from_this());
+}
+
+void BubbleSystem::RainbowBoardModifier::QueueRingBubble(const RingEntry& entry) {
+    const int index = entry.index;
+    SolveBubbleInfo& queued = m_bubbleSystem->AddBubbleToSolve(entry.bubble, shared_from_this());
+    queued.solveAction = [this, index] { return PeelColorLayer(index); };
+}
+
+bool BubbleSystem::RainbowBoardModifier::PeelColorLayer(int index) {
+    const Data& data = bubbles[static_cast<size_t>(index)];
+    OnBoardBubble& bubble = *data.bubble;
+    BubbleDef& def = bubble.def;
+    if (def.extraPigment == 0 || data.distance == 1) return false;
+    m_bubbleSystem->RemoveCloud(bubble);
+    if (data.color == def.color) def.color = def.extraPigment;
+    def.extraPigment = 0;
+    m_bubbleSystem->RebuildView(bubble);
+    m_bubbleSystem->PlayBurstAnimation(bubble, EffectCauseReason::Rainbow);
+    return true;
+}
+
+}  // namespace Morvu::BubbleGameNS

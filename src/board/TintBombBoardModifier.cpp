@@ -1,0 +1,39 @@
+#include "board/TintBombBoardModifier.h"
+
+#include "board/OnBoardBubble.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleTurret.h"
+#include "play/ShootBubbleQueue.h"
+#include "view/BubbleSpringPointForce.h"
+#include "view/EffectManager.h"
+
+namespace Morvu::BubbleGameNS {
+
+void BubbleSystem::TintBombBoardModifier::Start() { m_bubbleSystem->StartRoutine(StartCo(shared_from_this())); }
+
+Engine::Routine BubbleSystem::TintBombBoardModifier::StartCo(std::shared_ptr<BoardModifier> self) {
+    BubbleSystem& system = *m_bubbleSystem;
+    if (system.m_bubbleSpringPointForce != nullptr)
+        system.m_bubbleSpringPointForce->AddCircleForce(system.ViewWorldPosition(*sourceBubble), kPushStrength);
+    co_await Engine::NextFrame();
+    if (system.m_effectManager != nullptr)
+        system.m_effectManager->PlayBombBurstWorld(system.ViewWorldPosition(*sourceBubble), true);
+    ShootBubbleQueue* queue = system.m_bubbleGame->m_turret != nullptr
+                                  ? system.m_bubbleGame->m_turret->m_shootBubbleQueue
+                                  : nullptr;
+    const uint8_t color = queue != nullptr ? queue->NextOtherColor(true, true) : uint8_t{0};
+    for (OnBoardBubble* bubble : matchedBubble) {
+        if (bubble != sourceBubble && bubble->isMarkedTobeRemoved) continue;
+        if (bubble->def.color == 0) continue;
+        system.RemoveCloud(*bubble);
+        bubble->def.color = color;
+        bubble->def.extraPigment = 0;
+        system.RebuildView(*bubble);
+    }
+    system.PlayBurstAnimation(*sourceBubble, EffectCauseReason::Tint);
+    system.OnBubbleWillBeDestroy(*sourceBubble, self);
+    co_await Engine::NextFrame();
+    system.OnBoardModifierCompleted(*self);
+}
+
+}  // namespace Morvu::BubbleGameNS

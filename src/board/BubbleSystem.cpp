@@ -279,7 +279,7 @@ void BubbleSystem::OnBoardModifierCompleted(BoardModifier& modifier) {
 std::shared_ptr<PlayerBubbleInfo> BubbleSystem::CreatePlayerBubble(BubbleView* view) const {
     auto shot = std::make_shared<PlayerBubbleInfo>();
     shot->bubbleView = view;
-    if (view != nullptr && view->m_def != nullptr) shot->bubbleDef = *view->m_def;
+    if (view != nullptr) shot->bubbleDef = view->m_def;
     if (m_gameCtx != nullptr) {
         shot->cellRadius = m_gameCtx->cellRadius;
         shot->cellInnerRadius = m_gameCtx->cellInnerRadius;
@@ -299,7 +299,7 @@ bool BubbleSystem::ShootPlayerBubble(BubbleView* view, Vector2 direction) {
 }
 
 void BubbleSystem::EndPlayerBubbleMove(PlayerBubbleInfo& playerBubble) {
-    if (BubbleDefExtension::HasAnyTag(playerBubble.bubbleDef, Tag::Booster)) ++m_context.positiveBoardModifierCount;
+    if (ShotHasTag(&playerBubble, Tag::Booster)) ++m_context.positiveBoardModifierCount;
     m_context.isPlayerBubbleMoving = false;
 }
 
@@ -320,8 +320,12 @@ Engine::Routine BubbleSystem::ProcessPlayerBubbleMove(std::shared_ptr<PlayerBubb
     if (m_context.playerBubble == playerBubble) m_context.playerBubble.reset();
 }
 
+bool BubbleSystem::ShotHasTag(const PlayerBubbleInfo* shot, BubbleTagDef::Tag tags) {
+    return shot != nullptr && shot->bubbleDef != nullptr && BubbleDefExtension::HasAnyTag(*shot->bubbleDef, tags);
+}
+
 bool BubbleSystem::CanDropBeCollected(const PlayerBubbleInfo* roundShot) {
-    return roundShot != nullptr && !BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::Booster);
+    return roundShot != nullptr && !ShotHasTag(roundShot, Tag::Booster);
 }
 
 bool BubbleSystem::IsIdle() const {
@@ -383,7 +387,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         if (ctx.solveBubbleList.Empty()) co_await Engine::NextFrame();
 
         if (roundShot != nullptr && roundShot->onBoardBubble == nullptr && !ctx.isPlayerBubbleMoving) {
-            if (!BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::FireBall) &&
+            if (!ShotHasTag(roundShot.get(), Tag::FireBall) &&
                 !AttachPlayerBubbleOnBoard(*roundShot)) {
                 if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(roundShot->bubbleView);
                 roundShot->bubbleView = nullptr;
@@ -424,7 +428,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             BoosterManager* boosters = m_bubbleGame != nullptr ? m_bubbleGame->m_boosterManager : nullptr;
             if (ctx.positiveBoardModifierCount > 0) {
                 ++nextCombo;
-                if (roundShot != nullptr && !BubbleDefExtension::HasAnyTag(roundShot->bubbleDef, Tag::Booster) &&
+                if (roundShot != nullptr && !ShotHasTag(roundShot.get(), Tag::Booster) &&
                     boosters != nullptr)
                     boosters->UpdateComboRewardBooster(true);
             } else {
@@ -473,18 +477,20 @@ bool BubbleSystem::AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble) {
     BubbleView* view = playerBubble.bubbleView;
     if (view == nullptr) return false;
     if (!CalculateTargetCellPosition(playerBubble)) {
-        MorvuAnalytics::Instance().ReportException(
+        MorvuAnalytics::ReportException(
             "invalid position for " + Board::PointToString(playerBubble.gridPoint) +
-            ", bubbleType:" + std::string(BubbleKind::ToString(playerBubble.bubbleDef.kindType)));
+            ", bubbleType:" + std::string(BubbleKind::ToString(view->m_def != nullptr ? view->m_def->kindType
+                                                                                       : view->m_bubbleKind())));
         return false;
     }
-    playerBubble.bubbleDef.pos = playerBubble.gridPoint;
-    if (view->m_def != nullptr) view->m_def->pos = playerBubble.gridPoint;
+    if (view->m_def == nullptr) view->Construct();
+    if (playerBubble.bubbleDef != nullptr) playerBubble.bubbleDef->pos = playerBubble.gridPoint;
+    view->m_def->pos = playerBubble.gridPoint;
 
     if (playerBubble.cannotAttachToBoard) {
-        playerBubble.detachedRecord = OnBoardBubble::CreateBubble(playerBubble.bubbleDef.kindType);
-        OnBoardBubble& record = *playerBubble.detachedRecord;
-        record.def = playerBubble.bubbleDef;
+        m_detachedPlayerBubble = OnBoardBubble::CreateBubble(view->m_def->kindType);
+        OnBoardBubble& record = *m_detachedPlayerBubble;
+        record.def = *view->m_def;
         record.Init(this);
         record.boardPosition = m_board->OffsetPointToBoardPosition(record.pos());
         view->transform().SetParent(m_board->m_bubbleContainerTransform, true);
@@ -496,7 +502,7 @@ bool BubbleSystem::AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble) {
     }
 
     OnBoardBubble* record = view->m_onBoardBubble;
-    if (!BubbleDefExtension::HasAnyTag(playerBubble.bubbleDef, Tag::Booster) &&
+    if (!ShotHasTag(&playerBubble, Tag::Booster) &&
         playerBubble.gridPoint.y == m_boardManager->m_levelStartTopRow)
         m_boardManager->AddToRoof(*record);
     playerBubble.onBoardBubble = record;

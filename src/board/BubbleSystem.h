@@ -296,6 +296,7 @@ private:
     void CreateBubbleController();
     /// Whether the round's shot may fill the booster bar with the bubbles it drops.
     static bool CanDropBeCollected(const PlayerBubbleInfo* roundShot);
+    static bool ShotHasTag(const PlayerBubbleInfo* shot, BubbleTagDef::Tag tags);
     /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on, running.
     void StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier, const std::vector<OnBoardBubble*>& bubbles,
                             bool markInModify);
@@ -314,6 +315,9 @@ private:
     /// Removes the bubble's cloud with its burst.
     void RemoveCloud(OnBoardBubble& bubble);
     Engine::Vector3 ViewWorldPosition(const OnBoardBubble& bubble) const;
+
+    /// The record of the last shot that could not attach: it stands for the shot without taking a cell.
+    std::unique_ptr<OnBoardBubble> m_detachedPlayerBubble;
 };
 
 }  // namespace Morvu::BubbleGameNS

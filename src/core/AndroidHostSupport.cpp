@@ -20,6 +20,13 @@ AndroidHostSupport::NativeValue AndroidHostSupport::Call(std::string_view method
     return host->Call(method, args);
 }
 
+AndroidHostSupport::NativeValue AndroidHostSupport::CallWithListener(std::string_view method,
+                                                                     std::shared_ptr<NativeProxy> listener) {
+    NativeObject* host = Instance();
+    if (!host) return {};
+    return host->CallWithListener(method, std::move(listener));
+}
+
 std::string AndroidHostSupport::GetPersistentDataPath() {
     if (!HasHost()) return Engine::Paths::persistentDataPath();
     NativeValue v = Call("getPersistentDataPath");

@@ -14,11 +14,22 @@ public:
     /// One argument or result of a native call: nothing, a boolean, a 32-bit int, a float or a text.
     using NativeValue = std::variant<std::monostate, bool, int32_t, float, std::string>;
 
+    /// An object of the game that implements one of the host's listener interfaces; the host calls its
+    /// methods by name.
+    class NativeProxy {
+    public:
+        virtual ~NativeProxy() = default;
+        virtual NativeValue Invoke(std::string_view method, const std::vector<NativeValue>& args) = 0;
+    };
     /// The host's support object. Its methods are reached by name with their arguments in order.
     class NativeObject {
     public:
         virtual ~NativeObject() = default;
         virtual NativeValue Call(std::string_view method, const std::vector<NativeValue>& args) = 0;
+        /// A method whose only argument is a listener; a host without such methods ignores the call.
+        virtual NativeValue CallWithListener(std::string_view, std::shared_ptr<NativeProxy>) {
+            return {};
+        }
     };
     /// Finds the host's support class and calls its static "getInstance".
     class NativeClass {
@@ -40,6 +51,8 @@ public:
 
     /// Calls a native method of the support object; nothing without a host.
     static NativeValue Call(std::string_view method, const std::vector<NativeValue>& args = {});
+    /// Hands a listener to a native method of the support object; nothing without a host.
+    static NativeValue CallWithListener(std::string_view method, std::shared_ptr<NativeProxy> listener);
 
 private:
     static inline std::shared_ptr<NativeClass> s_hostClass;

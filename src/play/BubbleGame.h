@@ -15,7 +15,7 @@ class BoosterManager;
 class BubbleHud;
 class BubbleView;
 class InGameCollectionStatistic;
-struct PlayerBubbleInfo;
+class PlayerBubbleInfo;
 class BubbleSystem;
 class BubbleTurret;
 class Stage;

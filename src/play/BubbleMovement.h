@@ -5,7 +5,7 @@
 
 namespace Morvu::BubbleGameNS {
 
-struct PlayerBubbleInfo;
+class PlayerBubbleInfo;
 
 /// Flies the shot from the turret until it stops at the board and then tells the level controller. The
 /// flight path comes with the shooter; until then the shot only takes its direction and is placed by its

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/BubbleBugController.h"
 #include "board/BubbleSmokeController.h"
 #include "board/BubbleWing.h"
 #include "board/ObjectLayer.h"
@@ -15,6 +16,7 @@
 #include "play/AttachedBubbleView.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "support/BoardFixture.h"
+#include "view/BubbleBugView.h"
 #include "view/BubbleCollider.h"
 #include "view/BubbleResource.h"
 #include "view/BubbleResourceExtensions.h"
@@ -318,6 +320,27 @@ TEST_F(BoardManagerTest, DetachingStripsInTheFixedOrderAndLeavesTheView) {
     EXPECT_NE(other->bubbleColliderHolder, nullptr);
     EXPECT_TRUE(other->isMarkedTobeRemoved);
     EXPECT_EQ(Roof(), std::vector<Vector2Int>{});
+}
+
+TEST_F(BoardManagerTest, DetachingABubbleRemovesTheBugOnIt) {
+    LoadLevelJson(Level({B(0, 0), B(1, 0)}));
+    OnBoardBubble* bubble = At(0, 0);
+    auto* bugs = bubbleSystem->m_bubbleBugController;
+    bugs->m_contexts.push_back(std::make_unique<BubbleBugContext>());
+    BubbleBugContext* bug = bugs->m_contexts.back().get();
+    bug->bugView = Engine::GameObject::Create("Spider", &bubble->bubbleView->transform())->AddComponent<BubbleBugView>();
+    bug->attachedBubble = bubble;
+    bugs->m_bugs.AddLast(bug->node);
+    bugs->m_movingBugs.AddLast(bug->movingNode);
+    bubble->bubbleBug = bug;
+    Engine::GameObject* view = bug->bugView->gameObject();
+    manager->DetachBubbleOnBoard(*bubble, false);
+    EXPECT_EQ(bubble->bubbleBug, nullptr);
+    EXPECT_TRUE(bugs->m_bugs.Empty());
+    EXPECT_TRUE(bugs->m_movingBugs.Empty());
+    EXPECT_EQ(bug->attachedBubble, nullptr);
+    EXPECT_EQ(bug->bugView, nullptr);
+    EXPECT_TRUE(view->isDestroyPending());
 }
 
 TEST_F(BoardManagerTest, DestroyingAViewHandsEveryAttachmentBack) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AdjustTracker.h"
 #include "data/DataSave2.h"
 #include "data/GameResourceHelper.h"
 #include "data/GameStorage.h"
@@ -152,11 +153,12 @@ TEST_F(GameSystemTest, SaveRunsTheStoresInOrderOncePerFrame) {
         GameResourceHelper::GetPlayerDataSave().SetValue("unlimitedLivesTime", 90.0f);
     });
     GameStorage::GetData().iapCount = 2;
+    AdjustTracker::Instance().SendEvent("firstTimeLaunchGame", true, false);
     Engine::Runtime::Frame();
-    LogCapture log;
     GameSystemManager::Instance().CollectAndSaveData(false);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"coin.save", "lives.save", "collect"}));
-    EXPECT_TRUE(log.Contains("AdjustTracker.Save"));
+    EXPECT_EQ(ReadFile(DataFile("Morvu_adjust/Event_default")), R"({"eventList":["firstTimeLaunchGame"]})")
+        << "the attribution marks are saved";
     EXPECT_FALSE(Engine::Preferences::IsDirty()) << "the preference store is flushed";
 
     Restart();

@@ -123,9 +123,12 @@ TEST_F(PlayerTest, LoginStateChangesAreAnnounced) {
     player->OnLogin();
     player->OnLoginOut();
     EXPECT_EQ(changes, 2);
-    LogCapture log;
     player->OnPlayerLevelUp(LevelName(0, 4));
-    EXPECT_TRUE(log.Contains("MorvuAnalytics.LevelUP LevelName_0:4"));
+    EXPECT_NE(ReadFile(DataFile("analytics.jsonl"))
+                  .find(R"({"service":"standard","event":"level_up","parameters":[)"
+                        R"({"name":"new_level_index","type":"int","value":5},{"name":"LevelGroup","type":"int","value":0}]})"),
+              std::string::npos)
+        << "the level-up is reported";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void BoardFixture::SetUp() {
     Engine::Runtime::Init(options);
     Engine::Random::InitState(options.randomSeed);
     Engine::Application::setPlatform(Engine::PlatformProfile::Desktop);
-    m_previousDataPath = Engine::Paths::persistentDataPath();
+    if (m_previousDataPath.empty()) m_previousDataPath = Engine::Paths::persistentDataPath();
     Engine::Paths::SetPersistentDataPath(m_root.File("data"));
     Engine::Paths::EnsureDirectory(m_root.File("data"));
     PhysicsLayerSettings::Apply();
@@ -66,7 +66,7 @@ void BoardFixture::BuildPhysicsScene() {
 void BoardFixture::BuildGameScene() {
     Engine::SceneManager::Register(Morvu::BubbleSceneManager::kSceneName, [this](Engine::Scene&) {
         GameObject* root = GameObject::Create("BubbleGame");
-        game = root->AddComponent<BubbleGame>();
+        game = AddBubbleGame(*root);
         Engine::Transform* parent = &root->transform();
 
         GameObject* cameraObject = GameObject::Create("Main Camera", parent);
@@ -119,6 +119,8 @@ void BoardFixture::BuildGameScene() {
     });
     Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
 }
+
+BubbleGame* BoardFixture::AddBubbleGame(GameObject& root) { return root.AddComponent<BubbleGame>(); }
 
 void BoardFixture::LayOutStage() {
     const float n = static_cast<float>(Board::sNumberCellInRow);

@@ -61,6 +61,9 @@ protected:
     void TickScrollerEachFrame();
     void StepFrames(int count) { Engine::Runtime::RunFrames(count); }
 
+    /// Puts the level controller on the game scene's root; a fixture may put a test double in its place.
+    virtual Morvu::BubbleGameNS::BubbleGame* AddBubbleGame(Engine::GameObject& root);
+
     /// The bubble on a cell, or null.
     Morvu::BubbleGameNS::OnBoardBubble* At(int x, int y) const { return board->GetBubble({x, y}); }
 

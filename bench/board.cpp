@@ -1,0 +1,167 @@
+// Building a level's board: the largest shipped level, and a desktop board of 1,500 bubbles packed into its
+// lowest rows or spread over all 2,000 rows of its cell store. Each iteration clears the board first
+// (untimed) and builds the level with views, colliders and springs from warm pools.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardManager.h"
+#include "board/BoardPhysicsScene.h"
+#include "board/BoardScroller.h"
+#include "board/BubbleLevelDef.h"
+#include "board/BubbleSystem.h"
+#include "board/PhysicsLayerSettings.h"
+#include "core/LevelArchive.h"
+#include "core/LevelManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
+#include "engine/physics/Physics2D.h"
+#include "play/BubbleGame.h"
+#include "play/ShootBubbleQueue.h"
+#include "view/BubbleFactory.h"
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+using Engine::GameObject;
+
+/// The board's part of the game scene and its physics scene, built once per benchmark.
+class BoardBench {
+public:
+    BoardBench() {
+        Engine::Log::SetEcho(false);
+        Engine::Runtime::Init();
+        PhysicsLayerSettings::Apply();
+        Engine::Physics2D::RegisterPhysicsScene(BoardPhysicsScene::kSceneName);
+        Engine::SceneManager::Register(BoardPhysicsScene::kSceneName, [](Engine::Scene&) {
+            auto* physics = GameObject::Create("BoardPhysics")->AddComponent<BoardPhysicsScene>();
+            physics->boardTransform = &GameObject::Create("Board", &physics->transform())->transform();
+        });
+        Engine::SceneManager::Register("BubbleGame", [this](Engine::Scene&) {
+            GameObject* root = GameObject::Create("BubbleGame");
+            game = root->AddComponent<BubbleGame>();
+            board = root->AddComponent<Board>();
+            manager = root->AddComponent<BoardManager>();
+            GameObject* boardObject = GameObject::Create("Board", &root->transform());
+            board->m_boardTransform = &boardObject->transform();
+            board->m_bubbleContainerTransform = &GameObject::Create("Bubbles", &boardObject->transform())->transform();
+            manager->m_board = board;
+            manager->m_boardScroller = root->AddComponent<BoardScroller>();
+            game->m_boardManager = manager;
+            game->m_bubbleSystem = root->AddComponent<BubbleSystem>();
+            auto* factory = GameObject::Create("BubbleFactory", &root->transform())->AddComponent<BubbleFactory>();
+            for (int type = 1; type <= BubbleKind::LastIndex; ++type) {
+                BubbleFactory::BubblePoolContext pool;
+                pool.bubbleDef.kindType = static_cast<BubbleKind::Type>(type);
+                factory->m_poolDef.push_back(std::move(pool));
+            }
+            queue = root->AddComponent<ShootBubbleQueue>();
+        });
+        Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
+        Engine::SceneManager::LoadSceneImmediate("BubbleGame");
+        Engine::Runtime::Frame();
+        board->InitBoard(1.0f);
+        queue->SetRandomColor(std::vector<uint8_t>{1, 2, 3, 4, 5});
+        queue->SetRandom(1985);
+    }
+    ~BoardBench() { Engine::Runtime::Shutdown(); }
+
+    /// The first build makes every view and collider (reported as cold_ms); the timed ones reuse them.
+    void Run(benchmark::State& state, const BubbleLevelDef& level) {
+        const auto start = std::chrono::steady_clock::now();
+        manager->LoadLevel(level, *queue);
+        const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - start;
+        for (auto _ : state) {
+            state.PauseTiming();
+            manager->ResetBoard();
+            state.ResumeTiming();
+            manager->LoadLevel(level, *queue);
+            benchmark::DoNotOptimize(board->m_bubbles.Count());
+        }
+        state.counters["bubbles"] = board->m_bubbles.Count();
+        state.counters["rows"] = board->m_topRowY - board->m_bottomRowY + 1;
+        state.counters["cold_ms"] = cold.count();
+    }
+
+    BubbleGame* game = nullptr;
+    Board* board = nullptr;
+    BoardManager* manager = nullptr;
+    ShootBubbleQueue* queue = nullptr;
+};
+
+/// The shipped level with the most bubbles.
+std::shared_ptr<BubbleLevelDef> LargestShippedLevel() {
+    const std::string path =
+        Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), std::string(Morvu::LevelManager::kLevelBundlePath));
+    std::string error;
+    auto archive = Morvu::LevelArchive::Open(path, error);
+    Morvu::LevelArchiveRoot* root = archive != nullptr ? archive->LoadRootObject(error) : nullptr;
+    std::shared_ptr<BubbleLevelDef> largest;
+    if (root == nullptr) return largest;
+    for (const auto& group : root->GetBundleInfo()->levels) {
+        for (const auto& asset : group->m_levels) {
+            auto level = asset != nullptr ? std::dynamic_pointer_cast<BubbleLevelDef>(asset->GetLevelDef()) : nullptr;
+            if (level != nullptr && (largest == nullptr || level->bubbles.size() > largest->bubbles.size())) largest = level;
+        }
+    }
+    return largest;
+}
+
+constexpr int kBubbleCount = 1500;
+constexpr int kDesktopRows = Board::kDesktopRingBufferRows;
+
+/// 1,500 colour bubbles, one in nine a random colour. Packed: full 11-cell rows from row 0 up. Spread: one
+/// or two bubbles a row over rows 0 to 1,999.
+BubbleLevelDef DesktopLevel(bool spread) {
+    BubbleLevelDef level;
+    for (int i = 0; static_cast<int>(level.bubbles.size()) < kBubbleCount; ++i) {
+        BubbleDef def;
+        def.kindType = BubbleKind::Type::Color;
+        def.color = static_cast<uint8_t>(1 + i % 9);
+        if (spread) {
+            const int y = i * (kDesktopRows - 1) / (kBubbleCount - 1);
+            def.pos = {(i * 7) % 10 - 5, y};
+        } else {
+            const int y = i / 11;
+            const int x = i % 11 - 5;
+            if (y % 2 == 1 && x == 5) continue;
+            def.pos = {x, y};
+        }
+        level.bubbles.push_back(def);
+    }
+    return level;
+}
+
+void BM_LoadLevel_LargestShipped(benchmark::State& state) {
+    auto level = LargestShippedLevel();
+    if (level == nullptr) {
+        state.SkipWithError("the shipped level archive is missing");
+        return;
+    }
+    BoardBench bench;
+    bench.Run(state, *level);
+}
+BENCHMARK(BM_LoadLevel_LargestShipped)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLevel_Desktop1500Packed(benchmark::State& state) {
+    const BubbleLevelDef level = DesktopLevel(false);
+    BoardBench bench;
+    bench.Run(state, level);
+}
+BENCHMARK(BM_LoadLevel_Desktop1500Packed)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLevel_Desktop1500Spread(benchmark::State& state) {
+    const BubbleLevelDef level = DesktopLevel(true);
+    BoardBench bench;
+    bench.Run(state, level);
+}
+BENCHMARK(BM_LoadLevel_Desktop1500Spread)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

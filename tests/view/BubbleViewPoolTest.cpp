@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/BubbleDefBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/render/SpriteRenderer.h"
+#include "view/BubbleFactory.h"
+#include "view/BubbleResource.h"
+#include "view/BubbleSpring.h"
+#include "view/ColorBubbleView.h"
+#include "view/SlateBubbleView.h"
+#include "view/WoodBubbleView.h"
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+
+BubbleFactory::BubblePoolContext Pool(BubbleKind::Type type, int preload, int max) {
+    BubbleFactory::BubblePoolContext pool;
+    pool.bubbleDef.kindType = type;
+    pool.preloadCount = preload;
+    pool.maxCount = max;
+    return pool;
+}
+
+class BubbleViewPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Runtime::Init(); }
+    void TearDown() override { Engine::Runtime::Shutdown(); }
+
+    /// A started factory with these pools; the preload routine has run up to its first wait.
+    BubbleFactory* Factory(std::vector<BubbleFactory::BubblePoolContext> pools) {
+        auto* factory = Engine::GameObject::Create("BubbleFactory")->AddComponent<BubbleFactory>();
+        factory->m_poolDef = std::move(pools);
+        parent = &Engine::GameObject::Create("Parent")->transform();
+        Engine::Runtime::Frame();
+        return factory;
+    }
+    static BubbleDef Def(BubbleKind::Type type, uint8_t color = 1) {
+        BubbleDef def;
+        def.kindType = type;
+        def.color = color;
+        return def;
+    }
+
+    Engine::Transform* parent = nullptr;
+    Engine::LogCapture log;
+};
+
+TEST_F(BubbleViewPoolTest, PreloadMakesAtMostAHundredViewsAFrame) {
+    BubbleFactory* factory = Factory({Pool(BubbleKind::Type::Color, 150, 0), Pool(BubbleKind::Type::Wood, 100, 0)});
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Color)->pool.size(), 100u);
+    EXPECT_FALSE(factory->preloadCompleted());
+    Engine::Runtime::Frame();
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Color)->pool.size(), 150u);
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Wood)->pool.size(), 50u);
+    Engine::Runtime::Frame();
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Wood)->pool.size(), 100u);
+    EXPECT_TRUE(factory->preloadCompleted());
+    BubbleView* idle = factory->GetPool(BubbleKind::Type::Wood)->pool.front();
+    EXPECT_FALSE(idle->gameObject()->activeSelf());
+    EXPECT_EQ(idle->transform().parent(), &factory->transform());
+    EXPECT_EQ(idle->m_def, nullptr);
+}
+
+TEST_F(BubbleViewPoolTest, OnlyTheFirstPoolOfATypeIsUsed) {
+    BubbleFactory* factory = Factory({Pool(BubbleKind::Type::Color, 2, 0), Pool(BubbleKind::Type::Color, 5, 0)});
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Color), &factory->m_poolDef[0]);
+    EXPECT_TRUE(factory->m_poolDef[1].pool.empty());
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Wood), nullptr);
+}
+
+TEST_F(BubbleViewPoolTest, AFullPoolDestroysTheRecycledView) {
+    BubbleFactory* factory = Factory({Pool(BubbleKind::Type::Color, 0, 3), Pool(BubbleKind::Type::Wood, 0, 0)});
+    std::vector<BubbleDef> defs(5, Def(BubbleKind::Type::Color));
+    std::vector<BubbleView*> views;
+    for (BubbleDef& def : defs) views.push_back(factory->CreateBubbleViewFromPool(&def, parent, true));
+    for (BubbleView* view : views) factory->RecycleBubble(view);
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Color)->pool.size(), 3u);
+    EXPECT_TRUE(views[3]->gameObject()->isDestroyPending());
+    EXPECT_TRUE(views[4]->gameObject()->isDestroyPending());
+    std::vector<BubbleDef> woods(7, Def(BubbleKind::Type::Wood, 0));
+    std::vector<BubbleView*> woodViews;
+    for (BubbleDef& def : woods) woodViews.push_back(factory->CreateBubbleViewFromPool(&def, parent, true));
+    for (BubbleView* view : woodViews) factory->RecycleBubble(view);
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Wood)->pool.size(), 7u);
+}
+
+TEST_F(BubbleViewPoolTest, APooledViewIsSetUpAgainForANewDefinition) {
+    BubbleFactory* factory = Factory({Pool(BubbleKind::Type::Color, 1, 0)});
+    BubbleView* pooled = factory->GetPool(BubbleKind::Type::Color)->pool.front();
+    pooled->transform().setLocalScale({0.2f, 0.2f, 0.2f});
+    pooled->transform().setLocalRotationZ(45.0f);
+    BubbleDef def = Def(BubbleKind::Type::Color, 4);
+    def.tags = BubbleTagDef::Tag::Bomb;
+    BubbleView* view = factory->CreateBubbleViewFromPool(&def, parent, true);
+    ASSERT_EQ(view, pooled);
+    EXPECT_EQ(view->transform().parent(), parent);
+    EXPECT_EQ(view->transform().localScale(), (Engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(view->transform().localRotationZ(), 0.0f);
+    EXPECT_TRUE(view->gameObject()->activeInHierarchy());
+    EXPECT_EQ(view->m_def, &def);
+    EXPECT_EQ(def.tags, BubbleTagDef::Tag::None);
+    auto* color = dynamic_cast<ColorBubbleView*>(view);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->m_baseRenderer->sprite(), BubbleResource::Instance()->GetColorDesc(4).baseSprite);
+}
+
+TEST_F(BubbleViewPoolTest, ATypeWithoutPoolIsMadeAndDestroyedEachTime) {
+    BubbleFactory* factory = Factory({});
+    BubbleDef def = Def(BubbleKind::Type::Wood, 0);
+    BubbleView* view = factory->CreateBubbleViewFromPool(&def, parent, true);
+    ASSERT_NE(dynamic_cast<WoodBubbleView*>(view), nullptr);
+    factory->RecycleBubble(view);
+    EXPECT_TRUE(view->gameObject()->isDestroyPending());
+}
+
+TEST_F(BubbleViewPoolTest, ConstructStampsTheTypeAndBuildsANewDefinitionOnce) {
+    BubbleFactory* factory = Factory({});
+    BubbleDef def = Def(BubbleKind::Type::Slate, 0);
+    def.rotation = 2;
+    BubbleView* view = factory->CreateBubble(&def, parent, false);
+    ASSERT_NE(dynamic_cast<SlateBubbleView*>(view), nullptr);
+    view->Construct();
+    ASSERT_NE(view->m_def, nullptr);
+    EXPECT_NE(view->m_def, &def);
+    EXPECT_EQ(view->m_def->kindType, BubbleKind::Type::Slate);
+    EXPECT_EQ(view->m_def->patternType, BubblePattern::Type::Flat3);
+    view->m_def->tags = BubbleTagDef::Tag::Bomb;
+    view->Construct();
+    EXPECT_EQ(view->m_def->tags, BubbleTagDef::Tag::Bomb);
+    def.kindType = BubbleKind::Type::Color;
+    view->Construct(&def);
+    EXPECT_EQ(def.kindType, BubbleKind::Type::Slate);
+    EXPECT_FLOAT_EQ(view->transform().localRotationZ(), 120.0f);
+}
+
+TEST_F(BubbleViewPoolTest, CollidersAreCirclesPooledOrSlatesMadeAndDestroyed) {
+    BubbleFactory* factory = Factory({});
+    BubbleDef one = Def(BubbleKind::Type::Color);
+    auto circle = factory->GetColliderForBubble(one, parent);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->type, BubblePattern::Type::One);
+    BubbleCollider* collider = circle->bubbleCollider;
+    factory->RecycleBubbleCollider(std::move(circle));
+    EXPECT_EQ(factory->GetCircleBubbleCollider(parent)->bubbleCollider, collider);
+
+    BubbleDef slate = Def(BubbleKind::Type::Slate, 0);
+    BubbleDefBuilder::Build(slate);
+    auto holder = factory->GetColliderForBubble(slate, parent);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->type, BubblePattern::Type::Flat3);
+    Engine::GameObject* object = holder->bubbleCollider->gameObject();
+    factory->RecycleBubbleCollider(std::move(holder));
+    EXPECT_TRUE(object->isDestroyPending());
+    EXPECT_TRUE(factory->m_circleBubbleColliderHolderPool.empty());
+
+    BubbleDef seven;
+    seven.patternType = BubblePattern::Type::Seven;
+    EXPECT_EQ(factory->GetColliderForBubble(seven, parent), nullptr);
+    seven.patternType = BubblePattern::Type::Triangle;
+    EXPECT_EQ(factory->GetColliderForBubble(seven, parent), nullptr);
+}
+
+TEST(BubbleSpringTest, ASpringPullsBackTowardsItsTarget) {
+    BubbleSpring spring;
+    spring.m_position = {1.0f, 0.0f};
+    spring.m_isSleep = false;
+    spring.Tick(0.02f);
+    EXPECT_NEAR(spring.m_velocity.x, -2.4f / (1.0f + 0.1f * 0.02f), 1e-5f);
+    EXPECT_NEAR(spring.m_position.x, 1.0f + spring.m_velocity.x * 0.02f, 1e-6f);
+    EXPECT_EQ(spring.m_force, (Engine::Vector2{0, 0}));
+}
+
+TEST(BubbleSpringTest, AStillSpringFallsAsleepAfterHalfASecond) {
+    BubbleSpring spring;
+    spring.AddForce({0.0f, 0.0f});
+    EXPECT_FALSE(spring.m_isSleep);
+    for (int i = 0; i < 24; ++i) spring.Tick(0.02f);
+    EXPECT_FALSE(spring.m_isSleep);
+    spring.Tick(0.02f);
+    EXPECT_TRUE(spring.m_isSleep);
+    EXPECT_EQ(spring.m_position, (Engine::Vector2{0, 0}));
+}
+
+TEST(BubbleSpringTest, ADisabledSpringDriftsInsteadOfReturning) {
+    BubbleSpring spring;
+    spring.EnableSpring(false);
+    spring.AddForce({50.0f, 0.0f});
+    spring.Tick(0.02f);
+    const float speed = spring.m_velocity.x;
+    EXPECT_GT(speed, 0.0f);
+    spring.Tick(0.02f);
+    EXPECT_NEAR(spring.m_velocity.x, speed / (1.0f + 0.1f * 0.02f), 1e-5f);
+    spring.Reset();
+    EXPECT_TRUE(spring.m_isSleep);
+    EXPECT_EQ(spring.m_velocity, (Engine::Vector2{0, 0}));
+    EXPECT_GT(spring.m_position.x, 0.0f);
+}
+
+}  // namespace

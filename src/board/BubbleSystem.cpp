@@ -8,12 +8,14 @@
 #include "board/BubbleBugController.h"
 #include "board/BubbleController.h"
 #include "board/BubbleControllerManager.h"
+#include "board/BubbleCuttleFishController.h"
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleDropManager.h"
 #include "board/BubbleFinder.h"
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSmokeController.h"
 #include "board/BubbleSoundController.h"
+#include "board/BubbleSpiritController.h"
 #include "board/BubbleWingController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/GemCollectController.h"
@@ -97,8 +99,12 @@ void BubbleSystem::CreateBubbleController() {
     m_bubbleControllerList.push_back(std::make_unique<BubbleBugController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleSmokeController>());
     m_bubbleControllerList.push_back(std::make_unique<DirectionalLaserController>());
+    m_bubbleControllerList.push_back(std::make_unique<BubbleSpiritController>());
+    m_bubbleControllerList.push_back(std::make_unique<BubbleCuttleFishController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleWingController>());
     m_bubbleControllerList.push_back(std::make_unique<TimboController>());
+    m_spiritController = GetBubbleController<BubbleSpiritController>();
+    m_cuttleFishController = GetBubbleController<BubbleCuttleFishController>();
     m_bubbleBugController = GetBubbleController<BubbleBugController>();
     m_directionalLaserController = GetBubbleController<DirectionalLaserController>();
     m_wingController = GetBubbleController<BubbleWingController>();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/BubbleDef.h"
-#include "board/BubbleSpirit.h"
+#include "board/BubbleSpiritType.h"
 #include "board/EffectCauseReason.h"
 #include "board/PlayerBubbleInfo.h"
 #include "engine/core/Event.h"
@@ -48,6 +48,8 @@ public:
     class BubbleBugController;
     class BubbleSmokeController;
     class DirectionalLaserController;
+    class BubbleSpiritController;
+    class BubbleCuttleFishController;
     class BubbleWingController;
     class TimboController;
     class BubbleScoreController;
@@ -76,7 +78,7 @@ public:
         OnBoardBubble* sourceBubble = nullptr;
         /// The shot's board bubble for PlayerBubbleCollided, the popped neighbour for NeighbourRemoved.
         OnBoardBubble* arg = nullptr;
-        BubbleSpirit::SpiritType spiritType = BubbleSpirit::SpiritType::None;
+        BubbleSpiritType spiritType = BubbleSpiritType::None;
         /// The modifier that queued the bubble (reason BoardModifier); kept alive until the entry is solved.
         std::shared_ptr<BoardModifier> boardModifier;
         /// A check the colour processor runs first; true means the entry is handled.
@@ -229,7 +231,7 @@ public:
     void OnBugBeetleReachNewBubble(BubbleBugContext& bug);
     void OnBugSpiderReachNewBubble(BubbleBugContext& bug);
     /// Queues the bubble a spirit reached; false when there is none to strike.
-    bool OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpirit::SpiritType spiritType);
+    bool OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpiritType spiritType);
 
     // Score, combo and stars.
     /// Raises the score event and awards the stars the score reached.
@@ -256,6 +258,8 @@ public:
     std::unique_ptr<BubbleSoundController> m_soundController;
     std::unique_ptr<GemCollectController> m_gemCollectController;
     std::unique_ptr<StarCollectController> m_starCollectController;
+    BubbleSpiritController* m_spiritController = nullptr;
+    BubbleCuttleFishController* m_cuttleFishController = nullptr;
     BubbleWingController* m_wingController = nullptr;
     TimboController* m_timboController = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;

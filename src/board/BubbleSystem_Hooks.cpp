@@ -179,7 +179,7 @@ void BubbleSystem::OnBugSpiderReachNewBubble(BubbleBugContext& bug) {
     RebuildView(*bubble);
 }
 
-bool BubbleSystem::OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpirit::SpiritType spiritType) {
+bool BubbleSystem::OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpiritType spiritType) {
     OnBoardBubble* bubble = m_board->GetBubble(point);
     if (bubble == nullptr || bubble->isMarkedTobeRemoved || bubble->def.blockerCloseState) return false;
     AddBubbleToSolve(bubble, Reason::Spirit).spiritType = spiritType;

@@ -4,6 +4,7 @@
 #include "board/BoardManager.h"
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleFinder.h"
+#include "board/BubbleSpirit.h"
 #include "board/BubbleSystem.h"
 #include "board/BubbleWingController.h"
 #include "board/ColorMatchBoardModifier.h"

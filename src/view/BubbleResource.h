@@ -19,7 +19,11 @@ class Transform;
 
 namespace Morvu::BubbleGameNS {
 
+class BubbleBugView;
+class BubbleSpirit_FireElf;
+class BubbleSpirit_Rocket;
 class BubbleView;
+class CuttleFishEffect;
 class CuttleFishView;
 class StarCollectEffect;
 class TimboView;
@@ -60,6 +64,11 @@ public:
     TimboView* m_timboViewTemplate = nullptr;
     /// The star that flies to the score bar.
     StarCollectEffect* m_starCollectEffectTemplate = nullptr;
+    BubbleSpirit_FireElf* m_spiritFireTemplate = nullptr;
+    BubbleSpirit_Rocket* m_spiritRocketTemplate = nullptr;
+    BubbleBugView* m_spiderViewTemplate = nullptr;
+    BubbleBugView* m_beetleViewTemplate = nullptr;
+    CuttleFishEffect* m_cuttleFishEffectTemplate = nullptr;
     std::shared_ptr<Engine::Sprite> m_cuttleFishInkSprite;
     /// One template per bubble type.
     std::vector<BubbleView*> m_bubbleTemplates;

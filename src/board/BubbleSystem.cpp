@@ -383,6 +383,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
     ProcessingContext& ctx = m_context;
     ctx.OnStart(m_board->m_bubbleRemoveVersion);
     std::shared_ptr<PlayerBubbleInfo> roundShot = ctx.playerBubble;
+    bool bugIsMoved = false;
     bool comboIsUpdate = false;
     bool bubbleIsMoveEnd = false;
     int32_t nextCombo = m_combo;
@@ -402,6 +403,8 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             bubbleIsMoveEnd = true;
         }
 
+        if (ctx.solveBubbleList.Empty() && m_spiritController->HasWanderSpirit()) m_spiritController->ReleaseWanderSpirit();
+
         if (m_board->m_bubbleRemoveVersion != ctx.bubbleRemoveVersionStart)
             ctx.hangElapsedTime += Engine::Time::deltaTime();
 
@@ -412,8 +415,12 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         if (!bubbleIsMoveEnd) continue;
 
         if (target != nullptr) {
-            target->CheckTargetCompleted();
-            target->TriggerTargetChanged();
+            if (!m_wingController->HasWanderBubble()) {
+                target->CheckTargetCompleted();
+                target->TriggerTargetChanged();
+            }
+            if (target->m_isTargetCompleted && (m_wingController->HasWanderBubble() || m_wingController->IsRunning()))
+                m_wingController->DropAllActiveWingBubble();
         }
 
         if (!ctx.changeState_stage0_fired && ctx.runningBoardModifiers.empty() &&
@@ -424,6 +431,19 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             m_bubbleControllerManager->ChangeState(0, visibleTopRow());
             continue;
         }
+
+        if (m_wingController->HasWanderBubble()) {
+            ctx.wingStartElapsedTime += Engine::Time::deltaTime();
+            if (ctx.wingStartElapsedTime > kWingStartDelay && m_blockTickHang == 0) {
+                ctx.wingStartElapsedTime = 0.0f;
+                co_await TickHangCo();
+                co_await m_wingController->GiveBubbleWingTargetCo();
+                if (m_wingController->HasWanderBubble()) co_await Engine::NextFrame();
+            }
+        }
+
+        if (target != nullptr && target->m_isTargetCompleted && m_spiritController->HasWanderSpirit())
+            m_spiritController->DestroyAllWanderBubble();
 
         TickBoardScroll();
 
@@ -441,6 +461,10 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
                 nextCombo = 0;
                 if (boosters != nullptr) boosters->UpdateComboRewardBooster(false);
             }
+        }
+        if (!bugIsMoved) {
+            bugIsMoved = true;
+            m_bubbleBugController->MoveBug();
         }
         const bool bugMoving = m_bubbleBugController != nullptr && m_bubbleBugController->m_isBugMoving;
         if (bugMoving || !ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty()) continue;

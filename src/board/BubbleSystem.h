@@ -227,6 +227,9 @@ public:
     void CollectGem(OnBoardBubble& bubble);
     /// Removes the bug sitting on the bubble, when it has one.
     void RemoveBug(OnBoardBubble& bubble);
+    /// A bug of the type (`BubbleBugView::BugType`) on the bubble at the point; none on an empty cell or on a
+    /// bubble that already carries a bug.
+    BubbleBugContext* CreateBubbleBugAtPoint(int bugType, Engine::Vector2Int point);
     void OnBugHang(BubbleBugContext& bug);
     void OnBugBeetleReachNewBubble(BubbleBugContext& bug);
     void OnBugSpiderReachNewBubble(BubbleBugContext& bug);

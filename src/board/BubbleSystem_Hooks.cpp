@@ -6,7 +6,10 @@
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleFinder.h"
 #include "board/BubbleScoreController.h"
+#include "board/BubbleSpiritController.h"
 #include "board/BubbleSystem.h"
+#include "board/BubbleWing.h"
+#include "board/BubbleWingController.h"
 #include "board/GemCollectController.h"
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
@@ -16,6 +19,7 @@
 #include "play/BubbleGameTarget.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "play/InGameCollectionStatistic.h"
+#include "view/BubbleBugView.h"
 #include "view/BubbleView.h"
 #include "view/EffectManager.h"
 #include "view/TimboView.h"
@@ -62,6 +66,7 @@ void BubbleSystem::CollectOnBoardBubble(const OnBoardBubble& bubble) {
 void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
     if (Has(bubble, Tag::AttachedFireElf)) {
         BubbleDefExtension::RemoveTag(bubble.def, Tag::AttachedFireElf);
+        m_spiritController->CreateSpirit(ViewWorldPosition(bubble), BubbleSpiritType::FireElf);
     } else if (Has(bubble, BubbleTagDef::kCollectableItemAttachmentTag)) {
         BubbleDefExtension::RemoveTag(bubble.def, BubbleTagDef::kCollectableItemAttachmentTag);
         if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->CollectAttachedBubble(bubble);
@@ -134,9 +139,16 @@ bool BubbleSystem::OnBubbleWillBeDrop(OnBoardBubble& bubble) {
     const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
     if ((target != nullptr && target->m_isTargetCompleted) || (m_gameCtx != nullptr && m_gameCtx->gameIsCompleted))
         return false;
-    if (!IsCollectGemBubble(bubble)) return false;
-    CollectOnBoardBubble(bubble);
-    CollectGem(bubble);
+    if (bubble.wing == nullptr) {
+        if (!IsCollectGemBubble(bubble)) return false;
+        CollectOnBoardBubble(bubble);
+        CollectGem(bubble);
+        return true;
+    }
+    BubbleWing& wing = *bubble.wing;
+    if (wing.m_isFlying && !wing.m_hasTarget) return true;
+    if (wing.m_isFlying) wing.m_hasTarget = false;
+    m_wingController->AddWanderBubble(bubble);
     return true;
 }
 
@@ -158,6 +170,17 @@ void BubbleSystem::RemoveBug(OnBoardBubble& bubble) {
     if (bubble.bubbleBug == nullptr) return;
     if (m_bubbleBugController != nullptr) m_bubbleBugController->RemoveBug(*bubble.bubbleBug);
     bubble.bubbleBug = nullptr;
+}
+
+BubbleBugContext* BubbleSystem::CreateBubbleBugAtPoint(int bugType, Engine::Vector2Int point) {
+    OnBoardBubble* bubble = m_board->GetBubble(point);
+    if (bubble == nullptr || bubble->bubbleBug != nullptr || bubble->bubbleView == nullptr) return nullptr;
+    BubbleBugContext* bug = m_bubbleBugController->CreateBug(bugType, &bubble->bubbleView->transform());
+    if (bug == nullptr) return nullptr;
+    bubble->bubbleBug = bug;
+    bug->bugView->transform().setLocalPosition({0, 0, 0});
+    bug->attachedBubble = bubble;
+    return bug;
 }
 
 void BubbleSystem::OnBugHang(BubbleBugContext& bug) {

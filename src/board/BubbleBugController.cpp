@@ -35,6 +35,7 @@ BubbleBugContext* BubbleSystem::BubbleBugController::CreateBug(int bugType, Engi
     if (!m_isBugMoving) ReleaseRemovedBugs();
     auto context = std::make_unique<BubbleBugContext>();
     context->bugView = Engine::GameObject::Instantiate(*bugTemplate, parent);
+    context->bugView->gameObject()->SetActive(true);
     if (context->bugView->m_renderer != nullptr) context->bugView->m_renderer->setSortingOrder(kBugSortingOrder);
     m_bugs.AddLast(context->node);
     m_contexts.push_back(std::move(context));

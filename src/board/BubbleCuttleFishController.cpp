@@ -102,6 +102,7 @@ void BubbleSystem::BubbleCuttleFishController::InjectInkTo(OnBoardBubble* source
         return;
     }
     CuttleFishEffect* effect = Engine::GameObject::Instantiate(*resource->m_cuttleFishEffectTemplate, m_bubbleSystem->m_rootTransform);
+    effect->gameObject()->SetActive(true);
     effect->m_controller = this;
     m_effects.push_back(effect);
     effect->InjectInkToBubble(source, target);

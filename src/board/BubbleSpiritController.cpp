@@ -29,6 +29,7 @@ void BubbleSystem::BubbleSpiritController::CreateSpirit(Engine::Vector3 position
         return;
     }
     BubbleSpirit* spirit = Engine::GameObject::Instantiate(*spiritTemplate, m_bubbleSystem->m_rootTransform);
+    spirit->gameObject()->SetActive(true);
     Engine::Transform& t = spirit->transform();
     t.setPosition({position.x, position.y, kSpawnZ});
     t.setLocalRotationZ(0.0f);

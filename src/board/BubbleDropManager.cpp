@@ -157,7 +157,8 @@ void BubbleDropManager::FixedUpdate() {
     const float floorTop = FloorTop();
     for (OnBoardBubble* bubble : m_droppingBubbles) {
         BubbleView* view = bubble->bubbleView;
-        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr)
+        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr ||
+            view->GetComponentInChildren<BubbleCollider>(true) == nullptr)
             m_lostScratch.push_back(bubble);
         else if (view->transform().position().y < floorTop)
             m_landedScratch.push_back(bubble);
@@ -165,6 +166,10 @@ void BubbleDropManager::FixedUpdate() {
     for (OnBoardBubble* bubble : m_landedScratch) OnReachFloor(*bubble);
     for (OnBoardBubble* bubble : m_lostScratch) {
         m_droppingBubbles.erase(bubble);
+        // A falling bubble carries its collider under its view; one destroyed from outside is not the pool's.
+        BubbleView* view = bubble->bubbleView;
+        if (view == nullptr || !view->IsAlive() || view->GetComponentInChildren<BubbleCollider>(true) == nullptr)
+            bubble->bubbleColliderHolder.reset();
         StripFallingView(*bubble);
         if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
     }

@@ -9,6 +9,9 @@ class BubbleSystem::BubbleSoundController {
 public:
     void Init(BubbleSystem* bubbleSystem) { m_bubbleSystem = bubbleSystem; }
 
+    /// The black hole's pull, the sound "Absort"; silent while the scene has no audio.
+    void PlayAbsort() {}
+
     BubbleSystem* m_bubbleSystem = nullptr;
 };
 

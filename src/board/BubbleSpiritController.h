@@ -27,7 +27,7 @@ public:
     static constexpr float kRocketStartRotation = 90.0f;
 
     /// A new spirit of the type at the world position, growing in and wandering.
-    void CreateSpirit(Engine::Vector3 position, BubbleSpirit::SpiritType type);
+    virtual void CreateSpirit(Engine::Vector3 position, BubbleSpirit::SpiritType type);
     /// Pairs wandering spirits with visible bubbles no other spirit targets, then dismisses stale wanderers.
     void ReleaseWanderSpirit();
     /// Some live spirit targets the bubble on that cell.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "board/BlackHoleController.h"
 #include "board/BoardManager.h"
 #include "board/BoardModifier.h"
 #include "board/BoardScroller.h"
+#include "board/BubbleBlockerController.h"
 #include "board/BubbleBugController.h"
 #include "board/BubbleController.h"
 #include "board/BubbleControllerManager.h"
@@ -17,13 +19,16 @@
 #include "board/BubbleSoundController.h"
 #include "board/BubbleSpiritController.h"
 #include "board/BubbleWingController.h"
+#include "board/ColorBubbleController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/GemCollectController.h"
 #include "board/IResetState.h"
 #include "board/ITickable.h"
+#include "board/ModifiedBubbleController.h"
 #include "board/OnBoardBubble.h"
 #include "board/StarCollectController.h"
 #include "board/TimboController.h"
+#include "board/VolcanoController.h"
 #include "core/ListPool.h"
 #include "data/MorvuAnalytics.h"
 #include "engine/core/Log.h"
@@ -99,14 +104,20 @@ void BubbleSystem::CreateBubbleController() {
     m_bubbleControllerList.push_back(std::make_unique<BubbleBugController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleSmokeController>());
     m_bubbleControllerList.push_back(std::make_unique<DirectionalLaserController>());
+    m_bubbleControllerList.push_back(std::make_unique<ModifiedBubbleController>());
+    m_bubbleControllerList.push_back(std::make_unique<BubbleBlockerController>());
+    m_bubbleControllerList.push_back(std::make_unique<BlackHoleController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleSpiritController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleCuttleFishController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleWingController>());
     m_bubbleControllerList.push_back(std::make_unique<TimboController>());
-    m_spiritController = GetBubbleController<BubbleSpiritController>();
     m_cuttleFishController = GetBubbleController<BubbleCuttleFishController>();
     m_bubbleBugController = GetBubbleController<BubbleBugController>();
     m_directionalLaserController = GetBubbleController<DirectionalLaserController>();
+    m_modifiedBubbleController = GetBubbleController<ModifiedBubbleController>();
+    m_colorBubbleController = GetBubbleController<ColorBubbleController>();
+    m_spiritController = GetBubbleController<BubbleSpiritController>();
+    m_volcanoController = GetBubbleController<VolcanoController>();
     m_wingController = GetBubbleController<BubbleWingController>();
     m_timboController = GetBubbleController<TimboController>();
 }
@@ -385,6 +396,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
     std::shared_ptr<PlayerBubbleInfo> roundShot = ctx.playerBubble;
     bool bugIsMoved = false;
     bool comboIsUpdate = false;
+    bool volcanoStarted = false;
     bool bubbleIsMoveEnd = false;
     int32_t nextCombo = m_combo;
     BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
@@ -465,6 +477,10 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         if (!bugIsMoved) {
             bugIsMoved = true;
             m_bubbleBugController->MoveBug();
+        }
+        if (!volcanoStarted) {
+            volcanoStarted = true;
+            TriggerVolcano();
         }
         const bool bugMoving = m_bubbleBugController != nullptr && m_bubbleBugController->m_isBugMoving;
         if (bugMoving || !ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty()) continue;

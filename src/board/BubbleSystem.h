@@ -48,10 +48,16 @@ public:
     class BubbleBugController;
     class BubbleSmokeController;
     class DirectionalLaserController;
-    class BubbleSpiritController;
     class BubbleCuttleFishController;
     class BubbleWingController;
     class TimboController;
+    class ModifiedBubbleController;
+    class BubbleBlockerController;
+    class BlackHoleController;
+    class ColorBubbleController;
+    class BubbleSpiritController;
+    class VolcanoController;
+    class WheelController;
     class BubbleScoreController;
     class StarCollectController;
     class BubbleSoundController;
@@ -61,6 +67,11 @@ public:
     class ColorMatchBoardModifier;
     class RainbowBoardModifier;
     class TintBombBoardModifier;
+    class BombBoardModifier;
+    class DirectionalLaserBoardModifier;
+    class LightningBoardModifier;
+    class AbsorbBoardModifier;
+    class VolcanoBoardModifier;
 
     /// One entry of the solve queue: a bubble to hand to the processor chain, and why.
     struct SolveBubbleInfo {
@@ -207,6 +218,25 @@ public:
     bool Processor_MatchAllColor(OnBoardBubble& bubble, SolveBubbleInfo& entry);
     bool Processor_CloneBubble(OnBoardBubble& bubble, SolveBubbleInfo& entry);
     bool Processor_Last(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_DirectionalLaser(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_Lightning(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_Bomb(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_Modified(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_Absorb(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_FireSpirit(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_RocketSpirit(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    bool Processor_BigBomb(OnBoardBubble& bubble, SolveBubbleInfo& entry);
+    /// Starts the black hole's swallowing of the shot.
+    void AbsorbPlayerBubble(OnBoardBubble& blackHole, OnBoardBubble& shot);
+
+    // The volcanoes.
+    /// Fires the volcanoes once the board is first idle in a round, when the board holds any.
+    void TriggerVolcano();
+    /// Appends what a volcano hits: the two bubbles diagonally below it, else the one two rows below, and so
+    /// on down its column.
+    void FindVolcanoHitTarget(const OnBoardBubble& volcano, std::vector<OnBoardBubble*>& list) const;
+    /// A volcano drop has landed: its targets still on the board and not closed are struck.
+    void OnVolcanoDropReach(const std::vector<OnBoardBubble*>& bubbles);
     /// Replaces a colour clone by a colour bubble of the target's colour.
     void CloneBubbleColor(OnBoardBubble& clone, const OnBoardBubble& target);
     /// Puts a random booster bubble in the bubble's place.
@@ -256,12 +286,15 @@ public:
     EffectManager* m_effectManager = nullptr;
     BubbleDropManager* m_bubbleDropManager = nullptr;
     DirectionalLaserController* m_directionalLaserController = nullptr;
+    ModifiedBubbleController* m_modifiedBubbleController = nullptr;
+    ColorBubbleController* m_colorBubbleController = nullptr;
+    BubbleSpiritController* m_spiritController = nullptr;
     BubbleBugController* m_bubbleBugController = nullptr;
+    VolcanoController* m_volcanoController = nullptr;
     std::unique_ptr<BubbleScoreController> m_scoreController;
     std::unique_ptr<BubbleSoundController> m_soundController;
     std::unique_ptr<GemCollectController> m_gemCollectController;
     std::unique_ptr<StarCollectController> m_starCollectController;
-    BubbleSpiritController* m_spiritController = nullptr;
     BubbleCuttleFishController* m_cuttleFishController = nullptr;
     BubbleWingController* m_wingController = nullptr;
     TimboController* m_timboController = nullptr;
@@ -305,6 +338,18 @@ private:
     static bool CanDropBeCollected(const PlayerBubbleInfo* roundShot);
     static bool ShotHasTag(const PlayerBubbleInfo* shot, BubbleTagDef::Tag tags);
     /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on, running.
+    // Target searches of the firing processors: each list starts with the source.
+    /// The laser's ray from its cell in its direction, up to the visible rows and the board's edge.
+    void FindLaserTargets(OnBoardBubble& laser, std::vector<OnBoardBubble*>& list) const;
+    /// Every bubble of the lightning's row.
+    void FindLightningTargets(OnBoardBubble& lightning, std::vector<OnBoardBubble*>& list) const;
+    /// The bubbles within `radius` (1 or 2) of the bomb, inside the board.
+    void FindBombTargets(OnBoardBubble& bomb, int radius, std::vector<OnBoardBubble*>& list) const;
+    /// Marks a firing bubble removed and starts its modifier on the targets.
+    void FireSpecialBubble(OnBoardBubble& source, const std::shared_ptr<BoardModifier>& modifier,
+                           const std::vector<OnBoardBubble*>& targets);
+    /// Three spirits of the type from a fire-elf or rocket bubble, which then leaves the board.
+    void ReleaseSpirits(OnBoardBubble& bubble, SolveBubbleInfo& entry, BubbleSpiritType type);
     void StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier, const std::vector<OnBoardBubble*>& bubbles,
                             bool markInModify);
     /// Whether the level goal is collecting gems and the bubble carries one.

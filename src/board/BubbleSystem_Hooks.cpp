@@ -66,7 +66,8 @@ void BubbleSystem::CollectOnBoardBubble(const OnBoardBubble& bubble) {
 void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
     if (Has(bubble, Tag::AttachedFireElf)) {
         BubbleDefExtension::RemoveTag(bubble.def, Tag::AttachedFireElf);
-        m_spiritController->CreateSpirit(ViewWorldPosition(bubble), BubbleSpiritType::FireElf);
+        if (m_spiritController != nullptr)
+            m_spiritController->CreateSpirit(ViewWorldPosition(bubble), BubbleSpirit::SpiritType::FireElf);
     } else if (Has(bubble, BubbleTagDef::kCollectableItemAttachmentTag)) {
         BubbleDefExtension::RemoveTag(bubble.def, BubbleTagDef::kCollectableItemAttachmentTag);
         if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->CollectAttachedBubble(bubble);

@@ -40,8 +40,16 @@ void BubbleSystem::RegisterProcessor() {
     add(&BubbleSystem::Processor_Start);
     add(&BubbleSystem::Processor_Fragile);
     add(&BubbleSystem::Processor_ColorBubbleMatch);
+    add(&BubbleSystem::Processor_DirectionalLaser);
+    add(&BubbleSystem::Processor_Lightning);
+    add(&BubbleSystem::Processor_Bomb);
     add(&BubbleSystem::Processor_TintBomb);
+    add(&BubbleSystem::Processor_Modified);
+    add(&BubbleSystem::Processor_Absorb);
+    add(&BubbleSystem::Processor_FireSpirit);
+    add(&BubbleSystem::Processor_RocketSpirit);
     add(&BubbleSystem::Processor_MatchAllColor);
+    add(&BubbleSystem::Processor_BigBomb);
     add(&BubbleSystem::Processor_CloneBubble);
     add(&BubbleSystem::Processor_Last);
 }

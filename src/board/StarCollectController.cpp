@@ -48,6 +48,7 @@ Engine::Routine BubbleSystem::StarCollectController::AddStarCo(int starIndex) {
     if (resource == nullptr || resource->m_starCollectEffectTemplate == nullptr) co_return;
     StarCollectEffect* made = Engine::GameObject::Instantiate(*resource->m_starCollectEffectTemplate, system.m_rootTransform);
     if (made == nullptr) co_return;
+    made->gameObject()->SetActive(true);
     Engine::Ref<StarCollectEffect> effect(made);
     Engine::Ref<Engine::GameObject> effectObject(made->gameObject());
     Engine::Transform& effectTransform = made->transform();

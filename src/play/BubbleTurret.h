@@ -15,6 +15,10 @@ public:
     void OnBoardColorChanged() {}
     /// Shots left.
     int GetBubbleCount() const;
+    /// Adds `count` shots.
+    void RewardPlayerWithBubble(int count);
+    /// Takes up to `count` shots from the queue, the added ones first.
+    void PunishPlayerWithBubble(int count);
 
     ShootBubbleQueue* m_shootBubbleQueue = nullptr;
     /// Height in world units that the stage reserves for the turret.

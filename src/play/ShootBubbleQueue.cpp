@@ -1,5 +1,7 @@
 #include "play/ShootBubbleQueue.h"
 
+#include <algorithm>
+
 #include "board/BoardManager.h"
 #include "play/BubbleGame.h"
 
@@ -48,6 +50,21 @@ uint8_t ShootBubbleQueue::NextOtherColor(bool filter, bool onlyVisualColor, std:
 
 void ShootBubbleQueue::GetColors(std::vector<uint8_t>& colors) const {
     for (const uint8_t color : m_playerRandomColor.GetNumbers()) colors.push_back(color);
+}
+
+int32_t ShootBubbleQueue::GetPlayerBubbleCount() const {
+    return static_cast<int32_t>(m_playerBubbleList.size()) + m_virtualPlayerBubbleCount;
+}
+
+void ShootBubbleQueue::AddPlayerColorBubble(int32_t count) { m_virtualPlayerBubbleCount += count; }
+
+int32_t ShootBubbleQueue::DecreasePlayerBubble(int32_t count) {
+    const int32_t fromAdded = std::min(count, m_virtualPlayerBubbleCount);
+    m_virtualPlayerBubbleCount -= fromAdded;
+    int32_t left = count - fromAdded;
+    const int32_t fromPredefined = std::min(left, static_cast<int32_t>(m_playerBubbleList.size()));
+    m_playerBubbleList.erase(m_playerBubbleList.begin(), m_playerBubbleList.begin() + fromPredefined);
+    return left - fromPredefined;
 }
 
 }  // namespace Morvu::BubbleGameNS

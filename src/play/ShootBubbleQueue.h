@@ -34,6 +34,13 @@ public:
     uint8_t NextOtherColor(bool filter, bool onlyVisualColor, std::span<const uint8_t> ignore = {});
     /// Appends the player picker's colours in entry order.
     void GetColors(std::vector<uint8_t>& colors) const;
+    /// Predefined shots plus added ones.
+    int32_t GetPlayerBubbleCount() const;
+    /// Adds `count` shots coloured when they are taken.
+    void AddPlayerColorBubble(int32_t count);
+    /// Removes up to `count` shots, the added ones first, then the predefined ones that would be shot last;
+    /// returns how many of them were not there to remove.
+    int32_t DecreasePlayerBubble(int32_t count);
 
     PseudoRandomData<uint8_t> m_playerRandomColor;
     PseudoRandomData<uint8_t> m_otherRandomColor;

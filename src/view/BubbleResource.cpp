@@ -179,6 +179,8 @@ View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Ve
     renderer->setSize(size);
     if constexpr (requires { view->m_baseRenderer; }) view->m_baseRenderer = renderer;
     if constexpr (requires { view->m_baseTransform; }) view->m_baseTransform = &renderer->transform();
+    if constexpr (requires { view->m_renderer; }) view->m_renderer = renderer;
+    if constexpr (requires { view->m_ctrlTransform; }) view->m_ctrlTransform = &renderer->transform();
     return view;
 }
 

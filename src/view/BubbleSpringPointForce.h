@@ -9,9 +9,9 @@ namespace Morvu::BubbleGameNS {
 /// hole's pull. The impulses' shape comes with the board's wobble presentation; until then they move nothing.
 class BubbleSpringPointForce : public Engine::Component {
 public:
-    void AddDirectionalForce(Engine::Vector3 position, Engine::Vector2 direction) {}
-    void AddCircleForce(Engine::Vector3 position, float strength) {}
-    void AddAbsortForce(Engine::Vector3 position) {}
+    virtual void AddDirectionalForce(Engine::Vector3 position, Engine::Vector2 direction) {}
+    virtual void AddCircleForce(Engine::Vector3 position, float strength) {}
+    virtual void AddAbsortForce(Engine::Vector3 position) {}
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,13 +1,31 @@
 #pragma once
 // The view of a directional laser.
 #include "view/BubbleView.h"
+#include "view/IBubbleIdleAnimation.h"
+
+namespace Engine {
+class Animation;
+}
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a directional laser: draws what its template shows.
-class DirectionalLaserBubbleView : public BubbleView {
+/// The view of a directional laser: its rotating part shows the direction the laser fires in.
+class DirectionalLaserBubbleView : public BubbleView, public IBubbleIdleAnimation {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::DirectionalLaser; }
+    /// Plays the idle animation when the view has one.
+    void PlayIdleAnimation() override;
+    /// A pooled view points east again.
+    void ResetState() override;
+
+    /// The part that shows the laser's direction.
+    Engine::Transform* m_ctrlTransform = nullptr;
+    Engine::Animation* m_idleAnimation = nullptr;
+
+protected:
+    /// Points the rotating part in the definition's direction.
+    void OnConstruct() override;
+    void OnCloned(const Engine::CloneMap& map) override;
 };
 
 }  // namespace Morvu::BubbleGameNS

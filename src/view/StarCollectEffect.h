@@ -20,12 +20,7 @@ public:
     Engine::Animation* m_animator = nullptr;
 
 protected:
-    void OnCloned(const Engine::CloneMap& map) override {
-        m_transform = map.Remap(m_transform);
-        m_renderer = map.Remap(m_renderer);
-        m_particleOnReach = map.Remap(m_particleOnReach);
-        m_animator = map.Remap(m_animator);
-    }
+    void OnCloned(const Engine::CloneMap& map) override;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -222,7 +222,9 @@ TEST_F(BubbleWingTest, WanderersFallWithAColliderAndABodyWhenTheGoalIsMetWhileTh
     ASSERT_GT(StepUntil([&] { return dropsDone; }), 0);
     EXPECT_GT(Score(), scoreBefore);
     for (OnBoardBubble* bubble : winged) EXPECT_EQ(bubble->bubbleView, nullptr);
-    if (testGame->m_roundCompletedCount == 0) ASSERT_TRUE(RunRound());
+    if (testGame->m_roundCompletedCount == 0) {
+        ASSERT_TRUE(RunRound());
+    }
     EXPECT_EQ(testGame->m_roundCompletedCount, 1);
 }
 

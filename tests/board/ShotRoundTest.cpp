@@ -195,10 +195,59 @@ TEST_F(ShotRoundTest, AColourShotInTheRoofRowJoinsTheRoofAndABoosterShotDoesNot)
     ASSERT_TRUE(RunRound());
     ASSERT_NE(At(2, 0), nullptr);
     EXPECT_TRUE(At(2, 0)->IsNailed());
+    // The big bomb goes off one frame after it attaches; in the frame of the attach it sits outside the roof.
     Shoot(Def(Type::BigBomb), {-1, 0});
-    ASSERT_TRUE(RunRound());
+    StepFrames(1);
     ASSERT_NE(At(-1, 0), nullptr);
     EXPECT_FALSE(At(-1, 0)->IsNailed());
+    ASSERT_TRUE(RunRound());
+}
+
+TEST_F(ShotRoundTest, AFireBallSolvesEachCellItPassesOnceAndNeverAttaches) {
+    LoadRound(kLineOfTwo);
+    Fire(Def(Type::FireBall));
+    OnBoardBubble* passed = At(0, 0);
+    bubbleSystem->OnBubbleOverlapByPlayerBubbleWhileMove(nullptr, *passed);
+    bubbleSystem->OnBubbleOverlapByPlayerBubbleWhileMove(nullptr, *passed);
+    EXPECT_EQ(bubbleSystem->m_context.solveBubbleList.Count(), 1);
+    EndFlightAt({1, 0});
+    ASSERT_TRUE(RunRound());
+    EXPECT_EQ(BoardText(), "-1,0:Color:1 3,0:Color:2");
+    EXPECT_EQ(Score(), 10);
+    EXPECT_EQ(Combo(), 1) << "a booster shot";
+    EXPECT_EQ(testGame->m_roundCompletedCount, 1);
+}
+
+TEST_F(ShotRoundTest, TheGoalIsCheckedDuringTheRoundAndTheHitMarksAreClearedAtItsEnd) {
+    LoadRound(R"({"bubbles":[
+        {"pos":{"x":-1,"y":0},"kindType":1,"color":1},
+        {"pos":{"x":0,"y":0},"kindType":1,"color":1},
+        {"pos":{"x":4,"y":0},"kindType":8},
+        {"pos":{"x":4,"y":-1},"kindType":8}]})");
+    At(4, -1)->wasHit = true;
+    int changes = 0;
+    Engine::Subscription listener(game->m_gameTarget->m_onTargetChangedEvent, [&](bool started) {
+        EXPECT_TRUE(started);
+        ++changes;
+    });
+    Shoot(Def(Type::Color, 1), {1, 0});
+    ASSERT_TRUE(RunRound());
+    EXPECT_TRUE(game->m_gameTarget->m_isTargetCompleted);
+    EXPECT_GT(changes, 1);
+    ASSERT_NE(At(4, -1), nullptr);
+    EXPECT_FALSE(At(4, -1)->wasHit);
+}
+
+TEST_F(ShotRoundTest, ARoofTimboLeftWithoutNeighboursComesDown) {
+    LoadRound(R"({"bubbles":[
+        {"pos":{"x":-1,"y":0},"kindType":1,"color":1},
+        {"pos":{"x":0,"y":0},"kindType":1,"color":1},
+        {"pos":{"x":-2,"y":0},"kindType":1,"color":2,"tags":65536},
+        {"pos":{"x":4,"y":0},"kindType":1,"color":3}]})");
+    Shoot(Def(Type::Color, 1), {1, 0});
+    ASSERT_TRUE(RunRound());
+    EXPECT_GE(Trace(-2, 0)->cutFrame, 0);
+    EXPECT_EQ(BoardText(), "4,0:Color:3");
 }
 
 }  // namespace

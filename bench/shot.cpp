@@ -1,0 +1,307 @@
+// One shot's round: a colour shot that completes a group of 60 and cuts 200 bubbles off, from the attach to
+// the last cut-off bubble on the floor, frame by frame (the counters give the slowest and the mean frame of the
+// round's logic: rules, routines, physics of the falling bubbles, no drawing). And the finder on a 1,500-bubble
+// board: the colour flood fill over one big group and over the largest group of five random colours, and the
+// roof check over the whole board.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardManager.h"
+#include "board/BoardPhysicsScene.h"
+#include "board/BoardScroller.h"
+#include "board/BubbleDropManager.h"
+#include "board/BubbleFinder.h"
+#include "board/BubbleLevelDef.h"
+#include "board/BubbleSystem.h"
+#include "board/OnBoardBubble.h"
+#include "board/PhysicsLayerSettings.h"
+#include "engine/core/Log.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleGameTarget.h"
+#include "play/BubbleMovement.h"
+#include "play/BubbleTurret.h"
+#include "play/ShootBubbleQueue.h"
+#include "play/Stage.h"
+#include "view/BubbleFactory.h"
+#include "view/BubbleHud.h"
+#include "view/BubbleSpringPointForce.h"
+#include "view/BubbleView.h"
+#include "view/EffectManager.h"
+#include "view/TopBarUI.h"
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+using Clock = std::chrono::steady_clock;
+using Engine::GameObject;
+using Engine::Vector2Int;
+
+/// The game scene with everything a round uses, on a stage 11 units wide and 20 high.
+class ShotBench {
+public:
+    ShotBench() {
+        Engine::Log::SetEcho(false);
+        Engine::Runtime::Init();
+        PhysicsLayerSettings::Apply();
+        Engine::Physics2D::RegisterPhysicsScene(BoardPhysicsScene::kSceneName);
+        Engine::SceneManager::Register(BoardPhysicsScene::kSceneName, [](Engine::Scene&) {
+            auto* physics = GameObject::Create("BoardPhysics")->AddComponent<BoardPhysicsScene>();
+            physics->boardTransform = &GameObject::Create("Board", &physics->transform())->transform();
+        });
+        Engine::SceneManager::Register("BubbleGame", [this](Engine::Scene&) { Build(); });
+        Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
+        Engine::SceneManager::LoadSceneImmediate("BubbleGame");
+        Engine::Runtime::Frame();
+        board->InitBoard(1.0f);
+        manager->SetupLayout();
+        drop->SetupFloor({0, -9.5f, 0});
+        queue->SetRandomColor(std::vector<uint8_t>{1, 2, 3, 4, 5});
+        queue->SetRandom(1985);
+        game->m_gameContext->gameIsSetup = true;
+    }
+    ~ShotBench() { Engine::Runtime::Shutdown(); }
+
+    void Build() {
+        GameObject* root = GameObject::Create("BubbleGame");
+        game = root->AddComponent<BubbleGame>();
+        auto* stage = root->AddComponent<Morvu::BubbleGameNS::Stage>();
+        stage->m_worldBounds = Engine::Bounds({0, 0, 0}, {11, 20, 0});
+        stage->m_boardWorldBounds = Engine::Bounds({0, 1, 0}, {11, 16, 0});
+        stage->m_zeroRowWorldPositionY = -7.0f;
+        game->m_stage = stage;
+        auto* hud = root->AddComponent<BubbleHud>();
+        hud->m_topUI = root->AddComponent<TopBarUI>();
+        hud->m_topUI->SetupTopBar(nullptr, stage->m_worldBounds, 1.5f, 0.0f);
+        game->m_hud = hud;
+        auto* turret = root->AddComponent<BubbleTurret>();
+        queue = root->AddComponent<ShootBubbleQueue>();
+        turret->m_shootBubbleQueue = queue;
+        game->m_turret = turret;
+
+        GameObject* boardObject = GameObject::Create("Board", &root->transform());
+        board = boardObject->AddComponent<Board>();
+        board->m_boardTransform = &boardObject->transform();
+        board->m_bubbleContainerTransform = &GameObject::Create("Bubbles", &boardObject->transform())->transform();
+        manager = boardObject->AddComponent<BoardManager>();
+        manager->m_board = board;
+        manager->m_boardScroller = boardObject->AddComponent<BoardScroller>();
+        game->m_boardManager = manager;
+
+        GameObject* systemObject = GameObject::Create("BubbleSystem", &root->transform());
+        system = systemObject->AddComponent<BubbleSystem>();
+        finder = systemObject->AddComponent<BubbleFinder>();
+        system->m_bubbleFinder = finder;
+        system->m_effectManager = systemObject->AddComponent<EffectManager>();
+        system->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
+        system->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
+        system->m_rootTransform = &systemObject->transform();
+        game->m_bubbleSystem = system;
+
+        GameObject* dropObject = GameObject::Create("BubbleDropManager", &root->transform());
+        drop = dropObject->AddComponent<BubbleDropManager>();
+        drop->m_floorCollider = dropObject->AddComponent<Engine::BoxCollider2D>();
+        drop->m_rootTransform = &GameObject::Create("Falling", &root->transform())->transform();
+        system->m_bubbleDropManager = drop;
+
+        factory = GameObject::Create("BubbleFactory", &root->transform())->AddComponent<BubbleFactory>();
+        BubbleFactory::BubblePoolContext colors;
+        colors.bubbleDef.kindType = BubbleKind::Type::Color;
+        factory->m_poolDef.push_back(colors);
+    }
+
+    /// Clears the board and builds `level` with the board at rest and the game started.
+    void StageLevel(const BubbleLevelDef& level) {
+        drop->ResetState();
+        manager->ResetBoard();
+        system->ResetState();
+        game->m_gameTarget->ResetState();
+        manager->LoadLevel(level, *queue);
+        Engine::Vector3 position = board->m_boardTransform->position();
+        position.y += manager->m_boardScroller->GetBoardBottomRowTargetPosition() -
+                      manager->m_boardScroller->GetBoardBottomPosition();
+        board->m_boardTransform->setPosition(position);
+        game->m_gameContext->gameIsStarted = true;
+    }
+
+    /// Fires a colour shot whose flight ends in `cell`.
+    void Shoot(uint8_t color, Vector2Int cell) {
+        m_shotDef = BubbleDef{};
+        m_shotDef.kindType = BubbleKind::Type::Color;
+        m_shotDef.color = color;
+        BubbleView* view = factory->CreateBubbleViewFromPool(&m_shotDef, board->m_bubbleContainerTransform, true);
+        view->transform().setPosition(board->OffsetPointToWorldPosition(cell));
+        game->OnShootBubble(view, false, false, {0.0f, 1.0f});
+        game->OnPlayerBubbleMoveCompleted(*system->m_context.playerBubble);
+    }
+
+    bool RoundDone() const { return !system->m_context.isRunning && system->m_context.playerBubble == nullptr; }
+    bool DropsDone() const { return !drop->HasBubbleDroping() && drop->m_inDrapStartCount == 0; }
+
+    BubbleGame* game = nullptr;
+    Board* board = nullptr;
+    BoardManager* manager = nullptr;
+    BubbleSystem* system = nullptr;
+    BubbleFinder* finder = nullptr;
+    BubbleDropManager* drop = nullptr;
+    BubbleFactory* factory = nullptr;
+    ShootBubbleQueue* queue = nullptr;
+
+private:
+    BubbleDef m_shotDef;
+};
+
+BubbleDef ColorBubble(int x, int y, int color) {
+    BubbleDef def;
+    def.kindType = BubbleKind::Type::Color;
+    def.color = static_cast<uint8_t>(color);
+    def.pos = {x, y};
+    return def;
+}
+
+int FirstColumn() { return -Board::sMaxBubbleInRowHalf; }
+int LastColumn(int row) { return Board::sMaxBubbleInRowHalf - ((row & 1) != 0 ? 1 : 0); }
+
+constexpr int kGroupSize = 60;
+constexpr int kHangingCount = 200;
+/// Where the shot lands: next to the group's last bubble in row -5.
+constexpr Vector2Int kShotCell{1, -5};
+
+/// Rows 0 to -5 hold 59 colour-1 bubbles (the roof row first), with a free cell at (1, -5) for the shot; below
+/// them hang 200 bubbles of colours 2 to 5, held by the group alone.
+BubbleLevelDef GroupAndHangingLevel() {
+    BubbleLevelDef level;
+    int group = 0;
+    int hanging = 0;
+    for (int y = 0; hanging < kHangingCount; --y) {
+        for (int x = FirstColumn(); x <= LastColumn(y) && hanging < kHangingCount; ++x) {
+            if (Vector2Int{x, y} == kShotCell) continue;
+            if (group < kGroupSize - 1 && y > kShotCell.y - 1 && (y > kShotCell.y || x < kShotCell.x)) {
+                level.bubbles.push_back(ColorBubble(x, y, 1));
+                ++group;
+            } else {
+                level.bubbles.push_back(ColorBubble(x, y, 2 + ((x - y * 3) % 4 + 4) % 4));
+                ++hanging;
+            }
+        }
+    }
+    return level;
+}
+
+void BM_ShotRound_Pop60Drop200(benchmark::State& state) {
+    ShotBench bench;
+    const BubbleLevelDef level = GroupAndHangingLevel();
+    double slowestFrame = 0.0;
+    double slowestRoundFrame = 0.0;
+    double frameTime = 0.0;
+    int frames = 0;
+    int roundFrames = 0;
+    int popped = 0;
+    int landed = 0;
+    for (auto _ : state) {
+        bench.StageLevel(level);
+        const int onBoard = bench.board->m_bubbles.Count();
+        const auto roundStart = Clock::now();
+        bench.Shoot(1, kShotCell);
+        bool roundDone = false;
+        for (int frame = 0; frame < 5000 && !(bench.RoundDone() && bench.DropsDone()); ++frame) {
+            const auto start = Clock::now();
+            Engine::Runtime::Frame();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            slowestFrame = std::max(slowestFrame, ms);
+            frameTime += ms;
+            ++frames;
+            if (!roundDone) {
+                slowestRoundFrame = std::max(slowestRoundFrame, ms);
+                ++roundFrames;
+                roundDone = bench.RoundDone();
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - roundStart).count());
+        popped = onBoard + 1 - bench.board->m_bubbles.Count();
+        landed = onBoard + 1 - bench.board->m_bubbles.Count() - kGroupSize;
+        benchmark::DoNotOptimize(popped);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["left_board"] = popped;
+    state.counters["dropped"] = landed;
+    state.counters["round_frames"] = roundFrames / iterations;
+    state.counters["frames_to_last_landing"] = frames / iterations;
+    state.counters["slowest_round_frame_ms"] = slowestRoundFrame;
+    state.counters["slowest_frame_ms"] = slowestFrame;
+    state.counters["mean_frame_ms"] = frameTime / frames;
+}
+BENCHMARK(BM_ShotRound_Pop60Drop200)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+constexpr int kLargeBoard = 1500;
+
+/// 1,500 bubbles in full rows from row 0 down, of one colour or of five colours drawn at random (seeded).
+BubbleLevelDef LargeBoard(bool oneColour) {
+    BubbleLevelDef level;
+    std::mt19937 random(1985);
+    std::uniform_int_distribution<int> colour(1, 5);
+    for (int y = 0; static_cast<int>(level.bubbles.size()) < kLargeBoard; --y)
+        for (int x = FirstColumn(); x <= LastColumn(y) && static_cast<int>(level.bubbles.size()) < kLargeBoard; ++x)
+            level.bubbles.push_back(ColorBubble(x, y, oneColour ? 1 : colour(random)));
+    return level;
+}
+
+void RunFill(benchmark::State& state, bool oneColour) {
+    ShotBench bench;
+    bench.StageLevel(LargeBoard(oneColour));
+    // The fill starts from the bubble with the largest group, the worst a shot into mixed colours meets.
+    OnBoardBubble* start = nullptr;
+    std::vector<OnBoardBubble*> found;
+    found.reserve(kLargeBoard);
+    size_t largest = 0;
+    for (OnBoardBubble* bubble : bench.board->m_bubbles) {
+        found.clear();
+        bench.finder->FindMatchColor(*bubble, found, OnBoardBubble::NextVersion());
+        if (found.size() > largest) {
+            largest = found.size();
+            start = bubble;
+        }
+    }
+    for (auto _ : state) {
+        found.clear();
+        start->distanceFromSource = 0;
+        bench.finder->FindMatchColor(*start, found, OnBoardBubble::NextVersion());
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["bubbles"] = bench.board->m_bubbles.Count();
+    state.counters["found"] = static_cast<double>(found.size());
+}
+
+void BM_Finder_FloodFill1500OneColour(benchmark::State& state) { RunFill(state, true); }
+BENCHMARK(BM_Finder_FloodFill1500OneColour)->Unit(benchmark::kMicrosecond);
+
+void BM_Finder_FloodFill1500MixedColours(benchmark::State& state) { RunFill(state, false); }
+BENCHMARK(BM_Finder_FloodFill1500MixedColours)->Unit(benchmark::kMicrosecond);
+
+void BM_Finder_RoofCheck1500(benchmark::State& state) {
+    ShotBench bench;
+    bench.StageLevel(LargeBoard(false));
+    std::vector<OnBoardBubble*> cut;
+    cut.reserve(kLargeBoard);
+    for (auto _ : state) {
+        cut.clear();
+        bench.finder->FlushBubbles();
+        bench.finder->GetNotFlushBubbles(cut);
+        benchmark::DoNotOptimize(cut.data());
+    }
+    state.counters["bubbles"] = bench.board->m_bubbles.Count();
+    state.counters["roof"] = bench.board->m_nailedBubbles.Count();
+    state.counters["cut"] = static_cast<double>(cut.size());
+}
+BENCHMARK(BM_Finder_RoofCheck1500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -17,9 +17,10 @@ struct State {
     std::vector<Texture*> live;
     bool listening = false;
 };
+// Never destroyed: textures held by other statics may still leave it while the program exits.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace

@@ -157,7 +157,8 @@ void BubbleDropManager::FixedUpdate() {
     const float floorTop = FloorTop();
     for (OnBoardBubble* bubble : m_droppingBubbles) {
         BubbleView* view = bubble->bubbleView;
-        if (view == nullptr || !view->IsAlive() || view->GetComponent<Engine::Rigidbody2D>() == nullptr ||
+        if (view == nullptr || !view->IsAlive() || !view->gameObject()->activeInHierarchy() ||
+            view->GetComponent<Engine::Rigidbody2D>() == nullptr ||
             view->GetComponentInChildren<BubbleCollider>(true) == nullptr)
             m_lostScratch.push_back(bubble);
         else if (view->transform().position().y < floorTop)

@@ -24,7 +24,7 @@ class OnBoardBubble;
 /// Takes cut-off bubbles off the board and lets them fall row by row, from the bottom up, as physics bodies;
 /// each one that reaches the floor scores and goes to the booster bar or away. The floor is a trigger box
 /// on this component's object. A falling bubble that can no longer reach the floor (its view, body or collider
-/// gone) is taken away without points, and one that has passed the floor unseen lands there, so that no wait
+/// gone, or its view switched off) is taken away without points, and one that has passed the floor unseen lands there, so that no wait
 /// on falling bubbles lasts for ever.
 class BubbleDropManager : public Engine::Component, public Engine::CollisionReceiver {
 public:

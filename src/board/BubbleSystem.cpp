@@ -349,12 +349,15 @@ bool BubbleSystem::IsIdle() const {
     return m_context.runningBoardModifiers.empty() && m_context.solveBubbleList.Empty() && !HasAnyControllerBusy();
 }
 
+bool BubbleSystem::HasWanderingWing() const {
+    return m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
+}
+
 bool BubbleSystem::ShouldTickHang() const {
     const ProcessingContext& ctx = m_context;
-    const bool wingWanders = m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
     return ctx.bubbleRemoveVersionForHang != m_board->m_bubbleRemoveVersion && m_blockTickHang <= 0 &&
            ctx.hangElapsedTime > kHangDelay && !m_boardScroller->m_focusingTarget && ctx.solveBubbleList.Empty() &&
-           !wingWanders;
+           !HasWanderingWing();
 }
 
 void BubbleSystem::TickBoardScroll() {
@@ -427,11 +430,11 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         if (!bubbleIsMoveEnd) continue;
 
         if (target != nullptr) {
-            if (!m_wingController->HasWanderBubble()) {
+            if (!HasWanderingWing()) {
                 target->CheckTargetCompleted();
                 target->TriggerTargetChanged();
             }
-            if (target->m_isTargetCompleted && (m_wingController->HasWanderBubble() || m_wingController->IsRunning()))
+            if (target->m_isTargetCompleted && (HasWanderingWing() || m_wingController->IsRunning()))
                 m_wingController->DropAllActiveWingBubble();
         }
 
@@ -444,7 +447,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             continue;
         }
 
-        if (m_wingController->HasWanderBubble()) {
+        if (HasWanderingWing()) {
             ctx.wingStartElapsedTime += Engine::Time::deltaTime();
             if (ctx.wingStartElapsedTime > kWingStartDelay && m_blockTickHang == 0) {
                 ctx.wingStartElapsedTime = 0.0f;
@@ -495,8 +498,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         GetIsolatedTimbo(*list);
         m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(roundShot.get()), {});
         ListPool<OnBoardBubble*>::Release(list);
-        const bool wingWanders = m_wingController != nullptr && !m_wingController->m_wanderBubbles.empty();
-        if (!wingWanders && IsIdle()) break;
+        if (!HasWanderingWing() && IsIdle()) break;
     }
 
     co_await Engine::WaitWhile([this] { return m_bubbleDropManager->m_inDrapStartCount > 0; });

@@ -208,6 +208,8 @@ public:
     void OnBoardModifierCompleted(BoardModifier& modifier);
 
     // The processor chain.
+    /// Fills the chain in its fixed order, each link a `Processor_` member that declines (false) when the bubble
+    /// is not its kind.
     void RegisterProcessor();
     static bool IsAttackReason(Reason reason) { return reason >= Reason::BoardModifier; }
     static EffectCauseReason GetCauseReason(const SolveBubbleInfo& entry);
@@ -328,6 +330,7 @@ private:
     bool CalculateTargetCellPosition(PlayerBubbleInfo& playerBubble);
     void OnPlayerBubbleAttach(PlayerBubbleInfo& playerBubble);
     bool ShouldTickHang() const;
+    bool HasWanderingWing() const;
     void TickBoardScroll();
     /// No modifier runs, the queue is empty and no controller is busy.
     bool IsIdle() const;
@@ -337,7 +340,6 @@ private:
     /// Whether the round's shot may fill the booster bar with the bubbles it drops.
     static bool CanDropBeCollected(const PlayerBubbleInfo* roundShot);
     static bool ShotHasTag(const PlayerBubbleInfo* shot, BubbleTagDef::Tag tags);
-    /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on, running.
     // Target searches of the firing processors: each list starts with the source.
     /// The laser's ray from its cell in its direction, up to the visible rows and the board's edge.
     void FindLaserTargets(OnBoardBubble& laser, std::vector<OnBoardBubble*>& list) const;
@@ -350,6 +352,8 @@ private:
                            const std::vector<OnBoardBubble*>& targets);
     /// Three spirits of the type from a fire-elf or rocket bubble, which then leaves the board.
     void ReleaseSpirits(OnBoardBubble& bubble, SolveBubbleInfo& entry, BubbleSpiritType type);
+    /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on (unless the modifier
+    /// leaves them alone), added to the running modifiers and started.
     void StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier, const std::vector<OnBoardBubble*>& bubbles,
                             bool markInModify);
     /// Whether the level goal is collecting gems and the bubble carries one.

@@ -29,11 +29,6 @@ Engine::Routine BubbleSystem::ColorMatchBoardModifier::RingWaitCo() {
     }
 }
 
-void BubbleSystem::ColorMatchBoardModifier::PopSource(OnBoardBubble& source) {
-    m_bubbleSystem->PlayBurstAnimation(source, EffectCauseReason::ColorMatch);
-    m_bubbleSystem->OnBubbleWillBeDestroy(source, shared_from_this());
-}
-
 void BubbleSystem::ColorMatchBoardModifier::QueueRingBubble(const RingEntry& entry) {
     OnBoardBubble* bubble = entry.bubble;
     SolveBubbleInfo& queued = m_bubbleSystem->AddBubbleToSolve(bubble, shared_from_this());
@@ -41,14 +36,8 @@ void BubbleSystem::ColorMatchBoardModifier::QueueRingBubble(const RingEntry& ent
 }
 
 bool BubbleSystem::ColorMatchBoardModifier::PeelColorLayer(OnBoardBubble& bubble) {
-    BubbleDef& def = bubble.def;
-    if (def.extraPigment == 0) return false;
-    m_bubbleSystem->RemoveCloud(bubble);
-    if (sourceBubbleDef.has_value() && sourceBubbleDef->color == def.color) def.color = def.extraPigment;
-    def.extraPigment = 0;
-    m_bubbleSystem->RebuildView(bubble);
-    m_bubbleSystem->PlayBurstAnimation(bubble, EffectCauseReason::ColorMatch);
-    return true;
+    if (bubble.def.extraPigment == 0) return false;
+    return PeelLayer(bubble, sourceBubbleDef.has_value() ? sourceBubbleDef->color : -1);
 }
 
 }  // namespace Morvu::BubbleGameNS

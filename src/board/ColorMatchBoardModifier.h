@@ -22,7 +22,6 @@ public:
 
 protected:
     Engine::Routine RingWaitCo() override;
-    void PopSource(OnBoardBubble& source) override;
     void QueueRingBubble(const RingEntry& entry) override;
 
 private:

@@ -20,11 +20,6 @@ Engine::Routine BubbleSystem::RainbowBoardModifier::StartCo(std::shared_ptr<Boar
 
 Engine::Routine BubbleSystem::RainbowBoardModifier::RingWaitCo() { co_await Engine::WaitForSeconds(kRingDelay); }
 
-void BubbleSystem::RainbowBoardModifier::PopSource(OnBoardBubble& source) {
-    m_bubbleSystem->PlayBurstAnimation(source, EffectCauseReason::Rainbow);
-    m_bubbleSystem->OnBubbleWillBeDestroy(source, shared_from_this());
-}
-
 void BubbleSystem::RainbowBoardModifier::QueueRingBubble(const RingEntry& entry) {
     const int index = entry.index;
     SolveBubbleInfo& queued = m_bubbleSystem->AddBubbleToSolve(entry.bubble, shared_from_this());
@@ -33,15 +28,8 @@ void BubbleSystem::RainbowBoardModifier::QueueRingBubble(const RingEntry& entry)
 
 bool BubbleSystem::RainbowBoardModifier::PeelColorLayer(int index) {
     const Data& data = bubbles[static_cast<size_t>(index)];
-    OnBoardBubble& bubble = *data.bubble;
-    BubbleDef& def = bubble.def;
-    if (def.extraPigment == 0 || data.distance == 1) return false;
-    m_bubbleSystem->RemoveCloud(bubble);
-    if (data.color == def.color) def.color = def.extraPigment;
-    def.extraPigment = 0;
-    m_bubbleSystem->RebuildView(bubble);
-    m_bubbleSystem->PlayBurstAnimation(bubble, EffectCauseReason::Rainbow);
-    return true;
+    if (data.bubble->def.extraPigment == 0 || data.distance == 1) return false;
+    return PeelLayer(*data.bubble, data.color);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -42,7 +42,6 @@ public:
 
 protected:
     Engine::Routine RingWaitCo() override;
-    void PopSource(OnBoardBubble& source) override;
     void QueueRingBubble(const RingEntry& entry) override;
 
 private:

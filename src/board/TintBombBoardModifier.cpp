@@ -21,10 +21,11 @@ Engine::Routine BubbleSystem::TintBombBoardModifier::StartCo(std::shared_ptr<Boa
     ShootBubbleQueue* queue = system.m_bubbleGame->m_turret != nullptr
                                   ? system.m_bubbleGame->m_turret->m_shootBubbleQueue
                                   : nullptr;
+    // Without a shot queue there is no colour to draw, and the bubbles keep theirs.
     const uint8_t color = queue != nullptr ? queue->NextOtherColor(true, true) : uint8_t{0};
     for (OnBoardBubble* bubble : matchedBubble) {
         if (bubble != sourceBubble && bubble->isMarkedTobeRemoved) continue;
-        if (bubble->def.color == 0) continue;
+        if (bubble->def.color == 0 || color == 0) continue;
         system.RemoveCloud(*bubble);
         bubble->def.color = color;
         bubble->def.extraPigment = 0;

@@ -4,13 +4,23 @@
 #include <cmath>
 #include <cstdio>
 
+#include <vector>
+
+#include "core/ListPool.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/Application.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Morvu {
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int kSaturday = 6;
+constexpr int kBaseLayer = 0;
 
 bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
@@ -30,33 +40,73 @@ float ClampAxis(float contentMin, float contentMax, float viewMin, float viewMax
     if (contentMin + delta > viewMax - gapWidth) delta = viewMax - gapWidth - contentMin;
     return delta;
 }
+
+/// A renderer's world rectangle as a flat box at the depth of its object.
+Engine::Bounds WorldBox(const Engine::Renderer& renderer) {
+    const Engine::Rect r = renderer.bounds();
+    Engine::Bounds box;
+    box.center = {r.center().x, r.center().y, renderer.transform().position().z};
+    box.extents = {r.width * 0.5f, r.height * 0.5f, 0.0f};
+    return box;
+}
+
+/// Seconds into the state `hash` on the base layer: 0 unless it is the state playing or being blended into.
+float StateTime(const Engine::Animator& animator, int hash) {
+    const Engine::AnimatorStateInfo current = animator.GetCurrentAnimatorStateInfo(kBaseLayer);
+    if (current.shortNameHash == hash) return current.normalizedTime * current.length;
+    const Engine::AnimatorStateInfo next = animator.GetNextAnimatorStateInfo(kBaseLayer);
+    if (animator.IsInTransition(kBaseLayer) && next.shortNameHash == hash) return next.normalizedTime * next.length;
+    return 0.0f;
+}
+
+Engine::Routine SyncClipTimeCo(Engine::Animator* sourceAnimator, Engine::Animator* targetAnimator, int hash) {
+    const Engine::Ref<Engine::Animator> source(sourceAnimator);
+    const Engine::Ref<Engine::Animator> target(targetAnimator);
+    co_await Engine::NextFrame();
+    if (!source || !target || !target->HasState(kBaseLayer, hash) || !source->HasState(kBaseLayer, hash)) co_return;
+    const float seconds = StateTime(*target, hash);
+    source->Play(hash, kBaseLayer, 0.0f);
+    const float length = source->GetCurrentAnimatorStateInfo(kBaseLayer).length;
+    source->Play(hash, kBaseLayer, seconds / length);
+}
 }  // namespace
 
-Engine::Bounds GameUtility::GetCameraBounds(Engine::Vector3 cameraPosition, float orthographicSize, float aspect) {
+Engine::Vector3 GameUtility::s_corners[4];
+
+Engine::Bounds GameUtility::GetCameraBounds(const Engine::Camera& camera) {
     Engine::Bounds bounds;
-    bounds.center = cameraPosition;
-    bounds.extents = {orthographicSize * aspect, orthographicSize, 0.0f};
+    bounds.center = camera.transform().position();
+    bounds.extents = {camera.orthographicSize() * camera.aspect(), camera.orthographicSize(), 0.0f};
     return bounds;
 }
 
-Engine::Bounds GameUtility::WorldToCanvasBounds(const Engine::Transform& rectSpace, Engine::Vector2 rectSize,
-                                                Engine::Vector2 rectPivot, const Engine::Bounds& worldBounds,
+Engine::Bounds GameUtility::WorldToCanvasBounds(const Engine::RectTransform& rect, const Engine::Bounds& worldBounds,
                                                 Engine::Vector2 pivot) {
-    const Engine::Vector3 lo = rectSpace.InverseTransformPoint(worldBounds.min());
-    const Engine::Vector3 hi = rectSpace.InverseTransformPoint(worldBounds.max());
+    const Engine::Transform& space = rect.transform();
+    const Engine::Vector3 lo = space.InverseTransformPoint(worldBounds.min());
+    const Engine::Vector3 hi = space.InverseTransformPoint(worldBounds.max());
+    const Engine::Rect size = rect.rect();
+    const Engine::Vector2 rectPivot = rect.pivot();
     Engine::Bounds bounds;
     bounds.extents = (hi - lo) * 0.5f;
-    bounds.center = {lo.x + bounds.extents.x + rectSize.x * (rectPivot.x - pivot.x),
-                     lo.y + bounds.extents.y + rectSize.y * (rectPivot.y - pivot.y), 0.0f};
+    bounds.center = {lo.x + bounds.extents.x + size.width * (rectPivot.x - pivot.x),
+                     lo.y + bounds.extents.y + size.height * (rectPivot.y - pivot.y), 0.0f};
     return bounds;
 }
 
-Engine::Bounds GameUtility::GetBoundsInWorld(std::span<const Engine::Vector3, 4> worldCorners) {
-    const Engine::Vector3 bottomLeft = worldCorners[0];
-    const Engine::Vector3 topRight = worldCorners[2];
+Engine::Bounds GameUtility::GetBoundsInWorld(Engine::RectTransform& rect) {
+    rect.GetWorldCorners(s_corners);
+    const Engine::Vector3 bottomLeft = s_corners[0];
+    const Engine::Vector3 topRight = s_corners[2];
     Engine::Bounds bounds;
     bounds.SetMinMax({bottomLeft.x, bottomLeft.y, 0.0f}, {topRight.x, topRight.y, 0.0f});
     return bounds;
+}
+
+Engine::Canvas* GameUtility::GetCanvas(const Engine::Transform& tr, bool root) {
+    Engine::Canvas* canvas = tr.gameObject()->GetComponentInParent<Engine::Canvas>();
+    if (canvas && root) return canvas->rootCanvas();
+    return canvas;
 }
 
 bool GameUtility::Intersects(Engine::RectInt rect, Engine::RectInt other) {
@@ -70,6 +120,37 @@ void GameUtility::ClampPointPosition(const Engine::Bounds& contentBounds, const 
     const Engine::Vector3 viewMin = viewBounds.min(), viewMax = viewBounds.max();
     delta.x = ClampAxis(contentMin.x, contentMax.x, viewMin.x, viewMax.x, delta.x, gapWidth);
     delta.y = ClampAxis(contentMin.y, contentMax.y, viewMin.y, viewMax.y, delta.y, gapWidth);
+}
+
+std::optional<Engine::Bounds> GameUtility::GetBounds(const Engine::Transform& tr) {
+    std::vector<Engine::Renderer*>* renderers = ListPool<Engine::Renderer*>::Get();
+    tr.gameObject()->GetComponentsInChildren<Engine::Renderer>(*renderers);
+    std::optional<Engine::Bounds> bounds;
+    for (const Engine::Renderer* r : *renderers) {
+        if (bounds)
+            bounds->Encapsulate(WorldBox(*r));
+        else
+            bounds = WorldBox(*r);
+    }
+    ListPool<Engine::Renderer*>::Release(renderers);
+    return bounds;
+}
+
+void GameUtility::SyncAnimationDefaultClipTime(Engine::Animator& source, Engine::Animator& target,
+                                               const std::string& clipName) {
+    const int hash = Engine::Animator::StringToHash(clipName);
+    if (!target.HasState(kBaseLayer, hash)) return;
+    source.Play(clipName, kBaseLayer);
+    Engine::Routines::Start(nullptr, SyncClipTimeCo(&source, &target, hash));
+}
+
+Engine::Routine GameUtility::WaitCurrentStateCompleteCo(Engine::Animator& animator) {
+    const Engine::Ref<Engine::Animator> watched(&animator);
+    co_await Engine::NextFrame();
+    auto started = [&watched] {
+        return !watched || watched->GetCurrentAnimatorStateInfo(kBaseLayer).normalizedTime > 0.0f;
+    };
+    co_await Engine::WaitUntil(started);
 }
 
 float GameUtility::AlignTime(float timeInSeconds) {

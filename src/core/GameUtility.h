@@ -1,42 +1,39 @@
 #pragma once
 // Geometry, screen and time-text helpers shared by many screens and effects.
-#include <concepts>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <vector>
 
-#include "core/ListPool.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/core/RectInt.h"
-#include "engine/kernel/GameObject.h"
-#include "engine/kernel/Transform.h"
+#include "engine/kernel/Routine.h"
+
+namespace Engine {
+class Animator;
+class Camera;
+class Canvas;
+class RectTransform;
+class Transform;
+}  // namespace Engine
 
 namespace Morvu {
-
-/// A renderer kind whose world box GameUtility can gather.
-template <typename R>
-concept WorldBoundsRenderer = std::is_base_of_v<Engine::Component, R> && requires(const R& r) {
-    { r.bounds() } -> std::convertible_to<Engine::Bounds>;
-};
 
 class GameUtility {
 public:
     /// The world box an orthographic camera sees: extents (size x aspect, size, 0) around its position.
-    static Engine::Bounds GetCameraBounds(Engine::Vector3 cameraPosition, float orthographicSize, float aspect);
+    static Engine::Bounds GetCameraBounds(const Engine::Camera& camera);
 
-    /// `worldBounds` in the local space of a UI rectangle (`rectSpace`, its size and pivot), centred for `pivot`.
-    static Engine::Bounds WorldToCanvasBounds(const Engine::Transform& rectSpace, Engine::Vector2 rectSize,
-                                              Engine::Vector2 rectPivot, const Engine::Bounds& worldBounds,
+    /// `worldBounds` in the local space of `rect`, its centre placed for `pivot` instead of the rectangle's own.
+    static Engine::Bounds WorldToCanvasBounds(const Engine::RectTransform& rect, const Engine::Bounds& worldBounds,
                                               Engine::Vector2 pivot);
 
-    /// The flat world box of a UI rectangle from its four world corners
-    /// (bottom-left, top-left, top-right, bottom-right).
-    static Engine::Bounds GetBoundsInWorld(std::span<const Engine::Vector3, 4> worldCorners);
+    /// The flat world box from the rectangle's bottom-left to its top-right world corner.
+    static Engine::Bounds GetBoundsInWorld(Engine::RectTransform& rect);
+
+    /// The nearest canvas on `tr` or above it (with `root`, that canvas's root canvas); null when there is none.
+    static Engine::Canvas* GetCanvas(const Engine::Transform& tr, bool root = false);
 
     /// True when the rectangles overlap or touch on both axes; negative sizes are allowed.
     static bool Intersects(Engine::RectInt rect, Engine::RectInt other);
@@ -45,21 +42,17 @@ public:
     static void ClampPointPosition(const Engine::Bounds& contentBounds, const Engine::Bounds& viewBounds,
                                    Engine::Vector3& delta, float gapWidth);
 
-    /// The union of the world boxes of the active renderers on `tr` and below it; none when there are none.
-    template <WorldBoundsRenderer R>
-    static std::optional<Engine::Bounds> GetBounds(const Engine::Transform& tr) {
-        std::vector<R*>* renderers = ListPool<R*>::Get();
-        tr.gameObject()->GetComponentsInChildren<R>(*renderers);
-        std::optional<Engine::Bounds> bounds;
-        for (const R* r : *renderers) {
-            if (bounds)
-                bounds->Encapsulate(r->bounds());
-            else
-                bounds = r->bounds();
-        }
-        ListPool<R*>::Release(renderers);
-        return bounds;
-    }
+    /// The union of the world boxes of the renderers on `tr` and the active objects below it; none when
+    /// there are none.
+    static std::optional<Engine::Bounds> GetBounds(const Engine::Transform& tr);
+
+    /// Plays `clipName` on `source` and, on the next frame, moves it to the time `target` has in that clip;
+    /// nothing when `target` has no such clip.
+    static void SyncAnimationDefaultClipTime(Engine::Animator& source, Engine::Animator& target,
+                                             const std::string& clipName);
+
+    /// Waits one frame, then until the current state of the base layer has begun playing.
+    static Engine::Routine WaitCurrentStateCompleteCo(Engine::Animator& animator);
 
     /// A positive time moved onto the local clock's current second: its next whole second, less that
     /// second's seconds-of-minute, plus the clock's seconds and fraction of a second.
@@ -77,6 +70,10 @@ public:
 
     /// The first Saturday of `month` of the current local year; 13 and above mean January of the next year.
     static Engine::DateTime GetFirstHolidayInMonth(int month);
+
+private:
+    /// Scratch for the corner queries.
+    static Engine::Vector3 s_corners[4];
 };
 
 }  // namespace Morvu

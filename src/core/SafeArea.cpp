@@ -1,6 +1,7 @@
 #include "core/SafeArea.h"
 
 #include "engine/kernel/Display.h"
+#include "engine/render/Camera.h"
 
 namespace Morvu {
 namespace {
@@ -27,6 +28,8 @@ float SafeArea::GetTopPaddingRadio() {
     return static_cast<float>(GetTopPadding()) / static_cast<float>(screenHeight);
 }
 
-float SafeArea::GetTopPaddingInWorld(float orthographicSize) { return GetTopPaddingRadio() * 2.0f * orthographicSize; }
+float SafeArea::GetTopPaddingInWorld(const Engine::Camera& camera) {
+    return GetTopPaddingRadio() * 2.0f * camera.orthographicSize();
+}
 
 }  // namespace Morvu

@@ -4,6 +4,10 @@
 
 #include "engine/core/Math.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Morvu {
 
 class SafeArea {
@@ -19,8 +23,8 @@ public:
     static int GetBottomPadding();
     /// The rows above the safe area as a fraction of the screen height.
     static float GetTopPaddingRadio();
-    /// The unsafe top band in world units for an orthographic camera of `orthographicSize`.
-    static float GetTopPaddingInWorld(float orthographicSize);
+    /// The unsafe top band in the world units of `camera`.
+    static float GetTopPaddingInWorld(const Engine::Camera& camera);
 };
 
 }  // namespace Morvu

@@ -80,6 +80,22 @@ TEST_F(BubbleDropTest, FallenBubblesLandOnTheFloorAndScoreTwiceThePopWithTheComb
     EXPECT_EQ(boosters->m_collectedCount, 0);
 }
 
+TEST_F(BubbleDropTest, TheCutOffChainFallsAtTheFirstHangCheckAfterATenthOfASecond) {
+    LoadRound(kHangingChain);
+    Shoot(Def(Type::Color, 1), {1, 0});
+    ASSERT_TRUE(RunRound());
+    // The first bubble left on frame 4; the hang check passes 0.1 s of passes later, on frame 11, at the end of
+    // the frame. The lowest rows fall on the next frame, the last row 0.02 s later.
+    EXPECT_EQ(SinceShot(Trace(0, 0)->poppedFrame), 9);
+    EXPECT_EQ(SinceShot(Trace(0, -1)->cutFrame), 11);
+    EXPECT_EQ(SinceShot(Trace(1, -3)->fallFrame), 12);
+    EXPECT_EQ(SinceShot(Trace(1, -2)->fallFrame), 12);
+    EXPECT_EQ(SinceShot(Trace(0, -1)->fallFrame), 14);
+    // The round waits for the rows' release before it drains again: the last ring, queued on frame 12, pops
+    // on frame 17, after the pause that follows the last row.
+    EXPECT_EQ(SinceShot(Trace(-1, 0)->poppedFrame), 17);
+}
+
 TEST_F(BubbleDropTest, TheBoosterBarCollectsLandedBubblesUntilTheGoalIsComplete) {
     LoadRound(kHangingChain);
     boosters->m_collects = true;
@@ -184,8 +200,9 @@ TEST_F(BubbleDropTest, ABubbleStillToBePoppedByAModifierIsNotDroppedMidRound) {
     EXPECT_EQ(BoardText(), "4,0:Color:3");
 }
 
-TEST_F(BubbleDropTest, AFallingBubbleThatLosesItsBodyOrColliderIsTakenAwayAndTheWaitEnds) {
-    for (const bool loseBody : {true, false}) {
+TEST_F(BubbleDropTest, AFallingBubbleThatCanNoLongerReachTheFloorIsTakenAwayAndTheWaitEnds) {
+    enum class Loss { Body, Collider, ViewSwitchedOff };
+    for (const Loss loss : {Loss::Body, Loss::Collider, Loss::ViewSwitchedOff}) {
         LoadRound(kHangingChain);
         const int scoreBefore = Score();
         std::vector<OnBoardBubble*> list = Cells({{0, -1}, {1, -2}, {1, -3}});
@@ -193,10 +210,11 @@ TEST_F(BubbleDropTest, AFallingBubbleThatLosesItsBodyOrColliderIsTakenAwayAndThe
         Steps(4);
         ASSERT_TRUE(dropManager->HasBubbleDroping());
         OnBoardBubble* lost = list[0];
-        if (loseBody) {
-            Engine::Destroy(lost->bubbleView->GetComponent<Engine::Rigidbody2D>());
-        } else {
-            Engine::Destroy(lost->bubbleColliderHolder->bubbleCollider->gameObject());
+        BubbleView* view = lost->bubbleView;
+        switch (loss) {
+            case Loss::Body: Engine::Destroy(view->GetComponent<Engine::Rigidbody2D>()); break;
+            case Loss::Collider: Engine::Destroy(lost->bubbleColliderHolder->bubbleCollider->gameObject()); break;
+            case Loss::ViewSwitchedOff: view->gameObject()->SetActive(false); break;
         }
         bool waited = false;
         auto wait = [&]() -> Engine::Routine {
@@ -204,10 +222,10 @@ TEST_F(BubbleDropTest, AFallingBubbleThatLosesItsBodyOrColliderIsTakenAwayAndThe
             waited = true;
         };
         bubbleSystem->StartRoutine(wait());
-        ASSERT_TRUE(RunUntilDropsLanded()) << (loseBody ? "body" : "collider");
+        ASSERT_TRUE(RunUntilDropsLanded()) << static_cast<int>(loss);
         Step();
-        EXPECT_TRUE(waited);
-        EXPECT_EQ(lost->bubbleView, nullptr);
+        EXPECT_TRUE(waited) << static_cast<int>(loss);
+        EXPECT_EQ(lost->bubbleView, nullptr) << static_cast<int>(loss);
         EXPECT_EQ(Score() - scoreBefore, 2 * 20) << "the lost bubble never reached the floor";
     }
 }

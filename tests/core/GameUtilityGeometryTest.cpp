@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <array>
+#include <optional>
 #include <string>
 
 #include "core/GameUtility.h"
-#include "engine/kernel/Component.h"
+#include "core/ListPool.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBuilder.h"
 
 namespace {
 
@@ -28,15 +33,6 @@ void ExpectBox(const Bounds& b, Vector3 center, Vector3 extents) {
     EXPECT_FLOAT_EQ(b.extents.x, extents.x);
     EXPECT_FLOAT_EQ(b.extents.y, extents.y);
     EXPECT_FLOAT_EQ(b.extents.z, extents.z);
-}
-
-TEST(GameUtility, CameraBoundsSpanSizeTimesAspectAroundTheCamera) {
-    ExpectBox(GameUtility::GetCameraBounds({1, 2, -10}, 5.0f, 0.5f), {1, 2, -10}, {2.5f, 5, 0});
-}
-
-TEST(GameUtility, BoundsInWorldSpanBottomLeftToTopRightFlat) {
-    const std::array<Vector3, 4> corners{Vector3{-1, 2, 4}, Vector3{-1, 6, 4}, Vector3{3, 6, 4}, Vector3{3, 2, 4}};
-    ExpectBox(GameUtility::GetBoundsInWorld(corners), {1, 4, 0}, {2, 2, 0});
 }
 
 struct IntersectCase {
@@ -97,55 +93,103 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"DragUp", kWide, kView, {0, 50, 0}, 2, {0, 5, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A headless 540 x 960 window with an overlay canvas (reference 1080 x 1920: half a pixel per unit).
 class GameUtilityScene : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Runtime::Init(); }
+    void SetUp() override {
+        Engine::Runtime::Init();
+        canvas = Engine::UIBuilder::CreateCanvas("Canvas", nullptr, "Default", 0);
+    }
     void TearDown() override { Engine::Runtime::Shutdown(); }
+
+    Engine::Canvas* canvas = nullptr;
 };
 
-TEST_F(GameUtilityScene, WorldBoundsIntoTheRectanglesLocalSpace) {
-    Engine::GameObject* rect = Engine::GameObject::Create("Rect");
-    rect->transform().setPosition({10, 20, 0});
-    rect->transform().setLocalScale({2, 2, 1});
-    const Bounds world = Box({11, 21, 0}, {13, 23, 0});
-
-    ExpectBox(GameUtility::WorldToCanvasBounds(rect->transform(), {100, 50}, {0.5f, 0.5f}, world, {0, 0}),
-              {51, 26, 0}, {0.5f, 0.5f, 0});
-    ExpectBox(GameUtility::WorldToCanvasBounds(rect->transform(), {100, 50}, {0.5f, 0.5f}, world, {0.5f, 0.5f}),
-              {1, 1, 0}, {0.5f, 0.5f, 0});
+TEST_F(GameUtilityScene, CameraBoundsSpanSizeTimesAspectAroundTheCamera) {
+    Engine::GameObject* object = Engine::GameObject::Create("Camera");
+    object->transform().setPosition({1, 2, -10});
+    auto* camera = object->AddComponent<Engine::Camera>();
+    camera->setOrthographicSize(5.0f);
+    camera->setRect({0, 0, 0.5f, 0.5625f});  // 270 x 540 pixels: aspect 0.5
+    ASSERT_FLOAT_EQ(camera->aspect(), 0.5f);
+    ExpectBox(GameUtility::GetCameraBounds(*camera), {1, 2, -10}, {2.5f, 5, 0});
 }
 
-class BoxRenderer : public Engine::Component {
+TEST_F(GameUtilityScene, BoundsInWorldSpanTheRectanglesWorldCornersFlat) {
+    // 200 x 100 units right of the centre by 100: screen pixels 270 + 50 +- 50 and 480 +- 25.
+    Engine::RectTransform* rect = Engine::UIBuilder::CreateRect(
+        "Rect", &canvas->transform(), Engine::RectPlacement::Centered({100, 0}, {200, 100}));
+    rect->transform().setPosition({rect->transform().position().x, rect->transform().position().y, 4});
+    ExpectBox(GameUtility::GetBoundsInWorld(*rect), {320, 480, 0}, {50, 25, 0});
+}
+
+TEST_F(GameUtilityScene, WorldBoundsIntoTheRectanglesLocalSpace) {
+    // The rectangle sits at the screen centre (270, 480) with half a pixel per unit.
+    Engine::RectTransform* rect = Engine::UIBuilder::CreateRect(
+        "Rect", &canvas->transform(), Engine::RectPlacement::Centered({0, 0}, {100, 50}));
+    GameUtility::GetBoundsInWorld(*rect);  // lays the canvas out
+    const Bounds world = Box({271, 481, 0}, {273, 483, 0});
+
+    ExpectBox(GameUtility::WorldToCanvasBounds(*rect, world, {0, 0}), {54, 29, 0}, {2, 2, 0});
+    ExpectBox(GameUtility::WorldToCanvasBounds(*rect, world, {0.5f, 0.5f}), {4, 4, 0}, {2, 2, 0});
+    // With the rectangle's pivot at its top right, a bottom-left pivot lies a whole size further.
+    rect->setPivot({1, 1});
+    ExpectBox(GameUtility::WorldToCanvasBounds(*rect, world, {1, 1}), {4, 4, 0}, {2, 2, 0});
+    ExpectBox(GameUtility::WorldToCanvasBounds(*rect, world, {0, 0}), {104, 54, 0}, {2, 2, 0});
+}
+
+TEST_F(GameUtilityScene, CanvasIsTheNearestAboveOrItsRoot) {
+    Engine::Canvas* inner = Engine::UIBuilder::CreateCanvas("Inner", &canvas->transform(), "Default", 1);
+    Engine::RectTransform* rect =
+        Engine::UIBuilder::CreateRect("Rect", &inner->transform(), Engine::RectPlacement::Fill());
+    Engine::GameObject* loose = Engine::GameObject::Create("Loose");
+
+    EXPECT_EQ(GameUtility::GetCanvas(rect->transform()), inner);
+    EXPECT_EQ(GameUtility::GetCanvas(rect->transform(), true), canvas);
+    EXPECT_EQ(GameUtility::GetCanvas(inner->transform()), inner);
+    EXPECT_EQ(GameUtility::GetCanvas(canvas->transform(), true), canvas);
+    EXPECT_EQ(GameUtility::GetCanvas(loose->transform()), nullptr);
+    EXPECT_EQ(GameUtility::GetCanvas(loose->transform(), true), nullptr);
+}
+
+/// A renderer that covers a fixed world rectangle.
+class BoxRenderer : public Engine::Renderer {
 public:
-    explicit BoxRenderer(Bounds bounds) : m_bounds(bounds) {}
-    Bounds bounds() const { return m_bounds; }
+    explicit BoxRenderer(Engine::Rect bounds) : m_bounds(bounds) {}
+    void Draw(const Engine::RenderContext&) override {}
+
+protected:
+    Engine::Rect ComputeBounds() const override { return m_bounds; }
 
 private:
-    Bounds m_bounds;
+    Engine::Rect m_bounds;
 };
 
-TEST_F(GameUtilityScene, BoundsJoinTheActiveRenderersBelow) {
+TEST_F(GameUtilityScene, BoundsJoinTheRenderersOfTheActiveObjectsBelow) {
     Engine::GameObject* root = Engine::GameObject::Create("Root");
-    root->AddComponent<BoxRenderer>(Box({0, 0, 0}, {1, 1, 0}));
+    root->AddComponent<BoxRenderer>(Engine::Rect(0, 0, 1, 1));
     Engine::GameObject* child = Engine::GameObject::Create("Child", &root->transform());
-    child->AddComponent<BoxRenderer>(Box({2, -1, 0}, {3, 0.5f, 0}));
+    child->transform().setPosition({0, 0, 2});
+    child->AddComponent<BoxRenderer>(Engine::Rect(2, -1, 1, 1.5f));
     Engine::GameObject* hidden = Engine::GameObject::Create("Hidden", &root->transform());
-    hidden->AddComponent<BoxRenderer>(Box({50, 50, 0}, {60, 60, 0}));
+    hidden->AddComponent<BoxRenderer>(Engine::Rect(50, 50, 10, 10));
     hidden->SetActive(false);
 
-    const std::optional<Bounds> bounds = GameUtility::GetBounds<BoxRenderer>(root->transform());
+    const std::optional<Bounds> bounds = GameUtility::GetBounds(root->transform());
     ASSERT_TRUE(bounds.has_value());
-    ExpectBox(*bounds, {1.5f, 0, 0}, {1.5f, 1, 0});
-    EXPECT_EQ(Morvu::ListPool<BoxRenderer*>::s_ListPool().countActive(), 0);
+    ExpectBox(*bounds, {1.5f, 0, 1}, {1.5f, 1, 1});
+    EXPECT_EQ(Morvu::ListPool<Engine::Renderer*>::s_ListPool().countActive(), 0);
 }
 
 TEST_F(GameUtilityScene, BoundsOfAnObjectWithoutActiveRenderersHaveNoValue) {
     Engine::GameObject* empty = Engine::GameObject::Create("Empty");
-    EXPECT_FALSE(GameUtility::GetBounds<BoxRenderer>(empty->transform()).has_value());
-    Engine::GameObject* off = Engine::GameObject::Create("Off");
-    off->AddComponent<BoxRenderer>(Box({0, 0, 0}, {1, 1, 0}));
+    Engine::GameObject::Create("Plain", &empty->transform());
+    EXPECT_FALSE(GameUtility::GetBounds(empty->transform()).has_value());
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    Engine::GameObject* off = Engine::GameObject::Create("Off", &holder->transform());
+    off->AddComponent<BoxRenderer>(Engine::Rect(0, 0, 1, 1));
     off->SetActive(false);
-    EXPECT_FALSE(GameUtility::GetBounds<BoxRenderer>(off->transform()).has_value());
+    EXPECT_FALSE(GameUtility::GetBounds(holder->transform()).has_value());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST_F(ScenePanelManagerTest, ANewPanelSortsAboveTheNewestOpenPanelNotTheHighest
     RecordingPanel* newest = manager->CreatePanel<RecordingPanel>();
     EXPECT_EQ(Order(newest), 350);
     manager->SetupPanel(newest, true, 100);
+    newest->m_isAutoDestroy = false;  // the closed panel is read below
     newest->OpenPanel();
     EXPECT_EQ(Order(manager->CreatePanel<RecordingPanel>()), 150);
     Engine::Runtime::Frame();

@@ -69,6 +69,7 @@ TEST_F(UIPanelTest, WithoutAnimationItOpensOneFrameLaterAndClosesOneFrameLater) 
 
 TEST_F(UIPanelTest, WithAnAnimatorItOpensWhenShowHasPlayedAndClosesWhenHideHasPlayed) {
     RecordingPanel* panel = Create(PanelAnimation::Animator);
+    panel->m_isAutoDestroy = false;  // the closed panel is read below
     panel->OpenPanel();
     EXPECT_TRUE(panel->IsAnimationShow());
     Engine::Runtime::RunFrames(29);
@@ -309,6 +310,7 @@ TEST_F(UIPanelTest, InstantOpenWithClipsSamplesTheEndOfShow) {
 
 TEST_F(UIPanelTest, ACustomCloseStateIsPlayedAndWaitedFor) {
     RecordingPanel* panel = Create(PanelAnimation::Animator);
+    panel->m_isAutoDestroy = false;  // the closed panel is read below
     panel->gameObject()->GetComponent<Engine::Animator>()->AddState("Vanish", 0.1f);
     panel->SetAnimationCloseName("Vanish");
     panel->OpenPanel(true);

@@ -31,13 +31,9 @@ protected:
     }
     BubbleSystem::BubbleBugController& bugs() const { return *bubbleSystem->m_bubbleBugController; }
     static bool Has(const OnBoardBubble* bubble, Tag tag) { return BubbleDefExtension::HasAnyTag(bubble->def, tag); }
-    /// Frames run until no bug walks any more, at most `maxFrames`.
-    int FramesUntilWalkEnds(int maxFrames = 600) {
-        for (int frames = 1; frames <= maxFrames; ++frames) {
-            Step();
-            if (!bugs().m_isBugMoving) return frames;
-        }
-        return -1;
+    /// Frames run until no bug walks any more.
+    int FramesUntilWalkEnds() {
+        return StepUntil([this] { return !bugs().m_isBugMoving; });
     }
 };
 

@@ -45,13 +45,15 @@ protected:
     Vector3 WorldOf(int x, int y) const { return board->OffsetPointToWorldPosition({x, y}); }
     /// Lets the next hand-out happen at once.
     void AllowRelease() { spirits().m_lastReleaseTime = Engine::Time::time() - 1.0f; }
-    template <typename Done>
-    int StepUntil(Done done, int maxFrames = 600) {
-        for (int frames = 1; frames <= maxFrames; ++frames) {
-            Step();
-            if (done()) return frames;
-        }
-        return -1;
+    /// A fire elf made at `from`, grown in and handed its target.
+    BubbleSpirit* TargetedElf(Vector3 from) {
+        spirits().CreateSpirit(from, SpiritType::FireElf);
+        BubbleSpirit* elf = Live().back();
+        Steps(31);
+        AllowRelease();
+        spirits().ReleaseWanderSpirit();
+        EXPECT_NE(elf->m_targetBubble, nullptr);
+        return elf;
     }
     int QueuedSpiritEntries() const {
         const auto& queue = bubbleSystem->m_context.solveBubbleList;
@@ -137,11 +139,7 @@ TEST_F(BubbleSpiritTest, ACandidateAlreadyTargetedIsSkippedWithTheSpiritPairedWi
 
 TEST_F(BubbleSpiritTest, AFireElfFliesAtFifteenUnitsASecondAndStrikes) {
     LoadRound(Level({Bubble(0, 2, 1, 1), Bubble(-5, 2, 7)}));
-    spirits().CreateSpirit(WorldOf(5, -6), SpiritType::FireElf);
-    BubbleSpirit* elf = Live().front();
-    Steps(31);
-    AllowRelease();
-    spirits().ReleaseWanderSpirit();
+    BubbleSpirit* elf = TargetedElf(WorldOf(5, -6));
     ASSERT_NE(elf->m_targetBubble, nullptr);
     OnBoardBubble* target = elf->m_targetBubble;
     const float idle = elf->m_idleTimeBeforeFindGotoTarget;
@@ -159,11 +157,7 @@ TEST_F(BubbleSpiritTest, AFireElfFliesAtFifteenUnitsASecondAndStrikes) {
 
 TEST_F(BubbleSpiritTest, ASpiritWhoseTargetLeavesWandersAgainFromTheStart) {
     LoadRound(Level({Bubble(0, 2, 1, 1), Bubble(-4, 2, 1, 2)}));
-    spirits().CreateSpirit(WorldOf(0, -6), SpiritType::FireElf);
-    BubbleSpirit* elf = Live().front();
-    Steps(31);
-    AllowRelease();
-    spirits().ReleaseWanderSpirit();
+    BubbleSpirit* elf = TargetedElf(WorldOf(0, -6));
     ASSERT_NE(elf->m_targetBubble, nullptr);
     Steps(3);
     EXPECT_GT(elf->m_wanderTime, 0.0f);
@@ -177,11 +171,7 @@ TEST_F(BubbleSpiritTest, ASpiritWhoseTargetLeavesWandersAgainFromTheStart) {
 
 TEST_F(BubbleSpiritTest, AStrikeOnABubbleClosedMeanwhileIsRefused) {
     LoadRound(Level({Bubble(0, 2, 1, 1, 1u << 17)}));
-    spirits().CreateSpirit(WorldOf(0, 0), SpiritType::FireElf);
-    BubbleSpirit* elf = Live().front();
-    Steps(31);
-    AllowRelease();
-    spirits().ReleaseWanderSpirit();
+    BubbleSpirit* elf = TargetedElf(WorldOf(0, 0));
     ASSERT_EQ(elf->m_targetBubble, At(0, 2));
     At(0, 2)->def.blockerCloseState = true;
     ASSERT_GT(StepUntil([&] { return elf->m_targetBubble == nullptr; }), 0);

@@ -52,15 +52,6 @@ protected:
         winged = {At(-1, 0), At(0, 0), At(1, 0)};
         for (OnBoardBubble* bubble : winged) ASSERT_NE(bubble->wing, nullptr);
     }
-    /// Frames until `done` holds, at most `maxFrames`; -1 when it never did.
-    template <typename Done>
-    int StepUntil(Done done, int maxFrames = 600) {
-        for (int frames = 1; frames <= maxFrames; ++frames) {
-            Step();
-            if (done()) return frames;
-        }
-        return -1;
-    }
     bool HasNeighbour(const OnBoardBubble& bubble) const {
         std::vector<OnBoardBubble*> around;
         finder->GetNeighbourBubbles(bubble, around, OnBoardBubble::NextVersion());

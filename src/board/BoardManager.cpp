@@ -296,7 +296,8 @@ void BoardManager::TryRemoveTimbo(OnBoardBubble& bubble) {
     if (bubble.timbo->m_timboView != nullptr) bubble.timbo->m_timboView->OnRemove();
     if (m_bubbleFactory != nullptr) m_bubbleFactory->RemoveTimboView(*bubble.timbo);
     bubble.timbo.reset();
-    if (bubble.nailedNode != nullptr && bubble.nailedNode->List() != nullptr) bubble.nailedNode->List()->Remove(*bubble.nailedNode);
+    // A bubble of the roof row still hangs from the roof without its timbo.
+    if (bubble.IsNailed() && !IsAtRootRow(bubble)) bubble.nailedNode->List()->Remove(*bubble.nailedNode);
 }
 
 void BoardManager::RemoveCuttleFish(OnBoardBubble& bubble, bool removeCuttleFishView, bool removeInkView, bool removeState) {

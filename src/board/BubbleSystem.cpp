@@ -27,8 +27,10 @@
 #include "board/ModifiedBubbleController.h"
 #include "board/OnBoardBubble.h"
 #include "board/StarCollectController.h"
+#include "board/SwitchBubbleController.h"
 #include "board/TimboController.h"
 #include "board/VolcanoController.h"
+#include "board/WheelController.h"
 #include "core/ListPool.h"
 #include "data/MorvuAnalytics.h"
 #include "engine/core/Log.h"
@@ -102,7 +104,10 @@ BubbleSystem::~BubbleSystem() = default;
 void BubbleSystem::CreateBubbleController() {
     m_bubbleControllerList.clear();
     m_bubbleControllerList.push_back(std::make_unique<BubbleBugController>());
+    m_bubbleControllerList.push_back(std::make_unique<VolcanoController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleSmokeController>());
+    m_bubbleControllerList.push_back(std::make_unique<SwitchBubbleController>());
+    m_bubbleControllerList.push_back(std::make_unique<ColorBubbleController>());
     m_bubbleControllerList.push_back(std::make_unique<DirectionalLaserController>());
     m_bubbleControllerList.push_back(std::make_unique<ModifiedBubbleController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleBlockerController>());
@@ -110,6 +115,7 @@ void BubbleSystem::CreateBubbleController() {
     m_bubbleControllerList.push_back(std::make_unique<BubbleSpiritController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleCuttleFishController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleWingController>());
+    m_bubbleControllerList.push_back(std::make_unique<WheelController>());
     m_bubbleControllerList.push_back(std::make_unique<TimboController>());
     m_cuttleFishController = GetBubbleController<BubbleCuttleFishController>();
     m_bubbleBugController = GetBubbleController<BubbleBugController>();
@@ -119,6 +125,7 @@ void BubbleSystem::CreateBubbleController() {
     m_spiritController = GetBubbleController<BubbleSpiritController>();
     m_volcanoController = GetBubbleController<VolcanoController>();
     m_wingController = GetBubbleController<BubbleWingController>();
+    m_wheelController = GetBubbleController<WheelController>();
     m_timboController = GetBubbleController<TimboController>();
 }
 
@@ -498,7 +505,10 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         GetIsolatedTimbo(*list);
         m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(roundShot.get()), {});
         ListPool<OnBoardBubble*>::Release(list);
-        if (!HasWanderingWing() && IsIdle()) break;
+        if (!HasWanderingWing() && IsIdle()) {
+            if (m_timboController != nullptr) m_timboController->RefreshTimboViewWithAnimation();
+            break;
+        }
     }
 
     co_await Engine::WaitWhile([this] { return m_bubbleDropManager->m_inDrapStartCount > 0; });

@@ -56,6 +56,7 @@ public:
     class BlackHoleController;
     class ColorBubbleController;
     class BubbleSpiritController;
+    class SwitchBubbleController;
     class VolcanoController;
     class WheelController;
     class BubbleScoreController;
@@ -299,6 +300,7 @@ public:
     std::unique_ptr<StarCollectController> m_starCollectController;
     BubbleCuttleFishController* m_cuttleFishController = nullptr;
     BubbleWingController* m_wingController = nullptr;
+    WheelController* m_wheelController = nullptr;
     TimboController* m_timboController = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     std::unique_ptr<BubbleControllerManager> m_bubbleControllerManager;

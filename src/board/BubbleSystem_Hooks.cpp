@@ -160,7 +160,7 @@ void BubbleSystem::RemoveTimbo(OnBoardBubble& bubble) {
         m_boardManager->TryRemoveTimbo(bubble);
         if (!TimboView::s_disableAllRenderers && m_effectManager != nullptr) m_effectManager->PlayTimboBurstWorld(position);
     }
-    if (bubble.IsNailed()) m_board->m_nailedBubbles.Remove(*bubble.nailedNode);
+    if (bubble.IsNailed() && !m_boardManager->IsAtRootRow(bubble)) m_board->m_nailedBubbles.Remove(*bubble.nailedNode);
 }
 
 void BubbleSystem::CollectGem(OnBoardBubble& bubble) { m_gemCollectController->CollectGem(bubble); }

@@ -12,6 +12,7 @@
 #include "board/DirectionalLaserController.h"
 #include "board/OnBoardBubble.h"
 #include "board/RainbowBoardModifier.h"
+#include "board/TimboController.h"
 #include "board/TintBombBoardModifier.h"
 #include "core/ListPool.h"
 #include "engine/core/Random.h"
@@ -258,6 +259,7 @@ void BubbleSystem::CloneBubbleColor(OnBoardBubble& clone, const OnBoardBubble& t
     if (colored == nullptr) return;
     colored->bubbleSpring = std::move(spring);
     m_boardManager->CreateOnBoardBubbleView(colored);
+    if (colored->timbo != nullptr && m_timboController != nullptr) m_timboController->RefreshTimboView(*colored);
     if (m_boardManager->IsAtRootRow(*colored)) m_boardManager->AddToRoof(*colored);
 }
 

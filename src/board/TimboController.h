@@ -3,21 +3,39 @@
 #include <vector>
 
 #include "board/BubbleController.h"
+#include "board/ITickable.h"
 
 namespace Morvu::BubbleGameNS {
 
 class TimboView;
 
-/// Keeps the timbo views of the board's timbo bubbles.
-class BubbleSystem::TimboController : public BubbleSystem::BubbleController {
+/// Keeps the connector pictures of the board's timbo bubbles up to date: a timbo view shows one connector
+/// part per neighbouring cell that holds a bubble.
+class BubbleSystem::TimboController : public BubbleSystem::BubbleController, public BubbleSystem::ITickable {
 public:
     static void AddTimboView(TimboView* view);
     static void RemoveTimboView(TimboView* view);
     /// The registered views, in registration order.
-    static const std::vector<TimboView*>& timboViews() { return s_timboViews; }
+    static const std::vector<TimboView*>& timboViews() { return s_activeTimboViews; }
+
+    /// Shows the parts of every registered view whose bubble is still on the board, without animation.
+    void RefreshTimboView();
+    void RefreshTimboView(TimboView& view);
+    /// The bubble's timbo view, when it has one.
+    void RefreshTimboView(OnBoardBubble& bubble);
+    /// Brings every registered view up to date, animated in the rows below the stage's top edge.
+    void RefreshTimboViewWithAnimation();
+    void RefreshTimboViewWithAnimation(TimboView& view);
+    void Tick() override;
+
+    /// Every timbo view of the board, each registered while it exists.
+    static inline std::vector<TimboView*> s_activeTimboViews;
 
 private:
-    static inline std::vector<TimboView*> s_timboViews;
+    /// Calls `visit(part index, whether the board holds a bubble in that direction)` for the view's six
+    /// neighbour cells.
+    template <typename Visit>
+    void ForEachNeighbourCell(const TimboView& view, Visit visit) const;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -15,7 +15,8 @@ class BoosterManager;
 class BubbleHud;
 class BubbleView;
 class InGameCollectionStatistic;
-class PlayerBubbleInfo;
+class RescuedBirdManager;
+struct PlayerBubbleInfo;
 class BubbleSystem;
 class BubbleTurret;
 class Stage;
@@ -51,6 +52,7 @@ public:
     std::unique_ptr<BubbleGameContext> m_gameContext;
     std::unique_ptr<BubbleGameTarget> m_gameTarget;
     BoosterManager* m_boosterManager = nullptr;
+    RescuedBirdManager* m_rescuedBirdManager = nullptr;
     std::unique_ptr<InGameCollectionStatistic> m_inGameCollectionStatistic;
 
 protected:

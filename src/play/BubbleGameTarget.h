@@ -6,6 +6,7 @@
 #include "board/BubbleDef.h"
 #include "engine/core/Event.h"
 #include "play/BubbleGame.h"
+#include "play/BubbleGameTargetData.h"
 #include "play/BubbleGameTargetType.h"
 
 namespace Morvu::BubbleGameNS {
@@ -31,6 +32,8 @@ public:
     int32_t m_targetCount = 0;
     BubbleGame* m_bubbleGame = nullptr;
     std::optional<BubbleDef> m_targetBubbleDef;
+    /// The goal's icon entry, or none.
+    const BubbleGameTargetData::TargetDef* m_targetDef = nullptr;
     Engine::Event<bool> m_onTargetChangedEvent;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // The shooter at the bottom of the level scene.
+#include "board/BubbleSystem.h"
 #include "engine/kernel/Component.h"
 
 namespace Morvu::BubbleGameNS {
 
+struct BubbleDef;
 class ShootBubbleQueue;
 
 /// Shows the next shots in its slots and fires the front one; holds the level's shot queue.
@@ -15,6 +17,9 @@ public:
     void OnBoardColorChanged() {}
     /// Shots left.
     int GetBubbleCount() const;
+    /// The front slot has been loaded with `loaded`: the switch bubbles follow it (switched on for a colour
+    /// shot, off for a colourless one, recoloured when the colour differs or `forceSetColor` is set).
+    void UpdateSwitchBubbleState(const BubbleDef& loaded, bool forceSetColor, bool instant);
     /// Adds `count` shots.
     void RewardPlayerWithBubble(int count);
     /// Takes up to `count` shots from the queue, the added ones first.
@@ -23,6 +28,10 @@ public:
     ShootBubbleQueue* m_shootBubbleQueue = nullptr;
     /// Height in world units that the stage reserves for the turret.
     float m_designHeight = 1.15f;
+
+private:
+    BubbleSystem::SwitchBubbleController* m_switchBubbleController = nullptr;
+    bool m_switchBubbleControllerLookedUp = false;
 };
 
 }  // namespace Morvu::BubbleGameNS

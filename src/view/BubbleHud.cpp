@@ -1,5 +1,9 @@
 #include "view/BubbleHud.h"
 
+#include "engine/kernel/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleGameTarget.h"
 #include "view/TopBarUI.h"
 
 namespace Morvu::BubbleGameNS {
@@ -9,5 +13,20 @@ UIScoreProgressBar* BubbleHud::GetStarProgressBar() const {
 }
 
 Engine::Bounds BubbleHud::GetTopbarBounds() const { return m_topUI != nullptr ? m_topUI->GetBounds() : Engine::Bounds{}; }
+
+Engine::Vector3 BubbleHud::GetGemDropPoint() const {
+    if (m_gemDropPoint != nullptr) return m_gemDropPoint->position();
+    const Engine::Bounds bounds = GetTopbarBounds();
+    return bounds.center;
+}
+
+void BubbleHud::UpdateTargetWithAnimation() {
+    BubbleGame* game = BubbleGame::Instance();
+    if (game == nullptr || game->m_gameTarget == nullptr) return;
+    Engine::Tweens::Kill(&m_shownTargetCount);
+    Engine::Tweens::ToInt([this] { return m_shownTargetCount; }, [this](int count) { m_shownTargetCount = count; },
+                          game->m_gameTarget->GetTargetCurrentCount(), kTargetCountDuration, &m_shownTargetCount)
+        .SetLink(*this);
+}
 
 }  // namespace Morvu::BubbleGameNS

@@ -23,6 +23,9 @@
 #include "view/CuttleFishEffect.h"
 #include "view/CuttleFishView.h"
 #include "view/StarCollectEffect.h"
+#include "board/SmokeView.h"
+#include "view/GemCollectEffect.h"
+#include "view/VolcanoDropView.h"
 #include "view/TimboView.h"
 #include "view/ColorBubbleView.h"
 #include "view/Animal1_BubbleView.h"
@@ -181,48 +184,98 @@ View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Ve
     if constexpr (requires { view->m_baseTransform; }) view->m_baseTransform = &renderer->transform();
     if constexpr (requires { view->m_renderer; }) view->m_renderer = renderer;
     if constexpr (requires { view->m_ctrlTransform; }) view->m_ctrlTransform = &renderer->transform();
+    if constexpr (requires { view->m_bodyTransform; }) view->m_bodyTransform = &renderer->transform();
+    if constexpr (requires { view->m_colorRenderer; }) {
+        view->m_colorRenderer = AddRenderer(Child("Color", &root->transform()), nullptr, 1);
+        view->m_colorRenderer->setSize({size.x * 0.6f, size.y * 0.6f});
+    }
     return view;
 }
 
-// The flying star: a gold disc that swells in (its intro clip) and bursts into sparks on arrival.
-StarCollectEffect* StarTemplate(Transform* holder) {
-    constexpr float kIntroSeconds = 0.25f;
-    GameObject* root = Child("StarCollectEffect", holder);
-    root->SetActive(false);
-    auto* effect = root->AddComponent<StarCollectEffect>();
-    effect->m_transform = &root->transform();
-    effect->m_renderer = AddRenderer(root, ShadedDisc({1.0f, 0.82f, 0.2f, 1.0f}), 60);
-    effect->m_renderer->setSize({0.6f, 0.6f});
-    auto intro = std::make_shared<Engine::AnimationClip>("StarIntro", kIntroSeconds);
-    for (const char* axis : {"localScale.x", "localScale.y"})
-        intro->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, 0.2f, kIntroSeconds, 1.0f));
-    effect->m_animator = root->AddComponent<Engine::Animation>();
-    effect->m_animator->setClip(intro);
-    effect->m_animator->playAutomatically = true;
-    GameObject* sparks = Child("OnReach", &root->transform());
-    auto* particles = sparks->AddComponent<Engine::ParticleSystem>();
+// A burst of sparks played when a flying effect arrives.
+Engine::ParticleSystem* ReachSparks(Transform* parent, Color color) {
+    auto* particles = Child("OnReach", parent)->AddComponent<Engine::ParticleSystem>();
     particles->main.duration = 0.3f;
     particles->main.loop = false;
     particles->main.playOnAwake = false;
     particles->main.startLifetime = {0.3f};
     particles->main.startSpeed = {2.0f};
     particles->main.startSize = {0.12f};
-    particles->main.startColor = {1.0f, 0.9f, 0.4f, 1.0f};
+    particles->main.startColor = color;
     particles->emission.rateOverTime = 0.0f;
     particles->emission.bursts = {{0.0f, 12}};
     particles->shape.radius = 0.1f;
-    effect->m_particleOnReach = particles;
+    return particles;
+}
+
+// An inactive template object named `name` with the component `T`, which keeps its own transform.
+template <typename T>
+T* TemplateRoot(const char* name, Transform* holder) {
+    GameObject* root = Child(name, holder);
+    root->SetActive(false);
+    auto* component = root->AddComponent<T>();
+    component->m_transform = &root->transform();
+    return component;
+}
+
+// A clip that scales its object evenly from `from` to `to`.
+std::shared_ptr<Engine::AnimationClip> ScaleClip(const char* name, float seconds, float from, float to) {
+    auto clip = std::make_shared<Engine::AnimationClip>(name, seconds);
+    for (const char* axis : {"localScale.x", "localScale.y"})
+        clip->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, from, seconds, to));
+    return clip;
+}
+
+// The flying star: a gold disc that swells in (its intro clip) and bursts into sparks on arrival.
+StarCollectEffect* StarTemplate(Transform* holder) {
+    constexpr float kIntroSeconds = 0.25f;
+    auto* effect = TemplateRoot<StarCollectEffect>("StarCollectEffect", holder);
+    GameObject* root = effect->gameObject();
+    effect->m_renderer = AddRenderer(root, ShadedDisc({1.0f, 0.82f, 0.2f, 1.0f}), 60);
+    effect->m_renderer->setSize({0.6f, 0.6f});
+    effect->m_animator = root->AddComponent<Engine::Animation>();
+    effect->m_animator->setClip(ScaleClip("StarIntro", kIntroSeconds, 0.2f, 1.0f));
+    effect->m_animator->playAutomatically = true;
+    effect->m_particleOnReach = ReachSparks(&root->transform(), {1.0f, 0.9f, 0.4f, 1.0f});
+    return effect;
+}
+
+// A smoke cloud: grey puffs, one per covered cell, made from the inactive piece template.
+SmokeView* SmokeTemplate(Transform* holder) {
+    auto* view = TemplateRoot<SmokeView>("SmokeView", holder);
+    view->m_materialTemplate = {0.85f, 0.86f, 0.9f, 1.0f};
+    GameObject* piece = Child("SmokePiece", view->m_transform);
+    piece->SetActive(false);
+    view->m_rendererTemplate = AddRenderer(piece, ShadedDisc({0.82f, 0.84f, 0.88f, 0.9f}), 20);
+    view->m_rendererTemplate->setSize({1.3f * kCellWidth, 1.3f * kCellWidth});
+    return view;
+}
+
+// A volcano's drop: a small glowing disc.
+VolcanoDropView* VolcanoDropTemplate(Transform* holder) {
+    auto* view = TemplateRoot<VolcanoDropView>("VolcanoDrop", holder);
+    AddRenderer(view->gameObject(), ShadedDisc({1.0f, 0.45f, 0.12f, 1.0f}), 30)->setSize({0.4f, 0.4f});
+    return view;
+}
+
+// The flying gem: the gem picture, a swell as it takes off and sparks when it reaches the counter.
+GemCollectEffect* GemCollectTemplate(Transform* holder) {
+    constexpr float kTakeOffSeconds = 1.0f;
+    auto* effect = TemplateRoot<GemCollectEffect>("GemCollectEffect", holder);
+    GameObject* root = effect->gameObject();
+    effect->m_renderer = AddRenderer(root, nullptr, 60);
+    effect->m_renderer->setSize({kCellWidth, kCellWidth});
+    effect->m_animation = root->AddComponent<Engine::Animation>();
+    effect->m_animation->setClip(ScaleClip("GemTakeOff", kTakeOffSeconds, 1.0f, 1.2f));
+    effect->m_particleSystem = ReachSparks(&root->transform(), {0.6f, 0.95f, 1.0f, 1.0f});
     return effect;
 }
 
 // A bug: its picture on the root object, which the bug rules move.
 BubbleBugView* BugTemplate(Transform* holder, BubbleBugView::BugType type, Engine::Color tint) {
-    GameObject* root = Child(type == BubbleBugView::BugType::Spider ? "SpiderView" : "BeetleView", holder);
-    root->SetActive(false);
-    auto* view = root->AddComponent<BubbleBugView>();
+    auto* view = TemplateRoot<BubbleBugView>(type == BubbleBugView::BugType::Spider ? "SpiderView" : "BeetleView", holder);
     view->m_bugType = type;
-    view->m_transform = &root->transform();
-    view->m_renderer = AddRenderer(root, ShadedDisc(tint));
+    view->m_renderer = AddRenderer(view->gameObject(), ShadedDisc(tint));
     view->m_renderer->setSize({0.4f, 0.4f});
     return view;
 }
@@ -231,12 +284,9 @@ BubbleBugView* BugTemplate(Transform* holder, BubbleBugView::BugType type, Engin
 template <typename Spirit>
 Spirit* SpiritTemplate(Transform* holder, const char* name, BubbleSpirit::SpiritType type, std::shared_ptr<Sprite> sprite,
                        Engine::Vector2 size) {
-    GameObject* root = Child(name, holder);
-    root->SetActive(false);
-    auto* spirit = root->AddComponent<Spirit>();
+    auto* spirit = TemplateRoot<Spirit>(name, holder);
     spirit->m_spiritType = type;
-    spirit->m_transform = &root->transform();
-    AddRenderer(root, std::move(sprite), 55)->setSize(size);
+    AddRenderer(spirit->gameObject(), std::move(sprite), 55)->setSize(size);
     return spirit;
 }
 
@@ -329,6 +379,9 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     resource->m_timboViewTemplate = timboView;
 
     resource->m_starCollectEffectTemplate = StarTemplate(parent);
+    resource->m_smokeViewTemplate = SmokeTemplate(parent);
+    resource->m_volcanDropTemplate = VolcanoDropTemplate(parent);
+    resource->m_gemCollectEffectTemplate = GemCollectTemplate(parent);
     resource->m_spiritFireTemplate = SpiritTemplate<BubbleSpirit_FireElf>(
         parent, "SpiritFireElf", BubbleSpirit::SpiritType::FireElf, ShadedDisc({1.0f, 0.45f, 0.1f, 1.0f}), {0.45f, 0.45f});
     resource->m_spiritRocketTemplate = SpiritTemplate<BubbleSpirit_Rocket>(

@@ -25,8 +25,11 @@ class BubbleSpirit_Rocket;
 class BubbleView;
 class CuttleFishEffect;
 class CuttleFishView;
+class GemCollectEffect;
+class SmokeView;
 class StarCollectEffect;
 class TimboView;
+class VolcanoDropView;
 
 /// The colour skins, state sprites and the templates of every bubble view and board attachment. Loaded once
 /// per run on first use and read-only afterwards, apart from the sorted template table and the colour remap.
@@ -69,6 +72,11 @@ public:
     BubbleBugView* m_spiderViewTemplate = nullptr;
     BubbleBugView* m_beetleViewTemplate = nullptr;
     CuttleFishEffect* m_cuttleFishEffectTemplate = nullptr;
+    /// The cloud of a smoke bubble, with an inactive piece template.
+    SmokeView* m_smokeViewTemplate = nullptr;
+    VolcanoDropView* m_volcanDropTemplate = nullptr;
+    /// The gem that flies to the goal counter.
+    GemCollectEffect* m_gemCollectEffectTemplate = nullptr;
     std::shared_ptr<Engine::Sprite> m_cuttleFishInkSprite;
     /// One template per bubble type.
     std::vector<BubbleView*> m_bubbleTemplates;

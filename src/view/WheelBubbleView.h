@@ -4,10 +4,17 @@
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a wheel: draws what its template shows.
+/// The view of a wheel: its body turns while the ring of bubbles around it moves on by one cell.
 class WheelBubbleView : public BubbleView {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Wheel; }
+    /// The body stands straight again as well.
+    void ResetState() override;
+
+    Engine::Transform* m_bodyTransform = nullptr;
+
+protected:
+    void OnCloned(const Engine::CloneMap& map) override;
 };
 
 }  // namespace Morvu::BubbleGameNS

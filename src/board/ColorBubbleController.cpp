@@ -1,0 +1,67 @@
+#include "board/ColorBubbleController.h"
+
+#include <cstdint>
+
+#include "board/OnBoardColorBubble.h"
+#include "core/ListPool.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleTurret.h"
+#include "play/ShootBubbleQueue.h"
+#include "view/ColorBubbleView.h"
+
+namespace Morvu::BubbleGameNS {
+
+namespace {
+ColorBubbleView* ColorView(const OnBoardBubble& bubble) { return dynamic_cast<ColorBubbleView*>(bubble.bubbleView); }
+}  // namespace
+
+void BubbleSystem::ColorBubbleController::ChangeColorState(std::vector<OnBoardColorBubble*>* bubbles) {
+    m_bubbleSystem->StartRoutine(ChangeColorStateCo(bubbles));
+}
+
+void BubbleSystem::ColorBubbleController::SetBaseScale(const std::vector<OnBoardColorBubble*>& bubbles, float scale) {
+    for (OnBoardColorBubble* bubble : bubbles) {
+        if (bubble->isMarkedTobeRemoved) continue;
+        ColorBubbleView* view = ColorView(*bubble);
+        if (view != nullptr && view->m_baseTransform != nullptr) view->m_baseTransform->setLocalScale({scale, scale, scale});
+    }
+}
+
+Engine::Routine BubbleSystem::ColorBubbleController::ChangeColorStateCo(std::vector<OnBoardColorBubble*>* bubbles) {
+    ++m_runningCount;
+    BubbleGame* game = m_bubbleSystem->m_bubbleGame;
+    ShootBubbleQueue* queue = game != nullptr && game->m_turret != nullptr ? game->m_turret->m_shootBubbleQueue : nullptr;
+    for (OnBoardColorBubble* bubble : *bubbles) {
+        if (bubble->isMarkedTobeRemoved || queue == nullptr) continue;
+        const uint8_t ignore[] = {bubble->def.color};
+        bubble->def.color = queue->NextOtherColor(true, false, ignore);
+    }
+
+    float elapsed = 0.0f;
+    while (true) {
+        const float p = Engine::Mathf::Clamp01(elapsed / kShrinkDuration);
+        SetBaseScale(*bubbles, 1.0f + (kShrinkScale - 1.0f) * p);
+        if (p >= 1.0f) break;
+        elapsed += Engine::Time::deltaTime();
+        co_await Engine::NextFrame();
+    }
+    for (OnBoardColorBubble* bubble : *bubbles) {
+        if (bubble->isMarkedTobeRemoved) continue;
+        if (ColorBubbleView* view = ColorView(*bubble)) view->Construct();
+    }
+
+    elapsed = 0.0f;
+    while (true) {
+        co_await Engine::NextFrame();
+        const float p = Engine::Mathf::Clamp01(elapsed / kGrowDuration);
+        SetBaseScale(*bubbles, kShrinkScale + (1.0f - kShrinkScale) * p);
+        if (p >= 1.0f) break;
+        elapsed += Engine::Time::deltaTime();
+    }
+    ListPool<OnBoardColorBubble*>::Release(bubbles);
+    --m_runningCount;
+}
+
+}  // namespace Morvu::BubbleGameNS

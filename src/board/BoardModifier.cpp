@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/OnBoardBubble.h"
-#include "engine/core/Time.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -19,20 +18,6 @@ void BubbleSystem::BoardModifier::Init(BubbleSystem* bubbleSystem) {
 void BubbleSystem::BoardModifier::SortByDistance(std::vector<RingEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const RingEntry& a, const RingEntry& b) { return a.distance < b.distance; });
-}
-
-std::vector<BubbleSystem::BoardModifier::RingEntry> BubbleSystem::BoardModifier::LineEntries(
-    const std::vector<OnBoardBubble*>& bubbles) {
-    std::vector<RingEntry> entries;
-    entries.reserve(bubbles.size());
-    for (size_t i = 0; i < bubbles.size(); ++i)
-        entries.push_back({static_cast<int>(i), bubbles[i], static_cast<int>(i)});
-    return entries;
-}
-
-Engine::Routine BubbleSystem::BoardModifier::HoldAtLeastCo(float startTime, float duration) {
-    const float elapsed = Engine::Time::time() - startTime;
-    if (elapsed < duration) co_await Engine::WaitForSeconds(duration - elapsed);
 }
 
 Engine::Routine BubbleSystem::BoardModifier::RingWaitCo() { co_await Engine::NextFrame(); }

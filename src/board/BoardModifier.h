@@ -56,10 +56,6 @@ protected:
     virtual void PopSource(OnBoardBubble& source);
     /// Queues a reached bubble with this modifier.
     virtual void QueueRingBubble(const RingEntry& entry);
-    /// Entries that walk the bubbles one at a time in list order: each is a ring of its own, so each waits.
-    static std::vector<RingEntry> LineEntries(const std::vector<OnBoardBubble*>& bubbles);
-    /// Waits out whatever is left of `duration` since `startTime` (scaled game time).
-    static Engine::Routine HoldAtLeastCo(float startTime, float duration);
     /// Sorts ring entries by distance, keeping the list order among equal distances.
     static void SortByDistance(std::vector<RingEntry>& entries);
 };

@@ -69,6 +69,7 @@ public:
     class RainbowBoardModifier;
     class TintBombBoardModifier;
     class BombBoardModifier;
+    class LineBoardModifier;
     class DirectionalLaserBoardModifier;
     class LightningBoardModifier;
     class AbsorbBoardModifier;

@@ -5,37 +5,28 @@
 
 #include "board/BoardManager.h"
 #include "board/OnBoardBubble.h"
-#include "engine/core/Time.h"
 #include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
 
-BubbleSystem::LightningBoardModifier::LightningBoardModifier(std::vector<OnBoardBubble*> bubbles, OnBoardBubble* source)
-    : matchedBubble(std::move(bubbles)) {
+BubbleSystem::LightningBoardModifier::LightningBoardModifier(std::vector<OnBoardBubble*> bubbles, OnBoardBubble* source) {
+    matchedBubble = std::move(bubbles);
     sourceBubble = source;
 }
 
 void BubbleSystem::LightningBoardModifier::Start() { m_bubbleSystem->StartRoutine(StartCo(shared_from_this())); }
 
 Engine::Routine BubbleSystem::LightningBoardModifier::StartCo(std::shared_ptr<BoardModifier> self) {
-    BubbleSystem& system = *m_bubbleSystem;
     const int sourceColumn = sourceBubble->pos().x;
     std::stable_sort(matchedBubble.begin(), matchedBubble.end(), [sourceColumn](OnBoardBubble* a, OnBoardBubble* b) {
         return std::abs(a->pos().x - sourceColumn) < std::abs(b->pos().x - sourceColumn);
     });
-    if (system.m_effectManager != nullptr) {
+    if (EffectManager* effects = m_bubbleSystem->m_effectManager) {
         const Engine::Vector3 at = sourceBubble->boardPosition;
-        system.m_effectManager->PlayLightning({0.0f, at.y, at.z});
+        effects->PlayLightning({0.0f, at.y, at.z});
     }
-    const float startTime = Engine::Time::time();
-    std::vector<RingEntry> entries = LineEntries(matchedBubble);
-    co_await WalkRingsCo(std::move(entries));
-    co_await HoldAtLeastCo(startTime, kMinDuration);
-    co_await Engine::NextFrame();
-    system.OnBoardModifierCompleted(*self);
+    co_await StrikeCo(self);
 }
-
-Engine::Routine BubbleSystem::LightningBoardModifier::RingWaitCo() { co_await Engine::WaitForSeconds(kStepDelay); }
 
 void BubbleSystem::LightningBoardModifier::PopSource(OnBoardBubble& source) {
     if (source.isOnBoard())

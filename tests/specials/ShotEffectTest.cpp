@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/SortingGroup.h"
 #include "play/BubbleTurret.h"
+#include "play/ShootBubbleQueue.h"
 #include "view/BubbleView.h"
 
 namespace {
@@ -54,6 +55,22 @@ TEST_F(ShotEffectTest, AModifiedBubbleStruckByABombStillActsButCountsNothingItse
     EXPECT_EQ(PoppedAt(-1, -1), 8);
     EXPECT_EQ(turret->GetBubbleCount(), 6);
     EXPECT_EQ(bubbleSystem->m_context.positiveBoardModifierCount, 1);
+}
+
+TEST_F(ShotEffectTest, ATakenShotComesFromTheAddedShotsFirstThenFromTheLastPredefinedOnes) {
+    LoadRound(Level(Row(0, -2, 2), 1));
+    queue->m_playerBubbleList = {Def(Kind::Color, 1), Def(Kind::Color, 2)};
+    EXPECT_EQ(turret->GetBubbleCount(), 3);
+    turret->PunishPlayerWithBubble(1);
+    EXPECT_EQ(queue->m_virtualPlayerBubbleCount, 0);
+    turret->PunishPlayerWithBubble(1);
+    // The entry shot last (list position 0) goes; the next shot stays.
+    ASSERT_EQ(queue->m_playerBubbleList.size(), 1u);
+    EXPECT_EQ(queue->m_playerBubbleList[0].color, 2);
+    EXPECT_EQ(queue->DecreasePlayerBubble(3), 2);
+    EXPECT_EQ(turret->GetBubbleCount(), 0);
+    turret->RewardPlayerWithBubble(1);
+    EXPECT_EQ(turret->GetBubbleCount(), 1);
 }
 
 TEST_F(ShotEffectTest, AnOpenBlackHoleSwallowsTheShotWhileTheSystemStaysBusy) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <set>
 
 #include "SpecialFixture.h"
@@ -228,6 +229,21 @@ TEST_F(StageSwitchTest, ModifiedBubblesAboveTheVisibleRowsStillHoldTheRound) {
     QuietRound({5, -22});
     EXPECT_TRUE(At(0, 0)->def.modifiedAddState);
     EXPECT_EQ(SinceShot(testGame->m_roundCompletedFrame), kTallQuietRound + 18);
+}
+
+TEST_F(StageSwitchTest, TheOlderFlipShrinksFlipsAndGrowsBack) {
+    LoadRound(Level(Join(Row(0, -2, 2), {B(0, -1, Kind::Modified, 0, Tag::None, {{"modifiedAddState", true}})})));
+    OnBoardBubble* modified = At(0, -1);
+    auto* controller = bubbleSystem->GetBubbleController<BubbleSystem::ModifiedBubbleController>();
+    Engine::Transform* main = dynamic_cast<ModifiedBubbleView*>(modified->bubbleView)->CahcedMainRendererTransform();
+    bubbleSystem->StartRoutine(controller->SwitchStateCoOld(std::list<OnBoardBubble*>{modified}));
+    EXPECT_FALSE(modified->def.modifiedAddState);
+    EXPECT_TRUE(controller->IsRunning());
+    Steps(7);
+    EXPECT_NEAR(main->localScale().x, 0.5f, 1e-4f);
+    EXPECT_FALSE(controller->IsRunning());
+    Steps(10);
+    EXPECT_NEAR(main->localScale().x, 1.0f, 1e-4f);
 }
 
 TEST_F(StageSwitchTest, TheManagerHandsTheVisibleChameleonsAndWheelsToTheirControllers) {

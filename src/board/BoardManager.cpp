@@ -7,17 +7,20 @@
 #include "board/BoardScroller.h"
 #include "board/BubbleDefBuilder.h"
 #include "board/BubbleDefExtension.h"
+#include "board/BubbleFinder.h"
 #include "board/BubbleLevelDef.h"
 #include "board/BubbleSmokeController.h"
 #include "board/BubbleWingController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/ObjectLayer.h"
+#include "board/RandomizeLevel.h"
 #include "core/PseudoRandomData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/BubbleGame.h"
+#include "play/BubbleGameContext.h"
 #include "play/BubbleTurret.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "play/ShootBubbleQueue.h"
@@ -74,6 +77,31 @@ void BoardManager::LoadLevel(const BubbleLevelDef& levelDef, ShootBubbleQueue& s
         if (def.fragileColor == BubbleDef::kRandomColorIndex) def.fragileColor = shootBubbleQueue.NextOtherColor(false, false);
         if (OnBoardBubble* bubble = CreateOnBoardBubble(def)) CreateOnBoardBubbleView(bubble);
     }
+    m_levelStartTopRow = m_board->m_topRowY;
+    AddTopRowToRoof();
+}
+
+Engine::Routine BoardManager::LoadLevelAsync(const BubbleLevelDef& levelDef, ShootBubbleQueue& shootBubbleQueue) {
+    const std::vector<BubbleDef> levelBubbles = levelDef.bubbles;
+    m_board->ReleaseRemovedBubbles();
+    co_await Engine::NextFrame();
+    for (const BubbleDef& levelBubble : levelBubbles) {
+        if (!Board::IsInRowSpan(levelBubble.pos)) {
+            Engine::Log::Error("Found invalid point in level " + Board::PointToString(levelBubble.pos));
+            continue;
+        }
+        CreateOnBoardBubble(levelBubble.Clone());
+    }
+    co_await Engine::NextFrame();
+    BubbleSystem* system = bubbleSystem();
+    if (system != nullptr && system->m_bubbleFinder != nullptr) {
+        const int32_t seed = m_bubbleGame->m_gameContext != nullptr ? m_bubbleGame->m_gameContext->levelSeed : 0;
+        RandomizeLevel randomizeLevel;
+        co_await randomizeLevel.RandomizeCo(*m_board, shootBubbleQueue, seed, *system->m_bubbleFinder);
+    } else {
+        Engine::Log::Error("LoadLevelAsync: no bubble finder, open colours stay open");
+    }
+    for (auto* node = m_board->m_bubbles.First(); node != nullptr; node = node->Next()) CreateOnBoardBubbleView(node->Value());
     m_levelStartTopRow = m_board->m_topRowY;
     AddTopRowToRoof();
 }

@@ -13,6 +13,7 @@
 #include "board/BubbleDef.h"
 #include "board/BubbleSystem.h"
 #include "engine/kernel/Component.h"
+#include "engine/kernel/Routine.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -46,6 +47,9 @@ public:
     // Building.
     /// Builds the board from the level's bubbles, then fixes the roof row.
     void LoadLevel(const BubbleLevelDef& levelDef, ShootBubbleQueue& shootBubbleQueue);
+    /// Builds the board over later frames: the records first, then the open colours picked with the level's
+    /// seed, then the views, then the roof row. The level's bubbles are copied when the routine starts.
+    Engine::Routine LoadLevelAsync(const BubbleLevelDef& levelDef, ShootBubbleQueue& shootBubbleQueue);
     /// Builds a board of random bubbles over rows 0 to 30, without views.
     void LoadLevel_RandomGenerate(const BubbleLevelDef* levelDef, ShootBubbleQueue* shootBubbleQueue);
     /// Normalises `def` and puts it on the board; null when it cannot be built or its cells are taken.

@@ -52,16 +52,18 @@ void BubbleFinder::GetNotFlushBubbles(std::vector<OnBoardBubble*>& list) const {
 }
 
 void BubbleFinder::FindWingPoint(std::vector<Vector2Int>& pointList, int rowBelow) {
-    if (m_board->m_bubbles.Empty()) {
+    if (m_board->m_bubbles.Empty() || m_board->m_bottomRowY == Board::kInvalidRowY) {
+        // A level that started empty has no roof row to land on.
         const int roofRow = m_boardManager->m_levelStartTopRow;
+        if (roofRow == Board::kInvalidRowY) return;
         const int lastColumn = HexGridExtension::IsLongRow(roofRow) ? 5 : 4;
         for (int x = -5; x <= lastColumn; ++x) pointList.push_back({x, roofRow});
         return;
     }
     const int32_t version = OnBoardBubble::NextVersion();
     rowBelow = std::min(rowBelow, m_board->m_topRowY);
-    for (int row = m_board->m_bottomRowY; row <= rowBelow; ++row) {
-        for (const BoardGrid_Cell* cell : m_board->m_ringBuffer.GetRow(row)) {
+    for (int64_t row = m_board->m_bottomRowY; row <= rowBelow; ++row) {
+        for (const BoardGrid_Cell* cell : m_board->m_ringBuffer.GetRow(static_cast<int>(row))) {
             OnBoardBubble* bubble = cell->bubble;
             if (bubble->searchVersion == version) continue;
             bubble->searchVersion = version;

@@ -10,6 +10,7 @@
 #include "board/BubbleBugController.h"
 #include "board/BubbleController.h"
 #include "board/BubbleControllerManager.h"
+#include "board/BubbleCuttleFishController.h"
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleDropManager.h"
 #include "board/BubbleFinder.h"
@@ -111,9 +112,12 @@ void BubbleSystem::CreateBubbleController() {
     m_bubbleControllerList.push_back(std::make_unique<ModifiedBubbleController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleBlockerController>());
     m_bubbleControllerList.push_back(std::make_unique<BlackHoleController>());
+    m_bubbleControllerList.push_back(std::make_unique<BubbleSpiritController>());
+    m_bubbleControllerList.push_back(std::make_unique<BubbleCuttleFishController>());
     m_bubbleControllerList.push_back(std::make_unique<BubbleWingController>());
     m_bubbleControllerList.push_back(std::make_unique<WheelController>());
     m_bubbleControllerList.push_back(std::make_unique<TimboController>());
+    m_cuttleFishController = GetBubbleController<BubbleCuttleFishController>();
     m_bubbleBugController = GetBubbleController<BubbleBugController>();
     m_directionalLaserController = GetBubbleController<DirectionalLaserController>();
     m_modifiedBubbleController = GetBubbleController<ModifiedBubbleController>();
@@ -400,6 +404,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
     ProcessingContext& ctx = m_context;
     ctx.OnStart(m_board->m_bubbleRemoveVersion);
     std::shared_ptr<PlayerBubbleInfo> roundShot = ctx.playerBubble;
+    bool bugIsMoved = false;
     bool comboIsUpdate = false;
     bool volcanoStarted = false;
     bool bubbleIsMoveEnd = false;
@@ -420,6 +425,8 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             bubbleIsMoveEnd = true;
         }
 
+        if (ctx.solveBubbleList.Empty() && m_spiritController->HasWanderSpirit()) m_spiritController->ReleaseWanderSpirit();
+
         if (m_board->m_bubbleRemoveVersion != ctx.bubbleRemoveVersionStart)
             ctx.hangElapsedTime += Engine::Time::deltaTime();
 
@@ -429,9 +436,13 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
 
         if (!bubbleIsMoveEnd) continue;
 
-        if (target != nullptr && !HasWanderingWing()) {
-            target->CheckTargetCompleted();
-            target->TriggerTargetChanged();
+        if (target != nullptr) {
+            if (!HasWanderingWing()) {
+                target->CheckTargetCompleted();
+                target->TriggerTargetChanged();
+            }
+            if (target->m_isTargetCompleted && (HasWanderingWing() || m_wingController->IsRunning()))
+                m_wingController->DropAllActiveWingBubble();
         }
 
         if (!ctx.changeState_stage0_fired && ctx.runningBoardModifiers.empty() &&
@@ -442,6 +453,19 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             m_bubbleControllerManager->ChangeState(0, visibleTopRow());
             continue;
         }
+
+        if (HasWanderingWing()) {
+            ctx.wingStartElapsedTime += Engine::Time::deltaTime();
+            if (ctx.wingStartElapsedTime > kWingStartDelay && m_blockTickHang == 0) {
+                ctx.wingStartElapsedTime = 0.0f;
+                co_await TickHangCo();
+                co_await m_wingController->GiveBubbleWingTargetCo();
+                if (m_wingController->HasWanderBubble()) co_await Engine::NextFrame();
+            }
+        }
+
+        if (target != nullptr && target->m_isTargetCompleted && m_spiritController->HasWanderSpirit())
+            m_spiritController->DestroyAllWanderBubble();
 
         TickBoardScroll();
 
@@ -459,6 +483,10 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
                 nextCombo = 0;
                 if (boosters != nullptr) boosters->UpdateComboRewardBooster(false);
             }
+        }
+        if (!bugIsMoved) {
+            bugIsMoved = true;
+            m_bubbleBugController->MoveBug();
         }
         if (!volcanoStarted) {
             volcanoStarted = true;

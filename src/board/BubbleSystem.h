@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/BubbleDef.h"
-#include "board/BubbleSpirit.h"
+#include "board/BubbleSpiritType.h"
 #include "board/EffectCauseReason.h"
 #include "board/PlayerBubbleInfo.h"
 #include "engine/core/Event.h"
@@ -48,6 +48,7 @@ public:
     class BubbleBugController;
     class BubbleSmokeController;
     class DirectionalLaserController;
+    class BubbleCuttleFishController;
     class BubbleWingController;
     class TimboController;
     class ModifiedBubbleController;
@@ -90,7 +91,7 @@ public:
         OnBoardBubble* sourceBubble = nullptr;
         /// The shot's board bubble for PlayerBubbleCollided, the popped neighbour for NeighbourRemoved.
         OnBoardBubble* arg = nullptr;
-        BubbleSpirit::SpiritType spiritType = BubbleSpirit::SpiritType::None;
+        BubbleSpiritType spiritType = BubbleSpiritType::None;
         /// The modifier that queued the bubble (reason BoardModifier); kept alive until the entry is solved.
         std::shared_ptr<BoardModifier> boardModifier;
         /// A check the colour processor runs first; true means the entry is handled.
@@ -260,11 +261,14 @@ public:
     void CollectGem(OnBoardBubble& bubble);
     /// Removes the bug sitting on the bubble, when it has one.
     void RemoveBug(OnBoardBubble& bubble);
+    /// A bug of the type (`BubbleBugView::BugType`) on the bubble at the point; none on an empty cell or on a
+    /// bubble that already carries a bug.
+    BubbleBugContext* CreateBubbleBugAtPoint(int bugType, Engine::Vector2Int point);
     void OnBugHang(BubbleBugContext& bug);
     void OnBugBeetleReachNewBubble(BubbleBugContext& bug);
     void OnBugSpiderReachNewBubble(BubbleBugContext& bug);
     /// Queues the bubble a spirit reached; false when there is none to strike.
-    bool OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpirit::SpiritType spiritType);
+    bool OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpiritType spiritType);
 
     // Score, combo and stars.
     /// Raises the score event and awards the stars the score reached.
@@ -295,6 +299,7 @@ public:
     std::unique_ptr<BubbleSoundController> m_soundController;
     std::unique_ptr<GemCollectController> m_gemCollectController;
     std::unique_ptr<StarCollectController> m_starCollectController;
+    BubbleCuttleFishController* m_cuttleFishController = nullptr;
     BubbleWingController* m_wingController = nullptr;
     WheelController* m_wheelController = nullptr;
     TimboController* m_timboController = nullptr;
@@ -349,7 +354,7 @@ private:
     void FireSpecialBubble(OnBoardBubble& source, const std::shared_ptr<BoardModifier>& modifier,
                            const std::vector<OnBoardBubble*>& targets);
     /// Three spirits of the type from a fire-elf or rocket bubble, which then leaves the board.
-    void ReleaseSpirits(OnBoardBubble& bubble, SolveBubbleInfo& entry, BubbleSpirit::SpiritType type);
+    void ReleaseSpirits(OnBoardBubble& bubble, SolveBubbleInfo& entry, BubbleSpiritType type);
     /// Starts a modifier made by a processor: initialised, its bubbles marked as worked on (unless the modifier
     /// leaves them alone), added to the running modifiers and started.
     void StartBoardModifier(const std::shared_ptr<BoardModifier>& modifier, const std::vector<OnBoardBubble*>& bubbles,

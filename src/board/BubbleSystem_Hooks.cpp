@@ -8,6 +8,8 @@
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSpiritController.h"
 #include "board/BubbleSystem.h"
+#include "board/BubbleWing.h"
+#include "board/BubbleWingController.h"
 #include "board/GemCollectController.h"
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
@@ -17,6 +19,7 @@
 #include "play/BubbleGameTarget.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "play/InGameCollectionStatistic.h"
+#include "view/BubbleBugView.h"
 #include "view/BubbleView.h"
 #include "view/EffectManager.h"
 #include "view/TimboView.h"
@@ -137,9 +140,16 @@ bool BubbleSystem::OnBubbleWillBeDrop(OnBoardBubble& bubble) {
     const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
     if ((target != nullptr && target->m_isTargetCompleted) || (m_gameCtx != nullptr && m_gameCtx->gameIsCompleted))
         return false;
-    if (!IsCollectGemBubble(bubble)) return false;
-    CollectOnBoardBubble(bubble);
-    CollectGem(bubble);
+    if (bubble.wing == nullptr) {
+        if (!IsCollectGemBubble(bubble)) return false;
+        CollectOnBoardBubble(bubble);
+        CollectGem(bubble);
+        return true;
+    }
+    BubbleWing& wing = *bubble.wing;
+    if (wing.m_isFlying && !wing.m_hasTarget) return true;
+    if (wing.m_isFlying) wing.m_hasTarget = false;
+    m_wingController->AddWanderBubble(bubble);
     return true;
 }
 
@@ -163,6 +173,17 @@ void BubbleSystem::RemoveBug(OnBoardBubble& bubble) {
     bubble.bubbleBug = nullptr;
 }
 
+BubbleBugContext* BubbleSystem::CreateBubbleBugAtPoint(int bugType, Engine::Vector2Int point) {
+    OnBoardBubble* bubble = m_board->GetBubble(point);
+    if (bubble == nullptr || bubble->bubbleBug != nullptr || bubble->bubbleView == nullptr) return nullptr;
+    BubbleBugContext* bug = m_bubbleBugController->CreateBug(bugType, &bubble->bubbleView->transform());
+    if (bug == nullptr) return nullptr;
+    bubble->bubbleBug = bug;
+    bug->bugView->transform().setLocalPosition({0, 0, 0});
+    bug->attachedBubble = bubble;
+    return bug;
+}
+
 void BubbleSystem::OnBugHang(BubbleBugContext& bug) {
     if (bug.attachedBubble != nullptr) RemoveBug(*bug.attachedBubble);
 }
@@ -182,7 +203,7 @@ void BubbleSystem::OnBugSpiderReachNewBubble(BubbleBugContext& bug) {
     RebuildView(*bubble);
 }
 
-bool BubbleSystem::OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpirit::SpiritType spiritType) {
+bool BubbleSystem::OnSpiritReachTarget(Engine::Vector2Int point, BubbleSpiritType spiritType) {
     OnBoardBubble* bubble = m_board->GetBubble(point);
     if (bubble == nullptr || bubble->isMarkedTobeRemoved || bubble->def.blockerCloseState) return false;
     AddBubbleToSolve(bubble, Reason::Spirit).spiritType = spiritType;

@@ -2,8 +2,10 @@
 #include <array>
 
 #include "board/BoardManager.h"
+#include "board/BubbleCuttleFishController.h"
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleFinder.h"
+#include "board/BubbleSpirit.h"
 #include "board/BubbleSystem.h"
 #include "board/BubbleWingController.h"
 #include "board/ColorMatchBoardModifier.h"
@@ -76,6 +78,11 @@ bool BubbleSystem::Processor_Start(OnBoardBubble& bubble, SolveBubbleInfo& entry
         if (attack && bubble.IsNailed() && bubble.def.color == 0 && !Has(bubble, Tag::AttachedGem)) bubble.wasHit = true;
         return true;
     }
+    if (bubble.wing != nullptr && bubble.wing->m_isFlying && bubble.wing->m_hasTarget) {
+        bubble.wing->m_hasTarget = false;
+        m_wingController->AddWanderBubble(bubble);
+        return true;
+    }
     if (entry.reason == Reason::PlayerBubbleCollided && Has(bubble, Tag::ColorClone | Tag::Penetrable)) return true;
 
     if (Has(bubble, Tag::SpiderWeb)) {
@@ -87,7 +94,9 @@ bool BubbleSystem::Processor_Start(OnBoardBubble& bubble, SolveBubbleInfo& entry
     }
     if (bubble.cuttleFishState != nullptr) {
         if (!attack) {
-            if (bubble.cuttleFishState->cuttleFishView == nullptr && bubble.cuttleFishState->inkViewHolder != nullptr) {
+            if (bubble.cuttleFishState->cuttleFishView != nullptr) {
+                if (!bubble.cuttleFishState->isInController) m_cuttleFishController->InjectInkToRandomTarget(bubble);
+            } else if (bubble.cuttleFishState->inkViewHolder != nullptr) {
                 if (m_effectManager != nullptr) m_effectManager->PlayInkSplashWorld(ViewWorldPosition(bubble));
                 m_boardManager->RemoveCuttleFish(bubble, true, true, true);
             }

@@ -15,8 +15,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "board/BubbleSpirit_FireElf.h"
+#include "board/BubbleSpirit_Rocket.h"
+#include "view/BubbleBugView.h"
 #include "view/BubbleCollider.h"
 #include "view/BubbleResourceExtensions.h"
+#include "view/CuttleFishEffect.h"
 #include "view/CuttleFishView.h"
 #include "view/StarCollectEffect.h"
 #include "board/SmokeView.h"
@@ -267,6 +271,34 @@ GemCollectEffect* GemCollectTemplate(Transform* holder) {
     return effect;
 }
 
+// A bug: its picture on the root object, which the bug rules move.
+BubbleBugView* BugTemplate(Transform* holder, BubbleBugView::BugType type, Engine::Color tint) {
+    auto* view = TemplateRoot<BubbleBugView>(type == BubbleBugView::BugType::Spider ? "SpiderView" : "BeetleView", holder);
+    view->m_bugType = type;
+    view->m_renderer = AddRenderer(view->gameObject(), ShadedDisc(tint));
+    view->m_renderer->setSize({0.4f, 0.4f});
+    return view;
+}
+
+// A spirit: its picture on the root object, which grows in to the spirit's own scale.
+template <typename Spirit>
+Spirit* SpiritTemplate(Transform* holder, const char* name, BubbleSpirit::SpiritType type, std::shared_ptr<Sprite> sprite,
+                       Engine::Vector2 size) {
+    auto* spirit = TemplateRoot<Spirit>(name, holder);
+    spirit->m_spiritType = type;
+    AddRenderer(spirit->gameObject(), std::move(sprite), 55)->setSize(size);
+    return spirit;
+}
+
+// The ink in flight: a dark drop.
+CuttleFishEffect* CuttleFishEffectTemplate(Transform* holder, std::shared_ptr<Sprite> ink) {
+    GameObject* root = Child("CuttleFishEffect", holder);
+    root->SetActive(false);
+    auto* effect = root->AddComponent<CuttleFishEffect>();
+    AddRenderer(root, std::move(ink), 40)->setSize({0.35f, 0.35f});
+    return effect;
+}
+
 }  // namespace
 
 BubbleResource* BubbleResource::Instance() {
@@ -296,7 +328,9 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
         resource->m_colorSkinDescList.push_back(std::move(skin));
     }
     resource->m_blockerSprites = {Ring(0.3f, {0.20f, 0.20f, 0.24f, 0.95f}), Ring(0.12f, {0.95f, 0.95f, 1.0f, 0.85f})};
-    resource->m_wingSprites = {Ring(0.12f, {1.0f, 1.0f, 1.0f, 0.9f})};
+    // Closed first, then the wings opening wider.
+    resource->m_wingSprites = {Ring(0.12f, {1.0f, 1.0f, 1.0f, 0.9f}), Ring(0.18f, {1.0f, 1.0f, 1.0f, 0.8f}),
+                               Ring(0.24f, {1.0f, 1.0f, 1.0f, 0.7f}), Ring(0.18f, {1.0f, 1.0f, 1.0f, 0.8f})};
     resource->m_cuttleFishInkSprite = ShadedDisc({0.12f, 0.08f, 0.18f, 0.8f});
 
     GameObject* holder = GameObject::Create(kResourceName);
@@ -348,6 +382,13 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     resource->m_smokeViewTemplate = SmokeTemplate(parent);
     resource->m_volcanDropTemplate = VolcanoDropTemplate(parent);
     resource->m_gemCollectEffectTemplate = GemCollectTemplate(parent);
+    resource->m_spiritFireTemplate = SpiritTemplate<BubbleSpirit_FireElf>(
+        parent, "SpiritFireElf", BubbleSpirit::SpiritType::FireElf, ShadedDisc({1.0f, 0.45f, 0.1f, 1.0f}), {0.45f, 0.45f});
+    resource->m_spiritRocketTemplate = SpiritTemplate<BubbleSpirit_Rocket>(
+        parent, "SpiritRocket", BubbleSpirit::SpiritType::Rocket, Sprite::RoundedBox(0.3f), {0.6f, 0.25f});
+    resource->m_spiderViewTemplate = BugTemplate(parent, BubbleBugView::BugType::Spider, {0.15f, 0.12f, 0.1f, 1.0f});
+    resource->m_beetleViewTemplate = BugTemplate(parent, BubbleBugView::BugType::Beetle, {0.2f, 0.55f, 0.2f, 1.0f});
+    resource->m_cuttleFishEffectTemplate = CuttleFishEffectTemplate(parent, resource->m_cuttleFishInkSprite);
 
     auto& views = resource->m_bubbleTemplates;
     const auto disc = [](BubbleKind::Type type) { return ShadedDisc(TypeTint(type)); };

@@ -19,7 +19,11 @@ class Transform;
 
 namespace Morvu::BubbleGameNS {
 
+class BubbleBugView;
+class BubbleSpirit_FireElf;
+class BubbleSpirit_Rocket;
 class BubbleView;
+class CuttleFishEffect;
 class CuttleFishView;
 class GemCollectEffect;
 class SmokeView;
@@ -63,6 +67,11 @@ public:
     TimboView* m_timboViewTemplate = nullptr;
     /// The star that flies to the score bar.
     StarCollectEffect* m_starCollectEffectTemplate = nullptr;
+    BubbleSpirit_FireElf* m_spiritFireTemplate = nullptr;
+    BubbleSpirit_Rocket* m_spiritRocketTemplate = nullptr;
+    BubbleBugView* m_spiderViewTemplate = nullptr;
+    BubbleBugView* m_beetleViewTemplate = nullptr;
+    CuttleFishEffect* m_cuttleFishEffectTemplate = nullptr;
     /// The cloud of a smoke bubble, with an inactive piece template.
     SmokeView* m_smokeViewTemplate = nullptr;
     VolcanoDropView* m_volcanDropTemplate = nullptr;

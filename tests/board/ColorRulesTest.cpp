@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/BubbleDefExtension.h"
+#include "board/BubbleSpirit.h"
 #include "board/BubbleSystem.h"
 #include "board/OnBoardBubble.h"
 #include "play/BoosterManager.h"

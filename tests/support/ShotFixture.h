@@ -82,6 +82,15 @@ protected:
     bool RunRound(int maxFrames = 900);
     /// Frames until nothing falls or waits to fall any more.
     bool RunUntilDropsLanded(int maxFrames = 900);
+    /// Steps frames until `done` holds, at most `maxFrames`; the frames it took, or -1 when it never held.
+    template <typename Done>
+    int StepUntil(Done done, int maxFrames = 600) {
+        for (int frames = 1; frames <= maxFrames; ++frames) {
+            Step();
+            if (done()) return frames;
+        }
+        return -1;
+    }
 
     /// "x,y:kind:colour" of every bubble on the board, top row first, left to right.
     std::string BoardText() const;

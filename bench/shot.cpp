@@ -53,11 +53,7 @@ public:
         Engine::Log::SetEcho(false);
         Engine::Runtime::Init();
         PhysicsLayerSettings::Apply();
-        Engine::Physics2D::RegisterPhysicsScene(BoardPhysicsScene::kSceneName);
-        Engine::SceneManager::Register(BoardPhysicsScene::kSceneName, [](Engine::Scene&) {
-            auto* physics = GameObject::Create("BoardPhysics")->AddComponent<BoardPhysicsScene>();
-            physics->boardTransform = &GameObject::Create("Board", &physics->transform())->transform();
-        });
+        BoardPhysicsScene::RegisterScene();
         Engine::SceneManager::Register("BubbleGame", [this](Engine::Scene&) { Build(); });
         Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
         Engine::SceneManager::LoadSceneImmediate("BubbleGame");

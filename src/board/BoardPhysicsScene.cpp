@@ -1,6 +1,7 @@
 #include "board/BoardPhysicsScene.h"
 
 #include "engine/kernel/GameObject.h"
+#include "engine/kernel/Scene.h"
 #include "engine/physics/Physics2D.h"
 #include "shell/BubbleSceneManager.h"
 
@@ -8,6 +9,16 @@ namespace Morvu::BubbleGameNS {
 
 BoardPhysicsScene* BoardPhysicsScene::Instance() {
     return dynamic_cast<BoardPhysicsScene*>(BubbleSceneManager::boardPhysicsScene);
+}
+
+void BoardPhysicsScene::RegisterScene() {
+    Engine::Physics2D::RegisterPhysicsScene(kSceneName);
+    Engine::SceneManager::Register(kSceneName, [](Engine::Scene&) {
+        Engine::GameObject* root = Engine::GameObject::Create(kSceneName);
+        auto* physics = root->AddComponent<BoardPhysicsScene>();
+        physics->boardTransform = &Engine::GameObject::Create("Board", &root->transform())->transform();
+        physics->wallTransform = &Engine::GameObject::Create("Wall", &root->transform())->transform();
+    });
 }
 
 void BoardPhysicsScene::Awake() {

@@ -13,6 +13,9 @@ public:
 
     /// The registered one, or null.
     static BoardPhysicsScene* Instance();
+    /// Registers the "BoardPhysics" scene (its own physics world, this component with the board and
+    /// wall parents) so that it can be loaded by name.
+    static void RegisterScene();
 
     /// Parent of the board bubbles' colliders.
     Engine::Transform* boardTransform = nullptr;

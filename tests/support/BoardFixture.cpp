@@ -35,7 +35,6 @@ void BoardFixture::SetUp() {
     Engine::Paths::SetPersistentDataPath(m_root.File("data"));
     Engine::Paths::EnsureDirectory(m_root.File("data"));
     PhysicsLayerSettings::Apply();
-    Engine::Physics2D::RegisterPhysicsScene(BoardPhysicsScene::kSceneName);
     BuildPhysicsScene();
     BuildGameScene();
     // Starts run at the next frame; the stage layout and the scroller's set-up follow.
@@ -54,13 +53,9 @@ void BoardFixture::TearDown() {
 }
 
 void BoardFixture::BuildPhysicsScene() {
-    Engine::SceneManager::Register(BoardPhysicsScene::kSceneName, [this](Engine::Scene&) {
-        GameObject* root = GameObject::Create("BoardPhysics");
-        physics = root->AddComponent<BoardPhysicsScene>();
-        physics->boardTransform = &GameObject::Create("Board", &root->transform())->transform();
-        physics->wallTransform = &GameObject::Create("Wall", &root->transform())->transform();
-    });
+    BoardPhysicsScene::RegisterScene();
     Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
+    physics = BoardPhysicsScene::Instance();
 }
 
 void BoardFixture::BuildGameScene() {

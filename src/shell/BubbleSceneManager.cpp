@@ -1,11 +1,24 @@
 #include "shell/BubbleSceneManager.h"
 
+#include "board/Board.h"
+#include "board/BubbleGameStartParam.h"
 #include "engine/kernel/Scene.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleGameContext.h"
 
 namespace Morvu {
 
 Engine::Routine BubbleSceneManager::LoadSceneCo(GameStartParamPtr context) {
+    // The board is built for the width the level asks for (11 cells unless a start parameter says more).
+    int width = BubbleGameNS::BubbleGameStartParam::NumberCellInRowOf(context.get());
+    if (width != BubbleGameNS::Board::sNumberCellInRow) BubbleGameNS::Board::SetCellNumberInRow(width);
     return LoadAdditiveSceneCo(kSceneName, &s_bubbleGame);
+}
+
+LevelName BubbleSceneManager::GetPlayingLevel() const {
+    auto* game = dynamic_cast<BubbleGameNS::BubbleGame*>(s_bubbleGame);
+    if (!game || !game->m_gameContext) return LevelName::InvalidLevelName;
+    return game->m_gameContext->levelName;
 }
 
 void BubbleSceneManager::ShowScene(GameStartParamPtr context) { ShowSceneObject(s_bubbleGame, std::move(context)); }

@@ -1,10 +1,11 @@
 #pragma once
 #include "core/BaseGameScene.h"
+#include "shell/IGetPlayingLevel.h"
 
 namespace Morvu {
 
 /// Scene manager of the game scene "BubbleGame" and its companion physics scene "BoardPhysics".
-class BubbleSceneManager : public BaseGameScene<BubbleSceneManager> {
+class BubbleSceneManager : public BaseGameScene<BubbleSceneManager>, public IGetPlayingLevel {
 public:
     static constexpr const char* kSceneName = "BubbleGame";
     static constexpr const char* kBoardPhysicsSceneName = "BoardPhysics";
@@ -20,6 +21,8 @@ public:
     void DestroyScene() override;
     bool IsSceneIsLoaded() const override { return s_bubbleGame != nullptr; }
     bool IsSceneUnloaded() const override { return s_bubbleGame == nullptr && boardPhysicsScene == nullptr; }
+    /// The running game's level, or the invalid level when no game exists.
+    LevelName GetPlayingLevel() const override;
 };
 
 }  // namespace Morvu

@@ -5,6 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
+#include "board/Board.h"
+#include "board/BubbleGameStartParam.h"
+#include "core/BubbleEditorStartContext.h"
 #include "shell/BubbleSceneManager.h"
 #include "shell/EntrySceneManager.h"
 #include "shell/LevelSceneManager.h"
@@ -205,4 +208,38 @@ TEST_F(SceneManagersTest, MissingSceneIsLoggedAndNothingIsShown) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'EntryScene' couldn't be loaded because it is not registered"));
 }
 
+}  // namespace
+
+namespace {
+using Morvu::BubbleGameNS::Board;
+using Morvu::BubbleGameNS::BubbleGameStartParam;
+
+struct WidthCase {
+    int asked;      // numberCellInRow of the start parameter; -1: a parameter of another type
+    int expected;
+};
+
+class GameSceneWidthTest : public SceneManagersTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(GameSceneWidthTest, TheBoardTakesTheWidthTheStartParameterAsksFor) {
+    Board::SetCellNumberInRow(13);
+    GameStartParamPtr param;
+    if (GetParam().asked >= 0) {
+        auto start = std::make_shared<BubbleGameStartParam>();
+        start->numberCellInRow = GetParam().asked;
+        param = start;
+    } else {
+        param = std::make_shared<Morvu::BubbleEditorStartContext>();
+    }
+    m_switcher->StartScene(SceneName::BubbleGame, param);
+    EXPECT_EQ(Board::sNumberCellInRow, GetParam().expected);
+    Board::SetCellNumberInRow(11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GameSceneWidthTest,
+                         ::testing::Values(WidthCase{15, 15}, WidthCase{0, 11}, WidthCase{-1, 11}, WidthCase{13, 13}));
+
+TEST_F(SceneManagersTest, NoGameMeansNoPlayingLevel) {
+    EXPECT_EQ(BubbleSceneManager::Instance()->GetPlayingLevel(), Morvu::LevelName::InvalidLevelName);
+}
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(BubbleBugTest, BugsAboveTheTopEdgeOfTheStageDoNotWalk) {
 TEST_F(BubbleBugTest, ABugWhoseNewBubbleLeavesMidWalkGoesWithIt) {
     LoadWithBugs(kBeetleBesideColour);
     BubbleBugContext* beetle = At(0, 0)->bubbleBug;
-    Engine::GameObject* view = beetle->bugView->gameObject();
+    Engine::Ref<Engine::GameObject> view(beetle->bugView->gameObject());
     bugs().MoveBug();
     Steps(5);
     OnBoardBubble* reached = At(1, 0);
@@ -191,7 +191,7 @@ TEST_F(BubbleBugTest, ABugWhoseNewBubbleLeavesMidWalkGoesWithIt) {
     Step();
     EXPECT_EQ(reached->bubbleBug, nullptr);
     EXPECT_TRUE(bugs().m_bugs.Empty());
-    EXPECT_TRUE(view->isDestroyPending());
+    EXPECT_TRUE(!view || view->isDestroyPending());  // gone, or going at the end of this frame
     EXPECT_EQ(FramesUntilWalkEnds(), 1);
 }
 

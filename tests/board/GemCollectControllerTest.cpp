@@ -81,13 +81,14 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     const Vector3 p = effect->transform().position();
     EXPECT_NEAR(p.x - start.x, p.y - (start.y - 0.25f), 0.02f);
     EXPECT_GT(p.x - start.x, 0.5f);
+    Engine::Ref<GemCollectEffect> flying(effect);  // the effect is freed once it has landed
     int frames = 0;
     while (!gems().m_runningEffects.empty() && frames < 120) {
         Step();
         ++frames;
     }
     EXPECT_TRUE(gems().m_runningEffects.empty());
-    EXPECT_FALSE(effect->IsAlive() && !effect->gameObject()->isDestroyPending());
+    EXPECT_TRUE(!flying || flying->gameObject()->isDestroyPending());
     EXPECT_EQ(hud->m_shownTargetCount, 1);
     EXPECT_EQ(testGame->m_roundCompletedCount, 1);
 }
@@ -114,13 +115,13 @@ TEST_F(GemCollectControllerTest, AGemFarBelowTheCounterFliesACurveToTheRightOfIt
 
 TEST_F(GemCollectControllerTest, AResetCancelsTheFlightBeforeTheCounterCountsIt) {
     LoadGems();
-    GemCollectEffect* effect = Collect(0, 1, {2.0f, 2.0f, 0.0f});
+    Engine::Ref<GemCollectEffect> effect(Collect(0, 1, {2.0f, 2.0f, 0.0f}));
     Steps(30);
     gems().ResetState();
     EXPECT_EQ(gems().m_runningEffects.size(), 1u);
     Steps(40);
     EXPECT_TRUE(gems().m_runningEffects.empty());
-    EXPECT_TRUE(effect->gameObject()->isDestroyPending() || !effect->IsAlive());
+    EXPECT_TRUE(!effect || effect->gameObject()->isDestroyPending());
     Steps(40);
     EXPECT_EQ(hud->m_shownTargetCount, 0);
     EXPECT_TRUE(log.Entries().empty());

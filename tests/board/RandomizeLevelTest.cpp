@@ -79,6 +79,7 @@ protected:
             for (int x = -5; x <= (y % 2 == 0 ? 5 : 4); ++x, ++i) Put(x, y, kOpen, i % 4 == 0 ? kOpen : 0);
     }
     void ClearBoard() {
+        ForgetTraces();
         manager->ResetBoard();
         board->ReleaseRemovedBubbles();
     }

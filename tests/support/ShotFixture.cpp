@@ -99,8 +99,7 @@ void ShotFixture::LoadRound(const std::string& levelJson, int32_t seed) {
     manager->UpdateBubbleColorStats();
     PlaceBoardAtRest();
     context.gameIsStarted = true;
-    m_tracked.clear();
-    m_traces.clear();
+    ForgetTraces();
     UpdateTraces();
     log.Clear();
 }

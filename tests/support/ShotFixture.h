@@ -109,6 +109,12 @@ protected:
     std::shared_ptr<Morvu::BubbleGameNS::BubbleLevelDef> levelDef;
     int m_shotFrame = -1;
 
+    /// Forgets every traced bubble; call it before the board's records are freed.
+    void ForgetTraces() {
+        m_tracked.clear();
+        m_traces.clear();
+    }
+
 private:
     void UpdateTraces();
 

@@ -13,10 +13,11 @@
 #include "data/GameResources.h"
 #include "data/GameStorage.h"
 #include "data/GameSystemManager.h"
-#include "data/IapEconomyLinks.h"
+#include "data/LivesSystem.h"
 #include "data/MorvuAnalytics.h"
 #include "data/MorvuIAPProduct.h"
 #include "data/NetworkHelper.h"
+#include "data/OnlineParamManager.h"
 #include "data/RecordJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -283,8 +284,9 @@ void MorvuIAP::GrantProductItems(const MorvuIAPProduct& product) {
     for (const GameItemValue& entry : product.gameItems) {
         if (!entry.item) continue;
         if (entry.item->itemName == GameItemName::Name::UnlimitedLivesTime &&
-            entry.value == IapEconomyLinks::kUnlimitedLivesForever) {
-            IapEconomyLinks::SetUnlimitedLivesForever();
+            entry.value == LivesSystem::kUmlimitedLivesNumber) {
+            if (LivesSystem* lives = LivesSystem::Instance()) lives->SetUnlimitedLivesForever();
+            else Engine::Log::Error("No lives system to turn unlimited lives on for " + product.productId);
         } else if (entry.time > 0) {
             entry.item->ChangeGameItemTime(static_cast<float>(entry.value) * static_cast<float>(entry.time) * 60.0f);
         } else {
@@ -294,7 +296,7 @@ void MorvuIAP::GrantProductItems(const MorvuIAPProduct& product) {
 }
 
 void MorvuIAP::ConfirmPurchaseProduct(MorvuIAPProduct& product) {
-    if (product.removeAd && IapEconomyLinks::IsAnyIapRemoveAd() && !AdRemoveHelper::s_isAdRemoved)
+    if (product.removeAd && OnlineParamManager::s_isAnyIapRemoveAd && !AdRemoveHelper::s_isAdRemoved)
         AdRemoveHelper::RemoveAd();
 
     const std::string transactionID = product.storeProduct ? product.storeProduct->transactionID : std::string();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PanelShowcase.h"
+#include "data/StoreShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
@@ -19,6 +20,8 @@ void PrintUsage() {
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --panel-demo        show the confirm and no-connection popups\n"
+        "  --store-demo        buy coins from the desktop store and watch a rewarded video\n"
+        "  --play-video        with --store-demo: start the rewarded video at once\n"
         "  --help              show this text");
 }
 
@@ -41,6 +44,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string dataDir;
     bool panelDemo = false;
+    bool storeDemo = false;
+    bool playVideo = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -53,6 +58,10 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--panel-demo") {
             panelDemo = true;
+        } else if (arg == "--store-demo") {
+            storeDemo = true;
+        } else if (arg == "--play-video") {
+            playVideo = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames") {
@@ -86,6 +95,7 @@ int main(int argc, char** argv) {
     RegisterScenes();
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
+    if (storeDemo) Morvu::StoreShowcase::Install(playVideo);
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

@@ -20,7 +20,7 @@ constexpr int kCloseFontSize = 48;
 }  // namespace
 
 DesktopVideoOverlay* DesktopVideoOverlay::Create(float seconds, std::shared_ptr<Outcome> outcome) {
-    ScreenOverlay overlay = ScreenOverlay::Create("DesktopRewardVideo", nullptr, kSortingOrder, "");
+    ScreenOverlay overlay = ScreenOverlay::Create("DesktopRewardVideo", nullptr, kSortingOrder, "", ScreenOverlay::kOpaqueBackdropColor);
     auto* video = overlay.root->AddComponent<DesktopVideoOverlay>();
     video->m_outcome = std::move(outcome);
     video->m_remaining = seconds;

@@ -16,6 +16,7 @@ namespace Morvu {
 
 struct ScreenOverlay {
     static constexpr Engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.7f};
+    static constexpr Engine::Color kOpaqueBackdropColor{0.05f, 0.05f, 0.08f, 1.0f};
     static constexpr Engine::Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr int kFontSize = 56;
 
@@ -25,7 +26,7 @@ struct ScreenOverlay {
 
     /// An active overlay under `parent` (a scene root when null) on the "UI" layer at `sortingOrder`.
     static ScreenOverlay Create(const std::string& name, Engine::Transform* parent, int sortingOrder,
-                                const std::string& text);
+                                const std::string& text, Engine::Color backdrop = kBackdropColor);
 };
 
 }  // namespace Morvu

@@ -69,7 +69,7 @@ bool IsCjk(uint32_t cp) {
 
 struct Run {
     std::string utf8;
-    Font::Face face;
+    Font::FaceId face;
     int width;
 };
 struct Line {
@@ -77,7 +77,7 @@ struct Line {
     int width = 0;
 };
 
-int RunWidth(Font::Face face, const std::string& utf8, int px) {
+int RunWidth(Font::FaceId face, const std::string& utf8, int px) {
     TTF_Font* font = Font::Get(face, px);
     if (!font) font = Font::Get(Font::Face::Primary, px);
     int w = 0, h = 0;
@@ -88,7 +88,7 @@ int RunWidth(Font::Face face, const std::string& utf8, int px) {
 Line MakeLine(const uint32_t* cps, size_t count, int px) {
     Line line;
     for (size_t i = 0; i < count; ++i) {
-        Font::Face face = Font::FaceFor(cps[i]);
+        Font::FaceId face = Font::FaceIdFor(cps[i]);
         if (line.runs.empty() || line.runs.back().face != face) line.runs.push_back({std::string(), face, 0});
         AppendUtf8(line.runs.back().utf8, cps[i]);
     }
@@ -164,7 +164,8 @@ struct Metrics {
 };
 
 bool GetMetrics(int px, float lineSpacing, Metrics& m) {
-    TTF_Font* primary = Font::Get(Font::Face::Primary, px);
+    TTF_Font* primary = Font::Get(Font::MetricsFace(), px);
+    if (!primary) primary = Font::Get(Font::Face::Primary, px);
     if (!primary) return false;
     m.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(primary) * lineSpacing)));
     m.fontHeight = TTF_FontHeight(primary);
@@ -247,7 +248,8 @@ void Text::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
     int generation = CanvasSystem::rendererGeneration();
     bool stale = !m_cache.texture || m_cache.generation != generation || m_cache.renderer != renderer ||
                  m_cache.text != m_text || m_cache.pixelSize != px || m_cache.wrapWidth != wrapWidth ||
-                 m_cache.horizontal != horizontal || m_cache.lineSpacing != m_lineSpacing;
+                 m_cache.horizontal != horizontal || m_cache.lineSpacing != m_lineSpacing ||
+                 m_cache.fontGeneration != Font::Generation();
     if (stale) {
         ReleaseTexture();
         Metrics m;
@@ -255,8 +257,8 @@ void Text::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
         SDL_Surface* surface = Rasterise(LayOut(m_text, px, wrapWidth), m, px, horizontal);
         if (!surface) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-        m_cache = {m_text, px, wrapWidth, horizontal, m_lineSpacing, texture, renderer, generation, surface->w,
-                   surface->h};
+        m_cache = {m_text,    px,         wrapWidth, horizontal, m_lineSpacing,      texture,
+                   renderer,  generation, surface->w, surface->h, Font::Generation()};
         SDL_FreeSurface(surface);
         if (!texture) return;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

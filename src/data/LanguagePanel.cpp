@@ -124,7 +124,8 @@ LanguagePanel* LanguagePanel::BuildTemplate(Engine::Transform* parent) {
     Engine::Button* close = UIBuilder::CreateButton(
         "Close", frame.box, RectPlacement::Centered({0.0f, -top + kFooterHeight * 0.5f}, kCloseSize), kCloseColor,
         " ", kItemFontSize, PopupTemplate::kButtonTextColor);
-    if (auto* label = close->GetComponentInChildren<Engine::Text>(true)) label->gameObject()->AddComponent<LocalizedText>()->m_term = "Close";
+    if (auto* label = close->GetComponentInChildren<Engine::Text>(true))
+        label->gameObject()->AddComponent<LocalizedText>()->m_term = "Close";
     panel->m_closeButton = close;
     return panel;
 }

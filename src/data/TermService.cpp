@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Preferences.h"
 
 namespace Morvu {
@@ -21,40 +22,6 @@ std::optional<std::string> ReadText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void DecodeUtf8(const std::string& s, std::vector<uint32_t>& out) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3Fu);
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-}
-
-void AppendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 bool IsDigit(uint32_t cp) { return (cp >= '0' && cp <= '9') || (cp >= 0x660 && cp <= 0x669) || (cp >= 0x6F0 && cp <= 0x6F9); }
@@ -213,7 +180,7 @@ bool TermService::IsRightToLeft(const std::string& code) {
 
 std::string TermService::FixRightToLeft(const std::string& text) {
     std::vector<uint32_t> cps;
-    DecodeUtf8(text, cps);
+    Engine::DecodeUtf8(text, cps);
     std::vector<uint32_t> out;
     out.reserve(cps.size());
     for (size_t i = cps.size(); i > 0;) {
@@ -226,7 +193,7 @@ std::string TermService::FixRightToLeft(const std::string& text) {
         }
     }
     std::string result;
-    for (uint32_t cp : out) AppendUtf8(result, cp);
+    for (uint32_t cp : out) Engine::AppendUtf8(result, cp);
     return result;
 }
 

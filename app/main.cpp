@@ -5,6 +5,7 @@
 
 #include "core/PanelShowcase.h"
 #include "data/StoreShowcase.h"
+#include "data/SettingsBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
@@ -22,14 +23,17 @@ void PrintUsage() {
         "  --panel-demo        show the confirm and no-connection popups\n"
         "  --store-demo        buy coins from the desktop store and watch a rewarded video\n"
         "  --play-video        with --store-demo: start the rewarded video at once\n"
+        "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
         "  --help              show this text");
 }
 
 // The boot scene: the first scene the game opens, whose objects live for the whole run.
 constexpr const char* kBootScene = "App";
 
+Morvu::SettingsBoot* g_settings = nullptr;
+
 void RegisterScenes() {
-    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
+    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) { g_settings = Morvu::SettingsBoot::Install(); });
 }
 
 int Fail(const std::string& message) {
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     bool panelDemo = false;
     bool storeDemo = false;
     bool playVideo = false;
+    bool languagePanel = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
             storeDemo = true;
         } else if (arg == "--play-video") {
             playVideo = true;
+        } else if (arg == "--language-panel") {
+            languagePanel = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames") {
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
     if (storeDemo) Morvu::StoreShowcase::Install(playVideo);
+    if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

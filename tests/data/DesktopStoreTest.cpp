@@ -16,18 +16,6 @@ namespace {
 using Name = GameItemName::Name;
 using Outcome = DesktopStore::PurchaseOutcome;
 
-class Buyer : public Engine::Component {
-public:
-    bool done = false;
-    bool success = false;
-    Engine::Routine Buy(MorvuIAPProduct& product) {
-        IapBuyProduct buy;
-        co_await buy.BuyProductCo(product);
-        success = buy.m_isSuccess();
-        done = true;
-    }
-};
-
 /// The purchase front-end over the desktop store, with the player's inventory.
 class DesktopStoreTest : public Testing::StoreTest {
 protected:
@@ -42,10 +30,10 @@ protected:
     }
     /// One purchase as a panel runs it; true when it succeeded.
     bool Buy(const std::string& id) {
-        auto* buyer = Engine::GameObject::Create("Buyer")->AddComponent<Buyer>();
-        buyer->StartRoutine(buyer->Buy(Product(id)));
-        EXPECT_TRUE(FrameUntil([&] { return buyer->done; }));
-        return buyer->success;
+        IapBuyProduct buy;
+        Testing::RoutineRunner* run = Testing::RoutineRunner::Start(buy.BuyProductCo(Product(id)));
+        EXPECT_TRUE(FrameUntil([&] { return run->done; }));
+        return buy.m_isSuccess();
     }
     /// What the application object does every frame.
     void DrainFrames(int count) {

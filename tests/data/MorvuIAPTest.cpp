@@ -30,24 +30,11 @@ namespace {
 using Name = GameItemName::Name;
 using Result = MorvuIAP::PurchasingResult;
 
-/// Runs one routine of the test to its end, as a panel does.
-class RoutineRunner : public Engine::Component {
-public:
-    bool done = false;
-    Engine::Routine Run(Engine::Routine routine) {
-        co_await routine;
-        done = true;
-    }
-};
+using Testing::RoutineRunner;
 
 class MorvuIAPTest : public Testing::StoreTest {
 protected:
-    /// Starts `routine` on a component of its own; true once it has ended.
-    RoutineRunner* Start(Engine::Routine routine) {
-        auto* runner = Engine::GameObject::Create("Runner")->AddComponent<RoutineRunner>();
-        runner->StartRoutine(runner->Run(std::move(routine)));
-        return runner;
-    }
+    static RoutineRunner* Start(Engine::Routine routine) { return RoutineRunner::Start(std::move(routine)); }
     static MorvuIAP::MorvuProductRecord::Record StoredRecord() {
         MorvuIAP::MorvuProductRecord record;
         record.LoadRecord();

@@ -14,7 +14,9 @@
 #include "data/MorvuIAPProduct.h"
 #include "data/Player.h"
 #include "engine/core/Clock.h"
+#include "engine/kernel/Component.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/kernel/Routine.h"
 #include "engine/kernel/Runtime.h"
 #include "AnalyticsTestFixture.h"
 
@@ -99,6 +101,22 @@ public:
 private:
     std::unique_ptr<DesktopStore> m_store;
     bool* m_dropConfirms;
+};
+
+/// Runs one routine of a test to its end, as a panel does.
+class RoutineRunner : public Engine::Component {
+public:
+    bool done = false;
+    Engine::Routine Run(Engine::Routine routine) {
+        co_await routine;
+        done = true;
+    }
+    /// Starts `routine` on a runner of its own.
+    static RoutineRunner* Start(Engine::Routine routine) {
+        auto* runner = Engine::GameObject::Create("Runner")->AddComponent<RoutineRunner>();
+        runner->StartRoutine(runner->Run(std::move(routine)));
+        return runner;
+    }
 };
 
 inline const char* kTestProducts = R"({

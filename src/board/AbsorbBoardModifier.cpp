@@ -9,9 +9,9 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/tween/Tweens.h"
-#include "play/BubbleGameContext.h"
+#include "board/BubbleGameContext.h"
 #include "view/BubbleSpringPointForce.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

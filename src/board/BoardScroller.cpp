@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/Transform.h"
 #include "play/BubbleGame.h"
-#include "play/Stage.h"
+#include "board/Stage.h"
 #include "view/BubbleHud.h"
 
 namespace Morvu::BubbleGameNS {

@@ -17,10 +17,10 @@
 #include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
-#include "play/Stage.h"
-#include "view/BubbleCollider.h"
-#include "view/BubbleColliderHolder.h"
-#include "view/BubbleView.h"
+#include "board/Stage.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleColliderHolder.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {

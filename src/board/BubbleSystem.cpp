@@ -41,10 +41,10 @@
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "play/CollectAttachedBubbleController.h"
-#include "view/BubbleSpring.h"
+#include "board/BubbleSpring.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleSpringPointForce.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {

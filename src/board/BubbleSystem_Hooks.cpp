@@ -20,7 +20,7 @@
 #include "play/CollectAttachedBubbleController.h"
 #include "play/InGameCollectionStatistic.h"
 #include "view/BubbleBugView.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 #include "view/TimboView.h"
 

@@ -16,9 +16,9 @@
 #include "board/TintBombBoardModifier.h"
 #include "core/ListPool.h"
 #include "engine/core/Random.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleView.h"
-#include "view/CuttleFishViewState.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishViewState.h"
 #include "view/EffectManager.h"
 #include "view/IBubbleIdleAnimation.h"
 

@@ -18,8 +18,8 @@
 #include "board/VolcanoBoardModifier.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleView.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 #include "view/ModifiedBubbleEffectManager.h"
 

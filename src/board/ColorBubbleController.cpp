@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
-#include "play/ShootBubbleQueue.h"
+#include "board/ShootBubbleQueue.h"
 #include "view/ColorBubbleView.h"
 
 namespace Morvu::BubbleGameNS {

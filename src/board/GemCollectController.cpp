@@ -15,7 +15,7 @@
 #include "play/BubbleGameTarget.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 #include "view/GemCollectEffect.h"
 #include "view/RescuedBirdManager.h"

@@ -13,12 +13,12 @@
 #include "board/OnBoardRainbowBubble.h"
 #include "board/OnBoardSwitchBubble.h"
 #include "board/OnBoardWoodBubble.h"
-#include "view/BubbleColliderHolder.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleSpriteRendererHolder.h"
-#include "view/BubbleView.h"
-#include "view/CuttleFishViewState.h"
-#include "view/TimboViewHolder.h"
+#include "board/BubbleColliderHolder.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleSpriteRendererHolder.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishViewState.h"
+#include "board/TimboViewHolder.h"
 
 namespace Morvu::BubbleGameNS {
 

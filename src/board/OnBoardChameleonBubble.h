@@ -2,7 +2,7 @@
 // The board record of a chameleon bubble.
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {

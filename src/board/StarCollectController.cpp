@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "play/BubbleGame.h"
-#include "play/Stage.h"
+#include "board/Stage.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleResource.h"
 #include "view/StarCollectEffect.h"

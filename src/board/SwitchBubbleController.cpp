@@ -8,7 +8,7 @@
 #include "core/ListPool.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/SwitchBubbleView.h"
 
 namespace Morvu::BubbleGameNS {

@@ -3,7 +3,7 @@
 #include "board/OnBoardBubble.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
-#include "play/ShootBubbleQueue.h"
+#include "board/ShootBubbleQueue.h"
 #include "view/BubbleSpringPointForce.h"
 #include "view/EffectManager.h"
 

@@ -11,7 +11,7 @@
 #include "core/ListPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/WheelBubbleView.h"
 
 namespace Morvu::BubbleGameNS {

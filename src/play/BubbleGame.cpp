@@ -4,7 +4,6 @@
 #include "board/BubbleSystem.h"
 #include "play/BubbleGameTarget.h"
 #include "play/InGameCollectionStatistic.h"
-#include "shell/BubbleSceneManager.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -14,15 +13,15 @@ BubbleGame::BubbleGame()
       m_inGameCollectionStatistic(std::make_unique<InGameCollectionStatistic>()) {}
 
 BubbleGame::~BubbleGame() {
-    if (BubbleSceneManager::s_bubbleGame == this) BubbleSceneManager::s_bubbleGame = nullptr;
+    if (s_sceneObject == this) s_sceneObject = nullptr;
 }
 
-BubbleGame* BubbleGame::Instance() { return dynamic_cast<BubbleGame*>(BubbleSceneManager::s_bubbleGame); }
+BubbleGame* BubbleGame::Instance() { return dynamic_cast<BubbleGame*>(s_sceneObject); }
 
-void BubbleGame::Awake() { BubbleSceneManager::s_bubbleGame = this; }
+void BubbleGame::Awake() { s_sceneObject = this; }
 
 void BubbleGame::OnDestroy() {
-    if (BubbleSceneManager::s_bubbleGame == this) BubbleSceneManager::s_bubbleGame = nullptr;
+    if (s_sceneObject == this) s_sceneObject = nullptr;
 }
 
 void BubbleGame::Update() {

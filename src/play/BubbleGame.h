@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 
 #include "core/GameSceneObject.h"
-#include "play/BubbleGameContext.h"
+#include "board/BubbleGameContext.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -32,6 +32,8 @@ public:
 
     /// The level controller of the loaded game scene, or null.
     static BubbleGame* Instance();
+    /// The game scene's level controller while it exists; set and cleared by that component.
+    static inline GameSceneObject* s_sceneObject = nullptr;
 
     void OnSceneShow(const GameStartParamPtr& param) override;
     /// The board manager's board.

@@ -8,8 +8,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleView.h"
-#include "view/CuttleFishViewState.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishViewState.h"
 #include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {

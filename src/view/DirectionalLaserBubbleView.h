@@ -1,6 +1,6 @@
 #pragma once
 // The view of a directional laser.
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/IBubbleIdleAnimation.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 // The view of a modified bubble.
 #include <memory>
 
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Engine {
 class Sprite;

@@ -1,6 +1,6 @@
 #pragma once
 // The view of a switch bubble.
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -15,7 +15,7 @@
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleMovement.h"
 #include "view/BubbleSpringPointForce.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 #include "view/UIScoreProgressBar.h"
 #include "view/UITopProgressBarStar.h"

@@ -1,4 +1,4 @@
-#include "board/SmokeView.h"
+#include "view/SmokeView.h"
 
 #include "board/Board.h"
 #include "board/HexGrid.h"
@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "play/BubbleGame.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

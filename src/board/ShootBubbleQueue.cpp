@@ -1,4 +1,4 @@
-#include "play/ShootBubbleQueue.h"
+#include "board/ShootBubbleQueue.h"
 
 #include <algorithm>
 

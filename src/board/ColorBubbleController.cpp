@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
+#include "board/IBubbleLevel.h"
 #include "board/OnBoardColorBubble.h"
 #include "core/ListPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleTurret.h"
 #include "board/ShootBubbleQueue.h"
 #include "view/ColorBubbleView.h"
 
@@ -31,8 +30,8 @@ void BubbleSystem::ColorBubbleController::SetBaseScale(const std::vector<OnBoard
 
 Engine::Routine BubbleSystem::ColorBubbleController::ChangeColorStateCo(std::vector<OnBoardColorBubble*>* bubbles) {
     ++m_runningCount;
-    BubbleGame* game = m_bubbleSystem->m_bubbleGame;
-    ShootBubbleQueue* queue = game != nullptr && game->m_turret != nullptr ? game->m_turret->m_shootBubbleQueue : nullptr;
+    IBubbleLevel* level = m_bubbleSystem->m_bubbleGame;
+    ShootBubbleQueue* queue = level != nullptr ? level->GetShootBubbleQueue() : nullptr;
     for (OnBoardColorBubble* bubble : *bubbles) {
         if (bubble->isMarkedTobeRemoved || queue == nullptr) continue;
         const uint8_t ignore[] = {bubble->def.color};

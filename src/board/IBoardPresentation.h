@@ -52,6 +52,10 @@ public:
     virtual void ResetEffects() {}
     virtual void ResetScoreEffects() {}
 
+    // The screen around the board.
+    /// The top bar's world bounds; empty without a top bar.
+    virtual Engine::Bounds GetTopBarBounds() const { return {}; }
+
     // Wobble pushes on the board bubbles around a world position.
     virtual void AddDirectionalForce(Engine::Vector3 position, Engine::Vector2 direction) {}
     virtual void AddCircleForce(Engine::Vector3 position, float strength) {}

@@ -1,5 +1,7 @@
 #include "view/BoardPresentation.h"
 
+#include "play/BubbleGame.h"
+#include "view/BubbleHud.h"
 #include "view/BubbleScoreEffectManager.h"
 #include "view/BubbleSpringPointForce.h"
 #include "view/EffectManager.h"
@@ -91,6 +93,11 @@ void BoardPresentation::AddCircleForce(Engine::Vector3 position, float strength)
 
 void BoardPresentation::AddAbsortForce(Engine::Vector3 position) {
     if (m_bubbleSpringPointForce != nullptr) m_bubbleSpringPointForce->AddAbsortForce(position);
+}
+
+Engine::Bounds BoardPresentation::GetTopBarBounds() const {
+    const BubbleGame* game = BubbleGame::Instance();
+    return game != nullptr && game->m_hud != nullptr ? game->m_hud->GetTopbarBounds() : Engine::Bounds{};
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -8,13 +8,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "board/ShootBubbleQueue.h"
-#include "view/ColorBubbleView.h"
+#include "board/BubbleView.h"
+#include "engine/kernel/Transform.h"
 
 namespace Morvu::BubbleGameNS {
-
-namespace {
-ColorBubbleView* ColorView(const OnBoardBubble& bubble) { return dynamic_cast<ColorBubbleView*>(bubble.bubbleView); }
-}  // namespace
 
 void BubbleSystem::ColorBubbleController::ChangeColorState(std::vector<OnBoardColorBubble*>* bubbles) {
     m_bubbleSystem->StartRoutine(ChangeColorStateCo(bubbles));
@@ -23,8 +20,8 @@ void BubbleSystem::ColorBubbleController::ChangeColorState(std::vector<OnBoardCo
 void BubbleSystem::ColorBubbleController::SetBaseScale(const std::vector<OnBoardColorBubble*>& bubbles, float scale) {
     for (OnBoardColorBubble* bubble : bubbles) {
         if (bubble->isMarkedTobeRemoved) continue;
-        ColorBubbleView* view = ColorView(*bubble);
-        if (view != nullptr && view->m_baseTransform != nullptr) view->m_baseTransform->setLocalScale({scale, scale, scale});
+        Engine::Transform* base = bubble->bubbleView != nullptr ? bubble->bubbleView->AnimatedPart() : nullptr;
+        if (base != nullptr) base->setLocalScale({scale, scale, scale});
     }
 }
 
@@ -48,7 +45,7 @@ Engine::Routine BubbleSystem::ColorBubbleController::ChangeColorStateCo(std::vec
     }
     for (OnBoardColorBubble* bubble : *bubbles) {
         if (bubble->isMarkedTobeRemoved) continue;
-        if (ColorBubbleView* view = ColorView(*bubble)) view->Construct();
+        if (bubble->bubbleView != nullptr) bubble->bubbleView->Construct();
     }
 
     elapsed = 0.0f;

@@ -12,7 +12,6 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/Transform.h"
 #include "board/Stage.h"
-#include "view/BubbleHud.h"
 
 namespace Morvu::BubbleGameNS {
 

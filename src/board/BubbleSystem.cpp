@@ -39,7 +39,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "board/BubbleSpring.h"
-#include "view/BubbleFactory.h"
 #include "board/IBoardPresentation.h"
 #include "board/BubbleView.h"
 
@@ -418,7 +417,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         if (roundShot != nullptr && roundShot->onBoardBubble == nullptr && !ctx.isPlayerBubbleMoving) {
             if (!ShotHasTag(roundShot.get(), Tag::FireBall) &&
                 !AttachPlayerBubbleOnBoard(*roundShot)) {
-                if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(roundShot->bubbleView);
+                presentation().RecycleBubbleView(roundShot->bubbleView);
                 roundShot->bubbleView = nullptr;
                 roundShot.reset();
             }

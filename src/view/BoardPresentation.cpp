@@ -1,6 +1,7 @@
 #include "view/BoardPresentation.h"
 
 #include "play/BubbleGame.h"
+#include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleScoreEffectManager.h"
 #include "view/BubbleSpringPointForce.h"
@@ -93,6 +94,10 @@ void BoardPresentation::AddCircleForce(Engine::Vector3 position, float strength)
 
 void BoardPresentation::AddAbsortForce(Engine::Vector3 position) {
     if (m_bubbleSpringPointForce != nullptr) m_bubbleSpringPointForce->AddAbsortForce(position);
+}
+
+void BoardPresentation::RecycleBubbleView(BubbleView* view) {
+    if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(view);
 }
 
 Engine::Bounds BoardPresentation::GetTopBarBounds() const {

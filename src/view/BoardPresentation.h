@@ -37,6 +37,7 @@ public:
     void AddAbsortForce(Engine::Vector3 position) override;
 
     Engine::Bounds GetTopBarBounds() const override;
+    void RecycleBubbleView(BubbleView* view) override;
 
     EffectManager* m_effectManager = nullptr;
     BubbleSpringPointForce* m_bubbleSpringPointForce = nullptr;

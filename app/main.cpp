@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PanelShowcase.h"
+#include "data/SettingsBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
@@ -19,14 +20,17 @@ void PrintUsage() {
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --panel-demo        show the confirm and no-connection popups\n"
+        "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
         "  --help              show this text");
 }
 
 // The boot scene: the first scene the game opens, whose objects live for the whole run.
 constexpr const char* kBootScene = "App";
 
+Morvu::SettingsBoot* g_settings = nullptr;
+
 void RegisterScenes() {
-    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
+    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) { g_settings = Morvu::SettingsBoot::Install(); });
 }
 
 int Fail(const std::string& message) {
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string dataDir;
     bool panelDemo = false;
+    bool languagePanel = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--panel-demo") {
             panelDemo = true;
+        } else if (arg == "--language-panel") {
+            languagePanel = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames") {
@@ -86,6 +93,7 @@ int main(int argc, char** argv) {
     RegisterScenes();
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
+    if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

@@ -1,4 +1,4 @@
-#include "play/BubbleGameContext.h"
+#include "board/BubbleGameContext.h"
 
 #include "board/BubbleLevelDef.h"
 

@@ -1,4 +1,4 @@
-#include "view/BubbleColliderHolder.h"
+#include "board/BubbleColliderHolder.h"
 
 #include "engine/kernel/GameObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A board bubble's collider as the view pools hand it out.
 #include "board/BubblePattern.h"
-#include "view/BubbleCollider.h"
+#include "board/BubbleCollider.h"
 
 namespace Morvu::BubbleGameNS {
 

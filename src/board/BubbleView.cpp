@@ -1,4 +1,4 @@
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 #include "board/BubbleDefBuilder.h"
 #include "board/OnBoardBubble.h"

@@ -1,4 +1,4 @@
-#include "view/BubbleSpring.h"
+#include "board/BubbleSpring.h"
 
 namespace Morvu::BubbleGameNS {
 

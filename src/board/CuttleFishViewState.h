@@ -2,7 +2,7 @@
 // What a bubble carries of a cuttlefish.
 #include <memory>
 
-#include "view/BubbleSpriteRendererHolder.h"
+#include "board/BubbleSpriteRendererHolder.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/PanelShowcase.h"
+#include "data/SettingsBoot.h"
 #include "view/ArtShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -23,14 +24,17 @@ void PrintUsage() {
         "  --panel-demo        show the confirm and no-connection popups\n"
         "  --size WxH          draw at W by H pixels (default 540x960)\n"
         "  --art-showcase PAGE show the game's art: board, panel or map\n"
+        "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
         "  --help              show this text");
 }
 
 // The boot scene: the first scene the game opens, whose objects live for the whole run.
 constexpr const char* kBootScene = "App";
 
+Morvu::SettingsBoot* g_settings = nullptr;
+
 void RegisterScenes() {
-    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
+    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) { g_settings = Morvu::SettingsBoot::Install(); });
 }
 
 int Fail(const std::string& message) {
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
     bool panelDemo = false;
     std::optional<Morvu::ArtShowcase::Page> showcase;
     int width = 0, height = 0;
+    bool languagePanel = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -59,6 +64,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--panel-demo") {
             panelDemo = true;
+        } else if (arg == "--language-panel") {
+            languagePanel = true;
         } else if (arg == "--art-showcase") {
             std::string v;
             if (!value(v)) return Fail("--art-showcase needs a page (board, panel or map)");
@@ -112,6 +119,7 @@ int main(int argc, char** argv) {
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
     if (showcase) Morvu::ArtShowcase::Build(*showcase);
+    if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

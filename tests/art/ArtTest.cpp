@@ -8,9 +8,7 @@
 #include <set>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Paths.h"
-#include "engine/audio/SoundGroups.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Runtime.h"
@@ -247,50 +245,68 @@ TEST(VectorArtTest, TheScaleFitsTheReferenceResolutionIntoTheWindow) {
     EXPECT_FLOAT_EQ(Engine::VectorArt::ScaleFor(2160, 1920), 1.0f);
 }
 
-TEST(SoundBankTest, EveryNamedSoundAndPlaylistLoads) {
-    Engine::LogCapture log;
-    Engine::SoundGroups::Clear();
-    const auto playlists = Engine::SoundBank::Load(Engine::SoundBank::DefaultPath());
-    EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
-    for (const char* group : {"bubble_shoot", "bubble_collide", "bounce", "pop", "drop", "land", "bomb", "laser",
-                              "lightning", "Absort", "win", "lose", "UIClick", "UIOpen", "UIClose", "CollectItem",
-                              "BuyItem", "coin", "star"})
-        EXPECT_TRUE(Engine::SoundGroups::Has(group)) << group;
-    std::set<std::string> names;
-    for (const auto& p : playlists) {
-        names.insert(p.name);
-        ASSERT_FALSE(p.clips.empty());
-        // About a minute long, and it loops without a click: its last samples lead smoothly into its first.
-        const auto& clip = *p.clips.front();
-        EXPECT_NEAR(clip.length(), 60.0f, 1.0f) << p.name;
-        const auto& s = clip.samples();
-        for (int ch = 0; ch < 2; ++ch)
-            EXPECT_LT(std::abs(s[static_cast<size_t>(ch)] - s[s.size() - 2 + static_cast<size_t>(ch)]), 1500) << p.name;
-    }
-    EXPECT_EQ(names, (std::set<std::string>{"Level", "BubbleGame", "MiniGame"}));
-    EXPECT_EQ(Engine::SoundBank::PopVariation(0), "pop_1");
-    EXPECT_EQ(Engine::SoundBank::PopVariation(20), "pop_8");
-    Engine::SoundGroups::Clear();
+/// A sound the build made, as the audio manager reads it.
+std::shared_ptr<Engine::AudioClip> Made(const std::string& file) {
+    return Engine::AudioClip::Load(Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), file));
 }
 
-TEST(SoundBankTest, MusicSitsAboutSixDecibelsUnderTheEffects) {
-    auto rms = [](const std::string& name) {
-        auto clip = Engine::AudioClip::Load(Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), "audio/" + name + ".wav"));
-        EXPECT_NE(clip, nullptr) << name;
-        if (!clip) return 0.0;
-        double sum = 0, peak = 0;
-        for (int16_t v : clip->samples()) peak = std::max(peak, std::fabs(v / 32768.0));
-        size_t n = 0;
-        for (int16_t v : clip->samples())
-            if (std::fabs(v / 32768.0) > peak * 1e-3) {
-                sum += (v / 32768.0) * (v / 32768.0);
-                ++n;
-            }
-        return 20.0 * std::log10(std::sqrt(sum / std::max<size_t>(n, 1)));
+/// Loudness of the sounding part of a clip, in dB of full scale.
+double Loudness(const Engine::AudioClip& clip) {
+    double peak = 0, sum = 0;
+    for (int16_t v : clip.samples()) peak = std::max(peak, std::fabs(v / 32768.0));
+    size_t n = 0;
+    for (int16_t v : clip.samples())
+        if (std::fabs(v / 32768.0) > peak * 1e-3) {
+            sum += (v / 32768.0) * (v / 32768.0);
+            ++n;
+        }
+    return 20.0 * std::log10(std::sqrt(sum / std::max<size_t>(n, 1)));
+}
+
+TEST(SoundsTest, EveryNamedSoundIsMadeAtOneLoudness) {
+    Engine::LogCapture log;
+    double quietest = 0, loudest = -100;
+    for (const char* group : {"bubble_shoot", "bubble_collide", "bounce", "pop_1", "pop_8", "drop", "land", "bomb", "laser",
+                              "lightning", "Absort", "win", "lose", "UIClick", "Button_1", "UIOpen", "UIClose",
+                              "CollectItem", "coin", "BuyItem", "star"}) {
+        auto clip = Made(std::string("Sounds/") + group + ".wav");
+        ASSERT_NE(clip, nullptr) << group;
+        EXPECT_LT(clip->length(), 2.0f) << group;
+        quietest = std::min(quietest, Loudness(*clip));
+        loudest = std::max(loudest, Loudness(*clip));
+    }
+    EXPECT_LT(loudest - quietest, 2.0);
+    EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
+}
+
+TEST(SoundsTest, PopsRiseInPitchAlongAChain) {
+    // The pitch of a pop: zero crossings over its steady part.
+    auto crossings = [](const Engine::AudioClip& clip) {
+        const auto& s = clip.samples();
+        int n = 0;
+        for (size_t i = 2 * 2205; i + 2 < std::min<size_t>(s.size(), 2 * 4410); i += 2) n += (s[i] < 0) != (s[i + 2] < 0);
+        return n;
     };
-    const double pop = rms("pop_3"), win = rms("win"), music = rms("music_level");
-    EXPECT_NEAR(pop, win, 1.5);
-    EXPECT_NEAR(win - music, 6.0, 1.5);
+    int last = 0;
+    for (int step = 1; step <= 8; ++step) {
+        auto clip = Made("Sounds/pop_" + std::to_string(step) + ".wav");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(crossings(*clip), last) << "pop " << step;
+        last = crossings(*clip);
+    }
+}
+
+TEST(SoundsTest, EachPlaylistHasAMinuteLongLoopSixDecibelsUnderTheEffects) {
+    const double effects = Loudness(*Made("Sounds/win.wav"));
+    for (const char* file : {"Music/Level/music_map.wav", "Music/BubbleGame/music_level.wav", "Music/MiniGame/music_level.wav"}) {
+        auto clip = Made(file);
+        ASSERT_NE(clip, nullptr) << file;
+        EXPECT_NEAR(clip->length(), 60.0f, 1.0f) << file;
+        EXPECT_NEAR(effects - Loudness(*clip), 6.0, 1.5) << file;
+        // It loops without a click: the last sample of each channel leads smoothly into the first.
+        const auto& s = clip->samples();
+        for (size_t ch = 0; ch < 2; ++ch) EXPECT_LT(std::abs(s[ch] - s[s.size() - 2 + ch]), 1500) << file;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sound tool: `sounds OUTPUT_DIR` synthesises every sound effect and both music loops of the game as
-// 16-bit stereo WAV files at 44100 Hz. Everything is made from code (oscillators, noise and envelopes), the
-// same bytes on every run.
+// 16-bit stereo WAV files at 44100 Hz, laid out the way the audio manager reads them: "Sounds/<group>.wav", one
+// file per named sound group, and "Music/<playlist>/<clip>.wav". Everything is made from code (oscillators,
+// noise and envelopes), the same bytes on every run.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -124,6 +125,14 @@ bool WriteWav(const std::filesystem::path& path, const Buffer& left, const Buffe
     return static_cast<bool>(f);
 }
 
+/// The same file under another folder (and name), for sounds that play under two names.
+bool CopyInto(const std::filesystem::path& file, const std::filesystem::path& folder, const std::string& name = {}) {
+    std::error_code ec;
+    std::filesystem::copy_file(file, folder / (name.empty() ? file.filename().string() : name),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
 bool Effect(const std::filesystem::path& dir, const std::string& name, double seconds,
             const std::function<void(Buffer&, Noise&)>& make) {
     Buffer b(static_cast<size_t>(Samples(seconds)), 0.0);
@@ -228,61 +237,68 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sounds: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
+    const std::filesystem::path sounds = dir / "Sounds";
+    for (const auto& sub : {sounds, dir / "Music" / "Level", dir / "Music" / "BubbleGame", dir / "Music" / "MiniGame"})
+        std::filesystem::create_directories(sub, ec);
+    if (ec) {
+        std::fprintf(stderr, "sounds: cannot create the folders in %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
     bool ok = true;
     // A short upward chirp as a bubble leaves the turret.
-    ok &= Effect(dir, "shot", 0.22, [](Buffer& b, Noise& noise) {
+    ok &= Effect(sounds, "bubble_shoot", 0.22, [](Buffer& b, Noise& noise) {
         Tone(b, 0, 0.2, [](double t) { return 380.0 + 900.0 * t; }, 0.005, 0.07, 0.6, 0.3);
         NoiseBurst(b, 0, 0.08, 0.002, 0.02, 0.15, 3000.0, noise);
     });
     // A bright tick off the wall.
-    ok &= Effect(dir, "bounce", 0.12, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "bounce", 0.12, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.12, [](double) { return 1320.0; }, 0.002, 0.03, 0.5);
         Tone(b, 0, 0.12, [](double) { return 1980.0; }, 0.002, 0.02, 0.2);
     });
     // A soft knock as a bubble joins the board.
-    ok &= Effect(dir, "attach", 0.2, [](Buffer& b, Noise& noise) {
+    ok &= Effect(sounds, "bubble_collide", 0.2, [](Buffer& b, Noise& noise) {
         Tone(b, 0, 0.2, [](double t) { return 240.0 - 80.0 * t; }, 0.003, 0.05, 0.7, 0.2);
         NoiseBurst(b, 0, 0.05, 0.001, 0.012, 0.2, 1500.0, noise);
     });
     // Pops, one step up the major scale for each bubble further along a chain.
     for (int step = 0; step < 8; ++step) {
         const double f = Midi(Degree(72, step));
-        ok &= Effect(dir, "pop_" + std::to_string(step + 1), 0.18, [f](Buffer& b, Noise& noise) {
+        ok &= Effect(sounds, "pop_" + std::to_string(step + 1), 0.18, [f](Buffer& b, Noise& noise) {
             Tone(b, 0, 0.16, [f](double t) { return f * (1.0 + 1.5 * std::exp(-t / 0.01)); }, 0.002, 0.045, 0.6);
             NoiseBurst(b, 0, 0.03, 0.001, 0.006, 0.25, 5000.0, noise);
         });
     }
     // A falling whistle as loose bubbles drop, and the low thud when they land.
-    ok &= Effect(dir, "drop", 0.4, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "drop", 0.4, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.4, [](double t) { return 900.0 * std::exp(-t * 3.0); }, 0.01, 0.2, 0.5);
     });
-    ok &= Effect(dir, "land", 0.3, [](Buffer& b, Noise& noise) {
+    ok &= Effect(sounds, "land", 0.3, [](Buffer& b, Noise& noise) {
         Tone(b, 0, 0.3, [](double t) { return 110.0 - 50.0 * t; }, 0.003, 0.09, 0.9, 0.4);
         NoiseBurst(b, 0, 0.08, 0.001, 0.02, 0.3, 600.0, noise);
     });
     // A round, soft boom.
-    ok &= Effect(dir, "bomb", 0.9, [](Buffer& b, Noise& noise) {
+    ok &= Effect(sounds, "bomb", 0.9, [](Buffer& b, Noise& noise) {
         Tone(b, 0, 0.8, [](double t) { return 90.0 * std::exp(-t * 2.0) + 40.0; }, 0.005, 0.25, 0.9, 0.3);
         NoiseBurst(b, 0, 0.9, 0.005, 0.25, 0.5, 900.0, noise);
     });
     // A sweeping beam.
-    ok &= Effect(dir, "laser", 0.5, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "laser", 0.5, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.5, [](double t) { return 1800.0 - 2600.0 * t + 60.0 * std::sin(2 * kPi * 30 * t); }, 0.01, 0.2, 0.5, 0.5);
     });
     // A crackle with a bright zap.
-    ok &= Effect(dir, "lightning", 0.6, [](Buffer& b, Noise& noise) {
+    ok &= Effect(sounds, "lightning", 0.6, [](Buffer& b, Noise& noise) {
         NoiseBurst(b, 0, 0.6, 0.002, 0.15, 0.6, 7000.0, noise);
         Tone(b, 0, 0.3, [](double t) { return 2400.0 - 3000.0 * t; }, 0.002, 0.08, 0.3, 0.6);
     });
     // Win: a rising major arpeggio; lose: a falling one, slower and lower.
-    ok &= Effect(dir, "win", 1.4, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "win", 1.4, [](Buffer& b, Noise&) {
         int k = 0;
         for (int d : {0, 2, 4, 7, 9, 11, 14}) {
             const double f = Midi(Degree(67, d));
             Tone(b, 0.09 * k++, 0.8, [f](double) { return f; }, 0.005, 0.25, 0.35, 0.2);
         }
     });
-    ok &= Effect(dir, "lose", 1.4, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "lose", 1.4, [](Buffer& b, Noise&) {
         int k = 0;
         for (int d : {7, 4, 2, 0, -3}) {
             const double f = Midi(Degree(60, d));
@@ -290,39 +306,43 @@ int main(int argc, char** argv) {
         }
     });
     // Buttons: a click, and a short up and down glide for opening and closing a panel.
-    ok &= Effect(dir, "button", 0.08, [](Buffer& b, Noise& noise) {
+    ok &= Effect(sounds, "UIClick", 0.08, [](Buffer& b, Noise& noise) {
         Tone(b, 0, 0.06, [](double) { return 1000.0; }, 0.001, 0.012, 0.5);
         NoiseBurst(b, 0, 0.02, 0.0005, 0.004, 0.2, 4000.0, noise);
     });
-    ok &= Effect(dir, "open", 0.2, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "UIOpen", 0.2, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.2, [](double t) { return 500.0 + 2000.0 * t; }, 0.005, 0.06, 0.5);
     });
-    ok &= Effect(dir, "close", 0.2, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "UIClose", 0.2, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.2, [](double t) { return 900.0 - 2000.0 * t; }, 0.005, 0.06, 0.5);
     });
+    ok &= CopyInto(sounds / "UIClick.wav", sounds, "Button_1.wav");
     // Sparkles: a coin (two bright notes), a star (a shimmering run), buying (a cash-register pair).
-    ok &= Effect(dir, "coin", 0.45, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "CollectItem", 0.45, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.4, [](double) { return Midi(88); }, 0.002, 0.08, 0.4);
         Tone(b, 0.07, 0.35, [](double) { return Midi(93); }, 0.002, 0.12, 0.4);
     });
-    ok &= Effect(dir, "star", 0.8, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "star", 0.8, [](Buffer& b, Noise&) {
         int k = 0;
         for (int d : {7, 9, 11, 14, 16}) {
             const double f = Midi(Degree(72, d));
             Tone(b, 0.05 * k++, 0.5, [f](double t) { return f * (1.0 + 0.004 * std::sin(2 * kPi * 9 * t)); }, 0.002, 0.12, 0.3);
         }
     });
-    ok &= Effect(dir, "buy", 0.5, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "BuyItem", 0.5, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.3, [](double) { return Midi(84); }, 0.002, 0.06, 0.4, 0.3);
         Tone(b, 0.1, 0.4, [](double) { return Midi(91); }, 0.002, 0.12, 0.4, 0.3);
     });
+    ok &= CopyInto(sounds / "CollectItem.wav", sounds, "coin.wav");
     // The black hole drawing a bubble in: a falling swirl.
-    ok &= Effect(dir, "absorb", 0.6, [](Buffer& b, Noise&) {
+    ok &= Effect(sounds, "Absort", 0.6, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.6, [](double t) { return 700.0 * std::exp(-t * 2.5) * (1.0 + 0.05 * std::sin(2 * kPi * 14 * t)); }, 0.03, 0.25, 0.5, 0.3);
     });
     // The two music loops, about a minute each, in major keys.
-    ok &= Music(dir, {"music_map", 84.0, 21, 65, {0, 4, 5, 3}, 0.15});      // F major, I-V-vi-IV, relaxed
-    ok &= Music(dir, {"music_level", 112.0, 28, 67, {0, 5, 3, 4}, 0.0});   // G major, I-vi-IV-V, brighter
+    // The map's playlist is "Level"; the game and the rescue mode share the livelier loop.
+    ok &= Music(dir / "Music" / "Level", {"music_map", 84.0, 21, 65, {0, 4, 5, 3}, 0.15});    // F major, I-V-vi-IV
+    ok &= Music(dir / "Music" / "BubbleGame", {"music_level", 112.0, 28, 67, {0, 5, 3, 4}, 0.0});  // G major, I-vi-IV-V
+    ok &= CopyInto(dir / "Music" / "BubbleGame" / "music_level.wav", dir / "Music" / "MiniGame");
     if (!ok) {
         std::fprintf(stderr, "sounds: cannot write into %s\n", dir.c_str());
         return 1;

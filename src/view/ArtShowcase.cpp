@@ -185,22 +185,15 @@ void BuildBoard(Sheet& p) {
     p.Put("turret/slot", {690, 1740}, 0.7f);
     p.Put("skin/6/base", {690, 1740}, 0.7f);
     p.Put("turret/swap", {790, 1680}, 0.9f);
-    // The booster bar.
-    const std::array<const char*, 4> boosters = {"Bomb", "Rainbow", "Fireball", "Lightning"};
+    // The booster bar: two slots each side of the turret.
+    const std::array<std::pair<const char*, float>, 4> boosters = {
+        {{"Bomb", 140.0f}, {"Rainbow", 330.0f}, {"Fireball", 750.0f}, {"Lightning", 940.0f}}};
     for (size_t i = 0; i < boosters.size(); ++i) {
-        const Vector2 at{140.0f + static_cast<float>(i) * 190.0f + (i >= 2 ? 360.0f : 0.0f), 1850.0f};
-        if (i >= 2) continue;
+        const Vector2 at{boosters[i].second, 1850.0f};
         p.Put("booster/slot", at, 0.8f);
-        p.Put(std::string("booster/") + boosters[i], {at.x, at.y - 4}, 0.8f);
+        p.Put(std::string("booster/") + boosters[i].first, {at.x, at.y - 4}, 0.8f);
         p.Put("booster/count", {at.x + 48, at.y - 48}, 0.9f);
-        p.Label(std::to_string(3 - static_cast<int>(i)), {at.x + 48, at.y - 50}, 30);
-    }
-    for (size_t i = 2; i < boosters.size(); ++i) {
-        const Vector2 at{940.0f - static_cast<float>(3 - i) * 190.0f, 1850.0f};
-        p.Put("booster/slot", at, 0.8f);
-        p.Put(std::string("booster/") + boosters[i], {at.x, at.y - 4}, 0.8f);
-        p.Put("booster/count", {at.x + 48, at.y - 48}, 0.9f);
-        p.Label(std::to_string(static_cast<int>(i)), {at.x + 48, at.y - 50}, 30);
+        p.Label(std::to_string(i % 2 == 0 ? 3 : 2), {at.x + 48, at.y - 50}, 30);
     }
     // The mascot beside the turret and a rescued bird flying off.
     auto puppet = [&](const std::string& file, Vector2 at, float scale, const char* animation, const char* skin) {

@@ -159,7 +159,7 @@ BubbleScoreEffect* MakeScoreTemplate(Engine::Transform& parent) {
     label->m_renderer = AddSprite(*body, nullptr, EffectLibrary::kOverlayLayer, 10);
     effect->m_textMesh = label;
     auto clip = std::make_shared<Engine::AnimationClip>("ScoreRise", 0.8f);
-    const Engine::AnimationCurve scale({{0.0f, 0.3f}, {0.12f, 0.85f}, {0.2f, 0.7f}, {0.8f, 0.7f}});
+    const Engine::AnimationCurve scale({{0.0f, 0.4f}, {0.12f, 1.2f}, {0.2f, 1.0f}, {0.8f, 1.0f}});
     clip->SetCurve("Body", "localScale.x", scale);
     clip->SetCurve("Body", "localScale.y", scale);
     clip->SetCurve("Body", "localPosition.y", Engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 0.8f, 0.7f));
@@ -310,7 +310,7 @@ void EffectLibrary::Populate(EffectManager& manager) {
     manager.m_bubbleDropBurstPool = MakePool(
         pools, "BubbleDropBurstPool",
         MakeParticle(pools, "BubbleDropBurst",
-                     {"effect/spark", Color{1.0f, 1.0f, 0.85f}, 10, {1.5f, 3.0f}, {0.3f, 0.5f}, {0.12f, 0.22f}, 1.0f, 0.2f, 180.0f}),
+                     {"effect/spark", Color{1.0f, 1.0f, 0.85f}, 12, {1.5f, 3.0f}, {0.3f, 0.5f}, {0.18f, 0.3f}, 1.0f, 0.2f, 180.0f}),
         "land", nullptr);
 
     GameObject* parts = GameObject::Create("EffectParts", &root);

@@ -118,7 +118,7 @@ void BubbleDropManager::DropSingleBubble(OnBoardBubble& bubble) {
 }
 
 void BubbleDropManager::DropBubble(OnBoardBubble& bubble) {
-    if (m_bubbleGame != nullptr && m_bubbleGame->m_gameContext->dontCollectDropBubble) {
+    if (m_bubbleGame != nullptr && m_bubbleGame->m_gameContext->dontCollectDropBubble()) {
         boardManager()->DestroyBubbleView(bubble);
         return;
     }

@@ -36,6 +36,7 @@
 #include "view/BubbleHud.h"
 #include "view/BubbleSpringPointForce.h"
 #include "board/BubbleView.h"
+#include "view/BoardPresentation.h"
 #include "view/EffectManager.h"
 #include "view/TopBarUI.h"
 
@@ -97,8 +98,10 @@ public:
         system = systemObject->AddComponent<BubbleSystem>();
         finder = systemObject->AddComponent<BubbleFinder>();
         system->m_bubbleFinder = finder;
-        system->m_effectManager = systemObject->AddComponent<EffectManager>();
-        system->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
+        auto* presentation = systemObject->AddComponent<BoardPresentation>();
+        presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
+        presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
+        system->m_presentation = presentation;
         system->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
         system->m_rootTransform = &systemObject->transform();
         game->m_bubbleSystem = system;

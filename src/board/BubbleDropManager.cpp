@@ -21,7 +21,7 @@
 #include "board/BubbleCollider.h"
 #include "board/BubbleColliderHolder.h"
 #include "board/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -196,8 +196,7 @@ void BubbleDropManager::OnReachFloor(OnBoardBubble& bubble) {
     if (!targetCompleted && bubble.canBeCollectedByBooster && m_boosterManager != nullptr &&
         m_boosterManager->CollectBubble(bubble))
         return;
-    if (system != nullptr && system->m_effectManager != nullptr)
-        system->m_effectManager->PlayBubbleDropBurstWorld(position, true);
+    system->presentation().PlayBubbleDropBurstWorld(position, true);
     boardManager()->DestroyBubbleView(bubble);
 }
 

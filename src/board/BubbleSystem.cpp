@@ -43,9 +43,8 @@
 #include "play/CollectAttachedBubbleController.h"
 #include "board/BubbleSpring.h"
 #include "view/BubbleFactory.h"
-#include "view/BubbleSpringPointForce.h"
+#include "board/IBoardPresentation.h"
 #include "board/BubbleView.h"
-#include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -179,7 +178,7 @@ void BubbleSystem::ResetState() {
     m_starCount = 0;
     m_combo = 0;
     m_scoreController->ResetState();
-    if (m_effectManager != nullptr) m_effectManager->ResetState();
+    presentation().ResetEffects();
     m_gemCollectController->ResetState();
     if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->ResetState();
 }
@@ -218,6 +217,10 @@ void BubbleSystem::GetIsolatedTimbo(std::vector<OnBoardBubble*>& list) const {
         if (neighbours->empty()) list.push_back(roof);
     }
     ListPool<OnBoardBubble*>::Release(neighbours);
+}
+
+IBoardPresentation& BubbleSystem::presentation() const {
+    return m_presentation != nullptr ? *m_presentation : IBoardPresentation::Null();
 }
 
 int32_t BubbleSystem::CalculateCurrentOnBoardScore() const {
@@ -566,8 +569,7 @@ bool BubbleSystem::AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble) {
     playerBubble.onBoardBubble = record;
     ++m_context.playerBubbleAttachVersion;
 
-    if (m_bubbleSpringPointForce != nullptr)
-        m_bubbleSpringPointForce->AddDirectionalForce(view->transform().position(), playerBubble.dir);
+    presentation().AddDirectionalForce(view->transform().position(), playerBubble.dir);
     if (record->bubbleSpring != nullptr) record->bubbleSpring->AddForce(playerBubble.dir * kShotSpringForce);
 
     SolveBubbleInfo entry;

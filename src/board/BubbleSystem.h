@@ -26,10 +26,9 @@ class BubbleFinder;
 class BubbleGame;
 class BubbleGameContext;
 class BubbleMovement;
-class BubbleSpringPointForce;
 class BubbleView;
 class CollectAttachedBubbleController;
-class EffectManager;
+class IBoardPresentation;
 class OnBoardBubble;
 
 /// Resolves each shot on the board. A round begins when the level controller hands over the shot and ends
@@ -276,6 +275,9 @@ public:
     int32_t GetCombo() const { return m_combo; }
     int32_t CalculateCurrentOnBoardScore() const;
 
+    /// What draws the board: the one set, else the null presentation.
+    IBoardPresentation& presentation() const;
+
     Board* m_board = nullptr;
     BubbleGame* m_bubbleGame = nullptr;
     /// Parent of the star effects; it does not scroll with the board.
@@ -286,8 +288,8 @@ public:
     BoardManager* m_boardManager = nullptr;
     BoardScroller* m_boardScroller = nullptr;
     std::vector<std::unique_ptr<BubbleController>> m_bubbleControllerList;
-    BubbleSpringPointForce* m_bubbleSpringPointForce = nullptr;
-    EffectManager* m_effectManager = nullptr;
+    /// What draws the board; null plays the board with the null presentation.
+    IBoardPresentation* m_presentation = nullptr;
     BubbleDropManager* m_bubbleDropManager = nullptr;
     DirectionalLaserController* m_directionalLaserController = nullptr;
     ModifiedBubbleController* m_modifiedBubbleController = nullptr;

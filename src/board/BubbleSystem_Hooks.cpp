@@ -21,7 +21,7 @@
 #include "play/InGameCollectionStatistic.h"
 #include "view/BubbleBugView.h"
 #include "board/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 #include "view/TimboView.h"
 
 namespace Morvu::BubbleGameNS {
@@ -50,7 +50,7 @@ void BubbleSystem::PlayBurstAnimation(OnBoardBubble& bubble, EffectCauseReason c
 void BubbleSystem::RemoveCloud(OnBoardBubble& bubble) {
     if (!Has(bubble, Tag::Clouded)) return;
     BubbleDefExtension::RemoveTag(bubble.def, Tag::Clouded);
-    if (m_effectManager != nullptr) m_effectManager->PlayCloudBurstWorld(ViewWorldPosition(bubble));
+    presentation().PlayCloudBurstWorld(ViewWorldPosition(bubble));
 }
 
 bool BubbleSystem::IsCollectGemBubble(const OnBoardBubble& bubble) const {
@@ -93,7 +93,7 @@ void BubbleSystem::PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier
         if (!Has(*neighbour, Tag::SpiderWeb) && Has(*neighbour, Tag::Clouded)) {
             BubbleDefExtension::RemoveTag(neighbour->def, Tag::Clouded);
             RebuildView(*neighbour);
-            if (m_effectManager != nullptr) m_effectManager->PlayCloudBurstWorld(ViewWorldPosition(*neighbour));
+            presentation().PlayCloudBurstWorld(ViewWorldPosition(*neighbour));
         }
         if (offersColor && (!cloneMustBeIdle || neighbour->inModify == 0) && Has(*neighbour, Tag::ColorClone))
             AddBubbleToSolve(neighbour, Reason::NeighbourRemoved).arg = &bubble;
@@ -158,7 +158,7 @@ void BubbleSystem::RemoveTimbo(OnBoardBubble& bubble) {
     if (bubble.timbo != nullptr) {
         const Engine::Vector3 position = ViewWorldPosition(bubble);
         m_boardManager->TryRemoveTimbo(bubble);
-        if (!TimboView::s_disableAllRenderers && m_effectManager != nullptr) m_effectManager->PlayTimboBurstWorld(position);
+        presentation().PlayTimboBurstWorld(position);
     }
     if (bubble.IsNailed() && !m_boardManager->IsAtRootRow(bubble)) m_board->m_nailedBubbles.Remove(*bubble.nailedNode);
 }

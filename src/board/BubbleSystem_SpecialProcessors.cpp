@@ -20,8 +20,7 @@
 #include "play/BubbleTurret.h"
 #include "board/BubbleSpring.h"
 #include "board/BubbleView.h"
-#include "view/EffectManager.h"
-#include "view/ModifiedBubbleEffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -158,8 +157,7 @@ bool BubbleSystem::Processor_Modified(OnBoardBubble& bubble, SolveBubbleInfo& en
             turret->PunishPlayerWithBubble(1);
     }
     RemoveTriggeredBubble(bubble, OnTriggerBubbleWillBeDestroy(bubble, &entry));
-    if (m_effectManager != nullptr && m_effectManager->m_modifiedBubbleEffectManager != nullptr)
-        m_effectManager->m_modifiedBubbleEffectManager->PlayBurstEffect(bubble);
+    presentation().PlayModifiedBurst(bubble);
     return true;
 }
 
@@ -179,7 +177,7 @@ bool BubbleSystem::Processor_Absorb(OnBoardBubble& bubble, SolveBubbleInfo& entr
 
 void BubbleSystem::RemoveTriggeredBubble(OnBoardBubble& bubble, bool takenByGem) {
     if (takenByGem) return;
-    if (m_effectManager != nullptr) m_effectManager->PlaySoapBubbleBurstWorld(ViewWorldPosition(bubble), true);
+    presentation().PlaySoapBubbleBurstWorld(ViewWorldPosition(bubble), true);
     m_boardManager->RemoveBubbleFromBoard(bubble, false);
     m_boardManager->DestroyBubbleView(bubble);
 }

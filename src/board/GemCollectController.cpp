@@ -16,7 +16,7 @@
 #include "view/BubbleHud.h"
 #include "view/BubbleResource.h"
 #include "board/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 #include "view/GemCollectEffect.h"
 #include "view/RescuedBirdManager.h"
 
@@ -88,8 +88,8 @@ Engine::Routine BubbleSystem::GemCollectController::CollectGem(RunningContext& c
     BubbleHud* hud = game != nullptr ? game->m_hud : nullptr;
     const Vector3 target = hud != nullptr ? hud->GetGemDropPoint() : Vector3{};
     if (OnBoardBubble* bubble = context.bubble) {
-        if (m_bubbleSystem->m_effectManager != nullptr && bubble->bubbleView != nullptr)
-            m_bubbleSystem->m_effectManager->PlaySoapBubbleBurstWorld(bubble->bubbleView->transform().position(), true);
+        if (bubble->bubbleView != nullptr)
+            m_bubbleSystem->presentation().PlaySoapBubbleBurstWorld(bubble->bubbleView->transform().position(), true);
         m_bubbleSystem->m_boardManager->DestroyBubbleView(*bubble);
         context.bubble = nullptr;
     }

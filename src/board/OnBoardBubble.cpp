@@ -1,5 +1,7 @@
 #include "board/OnBoardBubble.h"
 
+#include "board/IBoardPresentation.h"
+
 #include "board/BoardGrid_Cell.h"
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleSystem.h"
@@ -24,8 +26,8 @@ namespace Morvu::BubbleGameNS {
 
 OnBoardBubble::OnBoardBubble() = default;
 
-EffectManager* OnBoardBubble::effectManager() const {
-    return bubbleSystem != nullptr ? bubbleSystem->m_effectManager : nullptr;
+IBoardPresentation& OnBoardBubble::presentation() const {
+    return bubbleSystem != nullptr ? bubbleSystem->presentation() : IBoardPresentation::Null();
 }
 
 Engine::Vector3 OnBoardBubble::viewWorldPosition() const {

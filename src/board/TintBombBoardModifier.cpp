@@ -4,8 +4,7 @@
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
 #include "board/ShootBubbleQueue.h"
-#include "view/BubbleSpringPointForce.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -13,11 +12,9 @@ void BubbleSystem::TintBombBoardModifier::Start() { m_bubbleSystem->StartRoutine
 
 Engine::Routine BubbleSystem::TintBombBoardModifier::StartCo(std::shared_ptr<BoardModifier> self) {
     BubbleSystem& system = *m_bubbleSystem;
-    if (system.m_bubbleSpringPointForce != nullptr)
-        system.m_bubbleSpringPointForce->AddCircleForce(system.ViewWorldPosition(*sourceBubble), kPushStrength);
+    system.presentation().AddCircleForce(system.ViewWorldPosition(*sourceBubble), kPushStrength);
     co_await Engine::NextFrame();
-    if (system.m_effectManager != nullptr)
-        system.m_effectManager->PlayBombBurstWorld(system.ViewWorldPosition(*sourceBubble), true);
+    system.presentation().PlayBombBurstWorld(system.ViewWorldPosition(*sourceBubble), true);
     ShootBubbleQueue* queue = system.m_bubbleGame->m_turret != nullptr
                                   ? system.m_bubbleGame->m_turret->m_shootBubbleQueue
                                   : nullptr;

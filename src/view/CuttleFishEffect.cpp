@@ -1,5 +1,7 @@
 #include "view/CuttleFishEffect.h"
 
+#include "board/IBoardPresentation.h"
+
 #include "board/BoardManager.h"
 #include "board/BubbleCuttleFishController.h"
 #include "board/OnBoardBubble.h"
@@ -48,8 +50,8 @@ Engine::Routine CuttleFishEffect::InjectCo(OnBoardBubble* target) {
     }
     PutInk(*target);
     BubbleSystem* system = m_controller != nullptr ? m_controller->m_bubbleSystem : nullptr;
-    if (system != nullptr && system->m_effectManager != nullptr)
-        system->m_effectManager->PlayInkSplashWorld(target->bubbleView->transform().position());
+    if (system != nullptr)
+        system->presentation().PlayInkSplashWorld(target->bubbleView->transform().position());
     Complete();
 }
 

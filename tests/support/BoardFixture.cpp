@@ -86,6 +86,8 @@ void BoardFixture::BuildGameScene() {
 
         GameObject* systemObject = GameObject::Create("BubbleSystem", parent);
         bubbleSystem = systemObject->AddComponent<BubbleSystem>();
+        presentation = systemObject->AddComponent<BoardPresentation>();
+        bubbleSystem->m_presentation = presentation;
         bubbleSystem->m_rootTransform = &GameObject::Create("Root", &systemObject->transform())->transform();
         bubbleSystem->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
 

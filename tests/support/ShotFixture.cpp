@@ -49,8 +49,8 @@ void ShotFixture::SetUp() {
     GameObject& systemObject = *bubbleSystem->gameObject();
     finder = systemObject.AddComponent<BubbleFinder>();
     bubbleSystem->m_bubbleFinder = finder;
-    bubbleSystem->m_effectManager = systemObject.AddComponent<EffectManager>();
-    bubbleSystem->m_bubbleSpringPointForce = systemObject.AddComponent<BubbleSpringPointForce>();
+    presentation->m_effectManager = systemObject.AddComponent<EffectManager>();
+    presentation->m_bubbleSpringPointForce = systemObject.AddComponent<BubbleSpringPointForce>();
     bubbleSystem->m_bubbleMovement = systemObject.AddComponent<BubbleMovement>();
 
     boosters = game->gameObject()->AddComponent<TestBoosterManager>();

@@ -95,10 +95,15 @@ Stage::Layout Stage::CalculateLayout(int32_t cellsInRow, float turretDesignHeigh
 
 void Stage::BuildStage(IStageHost& host, const GameModeContext& layoutContext) {
     m_isBuildCompleted = false;
-    CalculateLayoutAsync(host, layoutContext);
+    CalculateLayoutAsync(host, layoutContext, true);
 }
 
-void Stage::CalculateLayoutAsync(IStageHost& host, const GameModeContext& layoutContext) {
+void Stage::RelayoutForScreen(IStageHost& host, const GameModeContext& layoutContext) {
+    m_isBuildCompleted = false;
+    CalculateLayoutAsync(host, layoutContext, false);
+}
+
+void Stage::CalculateLayoutAsync(IStageHost& host, const GameModeContext& layoutContext, bool initBoard) {
     BubbleView::kScale = 1.0f;
     const Layout layout = CalculateLayout(Board::sNumberCellInRow, host.TurretDesignHeight(), layoutContext);
     m_lastLayout = layout;
@@ -122,11 +127,12 @@ void Stage::CalculateLayoutAsync(IStageHost& host, const GameModeContext& layout
     m_boardWorldBounds = Engine::Bounds({0, bottomTop + layout.boardHeight / 2.0f, 0}, {n, layout.boardHeight, 0});
     m_zeroRowWorldPositionY = bottomTop + layout.rowHeight / 2.0f;
 
-    if (Board* board = host.StageBoard()) {
+    Board* board = host.StageBoard();
+    if (board == nullptr) {
+        Engine::Log::Error("Stage: no board to lay out");
+    } else if (initBoard) {
         if (board->m_boardTransform != nullptr) board->m_boardTransform->setPosition({0, m_zeroRowWorldPositionY, 0});
         board->InitBoard(1.0f);
-    } else {
-        Engine::Log::Error("Stage: no board to lay out");
     }
     m_isBuildCompleted = true;
 }

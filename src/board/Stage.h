@@ -56,6 +56,9 @@ public:
 
     /// Computes the layout and lays the stage out with it (at once); sets m_isBuildCompleted.
     void BuildStage(IStageHost& host, const GameModeContext& layoutContext);
+    /// Lays the stage out again for a new screen while a board is built: the same figures, but the board
+    /// keeps its geometry, its cells and its place; the caller moves it.
+    void RelayoutForScreen(IStageHost& host, const GameModeContext& layoutContext);
     /// The world row of a height: rows of the board's row height above row 0, halves to the even row.
     int32_t GetWorldRowY(float worldPositionY) const {
         return WorldRowOf(worldPositionY, m_zeroRowWorldPositionY, m_rowHeight);
@@ -82,7 +85,7 @@ public:
     bool m_isBuildCompleted = false;
 
 private:
-    void CalculateLayoutAsync(IStageHost& host, const GameModeContext& layoutContext);
+    void CalculateLayoutAsync(IStageHost& host, const GameModeContext& layoutContext, bool initBoard);
 
     float m_rowHeight = 0.0f;
     Layout m_lastLayout;

@@ -54,10 +54,10 @@ public:
     void RemoveAllRescuedBirds() override { Add("RemoveAllRescuedBirds"); }
     void StartBlackFadeIn() override {
         Add("FadeIn");
-        fadeFramesLeft = 3;
+        fadeEndFrame = Engine::Time::frameCount() + 3;
     }
     void StartBlackFadeOut() override { Add("FadeOut"); }
-    bool IsBlackFading() const override { return fadeFramesLeft-- > 0; }
+    bool IsBlackFading() const override { return Engine::Time::frameCount() < fadeEndFrame; }
     void PlayMusic(BubbleGameModeType mode) override {
         Add(mode == BubbleGameModeType::SaveAlice ? "MiniGameMusic" : "GameMusic");
     }
@@ -79,7 +79,7 @@ public:
 
     bool appInitCompleted = true;
     bool bottomBarVisible = true;
-    mutable int fadeFramesLeft = 0;
+    int fadeEndFrame = 0;
     std::vector<std::string> trace;
     std::vector<int> frames;
 };
@@ -183,7 +183,7 @@ TEST_F(BubbleGameTest, AModeSwitchFadesRebuildsForTheRescueModeAndBackAgain) {
     EXPECT_EQ(m_scene.trace[1], "MiniGameMusic");
     EXPECT_EQ(m_scene.trace[2], "FadeIn");
     EXPECT_EQ(m_scene.trace[3], "InitialLayout SaveAlice");
-    EXPECT_GE(m_scene.FrameOf("InitialLayout SaveAlice"), m_scene.FrameOf("FadeIn") + 2) << "the set-up waits for the fade";
+    EXPECT_GE(m_scene.FrameOf("InitialLayout SaveAlice"), m_scene.FrameOf("FadeIn") + 3) << "the set-up waits for the fade";
     EXPECT_NE(game->m_saveAliceManager, nullptr);
     EXPECT_FALSE(game->m_gameModeContext->canRevive);
     EXPECT_TRUE(game->m_gameModeContext->infinityAmmo);

@@ -66,6 +66,10 @@ public:
         trace.push_back(call);
         frames.push_back(Engine::Time::frameCount());
     }
+    void Clear() {
+        trace.clear();
+        frames.clear();
+    }
     int FrameOf(const std::string& call) const {
         for (size_t i = 0; i < trace.size(); ++i)
             if (trace[i] == call) return frames[i];
@@ -153,7 +157,7 @@ TEST_F(BubbleGameTest, TheSetUpWaitsForTheBoardPhysicsSceneToRegister) {
 
 TEST_F(BubbleGameTest, AStartInTheBuiltModeNeitherFadesNorRebuildsAndPlaysTheLevel) {
     RunSetup();
-    m_scene.trace.clear();
+    m_scene.Clear();
     game->StartGame(Param());
     ASSERT_TRUE(RunUntilStarted());
     EXPECT_EQ(m_scene.Count("FadeIn"), 0);
@@ -171,7 +175,7 @@ TEST_F(BubbleGameTest, AStartInTheBuiltModeNeitherFadesNorRebuildsAndPlaysTheLev
 
 TEST_F(BubbleGameTest, AModeSwitchFadesRebuildsForTheRescueModeAndBackAgain) {
     RunSetup();
-    m_scene.trace.clear();
+    m_scene.Clear();
     auto rescue = Param(BubbleGameModeType::SaveAlice);
     rescue->levelName = LevelName(1, 0);
     rescue->countDownStartTimeInSeconds = 30;
@@ -191,7 +195,7 @@ TEST_F(BubbleGameTest, AModeSwitchFadesRebuildsForTheRescueModeAndBackAgain) {
     EXPECT_EQ(game->m_gameModeContext->prevGameModeType, BubbleGameModeType::Classic);
     EXPECT_FALSE(m_scene.bottomBarVisible) << "the rescue mode has no booster bar";
 
-    m_scene.trace.clear();
+    m_scene.Clear();
     game->StartGame(Param());
     ASSERT_TRUE(RunUntilStarted());
     EXPECT_EQ(m_scene.Count("FadeIn"), 1);

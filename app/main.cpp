@@ -3,12 +3,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/BubbleGameStartParam.h"
+#include "board/PhysicsLayerSettings.h"
+#include "core/GameSceneManager.h"
+#include "core/LevelManager.h"
 #include "core/PanelShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Routine.h"
 #include "engine/kernel/Scene.h"
+#include "shell/BubbleGameScene.h"
+#include "shell/BubbleSceneManager.h"
 
 namespace {
 void PrintUsage() {
@@ -19,6 +27,7 @@ void PrintUsage() {
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --panel-demo        show the confirm and no-connection popups\n"
+        "  --level N           play level N of the main group (from 1) directly\n"
         "  --help              show this text");
 }
 
@@ -27,6 +36,44 @@ constexpr const char* kBootScene = "App";
 
 void RegisterScenes() {
     Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
+    Morvu::BubbleGameScene::Register();
+}
+
+/// Starts a main-group level in the game scene once the level registry has read the archive, for trying a
+/// level without the level map.
+class LevelLauncher : public Engine::Component {
+public:
+    explicit LevelLauncher(int levelNumber) : m_levelNumber(levelNumber) {}
+
+protected:
+    void Start() override { StartRoutine(LaunchCo()); }
+
+private:
+    Engine::Routine LaunchCo() {
+        Morvu::LevelManager* levels = Morvu::LevelManager::Instance();
+        levels->LoadLevel();
+        co_await Engine::WaitUntil([levels] { return levels->m_isLevelLoaded; });
+        const Morvu::LevelName name(0, m_levelNumber - 1);
+        if (levels->GetLevel(name) == nullptr) {
+            Engine::Log::Error("There is no level " + std::to_string(m_levelNumber) + " in the main group");
+            co_return;
+        }
+        auto param = std::make_shared<Morvu::BubbleGameNS::BubbleGameStartParam>();
+        param->levelName = name;
+        Morvu::GameSceneManager::Instance()->StartScene(Morvu::SceneName::BubbleGame, param);
+    }
+
+    int m_levelNumber;
+};
+
+/// The boot scene's services that the game scene needs.
+void InstallLevelServices(int levelNumber) {
+    Morvu::BubbleGameNS::PhysicsLayerSettings::Apply();
+    Engine::GameObject* services = Engine::GameObject::Create("App");
+    services->AddComponent<Morvu::LevelManager>();
+    services->AddComponent<Morvu::GameSceneManager>();
+    services->AddComponent<Morvu::BubbleSceneManager>();
+    services->AddComponent<LevelLauncher>(levelNumber);
 }
 
 int Fail(const std::string& message) {
@@ -41,6 +88,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string dataDir;
     bool panelDemo = false;
+    int level = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -53,6 +101,13 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--panel-demo") {
             panelDemo = true;
+        } else if (arg == "--level") {
+            std::string v;
+            if (!value(v)) return Fail("--level needs a level number");
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1 || n > 100000) return Fail("--level needs a level number from 1, not '" + v + "'");
+            level = static_cast<int>(n);
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames") {
@@ -86,6 +141,7 @@ int main(int argc, char** argv) {
     RegisterScenes();
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
+    if (level > 0) InstallLevelServices(level);
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

@@ -23,6 +23,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/kernel/Transform.h"
@@ -69,11 +70,14 @@ ILevelScene& BubbleGame::scene() const { return m_scene != nullptr ? *m_scene : 
 void BubbleGame::Awake() { s_sceneObject = this; }
 
 void BubbleGame::Start() {
+    m_resizeListener = Engine::Display::s_onResize.Add([this](int, int) { OnScreenResized(); });
     if (m_comboView != nullptr) m_comboView->SetActive(false);
     StartRoutine(SetupRoutine(BubbleGameModeType::Classic));
 }
 
 void BubbleGame::OnDestroy() {
+    if (m_resizeListener != 0) Engine::Display::s_onResize.Remove(m_resizeListener);
+    m_resizeListener = 0;
     if (s_sceneObject == this) s_sceneObject = nullptr;
 }
 

@@ -162,6 +162,7 @@ private:
     /// The retry count as the last start left it; a start that finds it raised is a retry.
     int32_t m_retryCountAtLastStart = 0;
     bool m_isLosing = false;
+    Engine::ListenerId m_resizeListener = 0;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -10,6 +10,7 @@
 #include "core/LevelStatus.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
+#include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "play/BubbleGame.h"
@@ -370,6 +371,28 @@ TEST_F(BubbleGameTest, TheResetRunsInItsOrderAndForgetsTheLevelItem) {
     EXPECT_EQ(game->m_gameContext->levelItem, nullptr);
     EXPECT_FLOAT_EQ(game->m_aimDuration, 0.0f);
     EXPECT_FALSE(game->m_isFiveBubblesLeftHint);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+
+class BubbleGameResizeTest : public BubbleGameTest {};
+
+TEST_F(BubbleGameResizeTest, ALayoutForANewScreenKeepsTheLevelsBoardAndItsPlace) {
+    RunSetup();
+    game->StartGame(Param());
+    ASSERT_TRUE(RunUntilStarted());
+    const float before = scroller->GetBoardBottomPosition();
+    m_scene.Clear();
+    Engine::Display::s_onResize.Invoke(540, 960);
+    EXPECT_EQ(m_scene.Count("SetupTopBar"), 1) << "the stage is laid out again";
+    EXPECT_EQ(m_scene.Count("SetupUI"), 1);
+    EXPECT_EQ(board->m_bubbles.Count(), 3) << "the board keeps its bubbles";
+    ASSERT_NE(At(0, 0), nullptr);
+    EXPECT_NEAR(scroller->GetBoardBottomPosition(), before, 1e-3f);
 }
 
 }  // namespace

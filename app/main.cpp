@@ -8,6 +8,7 @@
 #include "core/GameSceneManager.h"
 #include "core/LevelManager.h"
 #include "core/PanelShowcase.h"
+#include "data/SettingsBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
@@ -27,6 +28,7 @@ void PrintUsage() {
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --panel-demo        show the confirm and no-connection popups\n"
+        "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
         "  --level N           play level N of the main group (from 1) directly\n"
         "  --help              show this text");
 }
@@ -34,8 +36,10 @@ void PrintUsage() {
 // The boot scene: the first scene the game opens, whose objects live for the whole run.
 constexpr const char* kBootScene = "App";
 
+Morvu::SettingsBoot* g_settings = nullptr;
+
 void RegisterScenes() {
-    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
+    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) { g_settings = Morvu::SettingsBoot::Install(); });
     Morvu::BubbleGameScene::Register();
 }
 
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string dataDir;
     bool panelDemo = false;
+    bool languagePanel = false;
     int level = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -108,6 +113,8 @@ int main(int argc, char** argv) {
             long n = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || n < 1 || n > 100000) return Fail("--level needs a level number from 1, not '" + v + "'");
             level = static_cast<int>(n);
+        } else if (arg == "--language-panel") {
+            languagePanel = true;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames") {
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
     RegisterScenes();
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
+    if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
     if (level > 0) InstallLevelServices(level);
 
     int code = 0;

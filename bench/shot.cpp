@@ -102,7 +102,7 @@ public:
         presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
         presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
         system->m_presentation = presentation;
-        system->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
+        game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
         system->m_rootTransform = &systemObject->transform();
         game->m_bubbleSystem = system;
 

@@ -41,6 +41,7 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_F1: return KeyCode::F1;
+        case SDLK_m: return KeyCode::M;
         default: return KeyCode::None;
     }
 }

@@ -23,11 +23,9 @@ class BoardScroller;
 class BubbleBugContext;
 class BubbleDropManager;
 class BubbleFinder;
-class BubbleGame;
+class IBubbleLevel;
 class BubbleGameContext;
-class BubbleMovement;
 class BubbleView;
-class CollectAttachedBubbleController;
 class IBoardPresentation;
 class OnBoardBubble;
 
@@ -279,10 +277,9 @@ public:
     IBoardPresentation& presentation() const;
 
     Board* m_board = nullptr;
-    BubbleGame* m_bubbleGame = nullptr;
+    IBubbleLevel* m_bubbleGame = nullptr;
     /// Parent of the star effects; it does not scroll with the board.
     Engine::Transform* m_rootTransform = nullptr;
-    BubbleMovement* m_bubbleMovement = nullptr;
     BubbleFinder* m_bubbleFinder = nullptr;
     BubbleGameContext* m_gameCtx = nullptr;
     BoardManager* m_boardManager = nullptr;
@@ -305,7 +302,6 @@ public:
     BubbleWingController* m_wingController = nullptr;
     WheelController* m_wheelController = nullptr;
     TimboController* m_timboController = nullptr;
-    CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     std::unique_ptr<BubbleControllerManager> m_bubbleControllerManager;
     std::unordered_set<const void*> m_busyLockObjects;
     static inline Engine::Event<int32_t> s_onScoreChangeEvent;

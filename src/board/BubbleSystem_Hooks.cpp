@@ -1,4 +1,5 @@
 // The hooks that pop, trigger and drop single bubbles.
+#include "board/IBubbleLevel.h"
 #include "board/BoardManager.h"
 #include "board/BoardModifier.h"
 #include "board/BubbleBugContext.h"
@@ -8,6 +9,8 @@
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSpiritController.h"
 #include "board/BubbleSystem.h"
+
+#include "board/BubbleGameContext.h"
 #include "board/BubbleWing.h"
 #include "board/BubbleWingController.h"
 #include "board/GemCollectController.h"
@@ -15,10 +18,6 @@
 #include "board/OnBoardBubble.h"
 #include "board/StarCollectController.h"
 #include "core/ListPool.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleGameTarget.h"
-#include "play/CollectAttachedBubbleController.h"
-#include "play/InGameCollectionStatistic.h"
 #include "view/BubbleBugView.h"
 #include "board/BubbleView.h"
 #include "board/IBoardPresentation.h"
@@ -54,13 +53,11 @@ void BubbleSystem::RemoveCloud(OnBoardBubble& bubble) {
 }
 
 bool BubbleSystem::IsCollectGemBubble(const OnBoardBubble& bubble) const {
-    const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
-    return target != nullptr && target->m_targetType == BubbleGameTargetType::Collect && Has(bubble, Tag::AttachedGem);
+    return m_bubbleGame != nullptr && m_bubbleGame->IsCollectTarget() && Has(bubble, Tag::AttachedGem);
 }
 
 void BubbleSystem::CollectOnBoardBubble(const OnBoardBubble& bubble) {
-    if (m_bubbleGame != nullptr && m_bubbleGame->m_inGameCollectionStatistic != nullptr)
-        m_bubbleGame->m_inGameCollectionStatistic->CollectOnBoardBubble(bubble.def);
+    if (m_bubbleGame != nullptr) m_bubbleGame->CollectOnBoardBubble(bubble.def);
 }
 
 void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
@@ -70,7 +67,7 @@ void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
             m_spiritController->CreateSpirit(ViewWorldPosition(bubble), BubbleSpirit::SpiritType::FireElf);
     } else if (Has(bubble, BubbleTagDef::kCollectableItemAttachmentTag)) {
         BubbleDefExtension::RemoveTag(bubble.def, BubbleTagDef::kCollectableItemAttachmentTag);
-        if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->CollectAttachedBubble(bubble);
+        if (m_bubbleGame != nullptr) m_bubbleGame->CollectAttachedBubble(bubble);
     }
 }
 
@@ -137,8 +134,7 @@ void BubbleSystem::DestroyBubbleByPlayerBubble(OnBoardBubble& bubble, EffectCaus
 
 bool BubbleSystem::OnBubbleWillBeDrop(OnBoardBubble& bubble) {
     if (Has(bubble, Tag::Timbo)) RemoveTimbo(bubble);
-    const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
-    if ((target != nullptr && target->m_isTargetCompleted) || (m_gameCtx != nullptr && m_gameCtx->gameIsCompleted))
+    if ((m_bubbleGame != nullptr && m_bubbleGame->IsTargetCompleted()) || (m_gameCtx != nullptr && m_gameCtx->gameIsCompleted))
         return false;
     if (bubble.wing == nullptr) {
         if (!IsCollectGemBubble(bubble)) return false;

@@ -20,7 +20,7 @@
 #include "board/BubbleView.h"
 #include "board/CuttleFishViewState.h"
 #include "board/IBoardPresentation.h"
-#include "view/IBubbleIdleAnimation.h"
+#include "board/IBubbleIdleAnimation.h"
 
 namespace Morvu::BubbleGameNS {
 

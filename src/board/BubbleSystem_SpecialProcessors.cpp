@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/IBubbleLevel.h"
 #include "board/AbsorbBoardModifier.h"
 #include "board/Board.h"
 #include "board/BoardManager.h"
@@ -16,8 +17,6 @@
 #include "board/LightningBoardModifier.h"
 #include "board/OnBoardBubble.h"
 #include "board/VolcanoBoardModifier.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleTurret.h"
 #include "board/BubbleSpring.h"
 #include "board/BubbleView.h"
 #include "board/IBoardPresentation.h"
@@ -150,12 +149,7 @@ bool BubbleSystem::Processor_BigBomb(OnBoardBubble& bubble, SolveBubbleInfo&) {
 bool BubbleSystem::Processor_Modified(OnBoardBubble& bubble, SolveBubbleInfo& entry) {
     if (!Has(bubble, Tag::Modified)) return false;
     if (entry.reason == Reason::PlayerBubbleCollided) ++m_context.positiveBoardModifierCount;
-    if (BubbleTurret* turret = m_bubbleGame != nullptr ? m_bubbleGame->m_turret : nullptr) {
-        if (bubble.def.modifiedAddState)
-            turret->RewardPlayerWithBubble(1);
-        else
-            turret->PunishPlayerWithBubble(1);
-    }
+    if (m_bubbleGame != nullptr) m_bubbleGame->ChangeShotSupply(bubble.def.modifiedAddState);
     RemoveTriggeredBubble(bubble, OnTriggerBubbleWillBeDestroy(bubble, &entry));
     presentation().PlayModifiedBurst(bubble);
     return true;

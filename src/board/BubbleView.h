@@ -33,6 +33,10 @@ public:
     void AttachToOnBoardBubble(OnBoardBubble* bubble) { m_onBoardBubble = bubble; }
     /// Unlinks the board record; called before the view is pooled.
     virtual void ResetState();
+    /// The part of the view the rules turn, scale or tween when a bubble changes state (a laser's turret, a
+    /// colour bubble's base, a switch bubble's colour picture, a wheel's body, a modified bubble's main picture,
+    /// a black hole's picture); null for a view without one.
+    virtual Engine::Transform* AnimatedPart() { return nullptr; }
 
     /// The definition drawn: the board record's once the view shows a board bubble, not owned then.
     BubbleDef* m_def = nullptr;

@@ -46,7 +46,7 @@ void BubbleSystem::GemCollectController::CollectGem(OnBoardBubble& bubble) {
     const Vector3 position = bubble.bubbleView != nullptr ? bubble.bubbleView->transform().position() : Vector3{};
     effect->m_transform->setPosition(position);
 
-    BubbleGame* game = m_bubbleSystem->m_bubbleGame;
+    BubbleGame* game = dynamic_cast<BubbleGame*>(m_bubbleSystem->m_bubbleGame);
     const BubbleGame::BubbleGameTarget* target = game != nullptr ? game->m_gameTarget.get() : nullptr;
     const bool defaultGem = target != nullptr && target->m_targetBubbleDef.has_value() &&
                             target->m_targetBubbleDef->gemType == BubbleGemType::Default;
@@ -84,7 +84,7 @@ Engine::Tween BubbleSystem::GemCollectController::FlyTo(GemCollectEffect& effect
 
 Engine::Routine BubbleSystem::GemCollectController::CollectGem(RunningContext& context) {
     co_await Engine::NextFrame();
-    BubbleGame* game = m_bubbleSystem->m_bubbleGame;
+    BubbleGame* game = dynamic_cast<BubbleGame*>(m_bubbleSystem->m_bubbleGame);
     BubbleHud* hud = game != nullptr ? game->m_hud : nullptr;
     const Vector3 target = hud != nullptr ? hud->GetGemDropPoint() : Vector3{};
     if (OnBoardBubble* bubble = context.bubble) {

@@ -1,5 +1,6 @@
-#include "board/IBoardPresentation.h"
 
+
+#include "board/IBoardPresentation.h"
 namespace Morvu::BubbleGameNS {
 
 IBoardPresentation& IBoardPresentation::Null() {

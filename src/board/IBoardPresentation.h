@@ -52,6 +52,14 @@ public:
     virtual void ResetEffects() {}
     virtual void ResetScoreEffects() {}
 
+    // The screen around the board.
+    /// The top bar's world bounds; empty without a top bar.
+    virtual Engine::Bounds GetTopBarBounds() const { return {}; }
+
+    // Views.
+    /// Gives a view that no record links to back to its pool.
+    virtual void RecycleBubbleView(BubbleView* view) {}
+
     // Wobble pushes on the board bubbles around a world position.
     virtual void AddDirectionalForce(Engine::Vector3 position, Engine::Vector2 direction) {}
     virtual void AddCircleForce(Engine::Vector3 position, float strength) {}

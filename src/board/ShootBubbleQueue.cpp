@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "board/BoardManager.h"
-#include "play/BubbleGame.h"
+#include "board/IBubbleLevel.h"
 
 namespace Morvu::BubbleGameNS {
 
 void ShootBubbleQueue::Awake() {
-    if (BubbleGame* game = BubbleGame::Instance()) m_boardManager = game->m_boardManager;
+    if (IBubbleLevel* level = IBubbleLevel::Current()) m_boardManager = level->GetBoardManager();
 }
 
 void ShootBubbleQueue::ResetState() {

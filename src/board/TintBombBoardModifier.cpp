@@ -1,10 +1,9 @@
 #include "board/TintBombBoardModifier.h"
 
-#include "board/OnBoardBubble.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleTurret.h"
-#include "board/ShootBubbleQueue.h"
 #include "board/IBoardPresentation.h"
+#include "board/IBubbleLevel.h"
+#include "board/OnBoardBubble.h"
+#include "board/ShootBubbleQueue.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -15,9 +14,7 @@ Engine::Routine BubbleSystem::TintBombBoardModifier::StartCo(std::shared_ptr<Boa
     system.presentation().AddCircleForce(system.ViewWorldPosition(*sourceBubble), kPushStrength);
     co_await Engine::NextFrame();
     system.presentation().PlayBombBurstWorld(system.ViewWorldPosition(*sourceBubble), true);
-    ShootBubbleQueue* queue = system.m_bubbleGame->m_turret != nullptr
-                                  ? system.m_bubbleGame->m_turret->m_shootBubbleQueue
-                                  : nullptr;
+    ShootBubbleQueue* queue = system.m_bubbleGame->GetShootBubbleQueue();
     // Without a shot queue there is no colour to draw, and the bubbles keep theirs.
     const uint8_t color = queue != nullptr ? queue->NextOtherColor(true, true) : uint8_t{0};
     for (OnBoardBubble* bubble : matchedBubble) {

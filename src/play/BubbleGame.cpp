@@ -32,6 +32,7 @@
 #include "play/BoosterManager.h"
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleMovement.h"
+#include "play/CollectAttachedBubbleController.h"
 #include "play/BubbleTurret.h"
 #include "play/ILevelScene.h"
 #include "play/InGameCollectionStatistic.h"
@@ -61,13 +62,17 @@ BubbleGame::BubbleGame()
 
 BubbleGame::~BubbleGame() {
     if (s_sceneObject == this) s_sceneObject = nullptr;
+    IBubbleLevel::ClearCurrent(this);
 }
 
 BubbleGame* BubbleGame::Instance() { return dynamic_cast<BubbleGame*>(s_sceneObject); }
 
 ILevelScene& BubbleGame::scene() const { return m_scene != nullptr ? *m_scene : ILevelScene::Null(); }
 
-void BubbleGame::Awake() { s_sceneObject = this; }
+void BubbleGame::Awake() {
+    s_sceneObject = this;
+    IBubbleLevel::SetCurrent(this);
+}
 
 void BubbleGame::Start() {
     m_resizeListener = Engine::Display::s_onResize.Add([this](int, int) { OnScreenResized(); });
@@ -79,6 +84,7 @@ void BubbleGame::OnDestroy() {
     if (m_resizeListener != 0) Engine::Display::s_onResize.Remove(m_resizeListener);
     m_resizeListener = 0;
     if (s_sceneObject == this) s_sceneObject = nullptr;
+    IBubbleLevel::ClearCurrent(this);
 }
 
 void BubbleGame::OnDisable() {}
@@ -416,7 +422,7 @@ void BubbleGame::CheckTimeout() {
     const BubbleGameContext& context = *m_gameContext;
     if (m_gameModeContext->currentGameModeType != BubbleGameModeType::SaveAlice) return;
     if (!context.gameIsStarted || context.gameIsPaused || context.gameIsCompleted) return;
-    if (m_bubbleSystem != nullptr && m_bubbleSystem->m_bubbleMovement != nullptr && m_bubbleSystem->m_bubbleMovement->m_isMoving)
+    if (m_bubbleMovement != nullptr && m_bubbleMovement->m_isMoving)
         return;
     if (m_bubbleSystem != nullptr && m_bubbleSystem->IsBusy()) return;
     if (m_saveAliceManager == nullptr || !m_saveAliceManager->IsTimeout()) return;
@@ -434,7 +440,7 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
 
 bool BubbleGame::IsBusy() const {
     if (m_bubbleSystem != nullptr && m_bubbleSystem->IsBusy()) return true;
-    if (m_bubbleSystem != nullptr && m_bubbleSystem->m_bubbleMovement != nullptr && m_bubbleSystem->m_bubbleMovement->IsRunning())
+    if (m_bubbleMovement != nullptr && m_bubbleMovement->IsRunning())
         return true;
     return m_turret != nullptr && m_turret->IsBusy();
 }
@@ -480,5 +486,72 @@ void BubbleGame::OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble) {
 }
 
 void BubbleGame::OnRoundCompleted() { m_gameTarget->CheckTargetCompleted(); }
+
+// The level as the board sees it.
+
+void BubbleGame::StartShotFlight(PlayerBubbleInfo& playerBubble, Engine::Vector2 direction) {
+    if (m_bubbleMovement != nullptr) m_bubbleMovement->StartMove(playerBubble, direction);
+}
+
+ShootBubbleQueue* BubbleGame::GetShootBubbleQueue() const {
+    return m_turret != nullptr ? m_turret->m_shootBubbleQueue : nullptr;
+}
+
+int BubbleGame::GetShotCount() const { return m_turret != nullptr ? m_turret->GetBubbleCount() : 0; }
+
+void BubbleGame::TickTurret() {
+    if (m_turret != nullptr) m_turret->Tick();
+}
+
+void BubbleGame::OnBoardColorChanged() {
+    if (m_turret != nullptr) m_turret->OnBoardColorChanged();
+}
+
+void BubbleGame::ChangeShotSupply(bool add) {
+    if (m_turret == nullptr) return;
+    if (add)
+        m_turret->RewardPlayerWithBubble(1);
+    else
+        m_turret->PunishPlayerWithBubble(1);
+}
+
+bool BubbleGame::IsTargetCompleted() const { return m_gameTarget != nullptr && m_gameTarget->m_isTargetCompleted; }
+
+bool BubbleGame::IsCollectTarget() const {
+    return m_gameTarget != nullptr && m_gameTarget->m_targetType == BubbleGameTargetType::Collect;
+}
+
+const BubbleDef* BubbleGame::GetTargetBubbleDef() const {
+    return m_gameTarget != nullptr && m_gameTarget->m_targetBubbleDef.has_value() ? &*m_gameTarget->m_targetBubbleDef
+                                                                                  : nullptr;
+}
+
+void BubbleGame::CheckTargetCompleted() { m_gameTarget->CheckTargetCompleted(); }
+
+void BubbleGame::TriggerTargetChanged() { m_gameTarget->TriggerTargetChanged(); }
+
+bool BubbleGame::CollectDroppedBubble(OnBoardBubble& bubble) {
+    return m_boosterManager != nullptr && m_boosterManager->CollectBubble(bubble);
+}
+
+void BubbleGame::UpdateComboRewardBooster(bool grow) {
+    if (m_boosterManager != nullptr) m_boosterManager->UpdateComboRewardBooster(grow);
+}
+
+void BubbleGame::CollectOnBoardBubble(const BubbleDef& def) {
+    if (m_inGameCollectionStatistic != nullptr) m_inGameCollectionStatistic->CollectOnBoardBubble(def);
+}
+
+void BubbleGame::CollectAttachedBubble(OnBoardBubble& bubble) {
+    if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->CollectAttachedBubble(bubble);
+}
+
+void BubbleGame::RemoveAttachedBubble(OnBoardBubble& bubble) {
+    if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->RemoveAttachedBubble(bubble);
+}
+
+void BubbleGame::ResetAttachedBubbles() {
+    if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->ResetState();
+}
 
 }  // namespace Morvu::BubbleGameNS

@@ -4,6 +4,7 @@
 
 #include "board/BubbleGameContext.h"
 #include "board/GameModeContext.h"
+#include "board/IBubbleLevel.h"
 #include "board/IStageHost.h"
 #include "core/GameSceneObject.h"
 #include "engine/core/Event.h"
@@ -30,14 +31,16 @@ class RescuedBirdManager;
 class SaveAliceManager;
 struct PlayerBubbleInfo;
 class BubbleSystem;
+class BubbleMovement;
 class BubbleTurret;
+class CollectAttachedBubbleController;
 class Stage;
 
 /// The level controller: one per game scene. Sets the scene up once for a game mode (layout, physics
 /// scene, stage), starts a level from its start parameters, switches between the Classic and the rescue
 /// mode, resets the scene between plays, drives the per-frame tick and the rescue time-out, and starts and
 /// stops the scene. Owns the level context and the mode context.
-class BubbleGame : public GameSceneObject, public IStageHost {
+class BubbleGame : public GameSceneObject, public IBubbleLevel, public IStageHost {
 public:
     class BubbleGameTarget;
 
@@ -99,9 +102,33 @@ public:
     /// The shot's flight has ended.
     void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: checks the goal.
-    virtual void OnRoundCompleted();
+    void OnRoundCompleted() override;
     /// The lose sequence; `isOutOfBubble` false when the time ran out.
     virtual Engine::Routine LoseCo(bool isOutOfBubble);
+
+    // The level as the board sees it.
+    Board* GetBoard() const override { return m_board(); }
+    BoardManager* GetBoardManager() const override { return m_boardManager; }
+    BubbleSystem* GetBubbleSystem() const override { return m_bubbleSystem; }
+    BubbleGameContext* GetGameContext() const override { return m_gameContext.get(); }
+    const Stage* GetStage() const override { return m_stage; }
+    void StartShotFlight(PlayerBubbleInfo& playerBubble, Engine::Vector2 direction) override;
+    ShootBubbleQueue* GetShootBubbleQueue() const override;
+    int GetShotCount() const override;
+    void TickTurret() override;
+    void OnBoardColorChanged() override;
+    void ChangeShotSupply(bool add) override;
+    bool IsTargetCompleted() const override;
+    bool IsCollectTarget() const override;
+    const BubbleDef* GetTargetBubbleDef() const override;
+    void CheckTargetCompleted() override;
+    void TriggerTargetChanged() override;
+    bool CollectDroppedBubble(OnBoardBubble& bubble) override;
+    void UpdateComboRewardBooster(bool grow) override;
+    void CollectOnBoardBubble(const BubbleDef& def) override;
+    void CollectAttachedBubble(OnBoardBubble& bubble) override;
+    void RemoveAttachedBubble(OnBoardBubble& bubble) override;
+    void ResetAttachedBubbles() override;
 
     // What the stage reads of the scene.
     Board* StageBoard() const override { return m_board(); }
@@ -125,6 +152,9 @@ public:
     std::unique_ptr<BubbleGameContext> m_gameContext;
     std::unique_ptr<BubbleGameTarget> m_gameTarget;
     BoosterManager* m_boosterManager = nullptr;
+    /// The shot's flight.
+    BubbleMovement* m_bubbleMovement = nullptr;
+    CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     Engine::GameObject* m_comboView = nullptr;
     std::unique_ptr<InGameCollectionStatistic> m_inGameCollectionStatistic;
     Engine::Event<> m_onGameResetEvent;

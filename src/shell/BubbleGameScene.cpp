@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "play/BubbleGame.h"
+#include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "play/MainCharacter.h"
@@ -66,7 +67,6 @@ void BuildGameScene(Engine::Scene&) {
     presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
     bubbleSystem->m_presentation = presentation;
     bubbleSystem->m_rootTransform = &GameObject::Create("Root", &systemObject->transform())->transform();
-    bubbleSystem->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
     bubbleSystem->m_bubbleDropManager = GameObject::Create("BubbleDropManager", parent)->AddComponent<BubbleDropManager>();
 
     auto* factory = GameObject::Create("BubbleFactory", parent)->AddComponent<BubbleFactory>();
@@ -98,6 +98,8 @@ void BuildGameScene(Engine::Scene&) {
     game->m_bubbleSystem = bubbleSystem;
     game->m_hud = hud;
     game->m_turret = turret;
+    game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
+    game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
     game->m_scene = levelScene;
 }
 }  // namespace

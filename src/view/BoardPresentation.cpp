@@ -1,5 +1,8 @@
 #include "view/BoardPresentation.h"
 
+#include "play/BubbleGame.h"
+#include "view/BubbleFactory.h"
+#include "view/BubbleHud.h"
 #include "view/BubbleScoreEffectManager.h"
 #include "view/BubbleSpringPointForce.h"
 #include "view/EffectManager.h"
@@ -91,6 +94,15 @@ void BoardPresentation::AddCircleForce(Engine::Vector3 position, float strength)
 
 void BoardPresentation::AddAbsortForce(Engine::Vector3 position) {
     if (m_bubbleSpringPointForce != nullptr) m_bubbleSpringPointForce->AddAbsortForce(position);
+}
+
+void BoardPresentation::RecycleBubbleView(BubbleView* view) {
+    if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(view);
+}
+
+Engine::Bounds BoardPresentation::GetTopBarBounds() const {
+    const BubbleGame* game = BubbleGame::Instance();
+    return game != nullptr && game->m_hud != nullptr ? game->m_hud->GetTopbarBounds() : Engine::Bounds{};
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -36,6 +36,9 @@ public:
     void AddCircleForce(Engine::Vector3 position, float strength) override;
     void AddAbsortForce(Engine::Vector3 position) override;
 
+    Engine::Bounds GetTopBarBounds() const override;
+    void RecycleBubbleView(BubbleView* view) override;
+
     EffectManager* m_effectManager = nullptr;
     BubbleSpringPointForce* m_bubbleSpringPointForce = nullptr;
 };

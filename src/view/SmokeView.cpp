@@ -6,7 +6,7 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "play/BubbleGame.h"
+#include "board/IBubbleLevel.h"
 #include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
@@ -43,7 +43,7 @@ void SmokeView::OnCloned(const Engine::CloneMap& map) {
 void SmokeView::OnDestroy() { KillTweens(); }
 
 void SmokeView::GetValidPoints(Vector2Int point, std::vector<Vector2Int>& points) const {
-    const Board* board = m_bubbleGame != nullptr ? m_bubbleGame->m_board() : nullptr;
+    const Board* board = m_bubbleGame != nullptr ? m_bubbleGame->GetBoard() : nullptr;
     for (const Vector2Int offset : HexGrid::GetRange2_OffsetPoints(point.y)) {
         if (offset == Vector2Int{0, 0}) continue;
         const Vector2Int p = point + offset;
@@ -53,7 +53,7 @@ void SmokeView::GetValidPoints(Vector2Int point, std::vector<Vector2Int>& points
     }
 }
 
-void SmokeView::Init(BubbleGame* bubbleGame, Vector2Int point) {
+void SmokeView::Init(IBubbleLevel* bubbleGame, Vector2Int point) {
     m_bubbleGame = bubbleGame;
     if (m_material == nullptr) {
         m_material = std::make_unique<Material>();
@@ -66,7 +66,7 @@ void SmokeView::Init(BubbleGame* bubbleGame, Vector2Int point) {
     if (m_gridPoint == point && !m_points.empty() && points == m_points) return;
     m_gridPoint = point;
     m_points = std::move(points);
-    const Board* board = bubbleGame != nullptr ? bubbleGame->m_board() : nullptr;
+    const Board* board = bubbleGame != nullptr ? bubbleGame->GetBoard() : nullptr;
     m_startBoardPosition = board != nullptr ? board->OffsetPointToBoardPosition(point).xy() : Engine::Vector2{};
     for (size_t i = 0; i < m_points.size(); ++i) {
         if (i == m_contexts.size()) {

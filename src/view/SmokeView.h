@@ -12,7 +12,7 @@ class SpriteRenderer;
 
 namespace Morvu::BubbleGameNS {
 
-class BubbleGame;
+class IBubbleLevel;
 
 /// The cloud of one smoke bubble: one piece per cell within two cells of it (inside the board's rows and
 /// below its top). Open, every piece covers its cell; closed, the pieces gather at the smoke bubble, faded
@@ -54,7 +54,7 @@ public:
 
     /// Lays the cloud out for the smoke bubble at `point`; a view that already covers the same cells keeps its
     /// pieces.
-    void Init(BubbleGame* bubbleGame, Engine::Vector2Int point);
+    void Init(IBubbleLevel* bubbleGame, Engine::Vector2Int point);
     void Show(bool instant);
     void Hide(bool instant);
     void ResetState();
@@ -68,7 +68,7 @@ public:
     Engine::Vector2 m_startBoardPosition;
     std::vector<Context> m_contexts;
     Engine::Transform* m_transform = nullptr;
-    BubbleGame* m_bubbleGame = nullptr;
+    IBubbleLevel* m_bubbleGame = nullptr;
     Engine::Color m_materialTemplate = Engine::Color::White();
     std::unique_ptr<Material> m_material;
     std::vector<Engine::Vector2Int> m_points;

@@ -7,6 +7,7 @@ namespace Morvu::BubbleGameNS {
 /// The view of a wheel: its body turns while the ring of bubbles around it moves on by one cell.
 class WheelBubbleView : public BubbleView {
 public:
+    Engine::Transform* AnimatedPart() override { return m_bodyTransform; }
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Wheel; }
     /// The body stands straight again as well.
     void ResetState() override;

@@ -352,7 +352,7 @@ TEST_F(BoardManagerTest, DestroyingAViewHandsEveryAttachmentBack) {
     CuttleFishView* cuttleFish = bubble->cuttleFishState->cuttleFishView;
     auto* item = Engine::GameObject::Create("Item", &view->transform())->AddComponent<AttachedBubbleView>();
     bubble->attachedBubbleView = item;
-    bubbleSystem->m_collectAttachedBubbleController->m_attachedBubbleViewList.push_back(item);
+    game->m_collectAttachedBubbleController->m_attachedBubbleViewList.push_back(item);
 
     manager->DestroyBubbleView(*bubble);
     EXPECT_EQ(bubble->bubbleView, nullptr);
@@ -370,10 +370,10 @@ TEST_F(BoardManagerTest, DestroyingAViewHandsEveryAttachmentBack) {
     EXPECT_EQ(factory->m_cuttleFishViewPool.size(), 1u);
     EXPECT_FALSE(cuttleFish->gameObject()->activeSelf());
     EXPECT_EQ(bubble->attachedBubbleView, nullptr);
-    EXPECT_TRUE(bubbleSystem->m_collectAttachedBubbleController->m_attachedBubbleViewList.empty());
+    EXPECT_TRUE(game->m_collectAttachedBubbleController->m_attachedBubbleViewList.empty());
     EXPECT_EQ(bubble->bubbleColliderHolder, nullptr);
     EXPECT_FALSE(bubble->isOnBoard());
-    EXPECT_EQ(bubbleSystem->m_collectAttachedBubbleController->m_collectItemCount, 0);
+    EXPECT_EQ(game->m_collectAttachedBubbleController->m_collectItemCount, 0);
 }
 
 TEST_F(BoardManagerTest, DestroyingTheViewOfADetachedBubbleDoesNotDetachItTwice) {

@@ -51,7 +51,7 @@ void ShotFixture::SetUp() {
     bubbleSystem->m_bubbleFinder = finder;
     presentation->m_effectManager = systemObject.AddComponent<EffectManager>();
     presentation->m_bubbleSpringPointForce = systemObject.AddComponent<BubbleSpringPointForce>();
-    bubbleSystem->m_bubbleMovement = systemObject.AddComponent<BubbleMovement>();
+    game->m_bubbleMovement = systemObject.AddComponent<BubbleMovement>();
 
     boosters = game->gameObject()->AddComponent<TestBoosterManager>();
     game->m_boosterManager = boosters;

@@ -115,6 +115,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
         std::unique_ptr<Component> cc = c->m_cloner(*c);
         cc->m_gameObject = copy.get();
         cc->m_cloner = c->m_cloner;
+        cc->m_classId = c->m_classId;
         map.Add(c.get(), cc.get());
         cloned.push_back(cc.get());
         copy->m_components.push_back(std::move(cc));

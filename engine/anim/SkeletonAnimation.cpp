@@ -72,6 +72,7 @@ bool SkeletonAnimation::IsCulled() const {
 
 void SkeletonAnimation::Draw(const RenderContext& ctx) {
     QuadBatch& batch = QuadBatch::Shared();
+    batch.Use(ctx, nullptr);
     const Affine2D toWorld = transform().localToWorld();
     Vector2 outline[Skeleton::kCirclePoints];
     for (int part = 0; part < m_skeleton->partCount(); ++part) {
@@ -92,7 +93,6 @@ void SkeletonAnimation::Draw(const RenderContext& ctx) {
             batch.Add(ctx, quad, colors);
         }
     }
-    batch.Flush(ctx, nullptr);
 }
 
 }  // namespace Engine

@@ -36,7 +36,8 @@ State g;
 bool EnsureRenderer() {
     if (g.renderer) return true;
     if (!g.headless) return false;
-    g.surface = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The layout of window surfaces, which SDL's blitters handle fastest.
+    g.surface = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!g.surface) {
         Log::Error(std::string("Cannot create the off-screen surface: ") + SDL_GetError());
         return false;

@@ -104,6 +104,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
     copy->m_transform.m_localPosition = original.m_transform.m_localPosition;
     copy->m_transform.m_localRotationZ = original.m_transform.m_localRotationZ;
     copy->m_transform.m_localScale = original.m_transform.m_localScale;
+    copy->m_transform.Touch();
     map.Add(&original, copy.get());
     map.Add(&original.m_transform, &copy->m_transform);
     for (const auto& c : original.m_components) {

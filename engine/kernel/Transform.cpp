@@ -117,8 +117,12 @@ Transform* Transform::root() {
 }
 
 Affine2D Transform::localToWorld() const {
+    const uint64_t stamp = hierarchyChangeStamp();
+    if (stamp == m_worldStamp) return m_world;
     Affine2D local = Affine2D::TRS(m_localPosition.xy(), m_localRotationZ, {m_localScale.x, m_localScale.y});
-    return m_parent ? m_parent->localToWorld() * local : local;
+    m_world = m_parent ? m_parent->localToWorld() * local : local;
+    m_worldStamp = stamp;
+    return m_world;
 }
 
 Vector3 Transform::position() const {

@@ -119,6 +119,9 @@ private:
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};
     uint64_t m_changeStamp = 0;
+    // The world placement as last worked out, and the hierarchy stamp it was worked out at.
+    mutable Affine2D m_world;
+    mutable uint64_t m_worldStamp = 0;
     int m_physicsCount = 0;
     int m_movedIndex = -1;  // place in the moved list, or -1
 };

@@ -55,8 +55,17 @@ void RunHooks() {
     SDL_SetRenderDrawColor(g.renderer, static_cast<Uint8>(g.clear.r * 255), static_cast<Uint8>(g.clear.g * 255),
                            static_cast<Uint8>(g.clear.b * 255), 255);
     SDL_RenderClear(g.renderer);
-    std::vector<Hook> hooks = g.hooks;  // a hook may add or remove hooks
-    for (auto& h : hooks) h.fn(g.renderer);
+    // A hook may add or remove hooks: the ones there when the frame began run, unless removed meanwhile.
+    static std::vector<ListenerId> ids;
+    ids.clear();
+    for (const Hook& h : g.hooks) ids.push_back(h.id);
+    for (ListenerId id : ids)
+        for (const Hook& h : g.hooks)
+            if (h.id == id) {
+                Display::DrawHook fn = h.fn;
+                fn(g.renderer);
+                break;
+            }
 }
 }  // namespace
 

@@ -177,15 +177,9 @@ SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source
     SDL_Surface* scaled = ScaledCopy(m_surface, piece, width, height);
     if (!scaled) return nullptr;
     Flip(scaled, flipX, flipY);
-    Tint(scaled, bytes);
-    // In the layout of window surfaces, which SDL blends into fastest.
-    SDL_Surface* ready = SDL_ConvertSurfaceFormat(scaled, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* texture = MakeTinted(renderer, scaled, tint);
     SDL_FreeSurface(scaled);
-    if (!ready) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, ready);
-    SDL_FreeSurface(ready);
     if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (m_sized.size() >= kSizedPerTexture) {
         auto oldest = std::min_element(m_sized.begin(), m_sized.end(),
                                        [](const Sized& a, const Sized& b) { return a.used < b.used; });
@@ -193,6 +187,21 @@ SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source
         m_sized.erase(oldest);
     }
     m_sized.push_back({source.x, source.y, source.w, source.h, width, height, flipX, flipY, key, texture, ++s_use});
+    return texture;
+}
+
+SDL_Texture* Texture::MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint) {
+    // In the layout of window surfaces, which SDL blends into fastest.
+    SDL_Surface* ready = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!ready) return nullptr;
+    const Uint8 bytes[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    Tint(ready, bytes);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(ready, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(ready);
+    if (!converted) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+    SDL_FreeSurface(converted);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 

@@ -43,6 +43,9 @@ public:
 
     /// Whether `renderer` is SDL's software renderer.
     static bool IsSoftware(SDL_Renderer* renderer);
+    /// A blending texture on `renderer` from an RGBA32 surface multiplied by `tint` as the renderer's colour
+    /// modulation would (the surface is left as it is); null when it cannot be made.
+    static SDL_Texture* MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint);
 
 private:
     struct Sized {

@@ -61,6 +61,7 @@ private:
         int horizontal = 0;
         float lineSpacing = 0.0f;
         std::shared_ptr<TextRaster> raster;
+        int fontGeneration = -1;
     };
     Cache m_cache;
 };

@@ -278,17 +278,21 @@ void PhysicsWorld::AddCollider(Collider2D* collider) {
     QueueCollider(collider);
 }
 
+template <typename T>
+void PhysicsWorld::TakeOutOf(std::vector<T*>& items, int index) {
+    if (index < 0) return;
+    T* last = items.back();
+    items[static_cast<size_t>(index)] = last;
+    last->m_link.index = index;
+    items.pop_back();
+}
+
 void PhysicsWorld::RemoveCollider(Collider2D* collider) {
     auto& link = collider->m_link;
     DestroyFixture(collider);
     Attach(collider, nullptr);
     if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
-    if (link.index >= 0) {
-        Collider2D* last = m_colliders.back();
-        m_colliders[static_cast<size_t>(link.index)] = last;
-        last->m_link.index = link.index;
-        m_colliders.pop_back();
-    }
+    TakeOutOf(m_colliders, link.index);
     collider->transform().AdjustPhysicsCount(-1);
     link = Collider2D::Link();
     // The box keeps its size until enough have gone that working it out again pays.
@@ -322,12 +326,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
     for (Collider2D* c : link.colliders) c->m_link.body = nullptr;
     if (link.pending >= 0) m_pendingBodies[static_cast<size_t>(link.pending)] = nullptr;
     if (link.massPending >= 0) m_pendingMass[static_cast<size_t>(link.massPending)] = nullptr;
-    if (link.index >= 0) {
-        Rigidbody2D* last = m_bodies.back();
-        m_bodies[static_cast<size_t>(link.index)] = last;
-        last->m_link.index = link.index;
-        m_bodies.pop_back();
-    }
+    TakeOutOf(m_bodies, link.index);
     body->transform().AdjustPhysicsCount(-1);
     body->m_link = Rigidbody2D::Link();
     // Colliders below it may now sit on a body further up.

@@ -97,6 +97,9 @@ private:
     /// Queues the colliders of this world on `object` and below it, marked for a rebuild (a body above them
     /// came or went).
     void QueueSubtreeColliders(const Transform& transform);
+    /// Takes the collider or body at `index` out of `items` by moving the last one into its place.
+    template <typename T>
+    static void TakeOutOf(std::vector<T*>& items, int index);
     /// Queues, in their worlds, the colliders and bodies on a moved transform and below it.
     static void QueueMovedSubtree(const Transform& transform);
     /// The box around every fixture, worked out again when many have gone since it was last.

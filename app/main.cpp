@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PanelShowcase.h"
+#include "data/StoreShowcase.h"
 #include "data/SettingsBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -20,6 +21,8 @@ void PrintUsage() {
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --panel-demo        show the confirm and no-connection popups\n"
+        "  --store-demo        buy coins from the desktop store and watch a rewarded video\n"
+        "  --play-video        with --store-demo: start the rewarded video at once\n"
         "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
         "  --help              show this text");
 }
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string dataDir;
     bool panelDemo = false;
+    bool storeDemo = false;
+    bool playVideo = false;
     bool languagePanel = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -58,6 +63,10 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--panel-demo") {
             panelDemo = true;
+        } else if (arg == "--store-demo") {
+            storeDemo = true;
+        } else if (arg == "--play-video") {
+            playVideo = true;
         } else if (arg == "--language-panel") {
             languagePanel = true;
         } else if (arg == "--headless") {
@@ -93,6 +102,7 @@ int main(int argc, char** argv) {
     RegisterScenes();
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
+    if (storeDemo) Morvu::StoreShowcase::Install(playVideo);
     if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
 
     int code = 0;

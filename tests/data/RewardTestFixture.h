@@ -10,6 +10,7 @@
 #include "data/ICoinFlyerReceiver.h"
 #include "data/Inventory.h"
 #include "data/Player.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
@@ -46,6 +47,7 @@ protected:
         DataTest::SetUp();
         UseResources({{"GameResources", kRewardResources}});
         Engine::Random::InitState(7);
+        Engine::LocalClock::Set(Engine::DateTime::FromLocal(2024, 5, 1, 12, 0, 0));
         player = Engine::GameObject::Create("Player")->AddComponent<Player>();
         camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
         camera->setOrthographicSize(9.6f);
@@ -55,7 +57,16 @@ protected:
     void TearDown() override {
         m_saves.Reset();
         Engine::Runtime::Shutdown();
+        Engine::LocalClock::UseSystemClock();
         DataTest::TearDown();
+    }
+
+    /// One frame of 1/60 s; the local clock moves with it.
+    static void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            Engine::LocalClock::Advance(Engine::Runtime::options().manualDelta);
+            Engine::Runtime::Frame();
+        }
     }
 
     Inventory& inventory() const { return *player->m_inventory; }

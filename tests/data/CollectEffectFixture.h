@@ -99,7 +99,7 @@ protected:
         effect.m_backgroundCanvasGroup = background->gameObject()->AddComponent<Engine::CanvasGroup>();
         m_content = UIBuilder::CreateRect("Content", &canvas->transform(), RectPlacement::Fill());
         auto* bar = UIBuilder::CreateImage("TopBar", &m_content->transform(),
-                                           {{0, 1}, {1, 1}, {0, -80}, {0, 160}, {0.5f, 0.5f}}, kBar);
+                                           {{0, 1}, {1, 1}, {0, 0}, {0, 160}, {0.5f, 1.0f}}, kBar);
         effect.m_topBarTransform = bar->rectTransform();
         Engine::Transform* barT = &bar->transform();
 

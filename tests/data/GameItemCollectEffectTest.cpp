@@ -310,7 +310,7 @@ TEST_F(GameItemCollectEffectTest, MidFlightTheIconsAreDrawnAboveTheDimmedScreen)
     GameItemCollectEffect* effect = OpenEffect();
     effect->Collect({Entry(Name::Coin, 30), Entry(Name::Bomb, 4), Entry(Name::UnlimitedLivesTime, 1, 60)}, nullptr,
                     1.0f, false, false);
-    Frame(60);
+    Frame(80);
     const std::string path = (std::filesystem::temp_directory_path() / "morvu_collect_effect.png").string();
     ::Testing::RenderedFrame frame(path);
     ASSERT_TRUE(frame.ok());

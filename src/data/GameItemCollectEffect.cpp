@@ -25,7 +25,6 @@
 
 namespace Morvu {
 namespace {
-constexpr float kBackgroundFadeSeconds = 0.25f;
 constexpr float kIconSettleSeconds = 0.5f;
 constexpr float kIconMoveSeconds = 0.5f;
 constexpr float kBeforeLightSeconds = 0.2f;
@@ -39,10 +38,7 @@ constexpr float kIconShrinkSeconds = 0.25f;
 constexpr float kEntryInterval = 0.25f;
 constexpr float kLightShrinkSeconds = 0.25f;
 constexpr float kBackgroundDimAlpha = 0.8f;
-constexpr float kAfterSaveSeconds = 0.2f;
-constexpr float kAfterSlideOutSeconds = 0.3f;
 constexpr float kCloseFadeSeconds = 0.15f;
-constexpr float kDestroyDelaySeconds = 0.5f;
 constexpr float kOfferFadeSeconds = 0.25f;
 constexpr float kSkipDelaySeconds = 1.0f;
 

@@ -13,11 +13,7 @@
 
 namespace Morvu {
 namespace {
-constexpr float kBackgroundFadeSeconds = 0.25f;
 constexpr float kItemInterval = 0.25f;
-constexpr float kAfterSaveSeconds = 0.2f;
-constexpr float kAfterSlideOutSeconds = 0.3f;
-constexpr float kDestroyDelaySeconds = 0.5f;
 }  // namespace
 
 void GameItemCollectEffect2::OnCloned(const Engine::CloneMap& map) {

@@ -53,6 +53,12 @@ public:
     /// The orthographic size at which the item layer has scale 1, times 2.
     static constexpr float kBoardSizeUnit = 10.24f;
     static constexpr int kItemLayerSortingOffset = 50;
+    static constexpr float kBackgroundFadeSeconds = 0.25f;
+    /// Pause after the save, and after the top bar has started to slide out.
+    static constexpr float kAfterSaveSeconds = 0.2f;
+    static constexpr float kAfterSlideOutSeconds = 0.3f;
+    /// The effect's object goes this long after it stopped showing.
+    static constexpr float kDestroyDelaySeconds = 0.5f;
 
     /// The canvas takes the reference resolution and the item layer the scale of the canvas camera.
     void SetupBoardSize();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Sha256.h"
 #include "engine/platform/SafeFile.h"
 
@@ -87,13 +88,13 @@ std::unique_ptr<LevelArchive> LevelArchive::Open(const std::string& path, std::s
 
 LevelArchiveRoot* LevelArchive::LoadRootObject(std::string& error) {
     if (m_root) return m_root.get();
-    Json components;
-    try {
-        components = Json::from_cbor(m_payload);
-    } catch (const nlohmann::json::exception& e) {
-        error = std::string("the archive content cannot be decoded: ") + e.what();
+    std::string why;
+    std::optional<Json> decoded = Engine::JsonRead::ParseCbor<Json>(m_payload, &why);
+    if (!decoded) {
+        error = "the archive content cannot be decoded: " + why;
         return nullptr;
     }
+    const Json components = std::move(*decoded);
     if (!components.is_object()) {
         error = "the archive holds no root object";
         return nullptr;

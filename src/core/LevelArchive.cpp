@@ -37,7 +37,10 @@ bool LevelArchive::IsUsableGroupName(const std::string& name) {
 
 std::string LevelArchive::Pack(const Json& components) {
     std::vector<uint8_t> cbor = Json::to_cbor(components);
-    std::string payload(cbor.begin(), cbor.end());
+    return Frame(std::string_view(reinterpret_cast<const char*>(cbor.data()), cbor.size()));
+}
+
+std::string LevelArchive::Frame(std::string_view payload) {
     Engine::Sha256::Digest digest = Engine::Sha256::Compute(payload);
     std::string out(kMagic);
     PutLittleEndian(out, kFormatVersion, 4);

@@ -9,7 +9,6 @@
 #include "core/LevelArchive.h"
 #include "core/LevelStatusSave.h"
 #include "engine/core/Log.h"
-#include "engine/core/Sha256.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -110,16 +109,7 @@ TEST_F(LoaderHardeningTest, StatusNumbersOutOfRangeAreLoggedAndKeepTheirDefaults
 }
 
 TEST_F(LoaderHardeningTest, AnArchiveWithDeepCborIsRefusedWithTheReason) {
-    const std::string payload = DeepCbor(50000);
-    std::string bytes(LevelArchive::kMagic);
-    const auto littleEndian = [&bytes](uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    littleEndian(LevelArchive::kFormatVersion, 4);
-    littleEndian(payload.size(), 8);
-    const Engine::Sha256::Digest digest = Engine::Sha256::Compute(payload);
-    bytes.append(reinterpret_cast<const char*>(digest.data()), digest.size());
-    bytes += payload;
+    const std::string bytes = LevelArchive::Frame(DeepCbor(50000));
     const std::string path = m_data.File("deep.bundle");
     TempFolder::WriteText(path, bytes);
 

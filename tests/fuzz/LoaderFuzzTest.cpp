@@ -27,7 +27,6 @@
 #include "data/Inventory.h"
 #include "data/RecordJson.h"
 #include "engine/core/JsonRead.h"
-#include "engine/core/Sha256.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Runtime.h"
@@ -104,6 +103,8 @@ struct Target {
     std::function<std::string(const std::string& input, TempFolder& data)> load;
 };
 
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 constexpr const char* kKeyValueOld = R"({"m_data":[{"key":"coins","i":250,"f":0,"s":"","l":0}],"m_version":3})";
 constexpr const char* kInventoryOld = R"({"isSetup":true,"dataList":[0,70,0,3,0,1],"timeList":[0,0,0,0,60,0]})";
 constexpr const char* kStatusOld =
@@ -119,29 +120,16 @@ constexpr const char* kManifest = R"({"groups":[{"name":"Main","folder":"main"},
 constexpr const char* kRescueLevel = R"({"bubbles":[{"pos":{"x":0,"y":0},"kindType":1,"color":1}],"ballCount":0,
     "scores":[10,20,30],"bubbleColors":[1],"timeInSeconds":60,"infinityAmmo":true})";
 
-/// An archive with an intact header around `payload`, so that the content decoder is reached.
-std::string Framed(const std::string& payload) {
-    std::string out(LevelArchive::kMagic);
-    const auto littleEndian = [&out](uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    littleEndian(LevelArchive::kFormatVersion, 4);
-    littleEndian(payload.size(), 8);
-    const Engine::Sha256::Digest digest = Engine::Sha256::Compute(payload);
-    out.append(reinterpret_cast<const char*>(digest.data()), digest.size());
-    return out + payload;
-}
-
 /// The mutated JSON as the archive's CBOR content; every other input also gets one byte of its CBOR changed,
 /// and text that is no JSON (or too deep for us to encode) goes in as the content's bytes unchanged.
 std::string ArchiveOf(const std::string& input) {
     auto components = Engine::JsonRead::Parse<Json>(input);
-    if (!components) return Framed(input);
+    if (!components) return LevelArchive::Frame(input);
     const std::vector<uint8_t> cbor = Json::to_cbor(*components);
     std::string payload(cbor.begin(), cbor.end());
     if (input.size() % 2 == 1 && !payload.empty())
         payload[(input.size() * 7919) % payload.size()] = static_cast<char>(input.size() & 0xFF);
-    return Framed(payload);
+    return LevelArchive::Frame(payload);
 }
 
 std::string ValidArchive() {

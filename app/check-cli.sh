@@ -21,7 +21,8 @@ png_size() {
 
 [ "$(run --help)" = 0 ] && grep -q "^Usage: morvu" "$tmp/out" || fail "--help"
 
-for bad in "--bogus" "--frames" "--frames abc" "--frames -1" "--screenshot" "--data-dir"; do
+for bad in "--bogus" "--frames" "--frames abc" "--frames -1" "--screenshot" "--data-dir" "--size" "--size 10x10" \
+           "--size 540" "--art-showcase" "--art-showcase shop"; do
     # shellcheck disable=SC2086
     code=$(run $bad)
     lines=$(wc -l <"$tmp/err")
@@ -36,6 +37,10 @@ done
 
 [ "$(SDL_VIDEODRIVER=offscreen run --frames 2 --screenshot "$tmp/window.png")" = 0 ] || fail "windowed screenshot run: $(cat "$tmp/err")"
 [ "$(png_size "$tmp/window.png")" = "540x960" ] || fail "windowed screenshot is not a 540x960 PNG"
+
+[ "$(SDL_VIDEODRIVER=offscreen run --headless --frames 1 --size 1080x1920 --art-showcase map --screenshot "$tmp/map.png")" = 0 ] \
+    || fail "art showcase run: $(cat "$tmp/err")"
+[ "$(png_size "$tmp/map.png")" = "1080x1920" ] || fail "art showcase screenshot is not a 1080x1920 PNG"
 
 [ "$(run --headless --frames 1 --screenshot "$tmp/missing/dir/shot.png")" = 1 ] || fail "unwritable screenshot reported as success"
 

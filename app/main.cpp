@@ -1,9 +1,13 @@
 // The game's executable: a window by default, or headless frames for checks and screenshots.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/PanelShowcase.h"
+#include "data/StoreShowcase.h"
+#include "data/SettingsBoot.h"
+#include "view/ArtShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
@@ -19,14 +23,21 @@ void PrintUsage() {
         "  --screenshot FILE   save the last frame as PNG\n"
         "  --data-dir DIR      keep the player's data in DIR\n"
         "  --panel-demo        show the confirm and no-connection popups\n"
+        "  --store-demo        buy coins from the desktop store and watch a rewarded video\n"
+        "  --play-video        with --store-demo: start the rewarded video at once\n"
+        "  --size WxH          draw at W by H pixels (default 540x960)\n"
+        "  --art-showcase PAGE show the game's art: board, panel or map\n"
+        "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
         "  --help              show this text");
 }
 
 // The boot scene: the first scene the game opens, whose objects live for the whole run.
 constexpr const char* kBootScene = "App";
 
+Morvu::SettingsBoot* g_settings = nullptr;
+
 void RegisterScenes() {
-    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) {});
+    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) { g_settings = Morvu::SettingsBoot::Install(); });
 }
 
 int Fail(const std::string& message) {
@@ -41,6 +52,11 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string dataDir;
     bool panelDemo = false;
+    bool storeDemo = false;
+    bool playVideo = false;
+    std::optional<Morvu::ArtShowcase::Page> showcase;
+    int width = 0, height = 0;
+    bool languagePanel = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -53,6 +69,27 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--panel-demo") {
             panelDemo = true;
+        } else if (arg == "--store-demo") {
+            storeDemo = true;
+        } else if (arg == "--play-video") {
+            playVideo = true;
+        } else if (arg == "--language-panel") {
+            languagePanel = true;
+        } else if (arg == "--art-showcase") {
+            std::string v;
+            if (!value(v)) return Fail("--art-showcase needs a page (board, panel or map)");
+            showcase = Morvu::ArtShowcase::Parse(v);
+            if (!showcase) return Fail("--art-showcase needs a page (board, panel or map), not '" + v + "'");
+        } else if (arg == "--size") {
+            std::string v;
+            if (!value(v)) return Fail("--size needs WIDTHxHEIGHT");
+            char* end = nullptr;
+            const long w = std::strtol(v.c_str(), &end, 10);
+            const long h = *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
+            if (*end != '\0' || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return Fail("--size needs WIDTHxHEIGHT between 64 and 8192, not '" + v + "'");
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--frames") {
@@ -78,6 +115,10 @@ int main(int argc, char** argv) {
     Engine::RuntimeOptions options;
     options.headless = headless;
     options.manualClock = headless;
+    if (width > 0) {
+        options.width = width;
+        options.height = height;
+    }
     if (!Engine::Runtime::Init(options)) {
         Engine::Log::Error("Cannot start the display");
         return 1;
@@ -86,6 +127,9 @@ int main(int argc, char** argv) {
     RegisterScenes();
     Engine::SceneManager::LoadSceneImmediate(kBootScene);
     if (panelDemo) Morvu::PanelShowcase::Install();
+    if (storeDemo) Morvu::StoreShowcase::Install(playVideo);
+    if (showcase) Morvu::ArtShowcase::Build(*showcase);
+    if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

@@ -24,7 +24,7 @@
 #include "engine/kernel/Scene.h"
 #include "engine/physics/Physics2D.h"
 #include "play/BubbleGame.h"
-#include "play/ShootBubbleQueue.h"
+#include "board/ShootBubbleQueue.h"
 #include "view/BubbleFactory.h"
 
 namespace {

@@ -30,12 +30,13 @@
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
-#include "play/ShootBubbleQueue.h"
-#include "play/Stage.h"
+#include "board/ShootBubbleQueue.h"
+#include "board/Stage.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleSpringPointForce.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
+#include "view/BoardPresentation.h"
 #include "view/EffectManager.h"
 #include "view/TopBarUI.h"
 
@@ -97,9 +98,11 @@ public:
         system = systemObject->AddComponent<BubbleSystem>();
         finder = systemObject->AddComponent<BubbleFinder>();
         system->m_bubbleFinder = finder;
-        system->m_effectManager = systemObject->AddComponent<EffectManager>();
-        system->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
-        system->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
+        auto* presentation = systemObject->AddComponent<BoardPresentation>();
+        presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
+        presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
+        system->m_presentation = presentation;
+        game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
         system->m_rootTransform = &systemObject->transform();
         game->m_bubbleSystem = system;
 

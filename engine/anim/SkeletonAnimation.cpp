@@ -5,7 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ArtCatalogue.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
@@ -22,6 +25,7 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     if (!data) data = std::make_shared<SkeletonData>();
     m_skeleton = std::make_unique<Skeleton>(data);
+    m_partSprites.clear();
     m_state = std::make_unique<SkeletonAnimationState>(std::move(data));
 }
 
@@ -70,6 +74,17 @@ bool SkeletonAnimation::IsCulled() const {
     return true;
 }
 
+const std::shared_ptr<Sprite>& SkeletonAnimation::PartSprite(int part) {
+    if (m_partSprites.size() != static_cast<size_t>(m_skeleton->partCount())) {
+        m_partSprites.assign(static_cast<size_t>(m_skeleton->partCount()), nullptr);
+        for (int i = 0; i < m_skeleton->partCount(); ++i) {
+            const std::string& image = m_skeleton->data().parts[static_cast<size_t>(i)].image;
+            if (!image.empty()) m_partSprites[static_cast<size_t>(i)] = ArtCatalogue::Shared().Get(image);
+        }
+    }
+    return m_partSprites[static_cast<size_t>(part)];
+}
+
 void SkeletonAnimation::Draw(const RenderContext& ctx) {
     QuadBatch& batch = QuadBatch::Shared();
     const Affine2D toWorld = transform().localToWorld();
@@ -79,6 +94,16 @@ void SkeletonAnimation::Draw(const RenderContext& ctx) {
         if (color.a <= 0.0f) continue;
         const Color colors[4] = {color, color, color, color};
         const int n = m_skeleton->PartOutline(part, toWorld, outline);
+        if (const std::shared_ptr<Sprite>& sprite = PartSprite(part); sprite && n == 4) {
+            // An art part: its image over the part's box, drawn on its own (the batch holds one texture).
+            batch.Flush(ctx, nullptr);
+            Texture* texture = sprite->texture();
+            const Rect src = sprite->rect();
+            const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+            batch.Add(ctx, outline, {src.x / w, (src.y + src.height) / h}, {(src.x + src.width) / w, src.y / h}, color);
+            batch.Flush(ctx, texture->Upload(ctx.renderer));
+            continue;
+        }
         if (n == 4) {
             batch.Add(ctx, outline, colors);
             continue;

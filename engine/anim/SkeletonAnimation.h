@@ -42,7 +42,11 @@ protected:
     Rect ComputeBounds() const override;
 
 private:
+    /// The art of a part with an image, looked up once.
+    const std::shared_ptr<Sprite>& PartSprite(int part);
+
     std::unique_ptr<Skeleton> m_skeleton;
+    std::vector<std::shared_ptr<Sprite>> m_partSprites;
     std::unique_ptr<SkeletonAnimationState> m_state;
 };
 

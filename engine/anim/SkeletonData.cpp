@@ -94,6 +94,7 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& json)
             }
             PuppetPart p;
             p.name = JsonField::String(entry, "name");
+            p.image = JsonField::String(entry, "image");
             p.shape = JsonField::String(entry, "shape") == "circle" ? PuppetShape::Circle : PuppetShape::Box;
             p.offset = JsonField::Vec2(entry, "offset", {0, 0});
             p.size = JsonField::Vec2(entry, "size", {1, 1});

@@ -51,6 +51,9 @@ struct PuppetPart {
     bool skinned = true;
     /// How much of the animation's motion this part follows (0 stays still, 1 follows fully).
     float motion = 1.0f;
+    /// The art drawn over a box part (a name in the art table), tinted by `color` and the skin; empty draws
+    /// the plain shape.
+    std::string image;
 };
 
 class SkeletonData {
@@ -69,7 +72,7 @@ public:
     /// Reads {"name", "defaultSkin", "animations": [{"name", "duration", "bob", "sway", "squash", "events":
     /// [{"name", "time", "int", "float", "string"}]}], "skins": [{"name", "tint": [r, g, b, a]}], "parts":
     /// [{"name", "shape": "box"|"circle", "offset": [x, y], "size": [w, h], "color": [r, g, b, a], "skinned",
-    /// "motion"}]}. An animation without a duration lasts until its last event. Malformed entries are logged
+    /// "motion", "image"}]}. An animation without a duration lasts until its last event. Malformed entries are logged
     /// and skipped; the result is never null.
     static std::shared_ptr<SkeletonData> FromJson(const nlohmann::json& json);
     /// Reads a skeleton file; a missing or unreadable file is logged and gives an empty skeleton.

@@ -110,6 +110,25 @@ SDL_Renderer* Display::renderer() {
 }
 SDL_Window* Display::window() { return g.window; }
 
+void Display::Resize(int width, int height) {
+    if (width < 1 || height < 1 || !g.initialised) return;
+    if (width == g.width && height == g.height) return;
+    g.width = width;
+    g.height = height;
+    if (g.window && g.renderer) {
+        SDL_RenderSetLogicalSize(g.renderer, width, height);
+        if (g.target) SDL_DestroyTexture(g.target);
+        g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    } else if (g.headless && g.renderer) {
+        // The software renderer draws into the surface it was made with: both are made again on next use.
+        SDL_DestroyRenderer(g.renderer);
+        SDL_FreeSurface(g.surface);
+        g.renderer = nullptr;
+        g.surface = nullptr;
+    }
+    s_onResize.Invoke(width, height);
+}
+
 ListenerId Display::AddDrawHook(int order, DrawHook hook) {
     ListenerId id = ++g.nextId;
     g.hooks.push_back({id, order, std::move(hook)});

@@ -22,6 +22,9 @@ public:
     static int width();
     static int height();
     static SDL_Renderer* renderer();
+    /// Gives the drawing surface a new size in pixels (the window was resized, or a test asks) and raises
+    /// s_onResize. Sizes below 1 are ignored.
+    static void Resize(int width, int height);
     static SDL_Window* window();
 
     /// Drawing callbacks, run in ascending `order` (world cameras first, overlay canvases after).

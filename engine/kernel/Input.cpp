@@ -8,7 +8,7 @@ Event<const InputEvent&> Input::s_onPointerEvent;
 Event<const InputEvent&> Input::s_onApplicationEvent;
 
 namespace {
-constexpr int kKeyCount = 10;
+constexpr int kKeyCount = static_cast<int>(KeyCode::M) + 1;
 struct State {
     bool down = false, held = false, up = false;
     Vector2 position{};

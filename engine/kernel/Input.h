@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-enum class KeyCode { None, Escape, Return, Space, Backspace, Left, Right, Up, Down, F1 };
+enum class KeyCode { None, Escape, Return, Space, Backspace, Left, Right, Up, Down, F1, M };
 
 enum class InputEventType {
     PointerDown, PointerUp, PointerMove,

@@ -41,6 +41,7 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_F1: return KeyCode::F1;
+        case SDLK_m: return KeyCode::M;
         default: return KeyCode::None;
     }
 }
@@ -71,6 +72,13 @@ void PollWindowEvents() {
                     case SDL_WINDOWEVENT_RESTORED: Input::Inject({InputEventType::Resume}); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: Input::Inject({InputEventType::FocusLost}); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: Input::Inject({InputEventType::FocusGained}); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        // Draw at the window's own pixel size, so art stays sharp at any window size.
+                        int w = 0, h = 0;
+                        if (SDL_Renderer* r = Display::renderer(); r && SDL_GetRendererOutputSize(r, &w, &h) == 0)
+                            Display::Resize(w, h);
+                        break;
+                    }
                     default: break;
                 }
                 break;

@@ -46,6 +46,14 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect pi
     return sprite;
 }
 
+void Sprite::Replace(std::shared_ptr<Texture> texture, Rect pixelRect, float pixelsPerUnit, float rasterScale) {
+    if (!texture) return;
+    m_texture = std::move(texture);
+    m_rect = pixelRect;
+    if (pixelsPerUnit > 0.0f) m_pixelsPerUnit = pixelsPerUnit;
+    if (rasterScale > 0.0f) m_rasterScale = rasterScale;
+}
+
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUnit) {
     auto texture = Texture::Load(path);
     if (!texture) return nullptr;

@@ -29,6 +29,14 @@ public:
     float pixelsPerUnit() const { return m_pixelsPerUnit; }
     /// Width and height in world units.
     Vector2 size() const { return {m_rect.width / m_pixelsPerUnit, m_rect.height / m_pixelsPerUnit}; }
+    /// Texture pixels per authored pixel: 1 for images drawn at their own size, the raster scale for vector art.
+    float rasterScale() const { return m_rasterScale; }
+    /// The rect's size in authored pixels (what a UI image at its native size covers at the reference resolution).
+    Vector2 nativeSize() const { return {m_rect.width / m_rasterScale, m_rect.height / m_rasterScale}; }
+    /// Puts a new image in place (vector art drawn again at another scale): the world size follows the new rect
+    /// and pixels per unit, so keeping both in one proportion keeps the sprite's size. Renderers holding the
+    /// sprite draw the new image from the next frame on.
+    void Replace(std::shared_ptr<Texture> texture, Rect pixelRect, float pixelsPerUnit, float rasterScale);
 
 private:
     Sprite() = default;
@@ -36,6 +44,7 @@ private:
     Rect m_rect;
     Vector2 m_pivot{0.5f, 0.5f};
     float m_pixelsPerUnit = 100.0f;
+    float m_rasterScale = 1.0f;
     std::string m_name;
 };
 

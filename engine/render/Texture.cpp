@@ -61,6 +61,23 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+    if (!surface) {
+        Log::Error("Cannot make a texture of " + name + ": no image");
+        return nullptr;
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) {
+            Log::Error("Cannot convert texture " + name + ": " + SDL_GetError());
+            return nullptr;
+        }
+        surface = rgba;
+    }
+    return std::shared_ptr<Texture>(new Texture(surface, std::move(name)));
+}
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, const std::function<Color(int, int)>& pixel) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                           SDL_PIXELFORMAT_RGBA32);

@@ -17,6 +17,9 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path);
     /// A texture drawn pixel by pixel (x right, y down from the top left).
     static std::shared_ptr<Texture> Create(int width, int height, const std::function<Color(int x, int y)>& pixel);
+    /// Takes over a surface (converted to RGBA when it is in another format); null, logged, when it is null or
+    /// cannot be converted. `name` is what path() reports. Not cached.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
     /// Forgets the cached loads (textures still in use stay alive).
     static void ClearCache();
 

@@ -31,7 +31,7 @@ float RadialStartDegrees(int origin) {
 
 void Image::SetNativeSize() {
     if (!m_sprite) return;
-    if (RectTransform* rt = rectTransform()) rt->SetSize(m_sprite->rect().size());
+    if (RectTransform* rt = rectTransform()) rt->SetSize(m_sprite->nativeSize());
 }
 
 void Image::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -14,52 +15,6 @@
 
 namespace Engine {
 namespace {
-
-void DecodeUtf8(const std::string& s, std::vector<uint32_t>& out) {
-    out.clear();
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = c & (0x3Fu >> extra);
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cc & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(valid ? cp : 0xFFFD);
-        i += valid ? static_cast<size_t>(extra) + 1 : 1;
-    }
-}
-
-void AppendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Characters after or before which a line may break without a space.
 bool IsCjk(uint32_t cp) {
@@ -69,7 +24,7 @@ bool IsCjk(uint32_t cp) {
 
 struct Run {
     std::string utf8;
-    Font::Face face;
+    Font::FaceId face;
     int width;
 };
 struct Line {
@@ -77,7 +32,7 @@ struct Line {
     int width = 0;
 };
 
-int RunWidth(Font::Face face, const std::string& utf8, int px) {
+int RunWidth(Font::FaceId face, const std::string& utf8, int px) {
     TTF_Font* font = Font::Get(face, px);
     if (!font) font = Font::Get(Font::Face::Primary, px);
     int w = 0, h = 0;
@@ -88,7 +43,7 @@ int RunWidth(Font::Face face, const std::string& utf8, int px) {
 Line MakeLine(const uint32_t* cps, size_t count, int px) {
     Line line;
     for (size_t i = 0; i < count; ++i) {
-        Font::Face face = Font::FaceFor(cps[i]);
+        Font::FaceId face = Font::FaceIdFor(cps[i]);
         if (line.runs.empty() || line.runs.back().face != face) line.runs.push_back({std::string(), face, 0});
         AppendUtf8(line.runs.back().utf8, cps[i]);
     }
@@ -164,7 +119,8 @@ struct Metrics {
 };
 
 bool GetMetrics(int px, float lineSpacing, Metrics& m) {
-    TTF_Font* primary = Font::Get(Font::Face::Primary, px);
+    TTF_Font* primary = Font::Get(Font::MetricsFace(), px);
+    if (!primary) primary = Font::Get(Font::Face::Primary, px);
     if (!primary) return false;
     m.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(primary) * lineSpacing)));
     m.fontHeight = TTF_FontHeight(primary);
@@ -247,7 +203,8 @@ void Text::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
     int generation = CanvasSystem::rendererGeneration();
     bool stale = !m_cache.texture || m_cache.generation != generation || m_cache.renderer != renderer ||
                  m_cache.text != m_text || m_cache.pixelSize != px || m_cache.wrapWidth != wrapWidth ||
-                 m_cache.horizontal != horizontal || m_cache.lineSpacing != m_lineSpacing;
+                 m_cache.horizontal != horizontal || m_cache.lineSpacing != m_lineSpacing ||
+                 m_cache.fontGeneration != Font::Generation();
     if (stale) {
         ReleaseTexture();
         Metrics m;
@@ -255,8 +212,8 @@ void Text::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
         SDL_Surface* surface = Rasterise(LayOut(m_text, px, wrapWidth), m, px, horizontal);
         if (!surface) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-        m_cache = {m_text, px, wrapWidth, horizontal, m_lineSpacing, texture, renderer, generation, surface->w,
-                   surface->h};
+        m_cache = {m_text,    px,         wrapWidth, horizontal, m_lineSpacing,      texture,
+                   renderer,  generation, surface->w, surface->h, Font::Generation()};
         SDL_FreeSurface(surface);
         if (!texture) return;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -60,6 +60,7 @@ private:
         int generation = -1;
         int width = 0;
         int height = 0;
+        int fontGeneration = -1;
     };
     Cache m_cache;
 };

@@ -9,9 +9,9 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/tween/Tweens.h"
-#include "play/BubbleGameContext.h"
-#include "view/BubbleSpringPointForce.h"
-#include "view/BubbleView.h"
+#include "board/BubbleGameContext.h"
+#include "board/IBoardPresentation.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -76,8 +76,7 @@ Engine::Routine BubbleSystem::AbsorbBoardModifier::StartCo(std::shared_ptr<Board
 
     co_await Engine::NextFrame();
     if (system.m_soundController != nullptr) system.m_soundController->PlayAbsort();
-    if (system.m_bubbleSpringPointForce != nullptr)
-        system.m_bubbleSpringPointForce->AddAbsortForce(system.ViewWorldPosition(*sourceBubble));
+    system.presentation().AddAbsortForce(system.ViewWorldPosition(*sourceBubble));
     while (Engine::Tweens::IsTweening(&shotTransform)) {
         if (Engine::Transform* hole = holeViewTransform()) {
             const Vector3 holePosition = Flat(hole->localPosition());

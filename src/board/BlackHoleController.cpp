@@ -4,16 +4,16 @@
 #include "core/ListPool.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "view/BlackHoleBubbleView.h"
+#include "board/BubbleView.h"
+#include "engine/kernel/Transform.h"
 
 namespace Morvu::BubbleGameNS {
 
 namespace {
 
-/// The main renderer of the bubble's black-hole view, or null.
-Engine::SpriteRenderer* HoleRenderer(const OnBoardBubble& bubble) {
-    auto* view = dynamic_cast<BlackHoleBubbleView*>(bubble.bubbleView);
-    return view != nullptr ? view->m_renderer : nullptr;
+/// The picture of the bubble's black-hole view, or null.
+Engine::Transform* HolePicture(const OnBoardBubble& bubble) {
+    return bubble.bubbleView != nullptr ? bubble.bubbleView->AnimatedPart() : nullptr;
 }
 
 }  // namespace
@@ -25,26 +25,24 @@ void BubbleSystem::BlackHoleController::ChangeBubbleState(std::vector<OnBoardBub
 Engine::Routine BubbleSystem::BlackHoleController::SwitchStateCo(std::vector<OnBoardBubble*>* bubbles) {
     for (OnBoardBubble* bubble : *bubbles) {
         if (bubble == nullptr || bubble->isMarkedTobeRemoved) continue;
-        if (dynamic_cast<BlackHoleBubbleView*>(bubble->bubbleView) == nullptr) continue;
-        if (Engine::SpriteRenderer* renderer = HoleRenderer(*bubble))
-            Engine::Tweens::Scale(renderer->transform(), kShrunkScale, kShrinkDuration);
+        if (Engine::Transform* picture = HolePicture(*bubble)) Engine::Tweens::Scale(*picture, kShrunkScale, kShrinkDuration);
         bubble->def.blackHoleCloseState = !bubble->def.blackHoleCloseState;
     }
     co_await Engine::WaitForSeconds(kSwitchDelay);
     for (OnBoardBubble* bubble : *bubbles) {
         if (bubble == nullptr) continue;
-        auto* view = dynamic_cast<BlackHoleBubbleView*>(bubble->bubbleView);
+        BubbleView* view = bubble->bubbleView;
         if (view == nullptr) continue;
-        Engine::SpriteRenderer* renderer = view->m_renderer;
+        Engine::Transform* picture = view->AnimatedPart();
         if (bubble->isMarkedTobeRemoved) {
-            if (renderer != nullptr) {
-                Engine::Tweens::Kill(&renderer->transform());
-                renderer->transform().setLocalScale({1, 1, 1});
+            if (picture != nullptr) {
+                Engine::Tweens::Kill(picture);
+                picture->setLocalScale({1, 1, 1});
             }
             continue;
         }
         view->Construct();
-        if (renderer != nullptr) Engine::Tweens::Scale(renderer->transform(), 1.0f, kGrowDuration);
+        if (picture != nullptr) Engine::Tweens::Scale(*picture, 1.0f, kGrowDuration);
     }
     ListPool<OnBoardBubble*>::Release(bubbles);
 }

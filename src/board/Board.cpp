@@ -1,5 +1,7 @@
 #include "board/Board.h"
 
+#include "board/IBubbleLevel.h"
+
 #include <algorithm>
 
 #include "core/GameUtility.h"
@@ -7,7 +9,6 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "play/BubbleGame.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -37,7 +38,7 @@ Board::~Board() {
 }
 
 void Board::Start() {
-    if (BubbleGame* game = BubbleGame::Instance()) m_bubbleSystem = game->m_bubbleSystem;
+    if (IBubbleLevel* level = IBubbleLevel::Current()) m_bubbleSystem = level->GetBubbleSystem();
     if (m_boardTransform != nullptr) m_rootRigidbody = m_boardTransform->gameObject()->GetComponent<Engine::Rigidbody2D>();
 }
 

@@ -12,6 +12,7 @@
 #include "board/BubbleSmokeController.h"
 #include "board/BubbleWingController.h"
 #include "board/DirectionalLaserController.h"
+#include "board/IBubbleLevel.h"
 #include "board/ObjectLayer.h"
 #include "board/RandomizeLevel.h"
 #include "core/PseudoRandomData.h"
@@ -19,18 +20,15 @@
 #include "engine/core/Random.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleGameContext.h"
-#include "play/BubbleTurret.h"
-#include "play/CollectAttachedBubbleController.h"
-#include "play/ShootBubbleQueue.h"
-#include "play/Stage.h"
+#include "board/BubbleGameContext.h"
+#include "board/ShootBubbleQueue.h"
+#include "board/Stage.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleResource.h"
 #include "view/BubbleResourceExtensions.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleView.h"
-#include "view/CuttleFishViewState.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishViewState.h"
 #include "view/TimboView.h"
 
 namespace Morvu::BubbleGameNS {
@@ -54,7 +52,7 @@ BoardManager::BoardManager() = default;
 BoardManager::~BoardManager() = default;
 
 void BoardManager::Start() {
-    m_bubbleGame = BubbleGame::Instance();
+    m_bubbleGame = IBubbleLevel::Current();
     m_bubbleFactory = BubbleFactory::Instance();
     if (BubbleSystem* system = bubbleSystem()) {
         m_smokeController = system->GetBubbleController<BubbleSystem::BubbleSmokeController>();
@@ -62,7 +60,7 @@ void BoardManager::Start() {
     }
 }
 
-BubbleSystem* BoardManager::bubbleSystem() const { return m_bubbleGame != nullptr ? m_bubbleGame->m_bubbleSystem : nullptr; }
+BubbleSystem* BoardManager::bubbleSystem() const { return m_bubbleGame != nullptr ? m_bubbleGame->GetBubbleSystem() : nullptr; }
 
 template <typename Visit>
 void BoardManager::ForEachInRow(int32_t row, Visit visit) const {
@@ -106,7 +104,7 @@ Engine::Routine BoardManager::LoadLevelAsync(const BubbleLevelDef& levelDef, Sho
     co_await Engine::NextFrame();
     BubbleSystem* system = bubbleSystem();
     if (system != nullptr && system->m_bubbleFinder != nullptr) {
-        const int32_t seed = m_bubbleGame->m_gameContext != nullptr ? m_bubbleGame->m_gameContext->levelSeed : 0;
+        const int32_t seed = m_bubbleGame->GetGameContext() != nullptr ? m_bubbleGame->GetGameContext()->levelSeed : 0;
         RandomizeLevel randomizeLevel;
         co_await randomizeLevel.RandomizeCo(*m_board, shootBubbleQueue, seed, *system->m_bubbleFinder);
     } else {
@@ -286,8 +284,7 @@ void BoardManager::DestroyBubbleView(OnBoardBubble& bubble) {
         m_bubbleFactory->RecycleBubbleCollider(std::move(bubble.bubbleColliderHolder));
     if (bubble.attachedBubbleView != nullptr) {
         BubbleSystem* system = bubbleSystem();
-        if (system != nullptr && system->m_collectAttachedBubbleController != nullptr)
-            system->m_collectAttachedBubbleController->RemoveAttachedBubble(bubble);
+        if (m_bubbleGame != nullptr) m_bubbleGame->RemoveAttachedBubble(bubble);
     }
     if (bubble.bubbleBug != nullptr) {
         if (BubbleSystem* system = bubbleSystem()) system->RemoveBug(bubble);
@@ -352,7 +349,7 @@ int BoardManager::GetTargetBubbleLayer(const OnBoardBubble& bubble) const {
 int32_t BoardManager::GetVisibleTopRow(bool worldTopOrUnderTopBar, int offset) const {
     float y = 0.0f;
     if (worldTopOrUnderTopBar) {
-        const Stage* stage = m_bubbleGame != nullptr ? m_bubbleGame->m_stage : nullptr;
+        const Stage* stage = m_bubbleGame != nullptr ? m_bubbleGame->GetStage() : nullptr;
         if (stage != nullptr) y = stage->m_boardWorldBounds.center.y + stage->m_boardWorldBounds.extents.y;
     } else if (m_boardScroller != nullptr) {
         y = m_boardScroller->m_topRowTargetPositionY;
@@ -611,9 +608,8 @@ private:
 
 void BoardManager::LoadLevel_RandomGenerate(const BubbleLevelDef*, ShootBubbleQueue* shootBubbleQueue) {
     m_board->ReleaseRemovedBubbles();
-    ShootBubbleQueue* queue = m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr &&
-                                      m_bubbleGame->m_turret->m_shootBubbleQueue != nullptr
-                                  ? m_bubbleGame->m_turret->m_shootBubbleQueue
+    ShootBubbleQueue* queue = m_bubbleGame != nullptr && m_bubbleGame->GetShootBubbleQueue() != nullptr
+                                  ? m_bubbleGame->GetShootBubbleQueue()
                                   : shootBubbleQueue;
     PseudoRandomData<int> picker;
     for (const GenerateWeight& entry : kGenerateWeights) picker.AddNumber(static_cast<int>(entry.op), entry.weight);

@@ -19,7 +19,7 @@ namespace Morvu::BubbleGameNS {
 
 class BoardScroller;
 class BubbleFactory;
-class BubbleGame;
+class IBubbleLevel;
 class BubbleLevelDef;
 class BubbleSpring;
 class BubbleView;
@@ -103,7 +103,7 @@ public:
 
     Board* m_board = nullptr;
     BoardScroller* m_boardScroller = nullptr;
-    BubbleGame* m_bubbleGame = nullptr;
+    IBubbleLevel* m_bubbleGame = nullptr;
     /// The board's top row right after the level was built: the roof row.
     int32_t m_levelStartTopRow = Board::kInvalidRowY;
     BubbleFactory* m_bubbleFactory = nullptr;

@@ -3,12 +3,11 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/physics/Physics2D.h"
-#include "shell/BubbleSceneManager.h"
 
 namespace Morvu::BubbleGameNS {
 
 BoardPhysicsScene* BoardPhysicsScene::Instance() {
-    return dynamic_cast<BoardPhysicsScene*>(BubbleSceneManager::boardPhysicsScene);
+    return dynamic_cast<BoardPhysicsScene*>(s_sceneObject);
 }
 
 void BoardPhysicsScene::RegisterScene() {
@@ -22,12 +21,12 @@ void BoardPhysicsScene::RegisterScene() {
 }
 
 void BoardPhysicsScene::Awake() {
-    BubbleSceneManager::boardPhysicsScene = this;
+    s_sceneObject = this;
     physicsScene = Engine::Physics2D::GetPhysicsScene(gameObject()->scene());
 }
 
 void BoardPhysicsScene::OnDestroy() {
-    if (BubbleSceneManager::boardPhysicsScene == this) BubbleSceneManager::boardPhysicsScene = nullptr;
+    if (s_sceneObject == this) s_sceneObject = nullptr;
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -13,6 +13,8 @@ public:
 
     /// The registered one, or null.
     static BoardPhysicsScene* Instance();
+    /// The component of the "BoardPhysics" scene while it exists; set and cleared by that component.
+    static inline Engine::Component* s_sceneObject = nullptr;
     /// Registers the "BoardPhysics" scene (its own physics world, this component with the board and
     /// wall parents) so that it can be loaded by name.
     static void RegisterScene();

@@ -5,19 +5,19 @@
 
 #include "board/Board.h"
 #include "board/BoardManager.h"
+#include "board/IBoardPresentation.h"
+#include "board/IBubbleLevel.h"
 #include "core/GameUtility.h"
 #include "data/GameDataConfig.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/Transform.h"
-#include "play/BubbleGame.h"
-#include "play/Stage.h"
-#include "view/BubbleHud.h"
+#include "board/Stage.h"
 
 namespace Morvu::BubbleGameNS {
 
 void BoardScroller::Start() {
-    m_bubbleGame = BubbleGame::Instance();
-    if (m_bubbleGame != nullptr) m_board = m_bubbleGame->m_board();
+    m_bubbleGame = IBubbleLevel::Current();
+    if (m_bubbleGame != nullptr) m_board = m_bubbleGame->GetBoard();
     if (m_board != nullptr) m_boardTransform = m_board->m_boardTransform;
 }
 
@@ -31,12 +31,12 @@ void BoardScroller::Setup() {
             if (entry != list.end()) rows = static_cast<float>(entry->height);
         }
     }
-    const Stage* stage = m_bubbleGame != nullptr ? m_bubbleGame->m_stage : nullptr;
+    const Stage* stage = m_bubbleGame != nullptr ? m_bubbleGame->GetStage() : nullptr;
     m_zeroRowWorldPositionY = stage != nullptr ? stage->m_zeroRowWorldPositionY : 0.0f;
     const float rowHeight = m_board != nullptr ? m_board->m_rowHeight : 0.0f;
     m_bottomRowTargetPositionY = m_zeroRowWorldPositionY + std::ceil(rows) * rowHeight;
-    const Engine::Bounds topBar =
-        m_bubbleGame != nullptr && m_bubbleGame->m_hud != nullptr ? m_bubbleGame->m_hud->GetTopbarBounds() : Engine::Bounds{};
+    const BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->GetBubbleSystem() : nullptr;
+    const Engine::Bounds topBar = system != nullptr ? system->presentation().GetTopBarBounds() : Engine::Bounds{};
     const float cellRadius = m_board != nullptr ? m_board->m_cellRadius : 0.0f;
     m_topRowTargetPositionY = topBar.center.y - topBar.extents.y - cellRadius - kTopBarGap;
 }
@@ -49,8 +49,8 @@ float BoardScroller::RowWorldY(int32_t row) const {
 int32_t BoardScroller::LowestRow() const {
     if (m_board == nullptr) return 0;
     if (m_board->m_bottomRowY != Board::kInvalidRowY) return m_board->m_bottomRowY;
-    const int32_t roof = m_bubbleGame != nullptr && m_bubbleGame->m_boardManager != nullptr
-                             ? m_bubbleGame->m_boardManager->m_levelStartTopRow
+    const int32_t roof = m_bubbleGame != nullptr && m_bubbleGame->GetBoardManager() != nullptr
+                             ? m_bubbleGame->GetBoardManager()->m_levelStartTopRow
                              : Board::kInvalidRowY;
     return roof != Board::kInvalidRowY ? roof : 0;
 }

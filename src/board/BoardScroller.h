@@ -8,7 +8,7 @@
 namespace Morvu::BubbleGameNS {
 
 class Board;
-class BubbleGame;
+class IBubbleLevel;
 
 /// Places the board at level start so that a board row sits on a screen row, and glides it so that its
 /// lowest row rests at the bottom-row target, or, for a short board, so that it hangs just below the top bar.
@@ -47,7 +47,7 @@ public:
     static float GlideDuration(float distance);
 
     Engine::Transform* m_boardTransform = nullptr;
-    BubbleGame* m_bubbleGame = nullptr;
+    IBubbleLevel* m_bubbleGame = nullptr;
     Board* m_board = nullptr;
     float m_zeroRowWorldPositionY = 0.0f;
     float m_bottomRowTargetPositionY = 0.0f;

@@ -3,8 +3,7 @@
 #include "board/BubbleDefExtension.h"
 #include "board/HexGridExtension.h"
 #include "board/OnBoardBubble.h"
-#include "view/BubbleSpringPointForce.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -15,10 +14,9 @@ Engine::Routine BubbleSystem::BombBoardModifier::StartCo(std::shared_ptr<BoardMo
     const bool fromBooster =
         sourceBubbleDef.has_value() && BubbleDefExtension::HasAnyTag(*sourceBubbleDef, BubbleTagDef::Tag::Booster);
     const Engine::Vector3 position = system.ViewWorldPosition(*sourceBubble);
-    if (system.m_bubbleSpringPointForce != nullptr)
-        system.m_bubbleSpringPointForce->AddCircleForce(position,
+    system.presentation().AddCircleForce(position,
                                                         fromBooster ? kBoosterPushStrength : kBoardPushStrength);
-    if (system.m_effectManager != nullptr) system.m_effectManager->PlayBombBurstWorld(position, fromBooster);
+    system.presentation().PlayBombBurstWorld(position, fromBooster);
     co_await Engine::NextFrame();
 
     const Engine::Vector2Int centre = HexGridExtension::OffsetPointToCubePoint(sourceBubble->pos());

@@ -8,10 +8,10 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "view/BubbleCollider.h"
-#include "view/BubbleColliderHolder.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleColliderHolder.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleSpriteRendererHolder.h"
+#include "board/BubbleSpriteRendererHolder.h"
 
 namespace Morvu::BubbleGameNS {
 

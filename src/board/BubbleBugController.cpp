@@ -15,7 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "view/BubbleBugView.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

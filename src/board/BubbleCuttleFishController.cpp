@@ -13,7 +13,7 @@
 #include "engine/kernel/GameObject.h"
 #include "view/BubbleResource.h"
 #include "view/CuttleFishEffect.h"
-#include "view/CuttleFishViewState.h"
+#include "board/CuttleFishViewState.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -1,11 +1,14 @@
 #include "board/BubbleDropManager.h"
 
+#include "board/BubbleGameContext.h"
+
 #include <algorithm>
 
 #include "board/Board.h"
 #include "board/BoardManager.h"
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSystem.h"
+#include "board/IBubbleLevel.h"
 #include "board/ObjectLayer.h"
 #include "board/OnBoardBubble.h"
 #include "engine/core/Random.h"
@@ -14,14 +17,11 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SortingGroup.h"
-#include "play/BoosterManager.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleGameTarget.h"
-#include "play/Stage.h"
-#include "view/BubbleCollider.h"
-#include "view/BubbleColliderHolder.h"
-#include "view/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/Stage.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleColliderHolder.h"
+#include "board/BubbleView.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -46,20 +46,19 @@ private:
 };
 
 void BubbleDropManager::Start() {
-    m_bubbleGame = BubbleGame::Instance();
-    if (m_bubbleGame != nullptr) m_boosterManager = m_bubbleGame->m_boosterManager;
+    m_bubbleGame = IBubbleLevel::Current();
 }
 
 BoardManager* BubbleDropManager::boardManager() const {
-    return m_bubbleGame != nullptr ? m_bubbleGame->m_boardManager : nullptr;
+    return m_bubbleGame != nullptr ? m_bubbleGame->GetBoardManager() : nullptr;
 }
 
 void BubbleDropManager::SetupFloor(Vector3 slot1Position) {
     if (m_floorCollider == nullptr) return;
-    const Board* board = m_bubbleGame != nullptr ? m_bubbleGame->m_board() : nullptr;
+    const Board* board = m_bubbleGame != nullptr ? m_bubbleGame->GetBoard() : nullptr;
     const float hexSize = board != nullptr ? board->m_cellSize : 0.0f;
     const float halfWidth =
-        m_bubbleGame != nullptr && m_bubbleGame->m_stage != nullptr ? m_bubbleGame->m_stage->m_worldBounds.extents.x : 0.0f;
+        m_bubbleGame != nullptr && m_bubbleGame->GetStage() != nullptr ? m_bubbleGame->GetStage()->m_worldBounds.extents.x : 0.0f;
     m_floorCollider->transform().setPosition(slot1Position + Vector3(0.0f, hexSize, 0.0f));
     m_floorCollider->setSize({kFloorWidthInHalfStages * halfWidth, kFloorHeight});
     m_floorCollider->setTrigger(true);
@@ -74,7 +73,7 @@ float BubbleDropManager::FloorTop() const {
 void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, int32_t combo,
                                         bool canbeCollectedByBooster, DropStartComplete onDropStartCompleteEvent) {
     if (bubbles.empty()) return;
-    BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->m_bubbleSystem : nullptr;
+    BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->GetBubbleSystem() : nullptr;
     for (size_t i = bubbles.size(); i-- > 0;) {
         OnBoardBubble* bubble = bubbles[i];
         if (bubble->isMarkedTobeRemoved || (system != nullptr && system->OnBubbleWillBeDrop(*bubble))) {
@@ -110,7 +109,7 @@ Engine::Routine BubbleDropManager::DropCo(std::vector<OnBoardBubble*> bubbles, D
 }
 
 void BubbleDropManager::DropSingleBubble(OnBoardBubble& bubble) {
-    BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->m_bubbleSystem : nullptr;
+    BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->GetBubbleSystem() : nullptr;
     if (system != nullptr && system->OnBubbleWillBeDrop(bubble)) return;
     boardManager()->RemoveBubbleFromBoard(bubble, true);
     if (bubble.bubbleView != nullptr) bubble.bubbleView->transform().SetParent(m_rootTransform, true);
@@ -118,7 +117,7 @@ void BubbleDropManager::DropSingleBubble(OnBoardBubble& bubble) {
 }
 
 void BubbleDropManager::DropBubble(OnBoardBubble& bubble) {
-    if (m_bubbleGame != nullptr && m_bubbleGame->m_gameContext->dontCollectDropBubble) {
+    if (m_bubbleGame != nullptr && m_bubbleGame->GetGameContext()->dontCollectDropBubble) {
         boardManager()->DestroyBubbleView(bubble);
         return;
     }
@@ -186,18 +185,14 @@ void BubbleDropManager::StripFallingView(OnBoardBubble& bubble) {
 }
 
 void BubbleDropManager::OnReachFloor(OnBoardBubble& bubble) {
-    BubbleSystem* system = m_bubbleGame->m_bubbleSystem;
+    BubbleSystem* system = m_bubbleGame->GetBubbleSystem();
     const Vector3 position = bubble.bubbleView->transform().position();
     if (system != nullptr) system->m_scoreController->AddScore(position, bubble.combo, true);
     m_droppingBubbles.erase(&bubble);
     StripFallingView(bubble);
-    const BubbleGame::BubbleGameTarget* target = m_bubbleGame->m_gameTarget.get();
-    const bool targetCompleted = target != nullptr && target->m_isTargetCompleted;
-    if (!targetCompleted && bubble.canBeCollectedByBooster && m_boosterManager != nullptr &&
-        m_boosterManager->CollectBubble(bubble))
+    if (!m_bubbleGame->IsTargetCompleted() && bubble.canBeCollectedByBooster && m_bubbleGame->CollectDroppedBubble(bubble))
         return;
-    if (system != nullptr && system->m_effectManager != nullptr)
-        system->m_effectManager->PlayBubbleDropBurstWorld(position, true);
+    system->presentation().PlayBubbleDropBurstWorld(position, true);
     boardManager()->DestroyBubbleView(bubble);
 }
 

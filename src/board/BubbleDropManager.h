@@ -17,8 +17,7 @@ class BoxCollider2D;
 namespace Morvu::BubbleGameNS {
 
 class BoardManager;
-class BoosterManager;
-class BubbleGame;
+class IBubbleLevel;
 class OnBoardBubble;
 
 /// Takes cut-off bubbles off the board and lets them fall row by row, from the bottom up, as physics bodies;
@@ -52,13 +51,12 @@ public:
     /// Removes every falling or waiting bubble with its view.
     void ResetState();
 
-    BubbleGame* m_bubbleGame = nullptr;
+    IBubbleLevel* m_bubbleGame = nullptr;
     /// Parent of falling views.
     Engine::Transform* m_rootTransform = nullptr;
     Engine::BoxCollider2D* m_floorCollider = nullptr;
     int32_t m_inDrapStartCount = 0;
     std::unordered_set<OnBoardBubble*> m_droppingBubbles;
-    BoosterManager* m_boosterManager = nullptr;
 
 protected:
     void Start() override;

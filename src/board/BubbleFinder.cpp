@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "board/BoardManager.h"
-#include "play/BubbleGame.h"
+#include "board/IBubbleLevel.h"
 
 namespace Morvu::BubbleGameNS {
 
 using Engine::Vector2Int;
 
 void BubbleFinder::Start() {
-    m_bubbleGame = BubbleGame::Instance();
+    m_bubbleGame = IBubbleLevel::Current();
     if (m_bubbleGame == nullptr) return;
-    m_boardManager = m_bubbleGame->m_boardManager;
-    m_board = m_bubbleGame->m_board();
+    m_boardManager = m_bubbleGame->GetBoardManager();
+    m_board = m_bubbleGame->GetBoard();
 }
 
 void BubbleFinder::FindMatchColor(OnBoardBubble& startBubble, std::vector<OnBoardBubble*>& matchList,

@@ -14,7 +14,7 @@
 namespace Morvu::BubbleGameNS {
 
 class BoardManager;
-class BubbleGame;
+class IBubbleLevel;
 
 /// Neighbour, same-colour flood-fill, roof-connectivity, wing-point and straight-line searches over the board.
 /// Searches stamp the records they visit instead of keeping visited sets and share one work queue, so they
@@ -89,7 +89,7 @@ public:
 
     int32_t m_flushVisitedId = 0;
     static inline BubbleQueue s_queue;
-    BubbleGame* m_bubbleGame = nullptr;
+    IBubbleLevel* m_bubbleGame = nullptr;
     /// Scratch set of the wing-point search, in first-found order; empty between calls.
     std::vector<Engine::Vector2Int> m_vector2IntSet;
     /// The board searched; taken from the level controller when the component starts.

@@ -8,9 +8,9 @@
 #include "board/BubbleLevelDef.h"
 #include "core/GameStartParam.h"
 #include "core/LevelName.h"
-#include "play/BubbleGameModeType.h"
-#include "play/BubbleGamePreBoosterType.h"
-#include "play/BubbleGameTargetType.h"
+#include "board/BubbleGameModeType.h"
+#include "board/BubbleGamePreBoosterType.h"
+#include "board/BubbleGameTargetType.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -1,7 +1,6 @@
 #include "board/BubbleScoreController.h"
 
-#include "view/BubbleScoreEffectManager.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -32,8 +31,7 @@ void BubbleSystem::BubbleScoreController::ResetState() {
     m_dirty = false;
     m_score = 0;
     m_bubbleSystem->OnScoreChange(0);
-    if (m_bubbleSystem->m_effectManager != nullptr)
-        m_bubbleSystem->m_effectManager->m_bubbleScoreEffectManager->ResetState();
+    m_bubbleSystem->presentation().ResetScoreEffects();
 }
 
 void BubbleSystem::BubbleScoreController::LateUpdate() {
@@ -43,8 +41,7 @@ void BubbleSystem::BubbleScoreController::LateUpdate() {
 }
 
 void BubbleSystem::BubbleScoreController::ShowPoints(Engine::Vector3 worldPosition, int32_t points) const {
-    if (m_bubbleSystem != nullptr && m_bubbleSystem->m_effectManager != nullptr)
-        m_bubbleSystem->m_effectManager->m_bubbleScoreEffectManager->EmitScore(worldPosition, points);
+    m_bubbleSystem->presentation().EmitScore(worldPosition, points);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -4,7 +4,7 @@
 
 #include "board/Board.h"
 #include "board/BoardManager.h"
-#include "board/SmokeView.h"
+#include "view/SmokeView.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
 #include "play/BubbleGame.h"

@@ -9,7 +9,7 @@
 #include "board/IChangeState.h"
 #include "engine/core/Math.h"
 #include "engine/kernel/Routine.h"
-#include "view/BubbleSmokeHolder.h"
+#include "board/BubbleSmokeHolder.h"
 
 namespace Morvu::BubbleGameNS {
 

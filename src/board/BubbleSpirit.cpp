@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/Transform.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -12,7 +12,7 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "view/BubbleResource.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -100,8 +100,7 @@ void BubbleSystem::BubbleSpiritController::OnTargetInvalid(BubbleSpirit& spirit)
 }
 
 void BubbleSystem::BubbleSpiritController::DestroySpirit(BubbleSpirit& spirit) {
-    if (m_bubbleSystem->m_effectManager != nullptr)
-        m_bubbleSystem->m_effectManager->PlayBombBurstWorld(spirit.transform().position(), false);
+    m_bubbleSystem->presentation().PlayBombBurstWorld(spirit.transform().position(), false);
     if (spirit.m_node != nullptr) m_spirits.Remove(*spirit.m_node);
     Engine::Tweens::Kill(&spirit.transform());
     Engine::Destroy(spirit.gameObject());

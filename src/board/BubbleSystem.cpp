@@ -1,5 +1,7 @@
 #include "board/BubbleSystem.h"
 
+#include "board/BubbleGameContext.h"
+
 #include <algorithm>
 
 #include "board/BlackHoleController.h"
@@ -22,6 +24,7 @@
 #include "board/ColorBubbleController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/GemCollectController.h"
+#include "board/IBubbleLevel.h"
 #include "board/IResetState.h"
 #include "board/ITickable.h"
 #include "board/ModifiedBubbleController.h"
@@ -35,17 +38,9 @@
 #include "data/MorvuAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "play/BoosterManager.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleGameTarget.h"
-#include "play/BubbleMovement.h"
-#include "play/BubbleTurret.h"
-#include "play/CollectAttachedBubbleController.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleFactory.h"
-#include "view/BubbleSpringPointForce.h"
-#include "view/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/BubbleSpring.h"
+#include "board/IBoardPresentation.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -139,11 +134,11 @@ void BubbleSystem::Awake() {
 }
 
 void BubbleSystem::Start() {
-    m_bubbleGame = BubbleGame::Instance();
+    m_bubbleGame = IBubbleLevel::Current();
     if (m_bubbleGame != nullptr) {
-        m_board = m_bubbleGame->m_board();
-        m_gameCtx = m_bubbleGame->m_gameContext.get();
-        m_boardManager = m_bubbleGame->m_boardManager;
+        m_board = m_bubbleGame->GetBoard();
+        m_gameCtx = m_bubbleGame->GetGameContext();
+        m_boardManager = m_bubbleGame->GetBoardManager();
         if (m_boardManager != nullptr) m_boardScroller = m_boardManager->m_boardScroller;
     }
     for (const auto& controller : m_bubbleControllerList) controller->Init(this);
@@ -152,7 +147,7 @@ void BubbleSystem::Start() {
 // Per-frame drive.
 
 void BubbleSystem::Tick(bool gameIsStarted, bool gameIsSetup) {
-    if (gameIsSetup && m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr) m_bubbleGame->m_turret->Tick();
+    if (gameIsSetup && m_bubbleGame != nullptr) m_bubbleGame->TickTurret();
     if (!gameIsStarted) return;
     if (m_boardScroller != nullptr) m_boardScroller->TickFocusTargetView();
     for (const auto& controller : m_bubbleControllerList)
@@ -179,9 +174,9 @@ void BubbleSystem::ResetState() {
     m_starCount = 0;
     m_combo = 0;
     m_scoreController->ResetState();
-    if (m_effectManager != nullptr) m_effectManager->ResetState();
+    presentation().ResetEffects();
     m_gemCollectController->ResetState();
-    if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->ResetState();
+    if (m_bubbleGame != nullptr) m_bubbleGame->ResetAttachedBubbles();
 }
 
 // Queries.
@@ -206,7 +201,7 @@ void BubbleSystem::ClearStateHit() {
 
 void BubbleSystem::UpdateBoardColor() {
     if (m_boardManager == nullptr || !m_boardManager->UpdateBubbleColorStats()) return;
-    if (m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr) m_bubbleGame->m_turret->OnBoardColorChanged();
+    if (m_bubbleGame != nullptr) m_bubbleGame->OnBoardColorChanged();
 }
 
 void BubbleSystem::GetIsolatedTimbo(std::vector<OnBoardBubble*>& list) const {
@@ -220,12 +215,16 @@ void BubbleSystem::GetIsolatedTimbo(std::vector<OnBoardBubble*>& list) const {
     ListPool<OnBoardBubble*>::Release(neighbours);
 }
 
+IBoardPresentation& BubbleSystem::presentation() const {
+    return m_presentation != nullptr ? *m_presentation : IBoardPresentation::Null();
+}
+
 int32_t BubbleSystem::CalculateCurrentOnBoardScore() const {
     int32_t count = 0;
     for (const OnBoardBubble* bubble : m_board->m_bubbles)
         if (!bubble->isMarkedTobeRemoved) ++count;
     const int32_t shots =
-        m_bubbleGame != nullptr && m_bubbleGame->m_turret != nullptr ? m_bubbleGame->m_turret->GetBubbleCount() : 0;
+        m_bubbleGame != nullptr ? m_bubbleGame->GetShotCount() : 0;
     return (20 + 20 * m_combo) * count + BubbleScoreController::EmitBubbleScore * shots;
 }
 
@@ -338,7 +337,7 @@ Engine::Routine BubbleSystem::ProcessPlayerBubbleMove(std::shared_ptr<PlayerBubb
                                                       Vector2 direction) {
     m_context.isRunning = true;
     m_context.isPlayerBubbleMoving = true;
-    if (m_bubbleMovement != nullptr) m_bubbleMovement->StartMove(*playerBubble, direction);
+    if (m_bubbleGame != nullptr) m_bubbleGame->StartShotFlight(*playerBubble, direction);
     co_await ProcessBubbleCo();
     // A shot fired from the round's completion already owns the context.
     if (m_context.playerBubble == playerBubble) m_context.playerBubble.reset();
@@ -409,7 +408,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
     bool volcanoStarted = false;
     bool bubbleIsMoveEnd = false;
     int32_t nextCombo = m_combo;
-    BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
+    IBubbleLevel* target = m_bubbleGame;
     auto visibleTopRow = [this] { return m_boardManager->GetVisibleTopRow(true, 1); };
 
     while (true) {
@@ -418,7 +417,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
         if (roundShot != nullptr && roundShot->onBoardBubble == nullptr && !ctx.isPlayerBubbleMoving) {
             if (!ShotHasTag(roundShot.get(), Tag::FireBall) &&
                 !AttachPlayerBubbleOnBoard(*roundShot)) {
-                if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(roundShot->bubbleView);
+                presentation().RecycleBubbleView(roundShot->bubbleView);
                 roundShot->bubbleView = nullptr;
                 roundShot.reset();
             }
@@ -441,7 +440,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
                 target->CheckTargetCompleted();
                 target->TriggerTargetChanged();
             }
-            if (target->m_isTargetCompleted && (HasWanderingWing() || m_wingController->IsRunning()))
+            if (target->IsTargetCompleted() && (HasWanderingWing() || m_wingController->IsRunning()))
                 m_wingController->DropAllActiveWingBubble();
         }
 
@@ -464,7 +463,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
             }
         }
 
-        if (target != nullptr && target->m_isTargetCompleted && m_spiritController->HasWanderSpirit())
+        if (target != nullptr && target->IsTargetCompleted() && m_spiritController->HasWanderSpirit())
             m_spiritController->DestroyAllWanderBubble();
 
         TickBoardScroll();
@@ -473,7 +472,7 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
 
         if (!comboIsUpdate) {
             comboIsUpdate = true;
-            BoosterManager* boosters = m_bubbleGame != nullptr ? m_bubbleGame->m_boosterManager : nullptr;
+            IBubbleLevel* boosters = m_bubbleGame;
             if (ctx.positiveBoardModifierCount > 0) {
                 ++nextCombo;
                 if (roundShot != nullptr && !ShotHasTag(roundShot.get(), Tag::Booster) &&
@@ -566,8 +565,7 @@ bool BubbleSystem::AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble) {
     playerBubble.onBoardBubble = record;
     ++m_context.playerBubbleAttachVersion;
 
-    if (m_bubbleSpringPointForce != nullptr)
-        m_bubbleSpringPointForce->AddDirectionalForce(view->transform().position(), playerBubble.dir);
+    presentation().AddDirectionalForce(view->transform().position(), playerBubble.dir);
     if (record->bubbleSpring != nullptr) record->bubbleSpring->AddForce(playerBubble.dir * kShotSpringForce);
 
     SolveBubbleInfo entry;

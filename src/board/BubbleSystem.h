@@ -23,13 +23,10 @@ class BoardScroller;
 class BubbleBugContext;
 class BubbleDropManager;
 class BubbleFinder;
-class BubbleGame;
+class IBubbleLevel;
 class BubbleGameContext;
-class BubbleMovement;
-class BubbleSpringPointForce;
 class BubbleView;
-class CollectAttachedBubbleController;
-class EffectManager;
+class IBoardPresentation;
 class OnBoardBubble;
 
 /// Resolves each shot on the board. A round begins when the level controller hands over the shot and ends
@@ -276,18 +273,20 @@ public:
     int32_t GetCombo() const { return m_combo; }
     int32_t CalculateCurrentOnBoardScore() const;
 
+    /// What draws the board: the one set, else the null presentation.
+    IBoardPresentation& presentation() const;
+
     Board* m_board = nullptr;
-    BubbleGame* m_bubbleGame = nullptr;
+    IBubbleLevel* m_bubbleGame = nullptr;
     /// Parent of the star effects; it does not scroll with the board.
     Engine::Transform* m_rootTransform = nullptr;
-    BubbleMovement* m_bubbleMovement = nullptr;
     BubbleFinder* m_bubbleFinder = nullptr;
     BubbleGameContext* m_gameCtx = nullptr;
     BoardManager* m_boardManager = nullptr;
     BoardScroller* m_boardScroller = nullptr;
     std::vector<std::unique_ptr<BubbleController>> m_bubbleControllerList;
-    BubbleSpringPointForce* m_bubbleSpringPointForce = nullptr;
-    EffectManager* m_effectManager = nullptr;
+    /// What draws the board; null plays the board with the null presentation.
+    IBoardPresentation* m_presentation = nullptr;
     BubbleDropManager* m_bubbleDropManager = nullptr;
     DirectionalLaserController* m_directionalLaserController = nullptr;
     ModifiedBubbleController* m_modifiedBubbleController = nullptr;
@@ -303,7 +302,6 @@ public:
     BubbleWingController* m_wingController = nullptr;
     WheelController* m_wheelController = nullptr;
     TimboController* m_timboController = nullptr;
-    CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     std::unique_ptr<BubbleControllerManager> m_bubbleControllerManager;
     std::unordered_set<const void*> m_busyLockObjects;
     static inline Engine::Event<int32_t> s_onScoreChangeEvent;

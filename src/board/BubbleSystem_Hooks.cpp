@@ -1,4 +1,5 @@
 // The hooks that pop, trigger and drop single bubbles.
+#include "board/IBubbleLevel.h"
 #include "board/BoardManager.h"
 #include "board/BoardModifier.h"
 #include "board/BubbleBugContext.h"
@@ -8,6 +9,8 @@
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSpiritController.h"
 #include "board/BubbleSystem.h"
+
+#include "board/BubbleGameContext.h"
 #include "board/BubbleWing.h"
 #include "board/BubbleWingController.h"
 #include "board/GemCollectController.h"
@@ -15,13 +18,9 @@
 #include "board/OnBoardBubble.h"
 #include "board/StarCollectController.h"
 #include "core/ListPool.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleGameTarget.h"
-#include "play/CollectAttachedBubbleController.h"
-#include "play/InGameCollectionStatistic.h"
 #include "view/BubbleBugView.h"
-#include "view/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/BubbleView.h"
+#include "board/IBoardPresentation.h"
 #include "view/TimboView.h"
 
 namespace Morvu::BubbleGameNS {
@@ -50,17 +49,15 @@ void BubbleSystem::PlayBurstAnimation(OnBoardBubble& bubble, EffectCauseReason c
 void BubbleSystem::RemoveCloud(OnBoardBubble& bubble) {
     if (!Has(bubble, Tag::Clouded)) return;
     BubbleDefExtension::RemoveTag(bubble.def, Tag::Clouded);
-    if (m_effectManager != nullptr) m_effectManager->PlayCloudBurstWorld(ViewWorldPosition(bubble));
+    presentation().PlayCloudBurstWorld(ViewWorldPosition(bubble));
 }
 
 bool BubbleSystem::IsCollectGemBubble(const OnBoardBubble& bubble) const {
-    const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
-    return target != nullptr && target->m_targetType == BubbleGameTargetType::Collect && Has(bubble, Tag::AttachedGem);
+    return m_bubbleGame != nullptr && m_bubbleGame->IsCollectTarget() && Has(bubble, Tag::AttachedGem);
 }
 
 void BubbleSystem::CollectOnBoardBubble(const OnBoardBubble& bubble) {
-    if (m_bubbleGame != nullptr && m_bubbleGame->m_inGameCollectionStatistic != nullptr)
-        m_bubbleGame->m_inGameCollectionStatistic->CollectOnBoardBubble(bubble.def);
+    if (m_bubbleGame != nullptr) m_bubbleGame->CollectOnBoardBubble(bubble.def);
 }
 
 void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
@@ -70,7 +67,7 @@ void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
             m_spiritController->CreateSpirit(ViewWorldPosition(bubble), BubbleSpirit::SpiritType::FireElf);
     } else if (Has(bubble, BubbleTagDef::kCollectableItemAttachmentTag)) {
         BubbleDefExtension::RemoveTag(bubble.def, BubbleTagDef::kCollectableItemAttachmentTag);
-        if (m_collectAttachedBubbleController != nullptr) m_collectAttachedBubbleController->CollectAttachedBubble(bubble);
+        if (m_bubbleGame != nullptr) m_bubbleGame->CollectAttachedBubble(bubble);
     }
 }
 
@@ -93,7 +90,7 @@ void BubbleSystem::PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier
         if (!Has(*neighbour, Tag::SpiderWeb) && Has(*neighbour, Tag::Clouded)) {
             BubbleDefExtension::RemoveTag(neighbour->def, Tag::Clouded);
             RebuildView(*neighbour);
-            if (m_effectManager != nullptr) m_effectManager->PlayCloudBurstWorld(ViewWorldPosition(*neighbour));
+            presentation().PlayCloudBurstWorld(ViewWorldPosition(*neighbour));
         }
         if (offersColor && (!cloneMustBeIdle || neighbour->inModify == 0) && Has(*neighbour, Tag::ColorClone))
             AddBubbleToSolve(neighbour, Reason::NeighbourRemoved).arg = &bubble;
@@ -137,8 +134,7 @@ void BubbleSystem::DestroyBubbleByPlayerBubble(OnBoardBubble& bubble, EffectCaus
 
 bool BubbleSystem::OnBubbleWillBeDrop(OnBoardBubble& bubble) {
     if (Has(bubble, Tag::Timbo)) RemoveTimbo(bubble);
-    const BubbleGame::BubbleGameTarget* target = m_bubbleGame != nullptr ? m_bubbleGame->m_gameTarget.get() : nullptr;
-    if ((target != nullptr && target->m_isTargetCompleted) || (m_gameCtx != nullptr && m_gameCtx->gameIsCompleted))
+    if ((m_bubbleGame != nullptr && m_bubbleGame->IsTargetCompleted()) || (m_gameCtx != nullptr && m_gameCtx->gameIsCompleted))
         return false;
     if (bubble.wing == nullptr) {
         if (!IsCollectGemBubble(bubble)) return false;
@@ -158,7 +154,7 @@ void BubbleSystem::RemoveTimbo(OnBoardBubble& bubble) {
     if (bubble.timbo != nullptr) {
         const Engine::Vector3 position = ViewWorldPosition(bubble);
         m_boardManager->TryRemoveTimbo(bubble);
-        if (!TimboView::s_disableAllRenderers && m_effectManager != nullptr) m_effectManager->PlayTimboBurstWorld(position);
+        presentation().PlayTimboBurstWorld(position);
     }
     if (bubble.IsNailed() && !m_boardManager->IsAtRootRow(bubble)) m_board->m_nailedBubbles.Remove(*bubble.nailedNode);
 }

@@ -16,11 +16,11 @@
 #include "board/TintBombBoardModifier.h"
 #include "core/ListPool.h"
 #include "engine/core/Random.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleView.h"
-#include "view/CuttleFishViewState.h"
-#include "view/EffectManager.h"
-#include "view/IBubbleIdleAnimation.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishViewState.h"
+#include "board/IBoardPresentation.h"
+#include "board/IBubbleIdleAnimation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -89,7 +89,7 @@ bool BubbleSystem::Processor_Start(OnBoardBubble& bubble, SolveBubbleInfo& entry
         if (entry.reason == Reason::PlayerBubbleCollided && bubble.def.color != 0) return true;
         BubbleDefExtension::RemoveTag(bubble.def, Tag::SpiderWeb);
         RebuildView(bubble);
-        if (m_effectManager != nullptr) m_effectManager->PlaySpiderWebBurstWorld(ViewWorldPosition(bubble));
+        presentation().PlaySpiderWebBurstWorld(ViewWorldPosition(bubble));
         if (entry.reason != Reason::Spirit) return true;
     }
     if (bubble.cuttleFishState != nullptr) {
@@ -97,13 +97,13 @@ bool BubbleSystem::Processor_Start(OnBoardBubble& bubble, SolveBubbleInfo& entry
             if (bubble.cuttleFishState->cuttleFishView != nullptr) {
                 if (!bubble.cuttleFishState->isInController) m_cuttleFishController->InjectInkToRandomTarget(bubble);
             } else if (bubble.cuttleFishState->inkViewHolder != nullptr) {
-                if (m_effectManager != nullptr) m_effectManager->PlayInkSplashWorld(ViewWorldPosition(bubble));
+                presentation().PlayInkSplashWorld(ViewWorldPosition(bubble));
                 m_boardManager->RemoveCuttleFish(bubble, true, true, true);
             }
             return true;
         }
         m_boardManager->RemoveCuttleFish(bubble, true, true, true);
-        if (m_effectManager != nullptr) m_effectManager->PlayInkSplashWorld(ViewWorldPosition(bubble));
+        presentation().PlayInkSplashWorld(ViewWorldPosition(bubble));
         if (entry.reason != Reason::Spirit) return true;
     }
     if (Has(bubble, Tag::Clouded)) {
@@ -144,7 +144,7 @@ bool BubbleSystem::Processor_Fragile(OnBoardBubble& bubble, SolveBubbleInfo& ent
     if (entry.reason == Reason::PlayerBubbleCollided) ++m_context.positiveBoardModifierCount;
     if (OnTriggerBubbleWillBeDestroy(bubble, &entry)) return true;
     if (Has(bubble, Tag::RandomBooster)) {
-        if (m_effectManager != nullptr) m_effectManager->PlayClone(bubble.boardPosition);
+        presentation().PlayClone(bubble.boardPosition);
         ChangeToRandomBoosterBubble(bubble);
     }
     m_boardManager->RemoveBubbleFromBoard(bubble, false);
@@ -244,7 +244,7 @@ bool BubbleSystem::Processor_CloneBubble(OnBoardBubble& bubble, SolveBubbleInfo&
 bool BubbleSystem::Processor_Last(OnBoardBubble&, SolveBubbleInfo&) { return true; }
 
 void BubbleSystem::CloneBubbleColor(OnBoardBubble& clone, const OnBoardBubble& target) {
-    if (m_effectManager != nullptr) m_effectManager->PlayClone(clone.boardPosition);
+    presentation().PlayClone(clone.boardPosition);
     const Tag tags = clone.def.tags;
     std::unique_ptr<BubbleSpring> spring = std::move(clone.bubbleSpring);
     m_boardManager->RemoveBubbleFromBoard(clone, false);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/IBubbleLevel.h"
 #include "board/AbsorbBoardModifier.h"
 #include "board/Board.h"
 #include "board/BoardManager.h"
@@ -16,12 +17,9 @@
 #include "board/LightningBoardModifier.h"
 #include "board/OnBoardBubble.h"
 #include "board/VolcanoBoardModifier.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleTurret.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleView.h"
-#include "view/EffectManager.h"
-#include "view/ModifiedBubbleEffectManager.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleView.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -151,15 +149,9 @@ bool BubbleSystem::Processor_BigBomb(OnBoardBubble& bubble, SolveBubbleInfo&) {
 bool BubbleSystem::Processor_Modified(OnBoardBubble& bubble, SolveBubbleInfo& entry) {
     if (!Has(bubble, Tag::Modified)) return false;
     if (entry.reason == Reason::PlayerBubbleCollided) ++m_context.positiveBoardModifierCount;
-    if (BubbleTurret* turret = m_bubbleGame != nullptr ? m_bubbleGame->m_turret : nullptr) {
-        if (bubble.def.modifiedAddState)
-            turret->RewardPlayerWithBubble(1);
-        else
-            turret->PunishPlayerWithBubble(1);
-    }
+    if (m_bubbleGame != nullptr) m_bubbleGame->ChangeShotSupply(bubble.def.modifiedAddState);
     RemoveTriggeredBubble(bubble, OnTriggerBubbleWillBeDestroy(bubble, &entry));
-    if (m_effectManager != nullptr && m_effectManager->m_modifiedBubbleEffectManager != nullptr)
-        m_effectManager->m_modifiedBubbleEffectManager->PlayBurstEffect(bubble);
+    presentation().PlayModifiedBurst(bubble);
     return true;
 }
 
@@ -179,7 +171,7 @@ bool BubbleSystem::Processor_Absorb(OnBoardBubble& bubble, SolveBubbleInfo& entr
 
 void BubbleSystem::RemoveTriggeredBubble(OnBoardBubble& bubble, bool takenByGem) {
     if (takenByGem) return;
-    if (m_effectManager != nullptr) m_effectManager->PlaySoapBubbleBurstWorld(ViewWorldPosition(bubble), true);
+    presentation().PlaySoapBubbleBurstWorld(ViewWorldPosition(bubble), true);
     m_boardManager->RemoveBubbleFromBoard(bubble, false);
     m_boardManager->DestroyBubbleView(bubble);
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -6,7 +6,7 @@
 #include "engine/core/LinkedList.h"
 #include "core/MathUtil.h"
 #include "engine/core/Math.h"
-#include "view/BubbleSpriteRendererHolder.h"
+#include "board/BubbleSpriteRendererHolder.h"
 
 namespace Engine {
 class SortingGroup;

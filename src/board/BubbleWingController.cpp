@@ -17,8 +17,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleView.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

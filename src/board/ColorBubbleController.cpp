@@ -2,20 +2,16 @@
 
 #include <cstdint>
 
+#include "board/IBubbleLevel.h"
 #include "board/OnBoardColorBubble.h"
 #include "core/ListPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleTurret.h"
-#include "play/ShootBubbleQueue.h"
-#include "view/ColorBubbleView.h"
+#include "board/ShootBubbleQueue.h"
+#include "board/BubbleView.h"
+#include "engine/kernel/Transform.h"
 
 namespace Morvu::BubbleGameNS {
-
-namespace {
-ColorBubbleView* ColorView(const OnBoardBubble& bubble) { return dynamic_cast<ColorBubbleView*>(bubble.bubbleView); }
-}  // namespace
 
 void BubbleSystem::ColorBubbleController::ChangeColorState(std::vector<OnBoardColorBubble*>* bubbles) {
     m_bubbleSystem->StartRoutine(ChangeColorStateCo(bubbles));
@@ -24,15 +20,15 @@ void BubbleSystem::ColorBubbleController::ChangeColorState(std::vector<OnBoardCo
 void BubbleSystem::ColorBubbleController::SetBaseScale(const std::vector<OnBoardColorBubble*>& bubbles, float scale) {
     for (OnBoardColorBubble* bubble : bubbles) {
         if (bubble->isMarkedTobeRemoved) continue;
-        ColorBubbleView* view = ColorView(*bubble);
-        if (view != nullptr && view->m_baseTransform != nullptr) view->m_baseTransform->setLocalScale({scale, scale, scale});
+        Engine::Transform* base = bubble->bubbleView != nullptr ? bubble->bubbleView->AnimatedPart() : nullptr;
+        if (base != nullptr) base->setLocalScale({scale, scale, scale});
     }
 }
 
 Engine::Routine BubbleSystem::ColorBubbleController::ChangeColorStateCo(std::vector<OnBoardColorBubble*>* bubbles) {
     ++m_runningCount;
-    BubbleGame* game = m_bubbleSystem->m_bubbleGame;
-    ShootBubbleQueue* queue = game != nullptr && game->m_turret != nullptr ? game->m_turret->m_shootBubbleQueue : nullptr;
+    IBubbleLevel* level = m_bubbleSystem->m_bubbleGame;
+    ShootBubbleQueue* queue = level != nullptr ? level->GetShootBubbleQueue() : nullptr;
     for (OnBoardColorBubble* bubble : *bubbles) {
         if (bubble->isMarkedTobeRemoved || queue == nullptr) continue;
         const uint8_t ignore[] = {bubble->def.color};
@@ -49,7 +45,7 @@ Engine::Routine BubbleSystem::ColorBubbleController::ChangeColorStateCo(std::vec
     }
     for (OnBoardColorBubble* bubble : *bubbles) {
         if (bubble->isMarkedTobeRemoved) continue;
-        if (ColorBubbleView* view = ColorView(*bubble)) view->Construct();
+        if (bubble->bubbleView != nullptr) bubble->bubbleView->Construct();
     }
 
     elapsed = 0.0f;

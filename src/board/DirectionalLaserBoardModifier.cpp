@@ -2,7 +2,7 @@
 
 #include "board/DirectionalLaserController.h"
 #include "board/OnBoardBubble.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -10,8 +10,7 @@ void BubbleSystem::DirectionalLaserBoardModifier::Start() { m_bubbleSystem->Star
 
 Engine::Routine BubbleSystem::DirectionalLaserBoardModifier::StartCo(std::shared_ptr<BoardModifier> self) {
     const int rotation = sourceBubbleDef.has_value() ? sourceBubbleDef->rotation : 0;
-    if (EffectManager* effects = m_bubbleSystem->m_effectManager)
-        effects->PlayDirectionalLaser(sourceBubble->boardPosition,
+    m_bubbleSystem->presentation().PlayDirectionalLaser(sourceBubble->boardPosition,
                                       static_cast<float>(DirectionalLaserController::RotationToDegree(rotation)));
     co_await StrikeCo(self);
 }

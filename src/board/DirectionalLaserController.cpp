@@ -4,7 +4,8 @@
 
 #include "board/Board.h"
 #include "engine/tween/Tweens.h"
-#include "view/DirectionalLaserBubbleView.h"
+#include "board/BubbleView.h"
+#include "board/IBubbleIdleAnimation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -33,9 +34,9 @@ bool BubbleSystem::DirectionalLaserController::ChangeBubbleState(int stage, int 
         if (laser->isMarkedTobeRemoved) continue;
         const std::array<uint8_t, 1> current = {laser->def.rotation};
         laser->def.rotation = s_prn().PickWithIgnore(current);
-        auto* view = dynamic_cast<DirectionalLaserBubbleView*>(laser->bubbleView);
-        if (view == nullptr || view->m_ctrlTransform == nullptr) continue;
-        Engine::Tweens::LocalRotateZ(*view->m_ctrlTransform,
+        Engine::Transform* turret = laser->bubbleView != nullptr ? laser->bubbleView->AnimatedPart() : nullptr;
+        if (turret == nullptr) continue;
+        Engine::Tweens::LocalRotateZ(*turret,
                                      static_cast<float>(RotationToDegree(laser->def.rotation)), kTurnDuration,
                                      Engine::RotateMode::Fast);
     }

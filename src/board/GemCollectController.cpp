@@ -15,8 +15,8 @@
 #include "play/BubbleGameTarget.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/BubbleView.h"
+#include "board/IBoardPresentation.h"
 #include "view/GemCollectEffect.h"
 #include "view/RescuedBirdManager.h"
 
@@ -46,7 +46,7 @@ void BubbleSystem::GemCollectController::CollectGem(OnBoardBubble& bubble) {
     const Vector3 position = bubble.bubbleView != nullptr ? bubble.bubbleView->transform().position() : Vector3{};
     effect->m_transform->setPosition(position);
 
-    BubbleGame* game = m_bubbleSystem->m_bubbleGame;
+    BubbleGame* game = dynamic_cast<BubbleGame*>(m_bubbleSystem->m_bubbleGame);
     const BubbleGame::BubbleGameTarget* target = game != nullptr ? game->m_gameTarget.get() : nullptr;
     const bool defaultGem = target != nullptr && target->m_targetBubbleDef.has_value() &&
                             target->m_targetBubbleDef->gemType == BubbleGemType::Default;
@@ -84,12 +84,12 @@ Engine::Tween BubbleSystem::GemCollectController::FlyTo(GemCollectEffect& effect
 
 Engine::Routine BubbleSystem::GemCollectController::CollectGem(RunningContext& context) {
     co_await Engine::NextFrame();
-    BubbleGame* game = m_bubbleSystem->m_bubbleGame;
+    BubbleGame* game = dynamic_cast<BubbleGame*>(m_bubbleSystem->m_bubbleGame);
     BubbleHud* hud = game != nullptr ? game->m_hud : nullptr;
     const Vector3 target = hud != nullptr ? hud->GetGemDropPoint() : Vector3{};
     if (OnBoardBubble* bubble = context.bubble) {
-        if (m_bubbleSystem->m_effectManager != nullptr && bubble->bubbleView != nullptr)
-            m_bubbleSystem->m_effectManager->PlaySoapBubbleBurstWorld(bubble->bubbleView->transform().position(), true);
+        if (bubble->bubbleView != nullptr)
+            m_bubbleSystem->presentation().PlaySoapBubbleBurstWorld(bubble->bubbleView->transform().position(), true);
         m_bubbleSystem->m_boardManager->DestroyBubbleView(*bubble);
         context.bubble = nullptr;
     }

@@ -5,7 +5,7 @@
 
 #include "board/BoardManager.h"
 #include "board/OnBoardBubble.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -21,10 +21,8 @@ Engine::Routine BubbleSystem::LightningBoardModifier::StartCo(std::shared_ptr<Bo
     std::stable_sort(matchedBubble.begin(), matchedBubble.end(), [sourceColumn](OnBoardBubble* a, OnBoardBubble* b) {
         return std::abs(a->pos().x - sourceColumn) < std::abs(b->pos().x - sourceColumn);
     });
-    if (EffectManager* effects = m_bubbleSystem->m_effectManager) {
-        const Engine::Vector3 at = sourceBubble->boardPosition;
-        effects->PlayLightning({0.0f, at.y, at.z});
-    }
+    const Engine::Vector3 at = sourceBubble->boardPosition;
+    m_bubbleSystem->presentation().PlayLightning({0.0f, at.y, at.z});
     co_await StrikeCo(self);
 }
 

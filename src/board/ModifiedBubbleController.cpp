@@ -6,15 +6,15 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "view/ModifiedBubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
 namespace {
 
 Engine::Transform* MainRendererTransform(const OnBoardBubble& bubble) {
-    auto* view = dynamic_cast<ModifiedBubbleView*>(bubble.bubbleView);
-    return view != nullptr ? view->CahcedMainRendererTransform() : nullptr;
+    return bubble.bubbleView != nullptr && bubble.def.kindType == BubbleKind::Type::Modified ? bubble.bubbleView->AnimatedPart()
+                                                                                             : nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "board/OnBoardBubble.h"
 
+#include "board/IBoardPresentation.h"
+
 #include "board/BoardGrid_Cell.h"
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleSystem.h"
@@ -13,19 +15,19 @@
 #include "board/OnBoardRainbowBubble.h"
 #include "board/OnBoardSwitchBubble.h"
 #include "board/OnBoardWoodBubble.h"
-#include "view/BubbleColliderHolder.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleSpriteRendererHolder.h"
-#include "view/BubbleView.h"
-#include "view/CuttleFishViewState.h"
-#include "view/TimboViewHolder.h"
+#include "board/BubbleColliderHolder.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleSpriteRendererHolder.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishViewState.h"
+#include "board/TimboViewHolder.h"
 
 namespace Morvu::BubbleGameNS {
 
 OnBoardBubble::OnBoardBubble() = default;
 
-EffectManager* OnBoardBubble::effectManager() const {
-    return bubbleSystem != nullptr ? bubbleSystem->m_effectManager : nullptr;
+IBoardPresentation& OnBoardBubble::presentation() const {
+    return bubbleSystem != nullptr ? bubbleSystem->presentation() : IBoardPresentation::Null();
 }
 
 Engine::Vector3 OnBoardBubble::viewWorldPosition() const {

@@ -21,7 +21,7 @@ class BubbleSystem;
 class BubbleView;
 class BubbleWing;
 class CuttleFishViewState;
-class EffectManager;
+class IBoardPresentation;
 class TimboViewHolder;
 struct BoardGrid_Cell;
 
@@ -52,8 +52,8 @@ public:
     /// A bubble that takes no part in colour matching: blocker closed, switched off, or under a cuttlefish.
     bool IsColorBlocked() const;
     void Init(BubbleSystem* system) { bubbleSystem = system; }
-    /// The bubble system's effects, or null.
-    EffectManager* effectManager() const;
+    /// The bubble system's presentation; the null presentation without a bubble system.
+    IBoardPresentation& presentation() const;
     /// The view's world position; the anchor cell's without a view.
     Engine::Vector3 viewWorldPosition() const;
 

@@ -2,8 +2,8 @@
 // The board record of a chameleon bubble.
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
-#include "view/BubbleView.h"
-#include "view/EffectManager.h"
+#include "board/BubbleView.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -11,8 +11,7 @@ namespace Morvu::BubbleGameNS {
 class OnBoardChameleonBubble : public OnBoardBubble, public IBubbleBurstAnimation {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
-        if (EffectManager* effects = effectManager())
-            effects->PlayChameleon(boardPosition, bubbleView != nullptr && bubbleView->m_def != nullptr ? bubbleView->m_def->fragileColor : def.fragileColor);
+        presentation().PlayChameleon(boardPosition, bubbleView != nullptr && bubbleView->m_def != nullptr ? bubbleView->m_def->fragileColor : def.fragileColor);
     }
 };
 

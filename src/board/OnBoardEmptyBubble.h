@@ -2,7 +2,7 @@
 // The board record of an empty (soap) bubble.
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -10,7 +10,7 @@ namespace Morvu::BubbleGameNS {
 class OnBoardEmptyBubble : public OnBoardBubble, public IBubbleBurstAnimation {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
-        if (EffectManager* effects = effectManager()) effects->PlaySoapBubbleBurstWorld(viewWorldPosition(), true);
+        presentation().PlaySoapBubbleBurstWorld(viewWorldPosition(), true);
     }
 };
 

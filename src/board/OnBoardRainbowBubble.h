@@ -3,7 +3,7 @@
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
 #include "engine/core/Random.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -11,8 +11,7 @@ namespace Morvu::BubbleGameNS {
 class OnBoardRainbowBubble : public OnBoardBubble, public IBubbleBurstAnimation {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
-        if (EffectManager* effects = effectManager())
-            effects->PlayColorMatch(boardPosition, static_cast<uint8_t>(Engine::Random::Range(1, 9)));
+        presentation().PlayColorMatch(boardPosition, static_cast<uint8_t>(Engine::Random::Range(1, 9)));
     }
 };
 

@@ -2,7 +2,7 @@
 // The board record of a switch bubble.
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardBubble.h"
-#include "view/EffectManager.h"
+#include "board/IBoardPresentation.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -10,7 +10,7 @@ namespace Morvu::BubbleGameNS {
 class OnBoardSwitchBubble : public OnBoardBubble, public IBubbleBurstAnimation {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
-        if (EffectManager* effects = effectManager()) effects->PlayColorMatch(boardPosition, def.color);
+        presentation().PlayColorMatch(boardPosition, def.color);
     }
 };
 

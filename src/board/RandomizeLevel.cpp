@@ -9,7 +9,7 @@
 #include "core/ListExtension.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "play/ShootBubbleQueue.h"
+#include "board/ShootBubbleQueue.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "play/BubbleGame.h"
-#include "play/Stage.h"
+#include "board/Stage.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleResource.h"
 #include "view/StarCollectEffect.h"
@@ -28,7 +28,7 @@ UIScoreProgressBar* StarBar(const BubbleGame* game) {
 
 void BubbleSystem::StarCollectController::OnScoreChange(int32_t score) {
     BubbleSystem& system = *m_bubbleSystem;
-    UIScoreProgressBar* bar = StarBar(system.m_bubbleGame);
+    UIScoreProgressBar* bar = StarBar(dynamic_cast<const BubbleGame*>(system.m_bubbleGame));
     if (score == 0 || bar == nullptr || system.m_gameCtx == nullptr) return;
     const BubbleLevelDef* levelDef = system.m_gameCtx->levelDef();
     if (levelDef == nullptr) return;
@@ -52,8 +52,8 @@ Engine::Routine BubbleSystem::StarCollectController::AddStarCo(int starIndex) {
     Engine::Ref<StarCollectEffect> effect(made);
     Engine::Ref<Engine::GameObject> effectObject(made->gameObject());
     Engine::Transform& effectTransform = made->transform();
-    if (system.m_bubbleGame != nullptr && system.m_bubbleGame->m_stage != nullptr) {
-        const Engine::Bounds& world = system.m_bubbleGame->m_stage->m_worldBounds;
+    if (system.m_bubbleGame != nullptr && system.m_bubbleGame->GetStage() != nullptr) {
+        const Engine::Bounds& world = system.m_bubbleGame->GetStage()->m_worldBounds;
         effectTransform.setPosition(world.center + Vector3(0.0f, kStartRaise * world.extents.y, 0.0f));
     }
     co_await Engine::NextFrame();
@@ -70,7 +70,7 @@ Engine::Routine BubbleSystem::StarCollectController::AddStarCo(int starIndex) {
         co_await Engine::NextFrame();
     }
     if (effect->m_animator != nullptr) effect->m_animator->setEnabled(false);
-    UIScoreProgressBar* bar = StarBar(system.m_bubbleGame);
+    UIScoreProgressBar* bar = StarBar(dynamic_cast<const BubbleGame*>(system.m_bubbleGame));
     Vector3 target = bar != nullptr ? bar->GetStarPosition(starIndex) : effectTransform.position();
     if (Engine::Transform* parent = effectTransform.parent()) target = parent->InverseTransformPoint(target);
     Vector3 start = effectTransform.localPosition();
@@ -84,7 +84,7 @@ Engine::Routine BubbleSystem::StarCollectController::AddStarCo(int starIndex) {
         co_await Engine::NextFrame();
     }
     if (effect->m_particleOnReach != nullptr) effect->m_particleOnReach->Play();
-    bar = StarBar(system.m_bubbleGame);
+    bar = StarBar(dynamic_cast<const BubbleGame*>(system.m_bubbleGame));
     if (effect->m_renderer != nullptr) {
         if (bar != nullptr) bar->LightenStar(starIndex, effect->m_renderer->bounds().width);
         effect->m_renderer->setEnabled(false);

@@ -8,8 +8,8 @@
 #include "core/ListPool.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "view/BubbleView.h"
-#include "view/SwitchBubbleView.h"
+#include "board/BubbleView.h"
+
 
 namespace Morvu::BubbleGameNS {
 
@@ -22,9 +22,8 @@ void Rebuild(OnBoardBubble& bubble) {
 
 /// Tweens the colour picture of a switch bubble's view to `scale`.
 void TweenColorScale(const OnBoardBubble& bubble, float scale, float duration) {
-    auto* view = dynamic_cast<SwitchBubbleView*>(bubble.bubbleView);
-    if (view != nullptr && view->m_colorRenderer != nullptr)
-        Engine::Tweens::Scale(view->m_colorRenderer->transform(), scale, duration);
+    Engine::Transform* picture = bubble.bubbleView != nullptr ? bubble.bubbleView->AnimatedPart() : nullptr;
+    if (picture != nullptr) Engine::Tweens::Scale(*picture, scale, duration);
 }
 }  // namespace
 

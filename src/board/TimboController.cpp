@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "view/TimboView.h"
-#include "view/TimboViewHolder.h"
+#include "board/TimboViewHolder.h"
 
 namespace Morvu::BubbleGameNS {
 

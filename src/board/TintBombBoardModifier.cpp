@@ -1,11 +1,9 @@
 #include "board/TintBombBoardModifier.h"
 
+#include "board/IBoardPresentation.h"
+#include "board/IBubbleLevel.h"
 #include "board/OnBoardBubble.h"
-#include "play/BubbleGame.h"
-#include "play/BubbleTurret.h"
-#include "play/ShootBubbleQueue.h"
-#include "view/BubbleSpringPointForce.h"
-#include "view/EffectManager.h"
+#include "board/ShootBubbleQueue.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -13,14 +11,10 @@ void BubbleSystem::TintBombBoardModifier::Start() { m_bubbleSystem->StartRoutine
 
 Engine::Routine BubbleSystem::TintBombBoardModifier::StartCo(std::shared_ptr<BoardModifier> self) {
     BubbleSystem& system = *m_bubbleSystem;
-    if (system.m_bubbleSpringPointForce != nullptr)
-        system.m_bubbleSpringPointForce->AddCircleForce(system.ViewWorldPosition(*sourceBubble), kPushStrength);
+    system.presentation().AddCircleForce(system.ViewWorldPosition(*sourceBubble), kPushStrength);
     co_await Engine::NextFrame();
-    if (system.m_effectManager != nullptr)
-        system.m_effectManager->PlayBombBurstWorld(system.ViewWorldPosition(*sourceBubble), true);
-    ShootBubbleQueue* queue = system.m_bubbleGame->m_turret != nullptr
-                                  ? system.m_bubbleGame->m_turret->m_shootBubbleQueue
-                                  : nullptr;
+    system.presentation().PlayBombBurstWorld(system.ViewWorldPosition(*sourceBubble), true);
+    ShootBubbleQueue* queue = system.m_bubbleGame->GetShootBubbleQueue();
     // Without a shot queue there is no colour to draw, and the bubbles keep theirs.
     const uint8_t color = queue != nullptr ? queue->NextOtherColor(true, true) : uint8_t{0};
     for (OnBoardBubble* bubble : matchedBubble) {

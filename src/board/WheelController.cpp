@@ -11,8 +11,8 @@
 #include "core/ListPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "view/BubbleView.h"
-#include "view/WheelBubbleView.h"
+#include "board/BubbleView.h"
+#include "engine/kernel/Transform.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -64,8 +64,8 @@ bool WheelAnimation::TargetsAreFree(const std::vector<Vector2Int>& claimedCells)
 }
 
 void WheelAnimation::Tick(float rotation) {
-    if (auto* view = dynamic_cast<WheelBubbleView*>(wheelBubble->bubbleView); view != nullptr && view->m_bodyTransform != nullptr)
-        view->m_bodyTransform->setLocalRotationZ(-std::fmod(rotation, kStepDegrees));
+    if (Engine::Transform* body = wheelBubble->bubbleView != nullptr ? wheelBubble->bubbleView->AnimatedPart() : nullptr)
+        body->setLocalRotationZ(-std::fmod(rotation, kStepDegrees));
     const float f = Engine::Mathf::Clamp01(rotation / kStepDegrees);
     for (size_t i = 0; i < aroundBubbles.size(); ++i) {
         OnBoardBubble& bubble = *aroundBubbles[i];

@@ -9,7 +9,7 @@
 #include "data/MorvuFirebase.h"
 #include "data/StandardAnalytics.h"
 #include "engine/core/Log.h"
-#include "shell/IGetPlayingLevel.h"
+#include "core/IGetPlayingLevel.h"
 
 namespace Morvu {
 namespace {

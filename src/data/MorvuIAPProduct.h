@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/GameItemValue.h"
+#include "data/StoreProduct.h"
 
 namespace Morvu {
 
@@ -17,6 +18,9 @@ struct MorvuIAPProduct {
     float discountRate = 0.0f;
     int moreRate = 0;
     std::vector<GameItemValue> gameItems;
+    /// The store's product, bound when the store has initialised; null before and for a product the store
+    /// does not list. Not saved.
+    StoreProduct* storeProduct = nullptr;
 };
 
 }  // namespace Morvu

@@ -4,8 +4,9 @@
 
 #include "engine/core/Math.h"
 
+#include "board/IBubbleLevel.h"
 #include "core/GameSceneObject.h"
-#include "play/BubbleGameContext.h"
+#include "board/BubbleGameContext.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -18,12 +19,14 @@ class InGameCollectionStatistic;
 class RescuedBirdManager;
 struct PlayerBubbleInfo;
 class BubbleSystem;
+class BubbleMovement;
 class BubbleTurret;
+class CollectAttachedBubbleController;
 class Stage;
 
 /// One per game scene: owns the level context and links the scene's board, rule engine, stage, display and
 /// turret for every part that reads them.
-class BubbleGame : public GameSceneObject {
+class BubbleGame : public GameSceneObject, public IBubbleLevel {
 public:
     class BubbleGameTarget;
 
@@ -32,6 +35,8 @@ public:
 
     /// The level controller of the loaded game scene, or null.
     static BubbleGame* Instance();
+    /// The game scene's level controller while it exists; set and cleared by that component.
+    static inline GameSceneObject* s_sceneObject = nullptr;
 
     void OnSceneShow(const GameStartParamPtr& param) override;
     /// The board manager's board.
@@ -42,7 +47,31 @@ public:
     /// The shot's flight has ended.
     void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: checks the goal.
-    virtual void OnRoundCompleted();
+    void OnRoundCompleted() override;
+
+    // The level as the board sees it.
+    Board* GetBoard() const override { return m_board(); }
+    BoardManager* GetBoardManager() const override { return m_boardManager; }
+    BubbleSystem* GetBubbleSystem() const override { return m_bubbleSystem; }
+    BubbleGameContext* GetGameContext() const override { return m_gameContext.get(); }
+    const Stage* GetStage() const override { return m_stage; }
+    void StartShotFlight(PlayerBubbleInfo& playerBubble, Engine::Vector2 direction) override;
+    ShootBubbleQueue* GetShootBubbleQueue() const override;
+    int GetShotCount() const override;
+    void TickTurret() override;
+    void OnBoardColorChanged() override;
+    void ChangeShotSupply(bool add) override;
+    bool IsTargetCompleted() const override;
+    bool IsCollectTarget() const override;
+    const BubbleDef* GetTargetBubbleDef() const override;
+    void CheckTargetCompleted() override;
+    void TriggerTargetChanged() override;
+    bool CollectDroppedBubble(OnBoardBubble& bubble) override;
+    void UpdateComboRewardBooster(bool grow) override;
+    void CollectOnBoardBubble(const BubbleDef& def) override;
+    void CollectAttachedBubble(OnBoardBubble& bubble) override;
+    void RemoveAttachedBubble(OnBoardBubble& bubble) override;
+    void ResetAttachedBubbles() override;
 
     Stage* m_stage = nullptr;
     BoardManager* m_boardManager = nullptr;
@@ -52,6 +81,9 @@ public:
     std::unique_ptr<BubbleGameContext> m_gameContext;
     std::unique_ptr<BubbleGameTarget> m_gameTarget;
     BoosterManager* m_boosterManager = nullptr;
+    /// The shot's flight.
+    BubbleMovement* m_bubbleMovement = nullptr;
+    CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     RescuedBirdManager* m_rescuedBirdManager = nullptr;
     std::unique_ptr<InGameCollectionStatistic> m_inGameCollectionStatistic;
 

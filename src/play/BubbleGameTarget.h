@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTargetData.h"
-#include "play/BubbleGameTargetType.h"
+#include "board/BubbleGameTargetType.h"
 
 namespace Morvu::BubbleGameNS {
 

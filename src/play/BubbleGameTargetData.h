@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/BubbleGemType.h"
-#include "play/BubbleGameTargetType.h"
+#include "board/BubbleGameTargetType.h"
 
 namespace Engine {
 class Sprite;

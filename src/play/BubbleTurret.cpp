@@ -3,7 +3,7 @@
 #include "board/BubbleDef.h"
 #include "board/SwitchBubbleController.h"
 #include "play/BubbleGame.h"
-#include "play/ShootBubbleQueue.h"
+#include "board/ShootBubbleQueue.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -4,7 +4,7 @@
 
 #include "board/OnBoardBubble.h"
 #include "engine/kernel/GameObject.h"
-#include "play/AttachedBubbleView.h"
+#include "view/AttachedBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

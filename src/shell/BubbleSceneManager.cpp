@@ -4,7 +4,7 @@
 #include "board/BubbleGameStartParam.h"
 #include "engine/kernel/Scene.h"
 #include "play/BubbleGame.h"
-#include "play/BubbleGameContext.h"
+#include "board/BubbleGameContext.h"
 
 namespace Morvu {
 

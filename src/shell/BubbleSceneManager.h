@@ -1,6 +1,8 @@
 #pragma once
 #include "core/BaseGameScene.h"
-#include "shell/IGetPlayingLevel.h"
+#include "board/BoardPhysicsScene.h"
+#include "core/IGetPlayingLevel.h"
+#include "play/BubbleGame.h"
 
 namespace Morvu {
 
@@ -10,9 +12,9 @@ public:
     static constexpr const char* kSceneName = "BubbleGame";
     static constexpr const char* kBoardPhysicsSceneName = "BoardPhysics";
     /// The game scene's level controller while it exists; set and cleared by that component.
-    static inline GameSceneObject* s_bubbleGame = nullptr;
+    static inline GameSceneObject*& s_bubbleGame = BubbleGameNS::BubbleGame::s_sceneObject;
     /// The component of the "BoardPhysics" scene while it exists; set and cleared by that component.
-    static inline Engine::Component* boardPhysicsScene = nullptr;
+    static inline Engine::Component*& boardPhysicsScene = BubbleGameNS::BoardPhysicsScene::s_sceneObject;
 
     SceneName m_sceneName() const override { return SceneName::BubbleGame; }
     Engine::Routine LoadSceneCo(GameStartParamPtr context) override;

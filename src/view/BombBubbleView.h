@@ -1,6 +1,6 @@
 #pragma once
 // The view of a bomb.
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -4,7 +4,7 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/CuttleFishView.h"
 #include "view/TimboView.h"
 

@@ -9,9 +9,9 @@
 #include "board/BubbleKind.h"
 #include "core/Singleton.h"
 #include "engine/kernel/Routine.h"
-#include "view/BubbleColliderHolder.h"
-#include "view/BubbleSpriteRendererHolder.h"
-#include "view/TimboViewHolder.h"
+#include "board/BubbleColliderHolder.h"
+#include "board/BubbleSpriteRendererHolder.h"
+#include "board/TimboViewHolder.h"
 
 namespace Morvu::BubbleGameNS {
 

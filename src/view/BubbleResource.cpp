@@ -18,12 +18,13 @@
 #include "board/BubbleSpirit_FireElf.h"
 #include "board/BubbleSpirit_Rocket.h"
 #include "view/BubbleBugView.h"
-#include "view/BubbleCollider.h"
+#include "view/BubbleArt.h"
+#include "board/BubbleCollider.h"
 #include "view/BubbleResourceExtensions.h"
 #include "view/CuttleFishEffect.h"
 #include "view/CuttleFishView.h"
 #include "view/StarCollectEffect.h"
-#include "board/SmokeView.h"
+#include "view/SmokeView.h"
 #include "view/GemCollectEffect.h"
 #include "view/VolcanoDropView.h"
 #include "view/TimboView.h"
@@ -69,7 +70,6 @@ using Engine::Transform;
 
 namespace {
 
-constexpr int kDiscPixels = 64;
 constexpr float kCellWidth = 1.0f;
 constexpr float kCircleColliderRadius = 0.5f;
 constexpr Engine::Vector2 kSlateColliderSize{3.0f, 1.0f};
@@ -86,80 +86,6 @@ constexpr std::array<Color, 9> kColorTints = {{
     {0.97f, 0.46f, 0.74f, 1.0f},
     {0.62f, 0.62f, 0.64f, 1.0f},
 }};
-
-Color TypeTint(BubbleKind::Type type) {
-    using T = BubbleKind::Type;
-    switch (type) {
-        case T::Empty: return {0.86f, 0.92f, 1.0f, 0.55f};
-        case T::Wood: return {0.56f, 0.36f, 0.18f, 1.0f};
-        case T::Iron: return {0.46f, 0.48f, 0.52f, 1.0f};
-        case T::Iron2: return {0.38f, 0.40f, 0.44f, 1.0f};
-        case T::Iron3: return {0.30f, 0.32f, 0.36f, 1.0f};
-        case T::DirectionalLaser: return {0.92f, 0.30f, 0.62f, 1.0f};
-        case T::Lightning: return {1.0f, 0.95f, 0.45f, 1.0f};
-        case T::Bomb: return {0.16f, 0.16f, 0.18f, 1.0f};
-        case T::BigBomb: return {0.10f, 0.10f, 0.12f, 1.0f};
-        case T::ColorClone: return {0.82f, 0.82f, 0.96f, 1.0f};
-        case T::TintBomb: return {0.50f, 0.22f, 0.52f, 1.0f};
-        case T::Modified: return {0.30f, 0.70f, 0.52f, 1.0f};
-        case T::BlackHole: return {0.06f, 0.05f, 0.12f, 1.0f};
-        case T::Ice: return {0.72f, 0.90f, 1.0f, 0.9f};
-        case T::LittleSpirit: return {1.0f, 0.62f, 0.32f, 1.0f};
-        case T::Spirit: return {1.0f, 0.42f, 0.22f, 1.0f};
-        case T::FireBall: return {1.0f, 0.36f, 0.06f, 1.0f};
-        case T::Rainbow: return {0.94f, 0.94f, 0.94f, 1.0f};
-        case T::Switch: return {0.60f, 0.60f, 0.72f, 1.0f};
-        case T::Volcano: return {0.62f, 0.16f, 0.10f, 1.0f};
-        case T::Smoke: return {0.72f, 0.72f, 0.72f, 1.0f};
-        case T::Slate: return {0.42f, 0.42f, 0.47f, 1.0f};
-        case T::Wheel: return {0.62f, 0.50f, 0.30f, 1.0f};
-        case T::RandomBooster: return {0.96f, 0.76f, 0.22f, 1.0f};
-        case T::Chameleon: return {0.42f, 0.80f, 0.42f, 1.0f};
-        case T::Power: return {0.96f, 0.96f, 0.32f, 1.0f};
-        default: return {0.80f, 0.62f, 0.42f, 1.0f};
-    }
-}
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-// A disc lit from the upper left: darker towards the rim, a soft highlight, an antialiased edge. `mark`
-// adds a lighter diamond in the middle (gems).
-std::shared_ptr<Sprite> ShadedDisc(Color tint, bool mark = false) {
-    auto texture = Engine::Texture::Create(kDiscPixels, kDiscPixels, [tint, mark](int x, int y) {
-        const float half = kDiscPixels / 2.0f;
-        const float u = (static_cast<float>(x) + 0.5f - half) / half;
-        const float v = (half - static_cast<float>(y) - 0.5f) / half;
-        const float r = std::sqrt(u * u + v * v);
-        const float edge = Clamp01((1.0f - r) * half);
-        if (edge <= 0.0f) return Color{0, 0, 0, 0};
-        const float hu = u + 0.35f;
-        const float hv = v - 0.35f;
-        const float light = 0.55f + 0.45f * Clamp01(1.0f - std::sqrt(hu * hu + hv * hv) / 1.4f);
-        const float rim = 1.0f - 0.25f * Clamp01((r - 0.8f) / 0.2f);
-        const float spot = Clamp01(1.0f - std::sqrt(hu * hu + hv * hv) / 0.28f) * 0.7f;
-        float shade = light * rim;
-        if (mark && std::abs(u) + std::abs(v) < 0.45f) shade = std::min(1.0f, shade + 0.35f);
-        Color c{tint.r * shade, tint.g * shade, tint.b * shade, tint.a * edge};
-        c.r += (1.0f - c.r) * spot;
-        c.g += (1.0f - c.g) * spot;
-        c.b += (1.0f - c.b) * spot;
-        return c;
-    });
-    return Sprite::Create(texture, {0, 0, kDiscPixels, kDiscPixels}, {0.5f, 0.5f}, kDiscPixels / kCellWidth);
-}
-
-// A ring over the disc: thick and dark when closed, thin when open.
-std::shared_ptr<Sprite> Ring(float thickness, Color tint) {
-    auto texture = Engine::Texture::Create(kDiscPixels, kDiscPixels, [thickness, tint](int x, int y) {
-        const float half = kDiscPixels / 2.0f;
-        const float u = (static_cast<float>(x) + 0.5f - half) / half;
-        const float v = (half - static_cast<float>(y) - 0.5f) / half;
-        const float r = std::sqrt(u * u + v * v);
-        const float inside = Clamp01((1.0f - r) * half) * Clamp01((r - (1.0f - thickness)) * half);
-        return Color{tint.r, tint.g, tint.b, tint.a * inside};
-    });
-    return Sprite::Create(texture, {0, 0, kDiscPixels, kDiscPixels}, {0.5f, 0.5f}, kDiscPixels / kCellWidth);
-}
 
 GameObject* Child(const char* name, Transform* parent) { return GameObject::Create(name, parent); }
 
@@ -231,7 +157,7 @@ StarCollectEffect* StarTemplate(Transform* holder) {
     constexpr float kIntroSeconds = 0.25f;
     auto* effect = TemplateRoot<StarCollectEffect>("StarCollectEffect", holder);
     GameObject* root = effect->gameObject();
-    effect->m_renderer = AddRenderer(root, ShadedDisc({1.0f, 0.82f, 0.2f, 1.0f}), 60);
+    effect->m_renderer = AddRenderer(root, BubbleArt::Get("effect/star"), 60);
     effect->m_renderer->setSize({0.6f, 0.6f});
     effect->m_animator = root->AddComponent<Engine::Animation>();
     effect->m_animator->setClip(ScaleClip("StarIntro", kIntroSeconds, 0.2f, 1.0f));
@@ -246,7 +172,7 @@ SmokeView* SmokeTemplate(Transform* holder) {
     view->m_materialTemplate = {0.85f, 0.86f, 0.9f, 1.0f};
     GameObject* piece = Child("SmokePiece", view->m_transform);
     piece->SetActive(false);
-    view->m_rendererTemplate = AddRenderer(piece, ShadedDisc({0.82f, 0.84f, 0.88f, 0.9f}), 20);
+    view->m_rendererTemplate = AddRenderer(piece, BubbleArt::Get("effect/smoke_puff"), 20);
     view->m_rendererTemplate->setSize({1.3f * kCellWidth, 1.3f * kCellWidth});
     return view;
 }
@@ -254,7 +180,7 @@ SmokeView* SmokeTemplate(Transform* holder) {
 // A volcano's drop: a small glowing disc.
 VolcanoDropView* VolcanoDropTemplate(Transform* holder) {
     auto* view = TemplateRoot<VolcanoDropView>("VolcanoDrop", holder);
-    AddRenderer(view->gameObject(), ShadedDisc({1.0f, 0.45f, 0.12f, 1.0f}), 30)->setSize({0.4f, 0.4f});
+    AddRenderer(view->gameObject(), BubbleArt::Get("effect/volcano_drop"), 30)->setSize({0.4f, 0.4f});
     return view;
 }
 
@@ -272,10 +198,10 @@ GemCollectEffect* GemCollectTemplate(Transform* holder) {
 }
 
 // A bug: its picture on the root object, which the bug rules move.
-BubbleBugView* BugTemplate(Transform* holder, BubbleBugView::BugType type, Engine::Color tint) {
+BubbleBugView* BugTemplate(Transform* holder, BubbleBugView::BugType type) {
     auto* view = TemplateRoot<BubbleBugView>(type == BubbleBugView::BugType::Spider ? "SpiderView" : "BeetleView", holder);
     view->m_bugType = type;
-    view->m_renderer = AddRenderer(view->gameObject(), ShadedDisc(tint));
+    view->m_renderer = AddRenderer(view->gameObject(), BubbleArt::Get(type == BubbleBugView::BugType::Spider ? "creature/spider" : "creature/beetle"));
     view->m_renderer->setSize({0.4f, 0.4f});
     return view;
 }
@@ -318,20 +244,22 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     auto resource = std::make_unique<BubbleResource>();
     for (size_t i = 0; i < kColorTints.size(); ++i) {
         BubbleColorSkinDesc skin;
-        skin.baseSprite = ShadedDisc(kColorTints[i]);
-        skin.extraPigmentSprite = skin.baseSprite;
-        skin.gemSprite = ShadedDisc(kColorTints[i], true);
-        skin.fragileColorSprite = skin.baseSprite;
-        skin.gem2Sprite = skin.gemSprite;
+        const int color = static_cast<int>(i) + 1;
+        skin.baseSprite = BubbleArt::Skin(color, "base");
+        skin.extraPigmentSprite = BubbleArt::Skin(color, "pigment");
+        skin.gemSprite = BubbleArt::Skin(color, "gem");
+        skin.fragileColorSprite = BubbleArt::Skin(color, "fragile");
+        skin.gem2Sprite = BubbleArt::Skin(color, "gem2");
         skin.color = skin.indicatorColor = skin.trailColor = kColorTints[i];
         skin.colorIndex = static_cast<int>(i);
         resource->m_colorSkinDescList.push_back(std::move(skin));
     }
-    resource->m_blockerSprites = {Ring(0.3f, {0.20f, 0.20f, 0.24f, 0.95f}), Ring(0.12f, {0.95f, 0.95f, 1.0f, 0.85f})};
+    for (const char* frame : {"overlay/blocker/0", "overlay/blocker/1", "overlay/blocker/2"})
+        resource->m_blockerSprites.push_back(BubbleArt::Get(frame));
     // Closed first, then the wings opening wider.
-    resource->m_wingSprites = {Ring(0.12f, {1.0f, 1.0f, 1.0f, 0.9f}), Ring(0.18f, {1.0f, 1.0f, 1.0f, 0.8f}),
-                               Ring(0.24f, {1.0f, 1.0f, 1.0f, 0.7f}), Ring(0.18f, {1.0f, 1.0f, 1.0f, 0.8f})};
-    resource->m_cuttleFishInkSprite = ShadedDisc({0.12f, 0.08f, 0.18f, 0.8f});
+    for (const char* frame : {"overlay/wing/0", "overlay/wing/1", "overlay/wing/2", "overlay/wing/3"})
+        resource->m_wingSprites.push_back(BubbleArt::Get(frame));
+    resource->m_cuttleFishInkSprite = BubbleArt::Get("overlay/ink");
 
     GameObject* holder = GameObject::Create(kResourceName);
     Engine::DontDestroyOnLoad(holder);
@@ -360,7 +288,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     cuttleFish->SetActive(false);
     auto* cuttleFishView = cuttleFish->AddComponent<CuttleFishView>();
     cuttleFishView->m_transform = &cuttleFish->transform();
-    AddRenderer(Child("Body", &cuttleFish->transform()), ShadedDisc({0.45f, 0.20f, 0.55f, 1.0f}), 12)
+    AddRenderer(Child("Body", &cuttleFish->transform()), BubbleArt::Get("creature/cuttlefish"), 12)
         ->setSize({0.5f, 0.5f});
     resource->m_cuttleFishViewTemplate = cuttleFishView;
 
@@ -373,7 +301,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
         const float radians = angle * 3.14159265f / 180.0f;
         part->transform().setLocalPosition({0.45f * std::cos(radians), 0.45f * std::sin(radians), 0.0f});
         part->transform().setLocalRotationZ(angle);
-        AddRenderer(part, Sprite::Square(), 2)->setSize({0.2f, 0.12f});
+        AddRenderer(part, BubbleArt::Get("overlay/timbo"), 2)->setSize({0.2f, 0.12f});
         timboView->m_parts.push_back(&part->transform());
     }
     resource->m_timboViewTemplate = timboView;
@@ -383,15 +311,15 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     resource->m_volcanDropTemplate = VolcanoDropTemplate(parent);
     resource->m_gemCollectEffectTemplate = GemCollectTemplate(parent);
     resource->m_spiritFireTemplate = SpiritTemplate<BubbleSpirit_FireElf>(
-        parent, "SpiritFireElf", BubbleSpirit::SpiritType::FireElf, ShadedDisc({1.0f, 0.45f, 0.1f, 1.0f}), {0.45f, 0.45f});
+        parent, "SpiritFireElf", BubbleSpirit::SpiritType::FireElf, BubbleArt::Get("spirit/FireElf"), {0.45f, 0.45f});
     resource->m_spiritRocketTemplate = SpiritTemplate<BubbleSpirit_Rocket>(
-        parent, "SpiritRocket", BubbleSpirit::SpiritType::Rocket, Sprite::RoundedBox(0.3f), {0.6f, 0.25f});
-    resource->m_spiderViewTemplate = BugTemplate(parent, BubbleBugView::BugType::Spider, {0.15f, 0.12f, 0.1f, 1.0f});
-    resource->m_beetleViewTemplate = BugTemplate(parent, BubbleBugView::BugType::Beetle, {0.2f, 0.55f, 0.2f, 1.0f});
+        parent, "SpiritRocket", BubbleSpirit::SpiritType::Rocket, BubbleArt::Get("spirit/Rocket"), {0.6f, 0.25f});
+    resource->m_spiderViewTemplate = BugTemplate(parent, BubbleBugView::BugType::Spider);
+    resource->m_beetleViewTemplate = BugTemplate(parent, BubbleBugView::BugType::Beetle);
     resource->m_cuttleFishEffectTemplate = CuttleFishEffectTemplate(parent, resource->m_cuttleFishInkSprite);
 
     auto& views = resource->m_bubbleTemplates;
-    const auto disc = [](BubbleKind::Type type) { return ShadedDisc(TypeTint(type)); };
+    const auto disc = [](BubbleKind::Type type) { return BubbleArt::Kind(type); };
     using T = BubbleKind::Type;
     views.push_back(ViewTemplate<ColorBubbleView>(parent, resource->m_colorSkinDescList.back().baseSprite));
     views.push_back(ViewTemplate<Animal1_BubbleView>(parent, disc(T::Animal_1)));
@@ -417,7 +345,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     views.push_back(ViewTemplate<VolcanoBubbleView>(parent, disc(T::Volcano)));
     views.push_back(ViewTemplate<SmokeBubbleView>(parent, disc(T::Smoke)));
     views.push_back(ViewTemplate<GemBubbleView>(parent, resource->m_colorSkinDescList.back().gemSprite));
-    views.push_back(ViewTemplate<SlateBubbleView>(parent, Sprite::RoundedBox(0.3f), kSlateColliderSize));
+    views.push_back(ViewTemplate<SlateBubbleView>(parent, disc(T::Slate), kSlateColliderSize));
     views.push_back(ViewTemplate<Iron2BubbleView>(parent, disc(T::Iron2)));
     views.push_back(ViewTemplate<Iron3BubbleView>(parent, disc(T::Iron3)));
     views.push_back(ViewTemplate<WheelBubbleView>(parent, disc(T::Wheel)));

@@ -39,7 +39,7 @@ public:
 
     /// The registry, loaded on first use.
     static BubbleResource* Instance();
-    /// Builds the registry: plain shaded discs per colour and per bubble type, and the templates, kept
+    /// Builds the registry: the art of every colour skin and bubble type (from the art table), and the templates, kept
     /// inactive under one holder object that survives scene loads.
     static std::unique_ptr<BubbleResource> Load();
 

@@ -1,6 +1,6 @@
 #pragma once
 // The view of a colour bubble.
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -11,6 +11,7 @@ namespace Morvu::BubbleGameNS {
 /// The view of a colour bubble: its colour's bubble sprite on the base renderer.
 class ColorBubbleView : public BubbleView {
 public:
+    Engine::Transform* AnimatedPart() override { return m_baseTransform; }
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Color; }
     /// The base renderer's scale goes back to one as well.
     void ResetState() override;

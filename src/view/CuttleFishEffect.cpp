@@ -1,5 +1,7 @@
 #include "view/CuttleFishEffect.h"
 
+#include "board/IBoardPresentation.h"
+
 #include "board/BoardManager.h"
 #include "board/BubbleCuttleFishController.h"
 #include "board/OnBoardBubble.h"
@@ -8,8 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleView.h"
-#include "view/CuttleFishViewState.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishViewState.h"
 #include "view/EffectManager.h"
 
 namespace Morvu::BubbleGameNS {
@@ -48,8 +50,8 @@ Engine::Routine CuttleFishEffect::InjectCo(OnBoardBubble* target) {
     }
     PutInk(*target);
     BubbleSystem* system = m_controller != nullptr ? m_controller->m_bubbleSystem : nullptr;
-    if (system != nullptr && system->m_effectManager != nullptr)
-        system->m_effectManager->PlayInkSplashWorld(target->bubbleView->transform().position());
+    if (system != nullptr)
+        system->presentation().PlayInkSplashWorld(target->bubbleView->transform().position());
     Complete();
 }
 

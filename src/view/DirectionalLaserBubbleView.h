@@ -1,7 +1,7 @@
 #pragma once
 // The view of a directional laser.
-#include "view/BubbleView.h"
-#include "view/IBubbleIdleAnimation.h"
+#include "board/BubbleView.h"
+#include "board/IBubbleIdleAnimation.h"
 
 namespace Engine {
 class Animation;
@@ -12,6 +12,7 @@ namespace Morvu::BubbleGameNS {
 /// The view of a directional laser: its rotating part shows the direction the laser fires in.
 class DirectionalLaserBubbleView : public BubbleView, public IBubbleIdleAnimation {
 public:
+    Engine::Transform* AnimatedPart() override { return m_ctrlTransform; }
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::DirectionalLaser; }
     /// Plays the idle animation when the view has one.
     void PlayIdleAnimation() override;

@@ -1,6 +1,6 @@
 #pragma once
 // The view of a gem bubble.
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -2,7 +2,7 @@
 // The view of a modified bubble.
 #include <memory>
 
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Engine {
 class Sprite;
@@ -15,6 +15,7 @@ namespace Morvu::BubbleGameNS {
 /// it takes one.
 class ModifiedBubbleView : public BubbleView {
 public:
+    Engine::Transform* AnimatedPart() override { return CahcedMainRendererTransform(); }
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Modified; }
     /// The main sprite renderer's transform, looked up once.
     Engine::Transform* CahcedMainRendererTransform();

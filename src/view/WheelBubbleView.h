@@ -1,12 +1,13 @@
 #pragma once
 // The view of a wheel.
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
 /// The view of a wheel: its body turns while the ring of bubbles around it moves on by one cell.
 class WheelBubbleView : public BubbleView {
 public:
+    Engine::Transform* AnimatedPart() override { return m_bodyTransform; }
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Wheel; }
     /// The body stands straight again as well.
     void ResetState() override;

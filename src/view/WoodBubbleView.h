@@ -1,6 +1,6 @@
 #pragma once
 // The view of a wooden bubble.
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -13,17 +13,17 @@
 #include "board/TimboController.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "play/AttachedBubbleView.h"
+#include "view/AttachedBubbleView.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "support/BoardFixture.h"
 #include "view/BubbleBugView.h"
-#include "view/BubbleCollider.h"
+#include "board/BubbleCollider.h"
 #include "view/BubbleResource.h"
 #include "view/BubbleResourceExtensions.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleView.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleView.h"
 #include "view/CuttleFishView.h"
-#include "view/CuttleFishViewState.h"
+#include "board/CuttleFishViewState.h"
 #include "view/TimboView.h"
 
 namespace {
@@ -352,7 +352,7 @@ TEST_F(BoardManagerTest, DestroyingAViewHandsEveryAttachmentBack) {
     CuttleFishView* cuttleFish = bubble->cuttleFishState->cuttleFishView;
     auto* item = Engine::GameObject::Create("Item", &view->transform())->AddComponent<AttachedBubbleView>();
     bubble->attachedBubbleView = item;
-    bubbleSystem->m_collectAttachedBubbleController->m_attachedBubbleViewList.push_back(item);
+    game->m_collectAttachedBubbleController->m_attachedBubbleViewList.push_back(item);
 
     manager->DestroyBubbleView(*bubble);
     EXPECT_EQ(bubble->bubbleView, nullptr);
@@ -370,10 +370,10 @@ TEST_F(BoardManagerTest, DestroyingAViewHandsEveryAttachmentBack) {
     EXPECT_EQ(factory->m_cuttleFishViewPool.size(), 1u);
     EXPECT_FALSE(cuttleFish->gameObject()->activeSelf());
     EXPECT_EQ(bubble->attachedBubbleView, nullptr);
-    EXPECT_TRUE(bubbleSystem->m_collectAttachedBubbleController->m_attachedBubbleViewList.empty());
+    EXPECT_TRUE(game->m_collectAttachedBubbleController->m_attachedBubbleViewList.empty());
     EXPECT_EQ(bubble->bubbleColliderHolder, nullptr);
     EXPECT_FALSE(bubble->isOnBoard());
-    EXPECT_EQ(bubbleSystem->m_collectAttachedBubbleController->m_collectItemCount, 0);
+    EXPECT_EQ(game->m_collectAttachedBubbleController->m_collectItemCount, 0);
 }
 
 TEST_F(BoardManagerTest, DestroyingTheViewOfADetachedBubbleDoesNotDetachItTwice) {

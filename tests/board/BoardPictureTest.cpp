@@ -15,6 +15,8 @@ using namespace Morvu::BubbleGameNS;
 
 class BoardPictureTest : public TestSupport::BoardFixture, public ::testing::WithParamInterface<int> {
 protected:
+    /// A point of a colour bubble (world units from its centre) off its mark and its highlights.
+    static constexpr Engine::Vector2 kBodyOffset{0.25f, -0.2f};
     /// Where the picture goes: $MORVU_PICTURE_DIR when set, else the test's temporary folder.
     std::string PicturePath(const std::string& name) const {
         const char* dir = std::getenv("MORVU_PICTURE_DIR");
@@ -39,14 +41,15 @@ TEST_P(BoardPictureTest, AShippedLevelShowsItsBubblesInHexRows) {
     for (OnBoardBubble* bubble : board->m_bubbles) {
         if (bubble->def.kindType != BubbleKind::Type::Color) continue;
         const Engine::Vector3 world = board->OffsetPointToWorldPosition(bubble->pos());
-        const Engine::Vector3 screen = camera->WorldToScreenPoint(world);
+        // Beside the colour's white mark, towards the lower right, where the bubble shows its own colour.
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(world + Engine::Vector3{kBodyOffset.x, kBodyOffset.y, 0.0f});
         const int x = static_cast<int>(screen.x);
         const int y = kScreenHeight - 1 - static_cast<int>(screen.y);
         if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
         const Engine::Color pixel = Engine::Display::ReadPixel(x, y);
         const Engine::Color tint = BubbleResource::Instance()->GetColorDesc(bubble->def.color).color;
         EXPECT_GT(Distance(pixel, background), 0.3f) << Board::PointToString(bubble->pos());
-        // The centre of a disc is its tint, lit a little from the upper left.
+        // The body is the tint, shaded a little towards the rim.
         EXPECT_LT(Distance(pixel, tint), 0.6f) << Board::PointToString(bubble->pos());
         ++checked;
     }

@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "support/ShotFixture.h"
 #include "view/BubbleBugView.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace {
 

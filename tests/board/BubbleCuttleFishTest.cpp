@@ -9,7 +9,7 @@
 #include "board/OnBoardBubble.h"
 #include "engine/core/Time.h"
 #include "support/ShotFixture.h"
-#include "view/CuttleFishViewState.h"
+#include "board/CuttleFishViewState.h"
 
 namespace {
 

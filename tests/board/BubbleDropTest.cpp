@@ -13,9 +13,9 @@
 #include "play/BubbleGameTarget.h"
 #include "play/InGameCollectionStatistic.h"
 #include "support/ShotFixture.h"
-#include "view/BubbleCollider.h"
-#include "view/BubbleColliderHolder.h"
-#include "view/BubbleView.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleColliderHolder.h"
+#include "board/BubbleView.h"
 
 namespace {
 

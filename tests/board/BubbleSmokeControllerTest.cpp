@@ -8,7 +8,7 @@
 #include "board/BubbleControllerManager.h"
 #include "board/BubbleSmokeController.h"
 #include "board/HexGridExtension.h"
-#include "board/SmokeView.h"
+#include "view/SmokeView.h"
 #include "ControllerFixture.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"

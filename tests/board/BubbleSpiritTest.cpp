@@ -15,7 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "support/ShotFixture.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "play/BubbleGameTarget.h"
 #include "support/ShotFixture.h"
-#include "view/BubbleColliderHolder.h"
-#include "view/BubbleSpring.h"
-#include "view/BubbleCollider.h"
-#include "view/BubbleView.h"
+#include "board/BubbleColliderHolder.h"
+#include "board/BubbleSpring.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "board/Board.h"
 #include "board/BoardManager.h"
 #include "board/BubbleSmokeController.h"
-#include "board/SmokeView.h"
+#include "view/SmokeView.h"
 #include "board/WheelController.h"
 #include "ControllerFixture.h"
 #include "engine/core/Time.h"

@@ -12,7 +12,7 @@
 #include "play/InGameCollectionStatistic.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/GemCollectEffect.h"
 
 namespace {

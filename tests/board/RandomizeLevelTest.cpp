@@ -12,9 +12,9 @@
 #include "board/OnBoardBubble.h"
 #include "board/RandomizeLevel.h"
 #include "engine/core/Random.h"
-#include "play/BubbleGameContext.h"
+#include "board/BubbleGameContext.h"
 #include "support/ShotFixture.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ControllerFixture.h"
 #include "engine/kernel/GameObject.h"
 #include "view/TimboView.h"
-#include "view/TimboViewHolder.h"
+#include "board/TimboViewHolder.h"
 
 namespace {
 

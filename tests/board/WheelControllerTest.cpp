@@ -10,7 +10,7 @@
 #include "board/WheelController.h"
 #include "ControllerFixture.h"
 #include "engine/kernel/GameObject.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/WheelBubbleView.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/AndroidHostSupport.h"
 #include "core/AndroidPlatformSupport.h"
 #include "core/DeviceStorageUtil.h"
+#include "core/DesktopPlatformSupport.h"
 #include "core/EditorPlatformSupport.h"
 #include "core/PlatformSupport.h"
 #include "engine/core/Paths.h"
@@ -16,6 +17,7 @@
 namespace {
 using Morvu::AndroidHostSupport;
 using Morvu::AndroidPlatformSupport;
+using Morvu::DesktopPlatformSupport;
 using Morvu::EditorPlatformSupport;
 using Morvu::PlatformSupport;
 
@@ -74,9 +76,10 @@ TEST_F(PlatformSupportTest, WithoutAHostTheFacadeUsesTheDesktopAnswers) {
     PlatformSupport& first = PlatformSupport::Instance();
     EXPECT_EQ(&first, &PlatformSupport::Instance());
     EXPECT_NE(PlatformSupport::CastToPlatform<EditorPlatformSupport>(), nullptr);
+    EXPECT_NE(PlatformSupport::CastToPlatform<DesktopPlatformSupport>(), nullptr);
     EXPECT_EQ(PlatformSupport::CastToPlatform<AndroidPlatformSupport>(), nullptr);
     EXPECT_TRUE(first.HasRewardVideo());
-    EXPECT_TRUE(first.IsVideoReward());
+    EXPECT_FALSE(first.IsVideoReward()) << "the desktop ad network has played no video yet";
     EXPECT_FALSE(first.IsPlayingVideo());
     EXPECT_FALSE(first.HasBanner());
     EXPECT_TRUE(first.HasInterstitial());

@@ -15,7 +15,7 @@
 #include "data/MorvuFirebase.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
-#include "shell/IGetPlayingLevel.h"
+#include "core/IGetPlayingLevel.h"
 #include "AnalyticsTestFixture.h"
 
 namespace Morvu {

@@ -7,7 +7,7 @@
 #include "SpecialFixture.h"
 #include "board/BoardManager.h"
 #include "board/HexGrid.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/render/SortingGroup.h"
 #include "play/BubbleTurret.h"
-#include "play/ShootBubbleQueue.h"
-#include "view/BubbleView.h"
+#include "board/ShootBubbleQueue.h"
+#include "board/BubbleView.h"
 
 namespace {
 

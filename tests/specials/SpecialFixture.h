@@ -126,7 +126,7 @@ protected:
     /// Replaces the wobble push with one that records what it is given.
     RecordingPointForce* RecordForces() {
         auto* force = bubbleSystem->gameObject()->AddComponent<RecordingPointForce>();
-        bubbleSystem->m_bubbleSpringPointForce = force;
+        presentation->m_bubbleSpringPointForce = force;
         return force;
     }
 

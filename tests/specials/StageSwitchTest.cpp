@@ -26,10 +26,10 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "view/BlackHoleBubbleView.h"
-#include "view/BubbleCollider.h"
-#include "view/BubbleColliderHolder.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleColliderHolder.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleSpriteRendererHolder.h"
+#include "board/BubbleSpriteRendererHolder.h"
 #include "view/DirectionalLaserBubbleView.h"
 #include "view/ModifiedBubbleView.h"
 

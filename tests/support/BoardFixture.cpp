@@ -86,8 +86,10 @@ void BoardFixture::BuildGameScene() {
 
         GameObject* systemObject = GameObject::Create("BubbleSystem", parent);
         bubbleSystem = systemObject->AddComponent<BubbleSystem>();
+        presentation = systemObject->AddComponent<BoardPresentation>();
+        bubbleSystem->m_presentation = presentation;
         bubbleSystem->m_rootTransform = &GameObject::Create("Root", &systemObject->transform())->transform();
-        bubbleSystem->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
+        game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
 
         factory = GameObject::Create("BubbleFactory", parent)->AddComponent<BubbleFactory>();
         for (int type = 1; type <= BubbleKind::LastIndex; ++type) {

@@ -17,9 +17,10 @@
 #include "engine/kernel/Runtime.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
-#include "play/ShootBubbleQueue.h"
-#include "play/Stage.h"
+#include "board/ShootBubbleQueue.h"
+#include "board/Stage.h"
 #include "support/TempFolder.h"
+#include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/TopBarUI.h"
@@ -76,6 +77,8 @@ protected:
     Morvu::BubbleGameNS::BoardScroller* scroller = nullptr;
     Morvu::BubbleGameNS::BubbleSystem* bubbleSystem = nullptr;
     Morvu::BubbleGameNS::BubbleFactory* factory = nullptr;
+    /// The board's presentation, on the bubble system's object.
+    Morvu::BubbleGameNS::BoardPresentation* presentation = nullptr;
     Morvu::BubbleGameNS::BubbleTurret* turret = nullptr;
     Morvu::BubbleGameNS::ShootBubbleQueue* queue = nullptr;
     Morvu::BubbleGameNS::Stage* stage = nullptr;

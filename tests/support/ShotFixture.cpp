@@ -15,7 +15,7 @@
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleMovement.h"
 #include "view/BubbleSpringPointForce.h"
-#include "view/BubbleView.h"
+#include "board/BubbleView.h"
 #include "view/EffectManager.h"
 #include "view/UIScoreProgressBar.h"
 #include "view/UITopProgressBarStar.h"
@@ -49,9 +49,9 @@ void ShotFixture::SetUp() {
     GameObject& systemObject = *bubbleSystem->gameObject();
     finder = systemObject.AddComponent<BubbleFinder>();
     bubbleSystem->m_bubbleFinder = finder;
-    bubbleSystem->m_effectManager = systemObject.AddComponent<EffectManager>();
-    bubbleSystem->m_bubbleSpringPointForce = systemObject.AddComponent<BubbleSpringPointForce>();
-    bubbleSystem->m_bubbleMovement = systemObject.AddComponent<BubbleMovement>();
+    presentation->m_effectManager = systemObject.AddComponent<EffectManager>();
+    presentation->m_bubbleSpringPointForce = systemObject.AddComponent<BubbleSpringPointForce>();
+    game->m_bubbleMovement = systemObject.AddComponent<BubbleMovement>();
 
     boosters = game->gameObject()->AddComponent<TestBoosterManager>();
     game->m_boosterManager = boosters;

@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleResource.h"
-#include "view/BubbleSpring.h"
+#include "board/BubbleSpring.h"
 #include "view/ColorBubbleView.h"
 #include "view/SlateBubbleView.h"
 #include "view/WoodBubbleView.h"

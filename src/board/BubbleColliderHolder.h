@@ -1,0 +1,21 @@
+#pragma once
+// A board bubble's collider as the view pools hand it out.
+#include "board/BubblePattern.h"
+#include "board/BubbleCollider.h"
+
+namespace Morvu::BubbleGameNS {
+
+/// A circle collider (pattern One, pooled) or a slate collider (pattern Flat3, made and destroyed each time).
+class BubbleColliderHolder {
+public:
+    BubbleColliderHolder(BubblePattern::Type patternType, BubbleCollider* collider)
+        : type(patternType), bubbleCollider(collider) {}
+
+    /// Shows or hides the collider's object.
+    void SetActive(bool active);
+
+    BubblePattern::Type type;
+    BubbleCollider* bubbleCollider;
+};
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,30 @@
+#include "data/LocalizedText.h"
+
+#include "data/LanguageManager.h"
+#include "engine/ui/Text.h"
+
+namespace Morvu {
+
+void LocalizedText::SetTerm(std::string term) {
+    m_term = std::move(term);
+    if (isActiveAndEnabled()) Refresh();
+}
+
+void LocalizedText::Refresh() {
+    if (auto* label = GetComponent<Engine::Text>()) label->setText(LanguageManager2::Instance().GetTr(m_term));
+}
+
+void LocalizedText::OnEnable() {
+    Engine::Ref<LocalizedText> self(this);
+    m_listener = LanguageManager::s_onCurrentLanguageChangedEvent.Add([self] {
+        if (LocalizedText* text = self.get()) text->Refresh();
+    });
+    Refresh();
+}
+
+void LocalizedText::OnDisable() {
+    LanguageManager::s_onCurrentLanguageChangedEvent.Remove(m_listener);
+    m_listener = 0;
+}
+
+}  // namespace Morvu

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Log.h"
+#include "engine/kernel/Display.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
+#include "engine/render/ArtCatalogue.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/VectorArt.h"
+#include "view/ArtShowcase.h"
+#include "view/BubbleArt.h"
+#include "view/BubbleResource.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector2;
+using Morvu::ArtShowcase;
+
+float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+/// A page of art drawn headless at one size.
+class ArtPageTest : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        Engine::RuntimeOptions options;
+        options.width = GetParam().first;
+        options.height = GetParam().second;
+        ASSERT_TRUE(Engine::Runtime::Init(options));
+        Engine::SceneManager::Register("Art", [](Engine::Scene&) {});
+        Engine::SceneManager::LoadSceneImmediate("Art");
+    }
+    void TearDown() override { Engine::Runtime::Shutdown(); }
+
+    std::vector<ArtShowcase::Spot> Draw(ArtShowcase::Page page) {
+        auto spots = ArtShowcase::Build(page);
+        Engine::Runtime::RunFrames(1);
+        Engine::VectorArt::ApplyRescale(true);
+        Engine::Display::DrawFrame();
+        EXPECT_TRUE(Engine::Display::SaveFramePng(::testing::TempDir() + "art_page.png"));
+        return spots;
+    }
+    /// A few pixels across a picture's middle (a plus of five points half its cell apart), as a signature.
+    static std::vector<Color> Patch(Vector2 reference, float reach) {
+        std::vector<Color> patch;
+        for (Vector2 o : {Vector2{0, 0}, Vector2{-reach, 0}, Vector2{reach, 0}, Vector2{0, -reach}, Vector2{0, reach},
+                          Vector2{reach, reach}, Vector2{-reach, -reach}}) {
+            const Vector2 s = ArtShowcase::ToScreen(reference + o);
+            patch.push_back(Engine::Display::ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y)));
+        }
+        return patch;
+    }
+    static float PatchDistance(const std::vector<Color>& a, const std::vector<Color>& b) {
+        float d = 0;
+        for (size_t i = 0; i < a.size(); ++i) d += Distance(a[i], b[i]);
+        return d;
+    }
+};
+
+TEST_P(ArtPageTest, EveryBubbleKindDrawsSomethingOfItsOwn) {
+    const auto spots = Draw(ArtShowcase::Page::Board);
+    // The pictures that stand alone in a board cell: every kind, state and skin.
+    std::map<std::string, Vector2> cells;
+    std::set<std::string> seen;
+    for (const auto& spot : spots)
+        if ((spot.art.rfind("bubble/", 0) == 0 && spot.art.find("Switch") == std::string::npos && spot.art != "bubble/Slate") ||
+            (spot.art.rfind("skin/", 0) == 0 && spot.art.find("/gem") != std::string::npos) ||
+            spot.art.find("/fragile") != std::string::npos)
+            if (seen.insert(spot.art).second) cells[spot.art] = spot.at;
+    ASSERT_GE(cells.size(), 35u);
+    const Color background = Engine::ArtCatalogue::Shared().Get("background/meadow")->texture()->GetPixel(0, 0);
+    std::map<std::string, std::vector<Color>> patches;
+    for (const auto& [art, at] : cells) {
+        patches[art] = Patch(at, 22.0f);
+        // Something is drawn in the middle of the cell (not the background showing through).
+        EXPECT_GT(Distance(patches[art][0], background), 0.05f) << art;
+    }
+    for (auto a = patches.begin(); a != patches.end(); ++a)
+        for (auto b = std::next(a); b != patches.end(); ++b)
+            EXPECT_GT(PatchDistance(a->second, b->second), 0.3f) << a->first << " and " << b->first << " look the same";
+}
+
+TEST_P(ArtPageTest, TheColourSkinsDifferInHueAndLightnessAndCarryTheirMarks) {
+    const auto spots = Draw(ArtShowcase::Page::Board);
+    std::vector<Color> bodies, marks;
+    for (int c = 1; c <= 9; ++c) {
+        const std::string name = "skin/" + std::to_string(c) + "/base";
+        auto it = std::find_if(spots.begin(), spots.end(), [&](const auto& s) { return s.art == name; });
+        ASSERT_NE(it, spots.end()) << name;
+        // The body beside the mark, and the mark's centre.
+        bodies.push_back(Patch(it->at + Vector2{26, 20}, 0)[0]);
+        marks.push_back(Patch(it->at + Vector2{0, 1}, 0)[0]);
+    }
+    auto lightness = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    for (size_t a = 0; a < bodies.size(); ++a)
+        for (size_t b = a + 1; b < bodies.size(); ++b)
+            EXPECT_GT(Distance(bodies[a], bodies[b]), 0.25f) << "colours " << a + 1 << " and " << b + 1;
+    // Marks are white on the eight colours; the grey placeholder has none.
+    for (size_t c = 0; c < 8; ++c) {
+        EXPECT_GT(lightness(marks[c]), 0.85f) << "colour " << c + 1 << " has no white mark";
+        EXPECT_GT(lightness(marks[c]) - lightness(bodies[c]), 0.1f) << "colour " << c + 1;
+    }
+    EXPECT_LT(lightness(marks[8]), 0.85f) << "the grey placeholder shows a mark";
+}
+
+TEST_P(ArtPageTest, ThePanelShowsItsFrameButtonsAndTabs) {
+    const auto spots = Draw(ArtShowcase::Page::Panel);
+    std::map<std::string, Vector2> at;
+    for (const auto& s : spots) at.emplace(s.art, s.at);
+    // The panel's face is light, its border darker; the play button green; the tabs differ.
+    const Color face = Patch(at["ui/panel"] + Vector2{-300, 300}, 0)[0];
+    EXPECT_GT(face.r + face.g + face.b, 2.6f);
+    const Color border = Patch(at["ui/panel"] + Vector2{-440, -5}, 0)[0];
+    EXPECT_LT(border.r + border.g + border.b, 2.0f);
+    const Color play = Patch(at["ui/button_green"] + Vector2{-150, 20}, 0)[0];
+    EXPECT_GT(play.g, play.r + 0.2f);
+    EXPECT_GT(play.g, play.b + 0.2f);
+    EXPECT_GT(Distance(Patch(at["ui/tab_on"] + Vector2{-100, 20}, 0)[0], Patch(at["ui/tab_off"] + Vector2{100, 20}, 0)[0]), 0.3f);
+    const Color star = Patch(at["icon/star"] + Vector2{0, 10}, 0)[0];
+    EXPECT_GT(star.r, 0.9f);
+    EXPECT_LT(star.b, 0.5f);
+}
+
+TEST_P(ArtPageTest, TheMapShowsEntriesByStateOnItsRoad) {
+    const auto spots = Draw(ArtShowcase::Page::Map);
+    // The first of each kind of picture that lies on the screen.
+    std::map<std::string, Vector2> first;
+    for (const auto& s : spots)
+        if (s.at.y > 100.0f && s.at.y < 1820.0f) first.emplace(s.art, s.at);
+    for (const char* art : {"map/entry/locked", "map/entry/open", "map/entry/hard", "map/entry/current", "map/stars/3"})
+        ASSERT_TRUE(first.count(art)) << art;
+    auto body = [&](const char* art) { return Patch(first[art] + Vector2{-30, 30}, 0)[0]; };
+    const Color locked = body("map/entry/locked"), open = body("map/entry/open"), current = body("map/entry/current");
+    // Locked is grey, open blue, current gold; a hard level has a red rim.
+    EXPECT_LT(std::fabs(locked.r - locked.b), 0.12f);
+    EXPECT_GT(open.b, open.r + 0.3f);
+    EXPECT_GT(current.r, current.b + 0.4f);
+    const Color rim = Patch(first["map/entry/hard"] + Vector2{0, -60}, 0)[0];
+    EXPECT_GT(rim.r, rim.g + 0.4f);
+    // Across the seam of two pages the land keeps its colour.
+    const Color below = Patch({300, 612}, 0)[0], above = Patch({300, 588}, 0)[0];
+    EXPECT_LT(Distance(below, above), 0.12f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ArtPageTest, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}));
+
+TEST(ArtCatalogueTest, EveryNamedPictureIsDrawnAndOpaqueInItsMiddle) {
+    const Engine::ArtCatalogue& catalogue = Engine::ArtCatalogue::Shared();
+    ASSERT_GT(catalogue.size(), 150u);
+    Engine::LogCapture log;
+    EXPECT_EQ(catalogue.LoadAll(), static_cast<int>(catalogue.size()));
+    EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
+    // Pictures with an empty or see-through middle on purpose: rings, shells, webs, wings and dimmers.
+    const std::set<std::string> hollow = {"bubble/Switch", "bubble/Switch/on", "bubble/Switch/off", "overlay/web",
+                                          "overlay/chameleon", "aim/target", "bubble/Empty", "ui/dim", "map/deco/flowers",
+                                          "hud/star_mark_off", "turret/slot"};
+    for (const std::string& name : catalogue.Names()) {
+        if (hollow.count(name) || name.rfind("overlay/wing", 0) == 0 || name.rfind("overlay/blocker", 0) == 0) continue;
+        auto sprite = catalogue.Get(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        const Engine::Texture* t = sprite->texture();
+        EXPECT_GT(t->GetPixel(t->width() / 2, t->height() / 2).a, 0.5f) << name << " is transparent in its middle";
+    }
+}
+
+TEST(ArtCatalogueTest, EveryColourAndKindHasItsNamedArt) {
+    using namespace Morvu::BubbleGameNS;
+    const Engine::ArtCatalogue& catalogue = Engine::ArtCatalogue::Shared();
+    for (int c = 1; c <= 9; ++c)
+        for (const char* part : {"base", "pigment", "gem", "gem2", "fragile"})
+            EXPECT_TRUE(catalogue.Has(BubbleArt::SkinName(c, part))) << BubbleArt::SkinName(c, part);
+    for (int t = 1; t <= BubbleKind::LastIndex; ++t) {
+        const auto type = static_cast<BubbleKind::Type>(t);
+        if (type == BubbleKind::Type::BallReward) continue;
+        EXPECT_TRUE(catalogue.Has(BubbleArt::KindName(type))) << BubbleArt::KindName(type);
+    }
+}
+
+TEST(ArtCatalogueTest, AMissingNameOrFileLogsOnceAndShowsAPlaceholder) {
+    const std::string dir = ::testing::TempDir() + "art_table";
+    std::filesystem::create_directories(dir + "/bubbles");
+    std::ofstream(dir + "/catalogue.json") << R"({"families": {"bubbles": {"pixelsPerUnit": 96}},
+        "sprites": {"gone": "bubbles/none.svg", "escape": "../x.svg", "ok": "bubbles/ok.svg"}})";
+    std::ofstream(dir + "/bubbles/ok.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="96">)"
+                                              R"(<rect x="0" y="0" width="48" height="96" fill="#ff0000"/></svg>)";
+    Engine::LogCapture log;
+    const auto table = Engine::ArtCatalogue::Load(dir + "/catalogue.json");
+    EXPECT_FALSE(table.Has("escape"));
+    EXPECT_TRUE(log.ContainsFragment("names no usable file for \"escape\""));
+    auto ok = table.Get("ok");
+    ASSERT_NE(ok, nullptr);
+    // Authored 48x96 at 96 pixels per unit: half a unit by one, whatever the raster scale.
+    EXPECT_NEAR(ok->size().x, 0.5f, 0.01f);
+    EXPECT_NEAR(ok->size().y, 1.0f, 0.01f);
+    auto gone = table.Get("gone");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->name(), "Placeholder");
+    table.Get("gone");
+    EXPECT_EQ(log.Count("The art \"gone\" cannot be drawn; a placeholder stands in"), 1);
+    EXPECT_EQ(table.Get("nothing")->name(), "Placeholder");
+    EXPECT_EQ(table.TryGet("nothing"), nullptr);
+}
+
+TEST(VectorArtTest, ARescaleRedrawsSharedSpritesInPlaceAndKeepsTheirWorldSize) {
+    const std::string dir = ::testing::TempDir();
+    std::ofstream(dir + "/scale.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96">)"
+                                         R"(<circle cx="48" cy="48" r="40" fill="#00ff00"/></svg>)";
+    Engine::VectorArt::FixScale(0.5f);
+    auto sprite = Engine::VectorArt::Load({dir + "/scale.svg", 96.0f});
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite, Engine::VectorArt::Load({dir + "/scale.svg", 96.0f}));
+    EXPECT_EQ(sprite->texture()->width(), 48);
+    EXPECT_NEAR(sprite->size().x, 1.0f, 1e-4f);
+    Engine::VectorArt::FixScale(1.5f);
+    EXPECT_TRUE(Engine::VectorArt::IsRescaling());
+    // Until the redraw is swapped in, the old image stays.
+    Engine::VectorArt::ApplyRescale(true);
+    EXPECT_FALSE(Engine::VectorArt::IsRescaling());
+    EXPECT_EQ(sprite->texture()->width(), 144);
+    EXPECT_NEAR(sprite->size().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(sprite->nativeSize().x, 96.0f, 1e-3f);
+    EXPECT_GT(sprite->texture()->GetPixel(72, 72).g, 0.9f);
+    Engine::VectorArt::FixScale(0.0f);
+}
+
+TEST(VectorArtTest, TheAuthoredSizeComesFromTheSizeOrTheViewBox) {
+    EXPECT_EQ(Engine::VectorArt::AuthoredSize(R"(<svg width="40" height="30">)"), (Vector2{40, 30}));
+    EXPECT_EQ(Engine::VectorArt::AuthoredSize(R"(<svg viewBox="0 0 12 24">)"), (Vector2{12, 24}));
+    EXPECT_EQ(Engine::VectorArt::AuthoredSize("<rect/>"), (Vector2{0, 0}));
+}
+
+TEST(VectorArtTest, TheScaleFitsTheReferenceResolutionIntoTheWindow) {
+    EXPECT_FLOAT_EQ(Engine::VectorArt::ScaleFor(1080, 1920), 1.0f);
+    EXPECT_FLOAT_EQ(Engine::VectorArt::ScaleFor(540, 960), 0.5f);
+    EXPECT_FLOAT_EQ(Engine::VectorArt::ScaleFor(2160, 1920), 1.0f);
+}
+
+/// A sound the build made, as the audio manager reads it.
+std::shared_ptr<Engine::AudioClip> Made(const std::string& file) {
+    return Engine::AudioClip::Load(Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), file));
+}
+
+/// Loudness of the sounding part of a clip, in dB of full scale.
+double Loudness(const Engine::AudioClip& clip) {
+    double peak = 0, sum = 0;
+    for (int16_t v : clip.samples()) peak = std::max(peak, std::fabs(v / 32768.0));
+    size_t n = 0;
+    for (int16_t v : clip.samples())
+        if (std::fabs(v / 32768.0) > peak * 1e-3) {
+            sum += (v / 32768.0) * (v / 32768.0);
+            ++n;
+        }
+    return 20.0 * std::log10(std::sqrt(sum / std::max<size_t>(n, 1)));
+}
+
+TEST(SoundsTest, EveryNamedSoundIsMadeAtOneLoudness) {
+    Engine::LogCapture log;
+    double quietest = 0, loudest = -100;
+    for (const char* group : {"bubble_shoot", "bubble_collide", "bounce", "pop_1", "pop_8", "drop", "land", "bomb", "laser",
+                              "lightning", "Absort", "win", "lose", "UIClick", "Button_1", "UIOpen", "UIClose",
+                              "CollectItem", "coin", "BuyItem", "star"}) {
+        auto clip = Made(std::string("Sounds/") + group + ".wav");
+        ASSERT_NE(clip, nullptr) << group;
+        EXPECT_LT(clip->length(), 2.0f) << group;
+        quietest = std::min(quietest, Loudness(*clip));
+        loudest = std::max(loudest, Loudness(*clip));
+    }
+    EXPECT_LT(loudest - quietest, 2.0);
+    EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
+}
+
+TEST(SoundsTest, PopsRiseInPitchAlongAChain) {
+    // The pitch of a pop: zero crossings over its steady part.
+    auto crossings = [](const Engine::AudioClip& clip) {
+        const auto& s = clip.samples();
+        int n = 0;
+        for (size_t i = 2 * 2205; i + 2 < std::min<size_t>(s.size(), 2 * 4410); i += 2) n += (s[i] < 0) != (s[i + 2] < 0);
+        return n;
+    };
+    int last = 0;
+    for (int step = 1; step <= 8; ++step) {
+        auto clip = Made("Sounds/pop_" + std::to_string(step) + ".wav");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(crossings(*clip), last) << "pop " << step;
+        last = crossings(*clip);
+    }
+}
+
+TEST(SoundsTest, EachPlaylistHasAMinuteLongLoopSixDecibelsUnderTheEffects) {
+    const double effects = Loudness(*Made("Sounds/win.wav"));
+    for (const char* file : {"Music/Level/music_map.wav", "Music/BubbleGame/music_level.wav", "Music/MiniGame/music_level.wav"}) {
+        auto clip = Made(file);
+        ASSERT_NE(clip, nullptr) << file;
+        EXPECT_NEAR(clip->length(), 60.0f, 1.0f) << file;
+        EXPECT_NEAR(effects - Loudness(*clip), 6.0, 1.5) << file;
+        // It loops without a click: the last sample of each channel leads smoothly into the first.
+        const auto& s = clip->samples();
+        for (size_t ch = 0; ch < 2; ++ch) EXPECT_LT(std::abs(s[ch] - s[s.size() - 2 + ch]), 1500) << file;
+    }
+}
+
+}  // namespace

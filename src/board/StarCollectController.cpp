@@ -37,7 +37,7 @@ void BubbleSystem::StarCollectController::OnScoreChange(int32_t score) {
            score >= scores[static_cast<size_t>(system.m_starCount)]) {
         const int32_t index = system.m_starCount++;
         // A level may have more thresholds than the bar has marks: those stars count but do not fly.
-        if (!system.m_gameCtx->isBlackTheme && index < bar->StarMarkCount()) system.StartRoutine(AddStarCo(index));
+        if (!system.m_gameCtx->isBlackTheme() && index < bar->StarMarkCount()) system.StartRoutine(AddStarCo(index));
     }
 }
 

@@ -73,68 +73,38 @@ void EffectManager::TintColorMatch(RecycleParticle& particle, uint8_t color) con
     if (Engine::ParticleSystem* ps = colorMatch->m_spriteShapeParticleSystem) ps->setSprite(skin.baseSprite);
 }
 
-void EffectManager::PlayWoodBurstWorld(Engine::Vector3 position) {
-    if (RecycleParticle* p = GetWorld(m_woodBreakPool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_woodBreakPool->Play(*p, true);
+void EffectManager::PlayWorld(RecycleParticlePool* pool, Engine::Vector3 position, float scale, bool withSound) {
+    if (RecycleParticle* p = GetWorld(pool, position)) {
+        SetScale(*p, scale);
+        pool->Play(*p, withSound);
     }
 }
 
-void EffectManager::PlayInkSplashWorld(Engine::Vector3 position) {
-    if (RecycleParticle* p = GetWorld(m_inkPool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_inkPool->Play(*p, true);
-    }
-}
+void EffectManager::PlayWoodBurstWorld(Engine::Vector3 position) { PlayWorld(m_woodBreakPool, position, BubbleView::kScale, true); }
+
+void EffectManager::PlayInkSplashWorld(Engine::Vector3 position) { PlayWorld(m_inkPool, position, BubbleView::kScale, true); }
 
 void EffectManager::PlayBombBurstWorld(Engine::Vector3 position, bool bigBomb) {
-    if (RecycleParticle* p = GetWorld(m_bombPool, position)) {
-        SetScale(*p, (bigBomb ? kBigBombScale : kBombScale) * BubbleView::kScale);
-        m_bombPool->Play(*p, true);
-    }
+    PlayWorld(m_bombPool, position, (bigBomb ? kBigBombScale : kBombScale) * BubbleView::kScale, true);
 }
 
-void EffectManager::PlayTimboBurstWorld(Engine::Vector3 position) {
-    if (RecycleParticle* p = GetWorld(m_timboPool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_timboPool->Play(*p, true);
-    }
-}
+void EffectManager::PlayTimboBurstWorld(Engine::Vector3 position) { PlayWorld(m_timboPool, position, BubbleView::kScale, true); }
 
 void EffectManager::PlaySoapBubbleBurstWorld(Engine::Vector3 position, bool withSound) {
-    if (RecycleParticle* p = GetWorld(m_soapBubblePool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_soapBubblePool->Play(*p, withSound);
-    }
+    PlayWorld(m_soapBubblePool, position, BubbleView::kScale, withSound);
 }
 
 void EffectManager::PlayBubbleDropBurstWorld(Engine::Vector3 position, bool withSound) {
-    if (RecycleParticle* p = GetWorld(m_bubbleDropBurstPool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_bubbleDropBurstPool->Play(*p, withSound);
-    }
+    PlayWorld(m_bubbleDropBurstPool, position, BubbleView::kScale, withSound);
 }
 
-void EffectManager::PlayIceBurstWorld(Engine::Vector3 position) {
-    if (RecycleParticle* p = GetWorld(m_icePool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_icePool->Play(*p, true);
-    }
-}
+void EffectManager::PlayIceBurstWorld(Engine::Vector3 position) { PlayWorld(m_icePool, position, BubbleView::kScale, true); }
 
 void EffectManager::PlaySpiderWebBurstWorld(Engine::Vector3 position) {
-    if (RecycleParticle* p = GetWorld(m_spiderWebPool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_spiderWebPool->Play(*p, true);
-    }
+    PlayWorld(m_spiderWebPool, position, BubbleView::kScale, true);
 }
 
-void EffectManager::PlayCloudBurstWorld(Engine::Vector3 position) {
-    if (RecycleParticle* p = GetWorld(m_cloudBreakPool, position)) {
-        SetScale(*p, BubbleView::kScale);
-        m_cloudBreakPool->Play(*p, true);
-    }
-}
+void EffectManager::PlayCloudBurstWorld(Engine::Vector3 position) { PlayWorld(m_cloudBreakPool, position, BubbleView::kScale, true); }
 
 void EffectManager::PlayClone(Engine::Vector3 position) {
     if (RecycleParticle* p = GetBoard(m_clonePool, position)) m_clonePool->Play(*p, true);

@@ -96,6 +96,8 @@ private:
     RecycleParticle* GetWorld(RecycleParticlePool* pool, Engine::Vector3 position);
     /// Takes a particle for a board effect: under the board's container at the board-local `position`.
     RecycleParticle* GetBoard(RecycleParticlePool* pool, Engine::Vector3 position);
+    /// A world effect with its scale, offering the pool's sound when `withSound`.
+    void PlayWorld(RecycleParticlePool* pool, Engine::Vector3 position, float scale, bool withSound);
     static void SetScale(RecycleParticle& particle, float scale);
     void TintColorMatch(RecycleParticle& particle, uint8_t color) const;
 };

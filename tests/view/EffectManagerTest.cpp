@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "EffectFixture.h"
@@ -36,6 +37,8 @@ struct PlayCase {
     float scale;
     bool sounds;
 };
+
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
 class EffectPlayTest : public EffectFixture, public ::testing::WithParamInterface<PlayCase> {};
 

@@ -46,10 +46,16 @@ void LastOnlineTimeStampSystem::OnResume() {
     RestoreTime();
 }
 
-void LastOnlineTimeStampSystem::Start() { RestoreTime(); }
+void LastOnlineTimeStampSystem::Start() {
+    RestoreTime();
+    m_hasReadStartStamp = true;
+}
 
 void LastOnlineTimeStampSystem::OnEnable() {
-    m_saveListener = GameSystemManager::s_onCollectSaveDataEvent.Add([this] { SaveTimestamp(); });
+    // A save made while the boot scene wakes must not overwrite the last run's stamp before it is read.
+    m_saveListener = GameSystemManager::s_onCollectSaveDataEvent.Add([this] {
+        if (m_hasReadStartStamp) SaveTimestamp();
+    });
 }
 
 void LastOnlineTimeStampSystem::OnDisable() {

@@ -47,6 +47,7 @@ private:
     /// The stamp text this run wrote last, and the unscaled frame time at which it wrote it.
     std::string m_writtenStamp;
     float m_writtenAtFrameTime = 0.0f;
+    bool m_hasReadStartStamp = false;
     Engine::ListenerId m_saveListener = 0;
 };
 

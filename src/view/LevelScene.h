@@ -3,6 +3,10 @@
 #include "engine/kernel/Component.h"
 #include "play/ILevelScene.h"
 
+namespace Morvu {
+class BlackLoading;
+}
+
 namespace Morvu::BubbleGameNS {
 
 class BubbleHud;
@@ -24,8 +28,14 @@ public:
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
     void SetBackgroundActive(bool active) override;
+    void StartBlackFadeIn() override;
+    void StartBlackFadeOut() override;
+    bool IsBlackFading() const override;
+    void SetBlackLoadingActive(bool active) override;
 
     BubbleHud* m_hud = nullptr;
+    /// The scene's black cover, or null.
+    BlackLoading* m_blackLoading = nullptr;
     Engine::GameObject* m_background = nullptr;
 };
 

@@ -24,6 +24,11 @@ public:
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
     void SetBackgroundActive(bool active) override;
+    /// Views come from the bubble factory's pools.
+    BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) override;
+    void RecycleBubbleView(BubbleView* view) override;
+    Engine::Button* SwapButton() const override;
+    Engine::Button* CancelBoosterButton() const override;
 
     BubbleHud* m_hud = nullptr;
     Engine::GameObject* m_background = nullptr;

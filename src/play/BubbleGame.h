@@ -106,7 +106,7 @@ public:
     /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
     virtual void EndBooster(bool boosterIsUsed) {}
     /// The turret fired: the bubble system takes the shot.
-    void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
+    virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
     void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: checks the goal.

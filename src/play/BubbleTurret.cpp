@@ -383,14 +383,7 @@ Engine::Routine BubbleTurret::FillCo() {
             LoadSlot(front);
             frontLoaded = true;
         }
-        if (!second.bubble && HasQueuedShots()) {
-            co_await Engine::WaitForSeconds(kSlotDelay);
-            LoadSlot(second);
-        }
-        if (m_slot3IsUnlock && !third.bubble && HasQueuedShots()) {
-            co_await Engine::WaitForSeconds(kSlotDelay);
-            LoadSlot(third);
-        }
+        co_await LoadBackSlotsCo();
     } else {
         co_await Engine::NextFrame();
         if (second.bubble && !front.bubble) {
@@ -401,18 +394,23 @@ Engine::Routine BubbleTurret::FillCo() {
             co_await Engine::WaitForSeconds(kSlotDelay);
             MoveSlot(third, second);
         }
-        if (!second.bubble && HasQueuedShots()) {
-            co_await Engine::WaitForSeconds(kSlotDelay);
-            LoadSlot(second);
-        }
-        if (m_slot3IsUnlock && !third.bubble && HasQueuedShots()) {
-            co_await Engine::WaitForSeconds(kSlotDelay);
-            LoadSlot(third);
-        }
+        co_await LoadBackSlotsCo();
     }
     co_await Engine::WaitWhile([this] { return AnyCarrierAnimated(); });
     if (frontLoaded) OnFrontSlotLoaded();
     animation.m_isAnimating = false;
+}
+
+Engine::Routine BubbleTurret::LoadBackSlotsCo() {
+    // Each empty slot behind the front one loads after its delay while the queue has shots.
+    if (!m_slots[1].bubble && HasQueuedShots()) {
+        co_await Engine::WaitForSeconds(kSlotDelay);
+        LoadSlot(m_slots[1]);
+    }
+    if (m_slot3IsUnlock && !m_slots[2].bubble && HasQueuedShots()) {
+        co_await Engine::WaitForSeconds(kSlotDelay);
+        LoadSlot(m_slots[2]);
+    }
 }
 
 void BubbleTurret::SwapSlots() {

@@ -196,6 +196,7 @@ private:
     void PlaceLabelOnScreen();
 
     Engine::Routine FillCo();
+    Engine::Routine LoadBackSlotsCo();
     Engine::Routine SwapCo();
     Engine::Routine BoosterFillCo(BoosterLoad booster);
 

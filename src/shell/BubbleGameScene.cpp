@@ -29,6 +29,7 @@
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
 #include "view/TopBarUI.h"
@@ -90,6 +91,9 @@ void BuildGameScene(Engine::Scene&) {
     hud->m_topUI = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
     auto* levelScene = hudObject->AddComponent<LevelScene>();
     levelScene->m_hud = hud;
+    levelScene->m_effectManager = presentation->m_effectManager;
+    levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
+    levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
 
     // The turret stands in the area below the board, a row below its top edge.
     BubbleTurret* turret = BubbleTurret::Create(&stage->m_bottomLayoutRect->transform());

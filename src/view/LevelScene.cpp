@@ -9,6 +9,9 @@
 #include "board/BubbleView.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/EffectManager.h"
+#include "view/NumberToastEffectManager.h"
+#include "view/HintEffects.h"
 #include "view/TopBarUI.h"
 
 namespace Morvu::BubbleGameNS {
@@ -69,10 +72,27 @@ void LevelScene::RecycleBubbleView(BubbleView* view) {
         ILevelScene::RecycleBubbleView(view);
 }
 
+void LevelScene::ToastNumber(Engine::Vector3 worldPosition, int number) {
+    if (m_effectManager != nullptr && m_effectManager->m_numberToastEffectManager != nullptr)
+        m_effectManager->m_numberToastEffectManager->ToastNumber(worldPosition, number);
+}
+
 Engine::Button* LevelScene::SwapButton() const { return m_hud != nullptr ? m_hud->m_swapButton : nullptr; }
 
 Engine::Button* LevelScene::CancelBoosterButton() const {
     return m_hud != nullptr ? m_hud->m_cancelBoosterButton : nullptr;
+}
+
+void LevelScene::ResetFiveBubblesLeftHint() {
+    if (m_fiveBubblesLeftHint != nullptr) m_fiveBubblesLeftHint->ResetState();
+}
+
+void LevelScene::LayoutAlarm(Stage& stage) {
+    if (m_alarm != nullptr) m_alarm->Layout(stage);
+}
+
+void LevelScene::ResetAlarm() {
+    if (m_alarm != nullptr) m_alarm->ResetState();
 }
 
 }  // namespace Morvu::BubbleGameNS

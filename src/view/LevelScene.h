@@ -5,7 +5,10 @@
 
 namespace Morvu::BubbleGameNS {
 
+class AlarmEffectController;
 class BubbleHud;
+class EffectManager;
+class FiveBubblesLeftHint;
 
 /// Forwards the level controller's layout calls to the heads-up display and the top bar, and computes the
 /// mode's layout ratios from the screen: the 1080 x 1920 design, widened for wide screens and heightened for
@@ -29,9 +32,17 @@ public:
     void RecycleBubbleView(BubbleView* view) override;
     Engine::Button* SwapButton() const override;
     Engine::Button* CancelBoosterButton() const override;
+    /// Through the effect manager's number toasts.
+    void ToastNumber(Engine::Vector3 worldPosition, int number) override;
+    void ResetFiveBubblesLeftHint() override;
+    void LayoutAlarm(Stage& stage) override;
+    void ResetAlarm() override;
 
     BubbleHud* m_hud = nullptr;
     Engine::GameObject* m_background = nullptr;
+    FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
+    AlarmEffectController* m_alarm = nullptr;
+    EffectManager* m_effectManager = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -17,7 +17,10 @@
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/BoardPresentation.h"
 #include "view/BubbleHud.h"
+#include "view/EffectManager.h"
+#include "view/NumberToastEffectManager.h"
 
 namespace {
 
@@ -92,6 +95,18 @@ TEST_F(TurretSceneTest, ADragUpOnTheAimingAreaFiresTheFrontShot) {
     EXPECT_EQ(turret->switchSlotCount(), 0);
     EXPECT_TRUE(game->m_bubbleSystem->IsBusy());
     EXPECT_EQ(turret->GetBubbleCount(), 11);
+}
+
+TEST_F(TurretSceneTest, ARewardShowsItsToastThroughTheEffectManager) {
+    auto* presentation = dynamic_cast<BoardPresentation*>(game->m_bubbleSystem->m_presentation);
+    ASSERT_NE(presentation, nullptr);
+    NumberToastEffectManager* toasts = presentation->m_effectManager->m_numberToastEffectManager;
+    ASSERT_NE(toasts, nullptr);
+    turret->RewardPlayerWithBubble(1);
+    turret->RewardPlayerWithBubble(1);
+    ASSERT_EQ(toasts->m_effects.size(), 1u);
+    EXPECT_EQ(toasts->m_effects[0]->number(), 2);
+    EXPECT_EQ(turret->GetBubbleCount(), 14);
 }
 
 }  // namespace

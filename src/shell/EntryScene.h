@@ -46,6 +46,8 @@ public:
 
     void HideScene();
     bool IsSceneActive() const;
+    /// The progress bar's sequence; the show sequence runs it alongside.
+    Engine::Routine ProgressBarCo();
 
 protected:
     void Awake() override;
@@ -57,7 +59,6 @@ protected:
 private:
     Engine::Routine SetupCo();
     Engine::Routine ShowSceneCo();
-    Engine::Routine ProgressBarCo();
     Engine::Routine CacheSceneCo();
     /// Hands over to the level map, or with `firstLevel` straight into the first level.
     Engine::Routine HandOverCo(bool firstLevel);

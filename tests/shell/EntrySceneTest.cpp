@@ -13,6 +13,7 @@
 #include "shell/EntrySceneManager.h"
 #include "shell/LevelMap.h"
 #include "shell/LevelSceneManager.h"
+#include "shell/WorldMap.h"
 #include "tests/support/TempFolder.h"
 
 using namespace Engine;
@@ -135,6 +136,15 @@ TEST_F(EntrySceneHandOverTest, AReturningPlayerGoesToTheMapWithTheNextLevelOpen)
     // The last unlocked level was won: the first show opens the next one and focuses it.
     EXPECT_EQ(map->m_lastUnlockedLevelIndex, 3);
     EXPECT_EQ(map->m_enterSceneFocusedLevelIndex, 3);
+
+    // A tap on an open entry starts that level in the game scene and stops the map.
+    LevelMapNS::BaseLevelEntryItemView* entry = map->m_worldMap->FindLevelEntryView(2);
+    ASSERT_NE(entry, nullptr);
+    map->OnLevelEntryClick(entry);
+    ASSERT_TRUE(Runtime::RunUntil([] { return !LevelSceneManager::s_sceneIsStarted; }, 200));
+    EXPECT_EQ(GameSceneManager::Instance()->m_currentScene(), BubbleSceneManager::Instance());
+    EXPECT_EQ(BubbleSceneManager::Instance()->GetPlayingLevel(), LevelName(0, 2));
+    EXPECT_FALSE(map->IsBusy());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -97,6 +98,7 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_effectManager = presentation->m_effectManager;
     levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
     levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
+    levelScene->m_trailController = EffectLibrary::CreateTrailController(&systemObject->transform());
     levelScene->m_blackLoading = BlackLoading::Create(parent, kBlackLoadingSortingOrder);
 
     // The turret stands in the area below the board, a row below its top edge.
@@ -133,7 +135,10 @@ void BuildGameScene(Engine::Scene&) {
     game->m_turret = turret;
     game->m_aimInput = aimInput;
     game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
-    game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
+    // The flying shot draws on its own sorting group.
+    GameObject* movementObject = GameObject::Create("BubbleMovement", parent);
+    movementObject->AddComponent<Engine::SortingGroup>();
+    game->m_bubbleMovement = movementObject->AddComponent<BubbleMovement>();
     game->m_scene = levelScene;
 }
 }  // namespace

@@ -10,6 +10,7 @@ class BlackLoading;
 namespace Morvu::BubbleGameNS {
 
 class AlarmEffectController;
+class BubbleTrailController;
 class BubbleHud;
 class EffectManager;
 class FiveBubblesLeftHint;
@@ -39,6 +40,12 @@ public:
     /// Through the effect manager's number toasts.
     void ToastNumber(Engine::Vector3 worldPosition, int number) override;
     void ResetFiveBubblesLeftHint() override;
+    void ShowFiveBubblesLeftHint() override;
+    void AddTrail(BubbleView* bubbleView) override;
+    void RemoveTrail(BubbleView* bubbleView) override;
+    bool IsColorBubbleView(const BubbleView* bubbleView) const override;
+    /// The combo booster's and the drop-collect booster's full hints of the effect manager.
+    void ShowBoosterFullHint(const BoosterInfo& booster) override;
     void LayoutAlarm(Stage& stage) override;
     void ResetAlarm() override;
     void StartBlackFadeIn() override;
@@ -51,6 +58,7 @@ public:
     BlackLoading* m_blackLoading = nullptr;
     Engine::GameObject* m_background = nullptr;
     FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
+    BubbleTrailController* m_trailController = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
 };

@@ -19,4 +19,6 @@ void ILevelScene::InitialLayout(GameModeContext& gameModeContext, BubbleGameMode
     gameModeContext.currentGameModeType = targetGameModeType;
 }
 
+Engine::Routine ILevelScene::ShowStartupTutorialCo(LevelName) { co_return; }
+
 }  // namespace Morvu::BubbleGameNS

@@ -1,6 +1,8 @@
 #pragma once
 // The level controller of the game scene.
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "board/BubbleDef.h"
@@ -234,6 +236,7 @@ protected:
     void CheckTimeout();
     /// A step of the start that the scene has no part for yet: written to the log the first time.
     static void LogSkippedStepOnce(const char* step);
+    static inline std::set<std::string> s_skippedStepsLogged;
 
     // The turret's part of the start.
     void SetupShootQueue();

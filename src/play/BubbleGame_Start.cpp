@@ -46,8 +46,7 @@ ILevelServices& BubbleGame::services() const { return m_services != nullptr ? *m
 const BubbleGameTargetData* BubbleGame::GameTargetData() const { return scene().GameTargetData(); }
 
 void BubbleGame::LogSkippedStepOnce(const char* step) {
-    static std::set<std::string> logged;
-    if (logged.insert(step).second) Engine::Log::Info(std::string("Level start: ") + step);
+    if (s_skippedStepsLogged.insert(step).second) Engine::Log::Info(std::string("Level start: ") + step);
 }
 
 // The goal and the collection targets.

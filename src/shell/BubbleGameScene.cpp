@@ -23,6 +23,7 @@
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
 #include "view/TopBarUI.h"
@@ -81,6 +82,8 @@ void BuildGameScene(Engine::Scene&) {
     hud->m_topUI = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
     auto* levelScene = hudObject->AddComponent<LevelScene>();
     levelScene->m_hud = hud;
+    levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
+    levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
 
     // The turret stands in the area below the board, a row below its top edge.
     GameObject* turretObject = GameObject::Create("Turret", &stage->m_bottomLayoutRect->transform());

@@ -3,6 +3,7 @@
 #include "board/BoardPhysicsScene.h"
 #include "core/IGetPlayingLevel.h"
 #include "play/BubbleGame.h"
+#include "view/RecycleParticlePool.h"
 
 namespace Morvu {
 
@@ -15,6 +16,8 @@ public:
     static inline GameSceneObject*& s_bubbleGame = BubbleGameNS::BubbleGame::s_sceneObject;
     /// The component of the "BoardPhysics" scene while it exists; set and cleared by that component.
     static inline Engine::Component*& boardPhysicsScene = BubbleGameNS::BoardPhysicsScene::s_sceneObject;
+    /// Raised once per frame while this manager's object is active; the particle pools recycle on it.
+    static inline Engine::Event<>& s_updateEvent = BubbleGameNS::RecycleParticlePool::s_updateEvent;
 
     SceneName m_sceneName() const override { return SceneName::BubbleGame; }
     Engine::Routine LoadSceneCo(GameStartParamPtr context) override;
@@ -25,6 +28,9 @@ public:
     bool IsSceneUnloaded() const override { return s_bubbleGame == nullptr && boardPhysicsScene == nullptr; }
     /// The running game's level, or the invalid level when no game exists.
     LevelName GetPlayingLevel() const override;
+
+protected:
+    void Update() override { s_updateEvent.Invoke(); }
 };
 
 }  // namespace Morvu

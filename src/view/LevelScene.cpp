@@ -6,6 +6,7 @@
 #include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
 #include "view/BubbleHud.h"
+#include "view/HintEffects.h"
 #include "view/TopBarUI.h"
 
 namespace Morvu::BubbleGameNS {
@@ -47,6 +48,18 @@ void LevelScene::SetupTopBar(const GameModeContext& context, const Engine::Bound
 
 void LevelScene::SetBackgroundActive(bool active) {
     if (m_background != nullptr) m_background->SetActive(active);
+}
+
+void LevelScene::ResetFiveBubblesLeftHint() {
+    if (m_fiveBubblesLeftHint != nullptr) m_fiveBubblesLeftHint->ResetState();
+}
+
+void LevelScene::LayoutAlarm(Stage& stage) {
+    if (m_alarm != nullptr) m_alarm->Layout(stage);
+}
+
+void LevelScene::ResetAlarm() {
+    if (m_alarm != nullptr) m_alarm->ResetState();
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,6 +1,7 @@
 #include "view/LevelScene.h"
 
 #include "board/GameModeContext.h"
+#include "core/BlackLoading.h"
 #include "core/PlatformSupport.h"
 #include "core/SafeArea.h"
 #include "engine/kernel/Display.h"
@@ -44,6 +45,20 @@ void LevelScene::SetupTopBar(const GameModeContext& context, const Engine::Bound
                              float topPaddingWorld) {
     if (m_hud != nullptr && m_hud->m_topUI != nullptr)
         m_hud->m_topUI->SetupTopBar(&context, worldBounds, topBarHeightWorld, topPaddingWorld);
+}
+
+void LevelScene::StartBlackFadeIn() {
+    if (m_blackLoading != nullptr) m_blackLoading->StartFadeIn();
+}
+
+void LevelScene::StartBlackFadeOut() {
+    if (m_blackLoading != nullptr) m_blackLoading->StartFadeOut();
+}
+
+bool LevelScene::IsBlackFading() const { return m_blackLoading != nullptr && m_blackLoading->IsFading(); }
+
+void LevelScene::SetBlackLoadingActive(bool active) {
+    if (m_blackLoading != nullptr) m_blackLoading->gameObject()->SetActive(active);
 }
 
 void LevelScene::SetBackgroundActive(bool active) {

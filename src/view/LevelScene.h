@@ -3,6 +3,10 @@
 #include "engine/kernel/Component.h"
 #include "play/ILevelScene.h"
 
+namespace Morvu {
+class BlackLoading;
+}
+
 namespace Morvu::BubbleGameNS {
 
 class AlarmEffectController;
@@ -29,8 +33,14 @@ public:
     void ResetFiveBubblesLeftHint() override;
     void LayoutAlarm(Stage& stage) override;
     void ResetAlarm() override;
+    void StartBlackFadeIn() override;
+    void StartBlackFadeOut() override;
+    bool IsBlackFading() const override;
+    void SetBlackLoadingActive(bool active) override;
 
     BubbleHud* m_hud = nullptr;
+    /// The scene's black cover, or null.
+    BlackLoading* m_blackLoading = nullptr;
     Engine::GameObject* m_background = nullptr;
     FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
     AlarmEffectController* m_alarm = nullptr;

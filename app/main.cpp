@@ -181,7 +181,11 @@ int main(int argc, char** argv) {
     if (o.languagePanel)
         if (auto* settings = Engine::SceneManager::DontDestroyScene()->FindComponent<Morvu::SettingsBoot>())
             settings->ShowLanguagePanel();
-    if (o.level > 0) Engine::GameObject::Create("LevelLauncher")->AddComponent<LevelLauncher>(o.level);
+    if (o.level > 0) {
+        Engine::GameObject* launcher = Engine::GameObject::Create("LevelLauncher");
+        Engine::DontDestroyOnLoad(launcher);
+        launcher->AddComponent<LevelLauncher>(o.level);
+    }
 
     int code = 0;
     if (o.frames >= 0) Engine::Runtime::RunFrames(o.frames);

@@ -39,6 +39,7 @@
 #include "play/LevelStatistic.h"
 #include "play/LoadLevelToBoard.h"
 #include "play/MainCharacter.h"
+#include "play/PlayerAimInput.h"
 #include "play/SaveAliceManager.h"
 
 namespace Morvu::BubbleGameNS {
@@ -79,6 +80,7 @@ void BubbleGame::Awake() {
 
 void BubbleGame::Start() {
     m_resizeListener = Engine::Display::s_onResize.Add([this](int, int) { OnScreenResized(); });
+    m_aimListener = InputData::s_onAimEvent.Add([this](InputData& input) { OnPlayerAim(input); });
     if (m_comboView != nullptr) m_comboView->SetActive(false);
     StartRoutine(SetupRoutine(BubbleGameModeType::Classic));
 }
@@ -86,6 +88,8 @@ void BubbleGame::Start() {
 void BubbleGame::OnDestroy() {
     if (m_resizeListener != 0) Engine::Display::s_onResize.Remove(m_resizeListener);
     m_resizeListener = 0;
+    if (m_aimListener != 0) InputData::s_onAimEvent.Remove(m_aimListener);
+    m_aimListener = 0;
     if (s_sceneObject == this) s_sceneObject = nullptr;
     IBubbleLevel::ClearCurrent(this);
 }
@@ -383,7 +387,7 @@ void BubbleGame::OnSceneStart() {
     s_sceneIsStarted = true;
     setEnabled(true);
     scene().SetBackgroundActive(true);
-    if (m_aimInput != nullptr) m_aimInput->SetActive(true);
+    if (m_aimInput != nullptr) m_aimInput->gameObject()->SetActive(true);
     if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(true);
     if (s_onSceneStartEvent.HasListeners()) s_onSceneStartEvent.Invoke();
 }
@@ -392,7 +396,7 @@ void BubbleGame::OnSceneStop() {
     if (m_stage != nullptr && m_stage->m_camera != nullptr) m_stage->m_camera->gameObject()->SetActive(false);
     scene().SetBackgroundActive(false);
     scene().SetBlackLoadingActive(false);
-    if (m_aimInput != nullptr) m_aimInput->SetActive(false);
+    if (m_aimInput != nullptr) m_aimInput->gameObject()->SetActive(false);
     if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(false);
     setEnabled(false);
     if (s_onSceneStopEvent.HasListeners()) s_onSceneStopEvent.Invoke();
@@ -411,7 +415,20 @@ void BubbleGame::OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble) {
     if (m_bubbleSystem != nullptr) m_bubbleSystem->EndPlayerBubbleMove(playerBubble);
 }
 
-void BubbleGame::OnRoundCompleted() { m_gameTarget->CheckTargetCompleted(); }
+void BubbleGame::OnRoundCompleted() {
+    m_gameTarget->CheckTargetCompleted();
+    // A round that leaves shots loads the next one; the win and the loss come with the shot loop.
+    if (m_turret != nullptr && !m_gameTarget->m_isTargetCompleted && m_turret->GetBubbleCount() > 0) m_turret->FillSlots();
+}
+
+void BubbleGame::OnPlayerAim(InputData& inputData) {
+    const BubbleGameContext& context = *m_gameContext;
+    const bool shotReady = m_turret != nullptr && m_turret->GetReadyShootBubbleDef() != nullptr && inputData.goodShoot &&
+                           !IsBusy() && !context.gameIsPaused && !context.gameIsCompleted;
+    const bool aiming = inputData.isDown && shotReady;
+    if (!inputData.isDown && shotReady) m_turret->ShootBubble(inputData.dir);
+    m_aimDuration = aiming ? m_aimDuration + Engine::Time::deltaTime() : 0.0f;
+}
 
 // The level as the board sees it.
 

@@ -28,6 +28,7 @@
 #include "play/LevelStatistic.h"
 #include "play/LoadLevelToBoard.h"
 #include "play/MainCharacter.h"
+#include "play/PlayerAimInput.h"
 #include "play/SaveAliceManager.h"
 
 namespace Morvu::BubbleGameNS {
@@ -101,23 +102,6 @@ void BubbleGame::UseRandomFullEnergyBooster() {
     LogSkippedStepOnce("no energy booster to use");
 }
 
-// The turret's part of the start.
-
-void BubbleGame::SetupShootQueue() {
-    if (m_turret == nullptr || m_turret->m_shootBubbleQueue == nullptr) return;
-    const BubbleLevelDef* levelDef = m_gameContext->levelDef();
-    ShootBubbleQueue& queue = *m_turret->m_shootBubbleQueue;
-    queue.ResetState();
-    if (levelDef != nullptr) queue.SetRandomColor(levelDef->bubbleColors);
-    queue.SetRandom(m_gameContext->levelSeed);
-}
-
-void BubbleGame::ShowTurretShotCounter() {}
-void BubbleGame::HideTurretShotCounter() {}
-void BubbleGame::FillTurretSlots() {}
-void BubbleGame::ShowTurretRing() {}
-void BubbleGame::UnlockTurretSuperShooter() {}
-
 // The start sequence.
 
 Engine::Routine BubbleGame::GameStartCo() {
@@ -135,7 +119,13 @@ Engine::Routine BubbleGame::GameStartCo() {
     scene().OnGamePreStart();
     Engine::Log::Info("Start Level " + std::to_string(context.levelName.index() + 1));
     SetupSeed();
-    SetupShootQueue();
+    if (m_turret != nullptr) {
+        static const BubbleLevelDef kNoLevel;
+        const BubbleLevelDef* levelDef = context.levelDef();
+        const BubbleLevelDef& level = levelDef != nullptr ? *levelDef : kNoLevel;
+        m_turret->SetupShootQueue(context.levelSeed, level.bubbleColors, level.shootQueue,
+                                  m_gameModeContext->infinityAmmo ? 0 : level.ballCount);
+    }
     scene().SetupBackgroundTheme(context.levelItem != nullptr && context.levelItem->isHardLevel);
     if (m_mainCharacter != nullptr && m_mainCharacter->m_isCharacterEnabled) {
         m_mainCharacter->gameObject()->SetActive(true);
@@ -160,14 +150,17 @@ Engine::Routine BubbleGame::GameStartCo() {
 
     m_levelStatistic->LevelStart(context, m_gameTarget->m_targetType);
     if (m_aimInput != nullptr && m_turret != nullptr) {
-        // The aim starts at the turret's front slot once the aim input is part of the level.
+        const Engine::Vector3 front = m_turret->GetSlotPosition(0);
+        m_aimInput->SetStartPosition({front.x, front.y});
     }
+    // The aim preview takes the same start once it is part of the level.
+    LogSkippedStepOnce("no aim preview to place");
     if (m_boardManager != nullptr) m_boardManager->UpdateBubbleColorStats();
     scene().HideLoadingOverlay();
     co_await Engine::NextFrame();
-    ShowTurretShotCounter();
+    if (m_turret != nullptr) m_turret->ShowPlayerBubbleCount();
     co_await Engine::NextFrame();
-    FillTurretSlots();
+    if (m_turret != nullptr) m_turret->FillSlots();
     float stepDelay = kStartStepDelay;
 
     const bool levelIsValid = context.levelName.IsValid();
@@ -197,8 +190,8 @@ Engine::Routine BubbleGame::GameStartCo() {
         co_await Engine::WaitForSeconds(stepDelay);
         if (levelIsValid)
             co_await UnlockSuperShooterCo();
-        else
-            UnlockTurretSuperShooter();
+        else if (m_turret != nullptr)
+            m_turret->SetSuperShooterUnlockState(true);
         stepDelay = kStartStepDelayAfterReward;
     }
     if (!context.boosterList.empty()) {
@@ -219,7 +212,7 @@ Engine::Routine BubbleGame::GameStartCo() {
     co_await EnableCollectItemGameActivityCo();
 
     co_await Engine::WaitWhile([this] { return IsBusy(); });
-    // The aim input opens here once it is part of the level.
+    if (m_aimInput != nullptr) m_aimInput->EnableInput();
     co_await Engine::NextFrame();
     if (scene().IsSupportBannerLayout()) out.RequestBannerShow(this, false);
     if (autoTest) {
@@ -294,8 +287,10 @@ Engine::Routine BubbleGame::UnlockSuperShooterCo() {
         co_await Engine::WaitForSeconds(kRewardShowLeadIn);
         co_await Engine::WaitWhile([&show] { return IsRunning(show); });
     }
-    UnlockTurretSuperShooter();
-    FillTurretSlots();
+    if (m_turret != nullptr) {
+        m_turret->SetSuperShooterUnlockState(true);
+        m_turret->FillSlots();
+    }
 }
 
 Engine::Routine BubbleGame::RewardBoosterCo(std::vector<BubbleDef> boosterList) {

@@ -74,6 +74,7 @@ Engine::Routine BubbleGame::LoadLevelToBoard::LoadLevelCo(BubbleGame& bubbleGame
     boardTransform.setLocalPosition({0, kBuildHeight, 0});
     m_boardManager->LoadLevel(*levelDef, *queue);
     boardTransform.setLocalPosition(saved);
+    BubbleTurret& turret = *bubbleGame.m_turret;
 
     bubbleGame.SetupGameTarget();
     scene.SetupGameTarget(bubbleGame);
@@ -84,12 +85,13 @@ Engine::Routine BubbleGame::LoadLevelToBoard::LoadLevelCo(BubbleGame& bubbleGame
     BoardScroller* scroller = m_boardManager->m_boardScroller;
     const Stage* stage = bubbleGame.m_stage;
     if (m_board->m_topRowY == Board::kInvalidRowY || scroller == nullptr || stage == nullptr) {
-        // An empty board has nothing to scroll in.
+        // An empty board has nothing to scroll in: the ring comes at once.
         scene.HideLoadingOverlay();
+        if (turret.m_ringEffect != nullptr) turret.m_ringEffect->Show();
         if (bubbleGame.m_bubbleSystem != nullptr) bubbleGame.m_bubbleSystem->OnLevelLoadComplete();
         co_await Engine::NextFrame();
         scene.ShowBottomUI();
-        bubbleGame.ShowTurretShotCounter();
+        turret.ShowPlayerCount();
         Engine::Log::Info("Load Level Completed");
         co_return;
     }
@@ -110,7 +112,7 @@ Engine::Routine BubbleGame::LoadLevelToBoard::LoadLevelCo(BubbleGame& bubbleGame
     m_targetSpeed = m_defaultTargetSpeed;
     m_isBoosted = false;
     scene.HideLoadingOverlay();
-    bubbleGame.HideTurretShotCounter();
+    turret.HidePlayerCount();
     m_moveCompleted = m_spawnCompleted = m_topWallShown = m_bottomShown = m_characterShown = false;
     ScriptedPhysics physics;
     m_startTime = Engine::Time::time();
@@ -127,7 +129,7 @@ Engine::Routine BubbleGame::LoadLevelToBoard::LoadLevelCo(BubbleGame& bubbleGame
     if (bubbleGame.m_bubbleSystem != nullptr) bubbleGame.m_bubbleSystem->OnLevelLoadComplete();
     co_await Engine::NextFrame();
     scene.ShowBottomUI();
-    bubbleGame.ShowTurretShotCounter();
+    turret.ShowPlayerCount();
 
     if (m_targetInfoPanel != nullptr) {
         ITargetInfoPanel* panel = m_targetInfoPanel;
@@ -181,7 +183,8 @@ void BubbleGame::LoadLevelToBoard::StepScroll() {
     }
     if (!m_bottomShown && distance < kRingDistance) {
         m_bottomShown = true;
-        m_bubbleGame->ShowTurretRing();
+        if (BubbleTurret* turret = m_bubbleGame->m_turret; turret != nullptr && turret->m_ringEffect != nullptr)
+            turret->m_ringEffect->Show();
     }
     if (!m_characterShown && distance < kCharacterDistance) {
         m_characterShown = true;

@@ -13,15 +13,19 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
+#include "play/BubbleTurret.h"
 #include "play/ILevelScene.h"
 #include "play/ILevelServices.h"
 #include "play/ILevelStartParts.h"
 #include "play/LevelStatistic.h"
 #include "play/LoadLevelToBoard.h"
 #include "play/MainCharacter.h"
+#include "play/PlayerAimInput.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -168,7 +172,7 @@ public:
     void LevelStart(const LevelName&, const Morvu::LevelStatus&, int targetType,
                     const std::vector<BubbleGamePreBoosterType>&, bool balls, bool booster) override {
         m_trace.Add("LevelStart " + std::to_string(targetType) + (balls ? " balls" : "") + (booster ? " booster" : ""));
-        shotsAtLevelStart = queue != nullptr ? queue->GetPlayerBubbleCount() : 0;
+        shotsAtLevelStart = turret != nullptr ? turret->GetBubbleCount() : 0;
     }
     void LevelComplete(const LevelCompleteReport& report) override { completes.push_back(report); }
     void ShowSpecialLevelOffer(int index) override { m_trace.Add("ShowSpecialLevelOffer " + std::to_string(index)); }
@@ -185,7 +189,7 @@ public:
     bool canDoCollection = false;
     bool treasureStarted = false;
     std::vector<LevelCompleteReport> completes;
-    ShootBubbleQueue* queue = nullptr;
+    BubbleTurret* turret = nullptr;
     int shotsAtLevelStart = 0;
 
 private:
@@ -206,6 +210,65 @@ class StartBoosterBar : public BoosterManager {
 public:
     void UpdateBoosterView() override { trace->Add("UpdateBoosterView"); }
     Trace* trace = nullptr;
+};
+
+/// The turret with its slots, ring and label, writing down what the start asks of it.
+class StartTurret : public BubbleTurret {
+public:
+    void SetupShootQueue(int32_t seed, std::span<const uint8_t> colors, std::span<const uint8_t> shots,
+                         int32_t moves) override {
+        trace->Add("SetupShootQueue " + std::to_string(moves));
+        BubbleTurret::SetupShootQueue(seed, colors, shots, moves);
+    }
+    void HidePlayerCount() override {
+        trace->Add("HidePlayerCount");
+        BubbleTurret::HidePlayerCount();
+    }
+    void ShowPlayerCount() override {
+        trace->Add("ShowPlayerCount");
+        BubbleTurret::ShowPlayerCount();
+    }
+    void ShowPlayerBubbleCount() override {
+        trace->Add("ShowPlayerBubbleCount");
+        BubbleTurret::ShowPlayerBubbleCount();
+    }
+    void FillSlots() override {
+        trace->Add("FillSlots");
+        BubbleTurret::FillSlots();
+    }
+    void SetSuperShooterUnlockState(bool unlock) override {
+        if (trace != nullptr) trace->Add(unlock ? "UnlockSlot3" : "LockSlot3");
+        BubbleTurret::SetSuperShooterUnlockState(unlock);
+    }
+    Trace* trace = nullptr;
+};
+
+class StartRing : public TurretRingEffect {
+public:
+    void Show() override {
+        trace->Add("Ring Show");
+        TurretRingEffect::Show();
+    }
+    Trace* trace = nullptr;
+};
+
+/// The aim input, noting where its start was put and how the turret stood when it opened.
+class StartAimInput : public PlayerAimInput {
+public:
+    void SetStartPosition(Engine::Vector2 position) override {
+        trace->Add("AimStart");
+        start = position;
+        PlayerAimInput::SetStartPosition(position);
+    }
+    void EnableInput() override {
+        trace->Add("EnableInput");
+        frontLoadedWhenEnabled = turret->IsSlotHasBubble(0) && !turret->IsBusy();
+        PlayerAimInput::EnableInput();
+    }
+    Trace* trace = nullptr;
+    BubbleTurret* turret = nullptr;
+    Engine::Vector2 start{};
+    bool frontLoadedWhenEnabled = false;
 };
 
 /// The level controller with its start sequence open to the test.
@@ -235,6 +298,25 @@ protected:
     Morvu::BubbleGameNS::BubbleGame* AddBubbleGame(Engine::GameObject& root) override {
         return root.AddComponent<StartGame>();
     }
+    /// The whole turret; its ring is a recording one with the built ring's parts.
+    BubbleTurret* AddTurret(Engine::Transform& parent) override {
+        auto* started = Engine::GameObject::Create("Turret", &parent)->AddComponent<StartTurret>();
+        started->BuildParts();
+        TurretRingEffect& built = *started->m_ringEffect;
+        auto* ring = built.gameObject()->AddComponent<StartRing>();
+        ring->m_ringTransform = built.m_ringTransform;
+        ring->m_slotTransforms = built.m_slotTransforms;
+        ring->m_ctrlTransform = built.m_ctrlTransform;
+        ring->m_bubbleCountLabelTr = built.m_bubbleCountLabelTr;
+        ring->m_fistSlotBase = built.m_fistSlotBase;
+        ring->m_turret = started;
+        ring->trace = &m_trace;
+        Engine::Destroy(&built);
+        started->m_ringEffect = ring;
+        started->SetupLayout();
+        started->trace = &m_trace;
+        return started;
+    }
     void SetUp() override {
         BoardFixture::SetUp();
         game->m_scene = &m_scene;
@@ -249,12 +331,17 @@ protected:
         bomb.bubbleDef.kindType = BubbleKind::Type::BigBomb;
         bomb.unlockLevel = 3;
         m_scene.boosters = {bomb};
-        m_services.queue = queue;
+        m_services.turret = turret;
+        m_aim = Engine::GameObject::Create("AimInput", &game->transform())->AddComponent<StartAimInput>();
+        m_aim->trace = &m_trace;
+        m_aim->turret = turret;
+        game->m_aimInput = m_aim;
     }
 
     /// Prepares the context as a start of `level` leaves it, then runs the start sequence to its end.
     void Start(const std::string& levelJson, LevelName name = LevelName::InvalidLevelName, bool hard = false) {
         game->ResetGame();
+        m_trace = Trace();
         BubbleGameContext& context = *game->m_gameContext;
         m_item = std::make_shared<Morvu::LevelItemData>();
         m_item->levelDef = ParseLevel(levelJson);
@@ -270,8 +357,8 @@ protected:
         co_await static_cast<StartGame*>(game)->GameStartCo();
         m_done = true;
     }
-    /// Shots added to the queue since the level's statistic started.
-    int AddedShots() const { return queue->GetPlayerBubbleCount() - m_services.shotsAtLevelStart; }
+    /// Shots added since the level's statistic started, in the queue and the turret's slots.
+    int AddedShots() const { return turret->GetBubbleCount() - m_services.shotsAtLevelStart; }
     bool RunToEnd(int frames = 1200) { return Engine::Runtime::RunUntil([this] { return m_done; }, frames); }
 
     Trace m_trace;
@@ -279,6 +366,7 @@ protected:
     StartServices m_services{m_trace};
     Morvu::LevelStatus m_status;
     std::shared_ptr<Morvu::LevelItemData> m_item;
+    StartAimInput* m_aim = nullptr;
     bool m_done = false;
 };
 
@@ -295,15 +383,18 @@ TEST_F(LevelStartTest, EveryStepRunsInItsOrderWithOffersHandOutsAndTutorials) {
 
     EXPECT_EQ(m_trace.calls,
               (std::vector<std::string>{"Interstitial success", "VisitGameScreen", "BannerHide", "OnGamePreStart",
-                                        "Background hard", "Character SetupForEntry", "Character Idle",
-                                        "UpdateBoosterView", "SetScoreMilestone 3", "HideBottomUI", "SetupRescuedBirds",
-                                        "SetupGameTarget", "OpenScreen", "HideLoadingOverlay", "Character Entry",
-                                        "ShowTargetInfoPanel", "ShowBottomUI", "Close TargetInfoPanel",
-                                        "LevelStart 1 balls", "HideLoadingOverlay", "MarkSpecialLevelOffer 4",
-                                        "ShowSpecialLevelOffer 4", "Open SpecialOffer", "Close SpecialOffer",
-                                        "Open RandomBooster", "Close RandomBooster", "ShowRewardColorBubble 10",
-                                        "ShowRewardFireElf 3", "ShowUnlockSuperShooter", "ShowRewardBooster 1",
-                                        "Tutorials", "Tutorials done", "OnGameStarted", "BannerShow bottom"}));
+                                        "SetupShootQueue 20", "Background hard", "Character SetupForEntry",
+                                        "Character Idle", "UpdateBoosterView", "SetScoreMilestone 3", "HideBottomUI",
+                                        "SetupRescuedBirds", "SetupGameTarget", "OpenScreen", "HideLoadingOverlay",
+                                        "HidePlayerCount", "Character Entry", "ShowTargetInfoPanel", "Ring Show",
+                                        "ShowBottomUI", "ShowPlayerCount", "Close TargetInfoPanel",
+                                        "LevelStart 1 balls", "AimStart", "HideLoadingOverlay", "ShowPlayerBubbleCount",
+                                        "FillSlots", "MarkSpecialLevelOffer 4", "ShowSpecialLevelOffer 4",
+                                        "Open SpecialOffer", "Close SpecialOffer", "Open RandomBooster",
+                                        "Close RandomBooster", "ShowRewardColorBubble 10", "ShowRewardFireElf 3",
+                                        "ShowUnlockSuperShooter", "UnlockSlot3", "FillSlots", "ShowRewardBooster 1",
+                                        "Tutorials", "Tutorials done", "OnGameStarted", "EnableInput",
+                                        "BannerShow bottom"}));
     EXPECT_EQ(m_status.playCount, 1);
     EXPECT_EQ(context.levelSeed, 1986);
     EXPECT_TRUE(context.gameIsStarted);
@@ -321,6 +412,41 @@ TEST_F(LevelStartTest, EveryStepRunsInItsOrderWithOffersHandOutsAndTutorials) {
     EXPECT_TRUE(log.Contains("Load Level Completed"));
     EXPECT_EQ(Engine::Physics2D::simulationMode(), Engine::Physics2D::SimulationMode::FixedUpdate);
     EXPECT_TRUE(Engine::Physics2D::autoSyncTransforms());
+    // The super shooter's slot was unlocked and loaded with the other two before aiming opened.
+    EXPECT_TRUE(turret->m_slot3IsUnlocked());
+    for (int slot = 0; slot < BubbleTurret::kSlotCount; ++slot) EXPECT_TRUE(turret->IsSlotHasBubble(slot)) << slot;
+    EXPECT_TRUE(m_aim->frontLoadedWhenEnabled);
+    EXPECT_TRUE(m_aim->inputEnable());
+}
+
+TEST_F(LevelStartTest, TheShotsFillTheTurretBeforeAimingOpensAtTheFrontSlot) {
+    Start(kShortLevel, LevelName(0, 4));
+    ASSERT_TRUE(RunToEnd());
+    // The count is hidden while the board scrolls in and shown again once it rests.
+    EXPECT_LT(m_trace.FrameOf("HidePlayerCount"), m_trace.FrameOf("Ring Show"));
+    EXPECT_EQ(m_trace.FrameOf("Ring Show"), m_trace.FrameOf("ShowTargetInfoPanel")) << "both within a unit";
+    EXPECT_TRUE(turret->m_ringEffect->m_ctrlTransform->gameObject()->activeSelf());
+    EXPECT_TRUE(turret->m_playerBubbleCountLabel->gameObject()->activeSelf());
+    EXPECT_EQ(turret->m_playerBubbleCountLabel->text(), "20");
+    EXPECT_TRUE(turret->IsSlotHasBubble(0));
+    EXPECT_TRUE(turret->IsSlotHasBubble(1));
+    EXPECT_FALSE(turret->IsSlotHasBubble(2)) << "the third slot stays locked without the super shooter";
+    EXPECT_EQ(turret->GetBubbleCount(), 20);
+    const Engine::Vector3 front = turret->GetSlotPosition(0);
+    EXPECT_EQ(m_aim->start.x, front.x);
+    EXPECT_EQ(m_aim->start.y, front.y);
+    // The fill runs over several frames; aiming opens only once it is done.
+    EXPECT_GT(m_trace.FrameOf("EnableInput"), m_trace.FrameOf("FillSlots"));
+    EXPECT_TRUE(m_aim->frontLoadedWhenEnabled);
+}
+
+TEST_F(LevelStartTest, InfiniteAmmunitionSetsTheQueueUpWithoutAMoveCount) {
+    game->m_gameModeContext->infinityAmmo = true;
+    Start(kShortLevel, LevelName(0, 4));
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_GE(m_trace.FrameOf("SetupShootQueue 0"), 0);
+    EXPECT_GE(turret->GetBubbleCount(), BubbleTurret::kInfinityCount);
+    EXPECT_TRUE(turret->m_infinityAmmoSignObject->activeSelf()) << "the sign in place of the number";
 }
 
 TEST_F(LevelStartTest, TheStepDelaysAreATenthBeforeTheFirstRewardAndAHalfTenthAfter) {
@@ -426,7 +552,7 @@ TEST_F(LevelStartTest, TheSequenceWaitsWhileThePanelPlaysItsVideo) {
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(game->m_gameContext->watchedRewardVideos,
               std::vector<Morvu::WatchVideoSource>{Morvu::WatchVideoSource::InGame_GameStart});
-    EXPECT_EQ(AddedShots(), 5);
+    EXPECT_EQ(turret->GetBubbleCount(), 20 + 5) << "the level's shots and the video's";
 }
 
 /// The board's bottom position each frame of the scroll-in, from its first move to its rest.

@@ -105,10 +105,8 @@ void BoardFixture::BuildGameScene() {
         topBar = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
         hud->m_topUI = topBar;
 
-        GameObject* turretObject = GameObject::Create("Turret", parent);
-        turret = turretObject->AddComponent<BubbleTurret>();
-        queue = turretObject->AddComponent<ShootBubbleQueue>();
-        turret->m_shootBubbleQueue = queue;
+        turret = AddTurret(*parent);
+        queue = turret->m_shootBubbleQueue;
 
         game->m_stage = stage;
         game->m_boardManager = manager;
@@ -120,6 +118,13 @@ void BoardFixture::BuildGameScene() {
 }
 
 BubbleGame* BoardFixture::AddBubbleGame(GameObject& root) { return root.AddComponent<BubbleGame>(); }
+
+BubbleTurret* BoardFixture::AddTurret(Engine::Transform& parent) {
+    GameObject* turretObject = GameObject::Create("Turret", &parent);
+    auto* bare = turretObject->AddComponent<BubbleTurret>();
+    bare->m_shootBubbleQueue = turretObject->AddComponent<ShootBubbleQueue>();
+    return bare;
+}
 
 void BoardFixture::LayOutStage() {
     const float n = static_cast<float>(Board::sNumberCellInRow);
@@ -182,10 +187,7 @@ std::shared_ptr<BubbleLevelDef> BoardFixture::ShippedLevel(int group, int index)
 }
 
 void BoardFixture::SetupShotColors(const BubbleLevelDef& level, int32_t seed) {
-    std::vector<uint8_t> colors;
-    for (const uint8_t color : level.bubbleColors)
-        if (color >= 1 && color <= 8) colors.push_back(color);
-    if (colors.empty()) colors.push_back(1);
+    const std::vector<uint8_t> colors = ShootBubbleQueue::ShotColors(level.bubbleColors);
     queue->ResetState();
     queue->SetRandomColor(colors);
     queue->SetRandom(seed);

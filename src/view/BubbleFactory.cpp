@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "view/BubbleResource.h"
 #include "board/BubbleView.h"
 #include "view/CuttleFishView.h"
@@ -92,6 +93,9 @@ void BubbleFactory::RecycleBubble(BubbleView* view) {
     const BubbleKind::Type type = view->m_def != nullptr ? view->m_def->kindType : view->m_bubbleKind();
     BubblePoolContext* context = GetPool(type);
     if (context != nullptr && (context->maxCount == 0 || static_cast<int>(context->pool.size()) < context->maxCount)) {
+        // A view may come back while it still flies, falls or pops; the tweens on it end here, and its own
+        // reset puts back the parts the rules animate.
+        Engine::Tweens::Kill(&view->transform());
         view->ResetState();
         view->gameObject()->SetActive(false);
         view->transform().SetParent(m_transform, false);

@@ -1,6 +1,5 @@
 #pragma once
 // The connector view of a timbo bubble.
-#include <array>
 #include <vector>
 
 #include "engine/kernel/Component.h"
@@ -10,30 +9,41 @@ namespace Morvu::BubbleGameNS {
 class OnBoardBubble;
 
 /// The connectors a timbo bubble shows towards its neighbour cells, one part per neighbour direction; a part
-/// can grow in or shrink away over a short animation.
+/// grows in when the cell gains a bubble and shrinks away when it empties.
 class TimboView : public Engine::Component {
 public:
+    /// One queued part animation.
+    struct AnimationContext {
+        bool isOpen = false;
+        /// Seconds elapsed.
+        float time = 0.0f;
+        /// The part animated.
+        int index = 0;
+        float duration = 0.3f;
+    };
+
     /// When set, the board skips the timbo burst effect.
     static inline bool s_disableAllRenderers = false;
-    /// Seconds a part takes to grow in or shrink away, and the scale it starts or ends at.
-    static constexpr float kPartAnimationDuration = 0.3f;
+    /// The scale a part grows from and shrinks to.
     static constexpr float kPartHiddenScale = 0.3f;
 
     /// Links the view to its bubble and registers it with the timbo rules.
     void OnCreated(OnBoardBubble* bubble);
     /// Unregisters the view from the timbo rules.
     void OnRemove();
-    /// Shows part `index` and grows it from 0.3 to full size.
+    /// Grows part `index` from 0.3 to full size; nothing while it is already opening, and a close running on
+    /// it is dropped, so the part starts over as an opening.
     void StartOpenAnimation(int index);
-    /// Shrinks part `index` from full size to 0.3 and then hides it.
+    /// Shrinks part `index` from full size to 0.3 and hides it; the mirror of StartOpenAnimation.
     void StartCloseAnimation(int index);
-    /// Advances the running part animations by `dt` seconds.
+    /// Advances the queued animations by `dt` seconds, dropping the finished ones.
     void TickAnimation(float dt);
 
     OnBoardBubble* m_onboardBubble = nullptr;
     /// One connector per neighbour direction, in the hex grid's neighbour order.
     std::vector<Engine::Transform*> m_parts;
-    /// A part animation is running.
+    std::vector<AnimationContext> m_animationContext;
+    /// True while any animation is queued.
     bool m_hasAnimation = false;
 
 protected:
@@ -42,14 +52,7 @@ protected:
     void OnDestroy() override { OnRemove(); }
 
 private:
-    struct PartAnimation {
-        bool running = false;
-        bool open = false;
-        float elapsed = 0.0f;
-    };
     void StartAnimation(int index, bool open);
-
-    std::array<PartAnimation, 6> m_partAnimations{};
 };
 
 }  // namespace Morvu::BubbleGameNS

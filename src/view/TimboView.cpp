@@ -20,6 +20,17 @@ void TimboView::OnCloned(const Engine::CloneMap& map) {
     m_onboardBubble = nullptr;
 }
 
+bool TimboView::IsPartShown(int index) const {
+    return HasPart(index) && m_parts[static_cast<size_t>(index)]->gameObject()->activeSelf();
+}
+
+void TimboView::ShowPart(int index, bool shown) {
+    if (!HasPart(index)) return;
+    Engine::Transform& part = *m_parts[static_cast<size_t>(index)];
+    part.gameObject()->SetActive(shown);
+    if (shown) part.setLocalScale({1, 1, 1});
+}
+
 void TimboView::StartOpenAnimation(int index) { StartAnimation(index, true); }
 
 void TimboView::StartCloseAnimation(int index) { StartAnimation(index, false); }

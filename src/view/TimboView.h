@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "board/ITimboView.h"
 #include "engine/kernel/Component.h"
 
 namespace Morvu::BubbleGameNS {
@@ -11,7 +12,7 @@ class OnBoardBubble;
 
 /// The connectors a timbo bubble shows towards its neighbour cells, one part per neighbour direction; a part
 /// can grow in or shrink away over a short animation.
-class TimboView : public Engine::Component {
+class TimboView : public Engine::Component, public ITimboView {
 public:
     /// When set, the board skips the timbo burst effect.
     static inline bool s_disableAllRenderers = false;
@@ -20,15 +21,22 @@ public:
     static constexpr float kPartHiddenScale = 0.3f;
 
     /// Links the view to its bubble and registers it with the timbo rules.
-    void OnCreated(OnBoardBubble* bubble);
+    void OnCreated(OnBoardBubble* bubble) override;
     /// Unregisters the view from the timbo rules.
-    void OnRemove();
+    void OnRemove() override;
     /// Shows part `index` and grows it from 0.3 to full size.
-    void StartOpenAnimation(int index);
+    void StartOpenAnimation(int index) override;
     /// Shrinks part `index` from full size to 0.3 and then hides it.
-    void StartCloseAnimation(int index);
+    void StartCloseAnimation(int index) override;
     /// Advances the running part animations by `dt` seconds.
-    void TickAnimation(float dt);
+    void TickAnimation(float dt) override;
+
+    OnBoardBubble* TimboBubble() const override { return m_onboardBubble; }
+    int PartCount() const override { return static_cast<int>(m_parts.size()); }
+    bool HasPart(int index) const override { return index >= 0 && index < PartCount() && m_parts[static_cast<size_t>(index)] != nullptr; }
+    bool IsPartShown(int index) const override;
+    void ShowPart(int index, bool shown) override;
+    bool HasAnimation() const override { return m_hasAnimation; }
 
     OnBoardBubble* m_onboardBubble = nullptr;
     /// One connector per neighbour direction, in the hex grid's neighbour order.

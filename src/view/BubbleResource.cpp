@@ -20,16 +20,16 @@
 #include "engine/core/Random.h"
 #include "board/BubbleSpirit_FireElf.h"
 #include "board/BubbleSpirit_Rocket.h"
-#include "view/BubbleBugView.h"
+#include "board/BubbleBugView.h"
 #include "view/BubbleArt.h"
 #include "board/BubbleCollider.h"
 #include "view/BubbleResourceExtensions.h"
-#include "view/CuttleFishEffect.h"
-#include "view/CuttleFishView.h"
+#include "board/CuttleFishEffect.h"
+#include "board/CuttleFishView.h"
 #include "view/StarCollectEffect.h"
 #include "view/SmokeView.h"
 #include "view/GemCollectEffect.h"
-#include "view/VolcanoDropView.h"
+#include "board/VolcanoDropView.h"
 #include "view/TimboView.h"
 #include "view/ColorBubbleView.h"
 #include "view/Animal1_BubbleView.h"
@@ -74,8 +74,6 @@ using Engine::Transform;
 namespace {
 
 constexpr float kCellWidth = 1.0f;
-constexpr float kCircleColliderRadius = 0.5f;
-constexpr Engine::Vector2 kSlateColliderSize{3.0f, 1.0f};
 
 // The colours 1 to 9; 9 is the placeholder of a colour not drawn yet.
 constexpr std::array<Color, 9> kColorTints = {{
@@ -394,13 +392,13 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
 
     GameObject* circle = Child("CircleBubbleCollider", parent);
     circle->SetActive(false);
-    circle->AddComponent<Engine::CircleCollider2D>()->setRadius(kCircleColliderRadius);
+    circle->AddComponent<Engine::CircleCollider2D>()->setRadius(BubbleCollider::kCircleRadius);
     circle->AddComponent<BubbleCollider>()->m_transform = &circle->transform();
     resource->m_circleBubbleColliderTemplate = &circle->transform();
 
     GameObject* slate = Child("SlateBubbleCollider", parent);
     slate->SetActive(false);
-    slate->AddComponent<Engine::BoxCollider2D>()->setSize(kSlateColliderSize);
+    slate->AddComponent<Engine::BoxCollider2D>()->setSize(BubbleCollider::kSlateSize);
     slate->AddComponent<BubbleCollider>()->m_transform = &slate->transform();
     resource->m_slateBubbleColliderTemplate = &slate->transform();
 
@@ -477,7 +475,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     views.push_back(ViewTemplate<VolcanoBubbleView>(parent, art(T::Volcano)));
     views.push_back(ViewTemplate<SmokeBubbleView>(parent, art(T::Smoke)));
     views.push_back(ViewTemplate<GemBubbleView>(parent, placeholder.gemSprite));
-    views.push_back(ViewTemplate<SlateBubbleView>(parent, art(T::Slate), kSlateColliderSize));
+    views.push_back(ViewTemplate<SlateBubbleView>(parent, art(T::Slate), BubbleCollider::kSlateSize));
     views.push_back(ViewTemplate<Iron2BubbleView>(parent, art(T::Iron2)));
     views.push_back(ViewTemplate<Iron3BubbleView>(parent, art(T::Iron3)));
     views.push_back(ViewTemplate<WheelBubbleView>(parent, art(T::Wheel)));

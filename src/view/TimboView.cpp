@@ -23,6 +23,19 @@ void TimboView::OnCloned(const Engine::CloneMap& map) {
     m_hasAnimation = false;
 }
 
+bool TimboView::IsPartShown(int index) const {
+    return HasPart(index) && m_parts[static_cast<size_t>(index)]->gameObject()->activeSelf();
+}
+
+void TimboView::ShowPart(int index, bool shown) {
+    if (!HasPart(index)) return;
+    std::erase_if(m_animationContext, [index](const AnimationContext& context) { return context.index == index; });
+    m_hasAnimation = !m_animationContext.empty();
+    Engine::Transform& part = *m_parts[static_cast<size_t>(index)];
+    part.gameObject()->SetActive(shown);
+    if (shown) part.setLocalScale({1, 1, 1});
+}
+
 void TimboView::StartOpenAnimation(int index) { StartAnimation(index, true); }
 
 void TimboView::StartCloseAnimation(int index) { StartAnimation(index, false); }

@@ -28,7 +28,7 @@ constexpr const char* kTimbo = R"({"bubbles":[
 class TimboControllerTest : public TestSupport::ControllerFixture {
 protected:
     BubbleSystem::TimboController* timbos() const { return Controller<BubbleSystem::TimboController>(); }
-    static TimboView& View(OnBoardBubble* bubble) { return *bubble->timbo->m_timboView; }
+    static TimboView& View(OnBoardBubble* bubble) { return dynamic_cast<TimboView&>(*bubble->timbo->m_timboView); }
     /// One letter per connector in neighbour order: '-' hidden, 'o' shown at full size, 'a' animating.
     static std::string Parts(OnBoardBubble* bubble) {
         std::string text;

@@ -16,7 +16,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/tween/Tweens.h"
 #include "ViewFixture.h"
-#include "view/CuttleFishView.h"
+#include "board/CuttleFishView.h"
 #include "view/DirectionalLaserBubbleView.h"
 
 namespace {

@@ -16,7 +16,8 @@ protected:
         Factory();
         holder = factory->GetTimboView(parent);
         ASSERT_NE(holder->m_timboView, nullptr);
-        view = holder->m_timboView;
+        view = dynamic_cast<TimboView*>(holder->m_timboView);
+        ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->m_parts.size(), 6u);
     }
     float Scale(int part) const { return view->m_parts[static_cast<size_t>(part)]->localScale().x; }
@@ -96,7 +97,9 @@ TEST_F(TimboViewTest, TimboViewsAreNeverPooled) {
     EXPECT_TRUE(first->isDestroyPending());
     auto again = factory->GetTimboView(parent);
     ASSERT_NE(again->m_timboView, nullptr);
-    EXPECT_NE(again->m_timboView->gameObject(), first);
+    auto* made = dynamic_cast<TimboView*>(again->m_timboView);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->gameObject(), first);
     auto other = factory->GetTimboView(parent);
     EXPECT_NE(other->m_timboView, again->m_timboView);
 }

@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "board/BubbleGameStartParam.h"
+#include "board/PhysicsLayerSettings.h"
+#include "core/GameSceneManager.h"
+#include "core/LevelManager.h"
 #include "core/PanelShowcase.h"
 #include "data/StoreShowcase.h"
 #include "data/SettingsBoot.h"
@@ -12,7 +16,11 @@
 #include "engine/core/Paths.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Routine.h"
 #include "engine/kernel/Scene.h"
+#include "shell/BubbleGameScene.h"
+#include "shell/BubbleSceneManager.h"
 
 namespace {
 void PrintUsage() {
@@ -28,6 +36,7 @@ void PrintUsage() {
         "  --size WxH          draw at W by H pixels (default 540x960)\n"
         "  --art-showcase PAGE show the game's art: board, panel or map\n"
         "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
+        "  --level N           play level N of the main group (from 1) directly\n"
         "  --help              show this text");
 }
 
@@ -38,6 +47,44 @@ Morvu::SettingsBoot* g_settings = nullptr;
 
 void RegisterScenes() {
     Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) { g_settings = Morvu::SettingsBoot::Install(); });
+    Morvu::BubbleGameScene::Register();
+}
+
+/// Starts a main-group level in the game scene once the level registry has read the archive, for trying a
+/// level without the level map.
+class LevelLauncher : public Engine::Component {
+public:
+    explicit LevelLauncher(int levelNumber) : m_levelNumber(levelNumber) {}
+
+protected:
+    void Start() override { StartRoutine(LaunchCo()); }
+
+private:
+    Engine::Routine LaunchCo() {
+        Morvu::LevelManager* levels = Morvu::LevelManager::Instance();
+        levels->LoadLevel();
+        co_await Engine::WaitUntil([levels] { return levels->m_isLevelLoaded; });
+        const Morvu::LevelName name(0, m_levelNumber - 1);
+        if (levels->GetLevel(name) == nullptr) {
+            Engine::Log::Error("There is no level " + std::to_string(m_levelNumber) + " in the main group");
+            co_return;
+        }
+        auto param = std::make_shared<Morvu::BubbleGameNS::BubbleGameStartParam>();
+        param->levelName = name;
+        Morvu::GameSceneManager::Instance()->StartScene(Morvu::SceneName::BubbleGame, param);
+    }
+
+    int m_levelNumber;
+};
+
+/// The boot scene's services that the game scene needs.
+void InstallLevelServices(int levelNumber) {
+    Morvu::BubbleGameNS::PhysicsLayerSettings::Apply();
+    Engine::GameObject* services = Engine::GameObject::Create("App");
+    services->AddComponent<Morvu::LevelManager>();
+    services->AddComponent<Morvu::GameSceneManager>();
+    services->AddComponent<Morvu::BubbleSceneManager>();
+    services->AddComponent<LevelLauncher>(levelNumber);
 }
 
 int Fail(const std::string& message) {
@@ -57,6 +104,7 @@ int main(int argc, char** argv) {
     std::optional<Morvu::ArtShowcase::Page> showcase;
     int width = 0, height = 0;
     bool languagePanel = false;
+    int level = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -69,6 +117,13 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--panel-demo") {
             panelDemo = true;
+        } else if (arg == "--level") {
+            std::string v;
+            if (!value(v)) return Fail("--level needs a level number");
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1 || n > 100000) return Fail("--level needs a level number from 1, not '" + v + "'");
+            level = static_cast<int>(n);
         } else if (arg == "--store-demo") {
             storeDemo = true;
         } else if (arg == "--play-video") {
@@ -130,6 +185,7 @@ int main(int argc, char** argv) {
     if (storeDemo) Morvu::StoreShowcase::Install(playVideo);
     if (showcase) Morvu::ArtShowcase::Build(*showcase);
     if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
+    if (level > 0) InstallLevelServices(level);
 
     int code = 0;
     if (frames >= 0) Engine::Runtime::RunFrames(frames);

@@ -15,7 +15,7 @@ State g;
 
 template <typename Handler>
 Handler* HandlerOn(Component* c) {
-    return c->isActiveAndEnabled() && c->IsAlive() ? dynamic_cast<Handler*>(c) : nullptr;
+    return c->isActiveAndEnabled() && c->IsAlive() ? c->As<Handler>() : nullptr;
 }
 
 template <typename Handler>

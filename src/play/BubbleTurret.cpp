@@ -2,10 +2,13 @@
 
 #include "board/BubbleDef.h"
 #include "board/SwitchBubbleController.h"
+#include "engine/kernel/Transform.h"
 #include "play/BubbleGame.h"
 #include "board/ShootBubbleQueue.h"
 
 namespace Morvu::BubbleGameNS {
+
+Engine::Vector3 BubbleTurret::GetSlotPosition(int) const { return transform().position(); }
 
 int BubbleTurret::GetBubbleCount() const {
     if (m_shootBubbleQueue == nullptr) return 0;

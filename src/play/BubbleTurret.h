@@ -1,6 +1,7 @@
 #pragma once
 // The shooter at the bottom of the level scene.
 #include "board/BubbleSystem.h"
+#include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
 
 namespace Morvu::BubbleGameNS {
@@ -13,6 +14,14 @@ class BubbleTurret : public Engine::Component {
 public:
     /// Each frame once the game is set up.
     void Tick() {}
+    /// Places the slots for the stage; the slots stand at the turret's own place until the ring comes.
+    void SetupLayout() {}
+    /// Between levels: no slot animates.
+    void ResetState() { m_isAnimating = false; }
+    /// A slot routine runs.
+    bool IsBusy() const { return m_isAnimating; }
+    /// World position of slot `index` (0 is the front slot, fired next).
+    Engine::Vector3 GetSlotPosition(int index) const;
     /// The board's colour statistics changed.
     void OnBoardColorChanged() {}
     /// Shots left.
@@ -28,6 +37,7 @@ public:
     ShootBubbleQueue* m_shootBubbleQueue = nullptr;
     /// Height in world units that the stage reserves for the turret.
     float m_designHeight = 1.15f;
+    bool m_isAnimating = false;
 
 private:
     BubbleSystem::SwitchBubbleController* m_switchBubbleController = nullptr;

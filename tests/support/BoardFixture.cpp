@@ -37,8 +37,10 @@ void BoardFixture::SetUp() {
     PhysicsLayerSettings::Apply();
     BuildPhysicsScene();
     BuildGameScene();
-    // Starts run at the next frame; the stage layout and the scroller's set-up follow.
+    // Starts run at the next frame; the stage layout and the scroller's set-up follow. The fixture lays the
+    // stage out itself, in place of the controller's own set-up.
     Engine::Runtime::Frame();
+    game->StopAllRoutines();
     LayOutStage();
     manager->SetupLayout();
     game->m_gameContext->gameIsSetup = true;

@@ -76,6 +76,7 @@ struct OverlayRow {
     bool web;
     bool cloud;
 };
+void PrintTo(const OverlayRow& row, std::ostream* out) { *out << BubbleKind::ToString(row.type); }
 
 class BubbleViewOverlayTest : public BubbleViewConstructTest, public ::testing::WithParamInterface<OverlayRow> {};
 

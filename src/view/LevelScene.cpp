@@ -1,0 +1,52 @@
+#include "view/LevelScene.h"
+
+#include "board/GameModeContext.h"
+#include "core/PlatformSupport.h"
+#include "core/SafeArea.h"
+#include "engine/kernel/Display.h"
+#include "engine/kernel/GameObject.h"
+#include "view/BubbleHud.h"
+#include "view/TopBarUI.h"
+
+namespace Morvu::BubbleGameNS {
+
+Engine::Vector2 LevelScene::GetReferenceResolution(float aspect) {
+    const float tall = kDesignWidth / aspect;
+    if (tall >= kDesignHeight) return {kDesignWidth, tall};
+    return {aspect * kDesignHeight, kDesignHeight};
+}
+
+void LevelScene::InitialLayout(GameModeContext& context, BubbleGameModeType target) {
+    const float width = static_cast<float>(Engine::Display::width());
+    const float height = static_cast<float>(Engine::Display::height());
+    if (width > 0.0f && height > 0.0f) {
+        context.screenAspect = width / height;
+        const Engine::Vector2 reference = GetReferenceResolution(context.screenAspect);
+        context.refScreenWidth = reference.x;
+        context.refScreenHeight = reference.y;
+    }
+    context.topPaddingRatio = SafeArea::GetTopPaddingRadio();
+    const TopBarUI* topBar = m_hud != nullptr ? m_hud->m_topUI : nullptr;
+    if (target == BubbleGameModeType::SaveAlice) {
+        context.boosterBarRequiredRatio = 0.0f;
+        context.bannerRequiredRatio = 0.0f;
+        context.topRequiredRatio = topBar != nullptr ? topBar->m_rescueInfoBarMinRequiredHeight / context.refScreenHeight : 0.0f;
+    } else if (target == BubbleGameModeType::Classic) {
+        context.topRequiredRatio = topBar != nullptr ? topBar->GetClassicBarReferenceMinHeightRatio(context.refScreenHeight) : 0.0f;
+        context.boosterBarRequiredRatio = kBoosterBarHeight / context.refScreenHeight;
+        context.bannerRequiredRatio = height > 0.0f ? PlatformSupport::Instance().GetBannerHeight() / height : 0.0f;
+    }
+    ILevelScene::InitialLayout(context, target);
+}
+
+void LevelScene::SetupTopBar(const GameModeContext& context, const Engine::Bounds& worldBounds, float topBarHeightWorld,
+                             float topPaddingWorld) {
+    if (m_hud != nullptr && m_hud->m_topUI != nullptr)
+        m_hud->m_topUI->SetupTopBar(&context, worldBounds, topBarHeightWorld, topPaddingWorld);
+}
+
+void LevelScene::SetBackgroundActive(bool active) {
+    if (m_background != nullptr) m_background->SetActive(active);
+}
+
+}  // namespace Morvu::BubbleGameNS

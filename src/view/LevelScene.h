@@ -1,0 +1,32 @@
+#pragma once
+// The game scene's display as the level controller sees it.
+#include "engine/kernel/Component.h"
+#include "play/ILevelScene.h"
+
+namespace Morvu::BubbleGameNS {
+
+class BubbleHud;
+
+/// Forwards the level controller's layout calls to the heads-up display and the top bar, and computes the
+/// mode's layout ratios from the screen: the 1080 x 1920 design, widened for wide screens and heightened for
+/// tall ones, the safe area's top band, the booster bar and the host's banner.
+class LevelScene : public Engine::Component, public ILevelScene {
+public:
+    /// Reference height the booster bar needs in the Classic mode.
+    static constexpr float kBoosterBarHeight = 200.0f;
+    static constexpr float kDesignWidth = 1080.0f;
+    static constexpr float kDesignHeight = 1920.0f;
+
+    /// The reference resolution for a screen of this aspect.
+    static Engine::Vector2 GetReferenceResolution(float aspect);
+
+    void InitialLayout(GameModeContext& gameModeContext, BubbleGameModeType targetGameModeType) override;
+    void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
+                     float topPaddingWorld) override;
+    void SetBackgroundActive(bool active) override;
+
+    BubbleHud* m_hud = nullptr;
+    Engine::GameObject* m_background = nullptr;
+};
+
+}  // namespace Morvu::BubbleGameNS

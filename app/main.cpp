@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "board/BubbleLevelDefAsset.h"
 #include "core/PanelShowcase.h"
 #include "data/StoreShowcase.h"
 #include "data/SettingsBoot.h"
@@ -47,6 +48,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Morvu::BubbleGameNS::BubbleLevelDefAsset::Register();
     bool headless = false;
     int frames = -1;
     std::string screenshot;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BubbleGameStartParam.h"
+#include "board/BubbleLevelDefAsset.h"
 #include "board/PhysicsLayerSettings.h"
 #include "core/GameSceneManager.h"
 #include "core/LevelManager.h"
@@ -94,6 +95,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Morvu::BubbleGameNS::BubbleLevelDefAsset::Register();
     bool headless = false;
     int frames = -1;
     std::string screenshot;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BubbleLevelDefAsset.h"
 #include "board/BubbleLevelPacker.h"
 #include "engine/core/Log.h"
 
@@ -70,6 +71,7 @@ int Pack(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Morvu::BubbleGameNS::BubbleLevelDefAsset::Register();
     Engine::Log::SetEcho(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage("no command");

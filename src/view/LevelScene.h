@@ -3,9 +3,16 @@
 #include "engine/kernel/Component.h"
 #include "play/ILevelScene.h"
 
+namespace Morvu {
+class BlackLoading;
+}
+
 namespace Morvu::BubbleGameNS {
 
+class AlarmEffectController;
 class BubbleHud;
+class EffectManager;
+class FiveBubblesLeftHint;
 
 /// Forwards the level controller's layout calls to the heads-up display and the top bar, and computes the
 /// mode's layout ratios from the screen: the 1080 x 1920 design, widened for wide screens and heightened for
@@ -24,9 +31,28 @@ public:
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
     void SetBackgroundActive(bool active) override;
+    /// Views come from the bubble factory's pools.
+    BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) override;
+    void RecycleBubbleView(BubbleView* view) override;
+    Engine::Button* SwapButton() const override;
+    Engine::Button* CancelBoosterButton() const override;
+    /// Through the effect manager's number toasts.
+    void ToastNumber(Engine::Vector3 worldPosition, int number) override;
+    void ResetFiveBubblesLeftHint() override;
+    void LayoutAlarm(Stage& stage) override;
+    void ResetAlarm() override;
+    void StartBlackFadeIn() override;
+    void StartBlackFadeOut() override;
+    bool IsBlackFading() const override;
+    void SetBlackLoadingActive(bool active) override;
 
     BubbleHud* m_hud = nullptr;
+    /// The scene's black cover, or null.
+    BlackLoading* m_blackLoading = nullptr;
     Engine::GameObject* m_background = nullptr;
+    FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
+    AlarmEffectController* m_alarm = nullptr;
+    EffectManager* m_effectManager = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -182,10 +182,7 @@ std::shared_ptr<BubbleLevelDef> BoardFixture::ShippedLevel(int group, int index)
 }
 
 void BoardFixture::SetupShotColors(const BubbleLevelDef& level, int32_t seed) {
-    std::vector<uint8_t> colors;
-    for (const uint8_t color : level.bubbleColors)
-        if (color >= 1 && color <= 8) colors.push_back(color);
-    if (colors.empty()) colors.push_back(1);
+    const std::vector<uint8_t> colors = ShootBubbleQueue::ShotColors(level.bubbleColors);
     queue->ResetState();
     queue->SetRandomColor(colors);
     queue->SetRandom(seed);

@@ -13,6 +13,7 @@
 #include "board/BoardPhysicsScene.h"
 #include "board/BoardScroller.h"
 #include "board/BubbleLevelDef.h"
+#include "board/BubbleLevelDefAsset.h"
 #include "board/BubbleSystem.h"
 #include "board/PhysicsLayerSettings.h"
 #include "core/LevelArchive.h"
@@ -94,6 +95,7 @@ public:
 
 /// The shipped level with the most bubbles.
 std::shared_ptr<BubbleLevelDef> LargestShippedLevel() {
+    BubbleLevelDefAsset::Register();
     const std::string path =
         Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), std::string(Morvu::LevelManager::kLevelBundlePath));
     std::string error;

@@ -219,6 +219,8 @@ IBoardPresentation& BubbleSystem::presentation() const {
     return m_presentation != nullptr ? *m_presentation : IBoardPresentation::Null();
 }
 
+IBubbleViewFactory& BubbleSystem::viewFactory() const { return presentation().ViewFactory(); }
+
 int32_t BubbleSystem::CalculateCurrentOnBoardScore() const {
     int32_t count = 0;
     for (const OnBoardBubble* bubble : m_board->m_bubbles)

@@ -27,6 +27,7 @@ class IBubbleLevel;
 class BubbleGameContext;
 class BubbleView;
 class IBoardPresentation;
+class IBubbleViewFactory;
 class OnBoardBubble;
 
 /// Resolves each shot on the board. A round begins when the level controller hands over the shot and ends
@@ -275,6 +276,8 @@ public:
 
     /// What draws the board: the one set, else the null presentation.
     IBoardPresentation& presentation() const;
+    /// Where the board's views and attachments come from.
+    IBubbleViewFactory& viewFactory() const;
 
     Board* m_board = nullptr;
     IBubbleLevel* m_bubbleGame = nullptr;

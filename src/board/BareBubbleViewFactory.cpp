@@ -31,6 +31,7 @@ public:
     BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Transform* parent, bool construct) override {
         if (def == nullptr) return nullptr;
         auto* view = GameObject::Create("BubbleView", parent)->AddComponent<BubbleView>();
+        view->m_bareKind = def->kindType;
         Transform& t = view->transform();
         t.setLocalScale({BubbleView::kScale, BubbleView::kScale, BubbleView::kScale});
         t.setLocalRotationZ(0.0f);

@@ -87,6 +87,7 @@ const std::shared_ptr<Sprite>& SkeletonAnimation::PartSprite(int part) {
 
 void SkeletonAnimation::Draw(const RenderContext& ctx) {
     QuadBatch& batch = QuadBatch::Shared();
+    batch.Use(ctx, nullptr);
     const Affine2D toWorld = transform().localToWorld();
     Vector2 outline[Skeleton::kCirclePoints];
     for (int part = 0; part < m_skeleton->partCount(); ++part) {
@@ -95,15 +96,15 @@ void SkeletonAnimation::Draw(const RenderContext& ctx) {
         const Color colors[4] = {color, color, color, color};
         const int n = m_skeleton->PartOutline(part, toWorld, outline);
         if (const std::shared_ptr<Sprite>& sprite = PartSprite(part); sprite && n == 4) {
-            // An art part: its image over the part's box, drawn on its own (the batch holds one texture).
-            batch.Flush(ctx, nullptr);
+            // An art part: its image over the part's box, in the batch of its texture.
             Texture* texture = sprite->texture();
             const Rect src = sprite->rect();
             const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+            batch.Use(ctx, texture->Upload(ctx.renderer));
             batch.Add(ctx, outline, {src.x / w, (src.y + src.height) / h}, {(src.x + src.width) / w, src.y / h}, color);
-            batch.Flush(ctx, texture->Upload(ctx.renderer));
             continue;
         }
+        batch.Use(ctx, nullptr);
         if (n == 4) {
             batch.Add(ctx, outline, colors);
             continue;
@@ -117,7 +118,6 @@ void SkeletonAnimation::Draw(const RenderContext& ctx) {
             batch.Add(ctx, quad, colors);
         }
     }
-    batch.Flush(ctx, nullptr);
 }
 
 }  // namespace Engine

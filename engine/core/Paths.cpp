@@ -18,8 +18,15 @@ std::string DefaultDataPath() {
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/morvu";
     return "./morvu-data";
 }
+// Absolute against the working folder of the moment: a relative data folder would otherwise name another
+// folder for every path that is combined with it once more (a rooted name is kept, a relative one is not).
+std::string Absolute(std::string path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
+}
 std::string& DataPath() {
-    static std::string path = DefaultDataPath();
+    static std::string path = Absolute(DefaultDataPath());
     return path;
 }
 std::string& StreamingPath() {
@@ -29,7 +36,7 @@ std::string& StreamingPath() {
 }  // namespace
 
 const std::string& Paths::persistentDataPath() { return DataPath(); }
-void Paths::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
+void Paths::SetPersistentDataPath(std::string path) { DataPath() = path.empty() ? path : Absolute(std::move(path)); }
 const std::string& Paths::streamingAssetsPath() { return StreamingPath(); }
 void Paths::SetStreamingAssetsPath(std::string path) { StreamingPath() = std::move(path); }
 std::string Paths::sourceAssetsPath() { return MORVU_ASSETS_DIR; }

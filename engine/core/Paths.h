@@ -6,8 +6,9 @@ namespace Engine {
 
 class Paths {
 public:
-    /// $XDG_DATA_HOME/morvu, else ~/.local/share/morvu, unless set.
+    /// $XDG_DATA_HOME/morvu, else ~/.local/share/morvu, unless set; always an absolute path.
     static const std::string& persistentDataPath();
+    /// A relative path is made absolute against the current working folder.
     static void SetPersistentDataPath(std::string path);
     /// The assets folder the build lays out (with the packed level archive).
     static const std::string& streamingAssetsPath();

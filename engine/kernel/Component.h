@@ -1,9 +1,11 @@
 #pragma once
 // Base of every behaviour attached to a scene object, with the frame hooks the loop calls.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/kernel/Object.h"
 #include "engine/kernel/Routine.h"
@@ -49,6 +51,27 @@ private:
     std::unordered_map<const void*, const void*> m_map;
 };
 
+/// Numbers for component classes and for the types components are looked up by, and the answers of
+/// "is a component of class C a T?" worked out once per pair, so look-ups on hot paths skip dynamic_cast.
+class ComponentTypes {
+public:
+    template <typename T>
+    static int IdOf() {
+        static const int id = ++s_lastId;
+        return id;
+    }
+    /// The T inside a component of class `classId` (its dynamic type), or null.
+    template <typename T>
+    static T* Cast(Component* c, int classId);
+
+private:
+    // The offset of the T inside the component, or one of these.
+    static constexpr int32_t kUnknown = INT32_MIN;
+    static constexpr int32_t kNotA = INT32_MIN + 1;
+    inline static int s_lastId = 0;
+    inline static std::vector<std::vector<int32_t>> s_offsets;  // [looked-up type][component class]
+};
+
 class Component : public Object {
 public:
     Component() = default;
@@ -62,6 +85,16 @@ public:
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+
+    /// This component as a T (a class it derives from or an interface it implements), or null.
+    template <typename T>
+    T* As() {
+        return ComponentTypes::Cast<T>(this, m_classId);
+    }
+    template <typename T>
+    const T* As() const {
+        return ComponentTypes::Cast<T>(const_cast<Component*>(this), m_classId);
+    }
 
     template <typename T>
     T* GetComponent() const;
@@ -97,6 +130,7 @@ private:
     void SetLive(bool live);
 
     GameObject* m_gameObject = nullptr;
+    int m_classId = 0;  // the component's own class, set where it is made; 0: not known
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
@@ -126,6 +160,28 @@ public:
 #include "engine/kernel/GameObject.h"
 
 namespace Engine {
+template <typename T>
+T* ComponentTypes::Cast(Component* c, int classId) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (classId <= 0) return dynamic_cast<T*>(c);
+        const auto target = static_cast<size_t>(IdOf<std::remove_cv_t<T>>());
+        if (s_offsets.size() <= target) s_offsets.resize(target + 1);
+        std::vector<int32_t>& row = s_offsets[target];
+        if (row.size() <= static_cast<size_t>(classId)) row.resize(static_cast<size_t>(classId) + 1, kUnknown);
+        int32_t& offset = row[static_cast<size_t>(classId)];
+        if (offset == kUnknown) {
+            // Every component of a class holds its T at the same place, so one dynamic_cast answers for all.
+            T* t = dynamic_cast<T*>(c);
+            offset = t ? static_cast<int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
+                       : kNotA;
+        }
+        if (offset == kNotA) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+
 template <typename T>
 T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
 template <typename T>

@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -30,13 +36,15 @@ struct State {
     std::vector<Hook> hooks;
     ListenerId nextId = 0;
     Color clear{0.1f, 0.1f, 0.15f, 1.0f};
+    bool firstFrameShown = false;
 };
 State g;
 
 bool EnsureRenderer() {
     if (g.renderer) return true;
     if (!g.headless) return false;
-    g.surface = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The layout of window surfaces, which SDL's blitters handle fastest.
+    g.surface = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!g.surface) {
         Log::Error(std::string("Cannot create the off-screen surface: ") + SDL_GetError());
         return false;
@@ -50,12 +58,54 @@ bool EnsureRenderer() {
     return true;
 }
 
+struct RendererChoice {
+    bool software;
+    const char* reason;
+};
+
+bool HasValue(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::string_view(v) != "0";
+}
+
+/// The software renderer where the GL driver would be a software rasteriser or there is no GPU to drive;
+/// decided before any window or GL library is touched. MORVU_RENDERER ("software" or "accelerated") decides
+/// in place of the checks.
+RendererChoice ChooseRenderer() {
+    if (const char* forced = std::getenv("MORVU_RENDERER"); forced && *forced) {
+        if (std::string_view(forced) == "software") return {true, "MORVU_RENDERER asks for it"};
+        if (std::string_view(forced) == "accelerated") return {false, ""};
+        Log::Error(std::string("Unknown MORVU_RENDERER '") + forced + "': the renderer is chosen as usual");
+    }
+    if (HasValue("LIBGL_ALWAYS_SOFTWARE")) return {true, "the GL driver is told to rasterise in software"};
+    if (const char* gallium = std::getenv("GALLIUM_DRIVER")) {
+        std::string_view driver(gallium);
+        if (driver == "llvmpipe" || driver == "softpipe" || driver == "swr")
+            return {true, "the GL driver is a software rasteriser"};
+    }
+    // Without a render node there is no GPU, and the GL driver could only be a software rasteriser.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return {false, ""};
+    return {true, "no GPU"};
+}
+
 void RunHooks() {
     SDL_SetRenderDrawColor(g.renderer, static_cast<Uint8>(g.clear.r * 255), static_cast<Uint8>(g.clear.g * 255),
                            static_cast<Uint8>(g.clear.b * 255), 255);
     SDL_RenderClear(g.renderer);
-    std::vector<Hook> hooks = g.hooks;  // a hook may add or remove hooks
-    for (auto& h : hooks) h.fn(g.renderer);
+    // A hook may add or remove hooks: the ones there when the frame began run, unless removed meanwhile.
+    static std::vector<ListenerId> ids;
+    ids.clear();
+    for (const Hook& h : g.hooks) ids.push_back(h.id);
+    for (ListenerId id : ids)
+        for (const Hook& h : g.hooks)
+            if (h.id == id) {
+                Display::DrawHook fn = h.fn;
+                fn(g.renderer);
+                break;
+            }
 }
 }  // namespace
 
@@ -66,6 +116,12 @@ bool Display::Init(bool headless, int width, int height, const std::string& titl
     g.height = height;
     g.initialised = true;
     if (headless) return true;  // the surface is made when something is first drawn
+    const RendererChoice choice = ChooseRenderer();
+    if (choice.software) {
+        // Straight to the window's own surface: no GL library, no texture in between.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
@@ -76,16 +132,21 @@ bool Display::Init(bool headless, int width, int height, const std::string& titl
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
-    g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!choice.software)
+        g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    bool software = !g.renderer;
+    if (software) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
     if (!g.renderer) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return false;
     }
+    Log::Info(software ? "Drawing with the software renderer (" + std::string(choice.software ? choice.reason : "no accelerated renderer") + ")"
+                       : std::string("Drawing with the accelerated renderer"));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RenderSetLogicalSize(g.renderer, width, height);
     SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_BLEND);
-    g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!software)
+        g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     return true;
 }
 
@@ -129,6 +190,21 @@ void Display::Resize(int width, int height) {
     s_onResize.Invoke(width, height);
 }
 
+bool Display::MainDisplaySize(int& width, int& height) {
+    if (!g.window) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w < 1 || mode.h < 1) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+void Display::SetWindowSize(int width, int height) {
+    if (!g.window || width < 1 || height < 1) return;
+    SDL_SetWindowSize(g.window, width, height);
+    Resize(width, height);
+}
+
 ListenerId Display::AddDrawHook(int order, DrawHook hook) {
     ListenerId id = ++g.nextId;
     g.hooks.push_back({id, order, std::move(hook)});
@@ -154,6 +230,10 @@ void Display::DrawFrame() {
         SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
     }
     SDL_RenderPresent(g.renderer);
+    if (!g.firstFrameShown) {
+        g.firstFrameShown = true;
+        Log::Info("The first frame is on the screen");
+    }
 }
 
 bool Display::SaveFramePng(const std::string& path) {

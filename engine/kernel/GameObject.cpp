@@ -104,6 +104,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
     copy->m_transform.m_localPosition = original.m_transform.m_localPosition;
     copy->m_transform.m_localRotationZ = original.m_transform.m_localRotationZ;
     copy->m_transform.m_localScale = original.m_transform.m_localScale;
+    copy->m_transform.Touch();
     map.Add(&original, copy.get());
     map.Add(&original.m_transform, &copy->m_transform);
     for (const auto& c : original.m_components) {
@@ -115,6 +116,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
         std::unique_ptr<Component> cc = c->m_cloner(*c);
         cc->m_gameObject = copy.get();
         cc->m_cloner = c->m_cloner;
+        cc->m_classId = c->m_classId;
         map.Add(c.get(), cc.get());
         cloned.push_back(cc.get());
         copy->m_components.push_back(std::move(cc));

@@ -38,7 +38,13 @@ public:
     void SetActive(bool active);
 
     int layer() const { return m_layer; }
-    void setLayer(int layer) { m_layer = layer; }
+    void setLayer(int layer) {
+        if (m_layer == layer) return;
+        m_layer = layer;
+        ++s_layerChanges;
+    }
+    /// Grows whenever some object's layer changes.
+    static uint64_t layerChanges() { return s_layerChanges; }
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
 
@@ -84,6 +90,7 @@ private:
     bool m_activeInHierarchy = false;
     bool m_destroyPending = false;
     bool m_staging = false;  // being instantiated: stays inactive until attached
+    inline static uint64_t s_layerChanges = 0;
 };
 
 /// Destroys at the end of the frame (after `delaySeconds` of game time when given).
@@ -104,6 +111,7 @@ template <typename T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->m_classId = ComponentTypes::IdOf<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         component->m_cloner = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
@@ -116,7 +124,7 @@ template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : m_components)
         if (!c->m_destroyed)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
     return nullptr;
 }
 
@@ -124,7 +132,7 @@ template <typename T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : m_components)
         if (!c->m_destroyed)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
 }
 
 template <typename T>

@@ -40,7 +40,25 @@ Affine2D Affine2D::TRS(Vector2 t, float degrees, Vector2 s) {
     return Affine2D{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (m_movedIndex >= 0) s_moved[static_cast<size_t>(m_movedIndex)] = nullptr;
+}
+
+void Transform::NoteMoved() {
+    m_movedIndex = static_cast<int>(s_moved.size());
+    s_moved.push_back(this);
+}
+
+void Transform::AdjustPhysicsCount(int delta) {
+    for (Transform* t = this; t; t = t->m_parent) t->m_physicsCount += delta;
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(s_moved);
+    for (Transform* t : out)
+        if (t) t->m_movedIndex = -1;
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -99,8 +117,12 @@ Transform* Transform::root() {
 }
 
 Affine2D Transform::localToWorld() const {
+    const uint64_t stamp = hierarchyChangeStamp();
+    if (stamp == m_worldStamp) return m_world;
     Affine2D local = Affine2D::TRS(m_localPosition.xy(), m_localRotationZ, {m_localScale.x, m_localScale.y});
-    return m_parent ? m_parent->localToWorld() * local : local;
+    m_world = m_parent ? m_parent->localToWorld() * local : local;
+    m_worldStamp = stamp;
+    return m_world;
 }
 
 Vector3 Transform::position() const {
@@ -170,7 +192,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = World::TakeFromOwner(m_gameObject);
     if (!owned) return;
 
+    // The physics counts follow the subtree to its new parents.
+    const int physics = m_physicsCount;
+    if (physics > 0 && m_parent) m_parent->AdjustPhysicsCount(-physics);
     m_parent = parent;
+    if (physics > 0 && m_parent) m_parent->AdjustPhysicsCount(physics);
     Touch();
     if (parent) {
         parent->m_children.push_back(std::move(owned));

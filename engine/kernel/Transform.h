@@ -92,13 +92,26 @@ public:
     /// The stamp of the latest change to any transform.
     static uint64_t latestChangeStamp() { return s_latestStamp; }
 
+    /// Colliders and rigid bodies in a physics world on this object and below it (the physics keeps the count).
+    int physicsCount() const { return m_physicsCount; }
+    /// Adds `delta` to the count of this transform and of every parent above it.
+    void AdjustPhysicsCount(int delta);
+    /// Hands over the transforms with physics on or below them that changed since the last call (null where
+    /// one has been freed since), oldest first, and starts a new list. `out` is cleared first.
+    static void TakeMoved(std::vector<Transform*>& out);
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class World;
-    void Touch() { m_changeStamp = ++s_latestStamp; }
+    void Touch() {
+        m_changeStamp = ++s_latestStamp;
+        if (m_physicsCount > 0 && m_movedIndex < 0) NoteMoved();
+    }
+    void NoteMoved();
 
     inline static uint64_t s_latestStamp = 0;
+    inline static std::vector<Transform*> s_moved;
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
     OwnedObjects m_children;
@@ -106,6 +119,11 @@ private:
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};
     uint64_t m_changeStamp = 0;
+    // The world placement as last worked out, and the hierarchy stamp it was worked out at.
+    mutable Affine2D m_world;
+    mutable uint64_t m_worldStamp = 0;
+    int m_physicsCount = 0;
+    int m_movedIndex = -1;  // place in the moved list, or -1
 };
 
 }  // namespace Engine

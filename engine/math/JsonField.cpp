@@ -14,11 +14,13 @@ bool JsonField::LoadFile(const std::string& path, const std::string& what, nlohm
         Log::Error(what + ": cannot open " + path);
         return false;
     }
-    out = nlohmann::json::parse(*text, nullptr, false);
-    if (out.is_discarded()) {
+    std::string why;
+    auto parsed = JsonRead::Parse<nlohmann::json>(*text, &why);
+    if (!parsed) {
         Log::Error(what + ": cannot read " + path);
         return false;
     }
+    out = std::move(*parsed);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -12,11 +13,14 @@ class JsonField {
 public:
     static float Float(const nlohmann::json& object, const char* key, float fallback) {
         auto it = object.find(key);
-        return it != object.end() && it->is_number() ? it->get<float>() : fallback;
+        if (it == object.end()) return fallback;
+        return JsonRead::Float(*it).value_or(fallback);
     }
+    /// An integer the int cannot hold gives the fallback.
     static int Int(const nlohmann::json& object, const char* key, int fallback) {
         auto it = object.find(key);
-        return it != object.end() && it->is_number_integer() ? it->get<int>() : fallback;
+        if (it == object.end()) return fallback;
+        return JsonRead::Integer<int>(*it).value_or(fallback);
     }
     static bool Bool(const nlohmann::json& object, const char* key, bool fallback) {
         auto it = object.find(key);

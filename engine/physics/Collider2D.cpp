@@ -23,7 +23,7 @@ void Collider2D::OnDisable() {
 
 void Collider2D::MarkShapeChanged() {
     m_link.dirty = true;
-    if (m_link.world) m_link.world->MarkDirty();
+    if (m_link.world) m_link.world->QueueCollider(this);
 }
 
 void Collider2D::setTrigger(bool trigger) {

@@ -69,6 +69,8 @@ private:
         uint32_t queryMark = 0;
         uint64_t order = 0;            // registration order, for stable answers
         int layer = -1;                // layer the contact filter last saw
+        int index = -1;                // place in the world's colliders
+        int pending = -1;              // place in the world's list of colliders to bring up to date
         bool dirty = true;
     };
     Link m_link;

@@ -99,7 +99,7 @@ void SendToObject(GameObject* object, const std::function<void(CollisionReceiver
     for (size_t i = 0; i < object->components().size(); ++i) {
         Component* c = object->components()[i].get();
         if (!c->IsAlive()) continue;
-        if (auto* receiver = dynamic_cast<CollisionReceiver*>(c)) call(*receiver);
+        if (auto* receiver = c->As<CollisionReceiver>()) call(*receiver);
     }
 }
 
@@ -204,8 +204,10 @@ void PhysicsWorld::SetGravityAll(Vector2 gravity) {
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (auto& w : g.worlds)
+    for (auto& w : g.worlds) {
         for (Collider2D* c : w->m_colliders) c->m_link.layer = -1;
+        w->m_refilter = true;
+    }
 }
 
 void ReleaseWorld(std::unique_ptr<PhysicsWorld> world) {
@@ -226,7 +228,8 @@ PhysicsWorld::PhysicsWorld(int id, const Scene* scene)
       m_scene(scene),
       m_world(ToB2(Physics2D::gravity())),
       m_recorder(std::make_unique<ContactRecorder>(*this)),
-      m_filter(std::make_unique<LayerFilter>()) {
+      m_filter(std::make_unique<LayerFilter>()),
+      m_layerChanges(GameObject::layerChanges()) {
     m_world.SetContactListener(m_recorder.get());
     m_world.SetContactFilter(m_filter.get());
     m_hits.reserve(64);
@@ -242,16 +245,24 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigidbody2D*>& bodies) {
+    // In registration order, so that they join their next world in the order they joined this one.
+    std::sort(m_colliders.begin(), m_colliders.end(),
+              [](const Collider2D* x, const Collider2D* y) { return x->m_link.order < y->m_link.order; });
     for (Collider2D* c : m_colliders) {
         c->m_link = Collider2D::Link();
+        c->transform().AdjustPhysicsCount(-1);
         colliders.push_back(c);
     }
     for (Rigidbody2D* b : m_bodies) {
         b->m_link = Rigidbody2D::Link();
+        b->transform().AdjustPhysicsCount(-1);
         bodies.push_back(b);
     }
     m_colliders.clear();
     m_bodies.clear();
+    m_pendingColliders.clear();
+    m_pendingBodies.clear();
+    m_pendingMass.clear();
     m_events.clear();
 }
 
@@ -261,41 +272,99 @@ void PhysicsWorld::AddCollider(Collider2D* collider) {
     link = Collider2D::Link();
     link.world = this;
     link.order = ++s_order;
+    link.index = static_cast<int>(m_colliders.size());
     m_colliders.push_back(collider);
-    m_dirty = true;
+    collider->transform().AdjustPhysicsCount(1);
+    QueueCollider(collider);
+}
+
+template <typename T>
+void PhysicsWorld::TakeOutOf(std::vector<T*>& items, int index) {
+    if (index < 0) return;
+    T* last = items.back();
+    items[static_cast<size_t>(index)] = last;
+    last->m_link.index = index;
+    items.pop_back();
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* collider) {
+    auto& link = collider->m_link;
     DestroyFixture(collider);
-    std::erase(m_colliders, collider);
-    collider->m_link = Collider2D::Link();
-    m_dirty = true;
+    Attach(collider, nullptr);
+    if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
+    TakeOutOf(m_colliders, link.index);
+    collider->transform().AdjustPhysicsCount(-1);
+    link = Collider2D::Link();
+    // The box keeps its size until enough have gone that working it out again pays.
+    if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* body) {
     body->m_link = Rigidbody2D::Link();
     body->m_link.world = this;
+    body->m_link.index = static_cast<int>(m_bodies.size());
     m_bodies.push_back(body);
-    m_dirty = true;
-    m_attachmentsChanged = true;
+    body->transform().AdjustPhysicsCount(1);
+    QueueBody(body);
+    QueueSubtreeColliders(body->transform());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
-    b2Body* b = body->m_link.body;
-    if (b) {
-        // Box2D frees the fixtures with the body; their colliders go back to being static.
-        for (Collider2D* c : m_colliders)
-            if (c->m_link.body == body) {
-                c->m_link.fixture = nullptr;
-                c->m_link.body = nullptr;
-                c->m_link.dirty = true;
-            }
+    auto& link = body->m_link;
+    if (b2Body* b = link.body) {
+        // Box2D frees the fixtures with the body; their colliders go back to being static (or onto a body
+        // above) at the next sync.
+        for (Collider2D* c : link.colliders) {
+            c->m_link.fixture = nullptr;
+            c->m_link.body = nullptr;
+            c->m_link.dirty = true;
+            QueueCollider(c);
+        }
+        link.colliders.clear();
         m_world.DestroyBody(b);
     }
-    std::erase(m_bodies, body);
+    for (Collider2D* c : link.colliders) c->m_link.body = nullptr;
+    if (link.pending >= 0) m_pendingBodies[static_cast<size_t>(link.pending)] = nullptr;
+    if (link.massPending >= 0) m_pendingMass[static_cast<size_t>(link.massPending)] = nullptr;
+    TakeOutOf(m_bodies, link.index);
+    body->transform().AdjustPhysicsCount(-1);
     body->m_link = Rigidbody2D::Link();
-    m_dirty = true;
-    m_attachmentsChanged = true;
+    // Colliders below it may now sit on a body further up.
+    QueueSubtreeColliders(body->transform());
+}
+
+void PhysicsWorld::QueueCollider(Collider2D* collider) {
+    auto& link = collider->m_link;
+    if (link.world != this || link.pending >= 0) return;
+    link.pending = static_cast<int>(m_pendingColliders.size());
+    m_pendingColliders.push_back(collider);
+}
+
+void PhysicsWorld::QueueBody(Rigidbody2D* body) {
+    auto& link = body->m_link;
+    if (link.world != this || link.pending >= 0) return;
+    link.pending = static_cast<int>(m_pendingBodies.size());
+    m_pendingBodies.push_back(body);
+}
+
+void PhysicsWorld::QueueMass(Rigidbody2D* body) {
+    auto& link = body->m_link;
+    link.massDirty = true;
+    if (link.world != this || link.massPending >= 0) return;
+    link.massPending = static_cast<int>(m_pendingMass.size());
+    m_pendingMass.push_back(body);
+}
+
+void PhysicsWorld::QueueSubtreeColliders(const Transform& transform) {
+    if (transform.physicsCount() <= 0) return;
+    for (const auto& component : transform.gameObject()->components()) {
+        auto* c = component->As<Collider2D>();
+        if (c && c->m_link.world == this) {
+            c->m_link.dirty = true;
+            QueueCollider(c);
+        }
+    }
+    for (const auto& child : transform.children()) QueueSubtreeColliders(child->transform());
 }
 
 void PhysicsWorld::BuildBody(Rigidbody2D* body) {
@@ -306,18 +375,25 @@ void PhysicsWorld::BuildBody(Rigidbody2D* body) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(body);
     body->m_link.body = m_world.CreateBody(&def);
     body->m_link.stamp = t.hierarchyChangeStamp();
-    body->m_link.massDirty = true;
     body->ApplySettings();
 }
 
 Rigidbody2D* PhysicsWorld::FindBody(const Collider2D* collider) const {
     for (const Transform* t = &collider->transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
-            auto* body = dynamic_cast<Rigidbody2D*>(c.get());
+            auto* body = c->As<Rigidbody2D>();
             if (body && body->m_link.world == this && body->m_link.body) return body;
         }
     }
     return nullptr;
+}
+
+void PhysicsWorld::Attach(Collider2D* collider, Rigidbody2D* body) {
+    auto& link = collider->m_link;
+    if (link.body == body) return;
+    if (link.body) std::erase(link.body->m_link.colliders, collider);
+    link.body = body;
+    if (body) body->m_link.colliders.push_back(collider);
 }
 
 void PhysicsWorld::DestroyFixture(Collider2D* collider) {
@@ -325,7 +401,7 @@ void PhysicsWorld::DestroyFixture(Collider2D* collider) {
     if (link.fixture) {
         b2Body* owner = link.fixture->GetBody();
         owner->DestroyFixture(link.fixture);
-        if (link.body) link.body->m_link.massDirty = true;
+        if (link.body) QueueMass(link.body);
         link.fixture = nullptr;
     }
     if (link.ownBody) {
@@ -362,14 +438,15 @@ void PhysicsWorld::CreateFixture(Collider2D* collider, const ColliderGeometry& g
     b2Body* target = link.body ? link.body->m_link.body : link.ownBody;
     link.fixture = target->CreateFixture(&def);
     link.layer = collider->gameObject()->layer();
-    if (link.body) link.body->m_link.massDirty = true;
+    if (link.body) QueueMass(link.body);
+    GrowBounds(link.fixture);
 }
 
-bool PhysicsWorld::SyncCollider(Collider2D* collider, bool attachmentsChanged) {
+bool PhysicsWorld::SyncCollider(Collider2D* collider) {
     auto& link = collider->m_link;
     const Transform& t = collider->transform();
     uint64_t stamp = t.hierarchyChangeStamp();
-    if (!link.dirty && !attachmentsChanged && stamp == link.stamp) return true;
+    if (!link.dirty && stamp == link.stamp) return true;
     link.stamp = stamp;
     const Scene* scene = collider->gameObject()->scene();
     if (scene != link.scene) {
@@ -380,7 +457,7 @@ bool PhysicsWorld::SyncCollider(Collider2D* collider, bool attachmentsChanged) {
     Rigidbody2D* body = FindBody(collider);
     if (body != link.body) {
         DestroyFixture(collider);
-        link.body = body;
+        Attach(collider, body);
     }
 
     // The shape lives in the frame of its body: the rigid body's, or the collider's own static body.
@@ -416,15 +493,36 @@ bool PhysicsWorld::SyncCollider(Collider2D* collider, bool attachmentsChanged) {
     } else if (link.ownBody) {
         b2Vec2 p{frame.tx, frame.ty};
         float angle = t.rotationZ() * kDeg2Rad;
-        if (p != link.ownBody->GetPosition() || angle != link.ownBody->GetAngle()) link.ownBody->SetTransform(p, angle);
+        if (p != link.ownBody->GetPosition() || angle != link.ownBody->GetAngle()) {
+            link.ownBody->SetTransform(p, angle);
+            GrowBounds(link.fixture);
+        }
     }
     link.dirty = false;
     return true;
 }
 
+void PhysicsWorld::QueueMovedSubtree(const Transform& transform) {
+    for (const auto& component : transform.gameObject()->components()) {
+        if (auto* c = component->As<Collider2D>()) {
+            if (c->m_link.world) c->m_link.world->QueueCollider(c);
+        } else if (auto* b = component->As<Rigidbody2D>()) {
+            if (b->m_link.world) b->m_link.world->QueueBody(b);
+        }
+    }
+    for (const auto& child : transform.children())
+        if (child->transform().physicsCount() > 0) QueueMovedSubtree(child->transform());
+}
+
 void PhysicsWorld::Sync() {
+    // What moved since the last sync is handed to the worlds of its colliders and bodies.
+    static std::vector<Transform*> s_moved;
+    Transform::TakeMoved(s_moved);
+    for (const Transform* t : s_moved)
+        if (t && t->physicsCount() > 0) QueueMovedSubtree(*t);
+    s_moved.clear();
     // A collider may have moved into another world's scene, so every world catches up; colliders that
-    // change worlds make their new world dirty, which the next round picks up.
+    // change worlds are queued in their new world, which the next round picks up.
     for (int round = 0; round < 3; ++round) {
         bool pending = false;
         for (size_t i = 0; i < g.worlds.size(); ++i) pending |= g.worlds[i]->SyncOwn();
@@ -433,12 +531,13 @@ void PhysicsWorld::Sync() {
 }
 
 bool PhysicsWorld::SyncOwn() {
-    bool moved = Transform::latestChangeStamp() != m_syncedStamp;
-    if (!moved && !m_dirty) return false;
-    m_syncedStamp = Transform::latestChangeStamp();
+    if (m_pendingBodies.empty() && m_pendingColliders.empty() && m_pendingMass.empty()) return false;
 
-    for (Rigidbody2D* body : m_bodies) {
+    for (size_t i = 0; i < m_pendingBodies.size(); ++i) {
+        Rigidbody2D* body = m_pendingBodies[i];
+        if (!body) continue;
         auto& link = body->m_link;
+        link.pending = -1;
         if (!link.body) {
             BuildBody(body);
             continue;
@@ -449,55 +548,69 @@ bool PhysicsWorld::SyncOwn() {
         link.stamp = stamp;
         link.body->SetTransform(ToB2(t.position().xy()), t.rotationZ() * kDeg2Rad);
         link.body->SetAwake(true);
+        for (b2Fixture* f = link.body->GetFixtureList(); f; f = f->GetNext()) GrowBounds(f);
     }
+    m_pendingBodies.clear();
 
-    bool attachments = m_attachmentsChanged;
-    m_attachmentsChanged = false;
-    m_dirty = false;
     m_moving.clear();
-    for (Collider2D* c : m_colliders)
-        if (!SyncCollider(c, attachments)) m_moving.push_back(c);
+    for (size_t i = 0; i < m_pendingColliders.size(); ++i) {
+        Collider2D* c = m_pendingColliders[i];
+        if (!c) continue;
+        c->m_link.pending = -1;
+        if (!SyncCollider(c)) m_moving.push_back(c);
+    }
+    m_pendingColliders.clear();
     for (Collider2D* c : m_moving) {
         RemoveCollider(c);
         PhysicsWorld::ForScene(c->gameObject()->scene())->AddCollider(c);
     }
-    m_dirty = false;
 
-    for (Rigidbody2D* body : m_bodies)
+    for (size_t i = 0; i < m_pendingMass.size(); ++i) {
+        Rigidbody2D* body = m_pendingMass[i];
+        if (!body) continue;
+        body->m_link.massPending = -1;
         if (body->m_link.massDirty) body->ApplyMass();
-    UpdateBounds();
+    }
+    m_pendingMass.clear();
     return !m_moving.empty();
 }
 
-void PhysicsWorld::UpdateBounds() {
-    m_hasBounds = false;
-    for (Collider2D* c : m_colliders) {
-        if (!c->m_link.fixture) continue;
-        const b2AABB& box = c->m_link.fixture->GetAABB(0);
-        if (!m_hasBounds) {
-            m_bounds = box;
-            m_hasBounds = true;
-        } else {
-            m_bounds.Combine(box);
-        }
+void PhysicsWorld::GrowBounds(const b2Fixture* fixture) {
+    if (!fixture) return;
+    const b2AABB& box = fixture->GetAABB(0);
+    if (!m_hasBounds) {
+        m_bounds = box;
+        m_hasBounds = true;
+    } else {
+        m_bounds.Combine(box);
     }
+}
+
+void PhysicsWorld::RecomputeBounds() {
+    m_hasBounds = false;
+    m_boundsStale = false;
+    m_removedSinceBounds = 0;
+    for (Collider2D* c : m_colliders) GrowBounds(c->m_link.fixture);
 }
 
 void PhysicsWorld::Step(float dt) {
     SyncOwn();
-    for (Collider2D* c : m_colliders) {
-        auto& link = c->m_link;
-        int layer = c->gameObject()->layer();
-        if (link.fixture && layer != link.layer) {
-            link.layer = layer;
-            link.fixture->Refilter();
+    if (m_refilter || m_layerChanges != GameObject::layerChanges()) {
+        m_refilter = false;
+        m_layerChanges = GameObject::layerChanges();
+        for (Collider2D* c : m_colliders) {
+            auto& link = c->m_link;
+            int layer = c->gameObject()->layer();
+            if (link.fixture && layer != link.layer) {
+                link.layer = layer;
+                link.fixture->Refilter();
+            }
         }
     }
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
     m_stepping = false;
     WriteBackBodies();
-    UpdateBounds();
     DispatchContacts();
 }
 
@@ -506,10 +619,16 @@ void PhysicsWorld::WriteBackBodies() {
         auto& link = body->m_link;
         if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake()) continue;
         Transform& t = body->transform();
+        // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
+        m_upToDate.clear();
+        for (Collider2D* c : link.colliders)
+            if (!c->m_link.dirty && c->m_link.stamp == c->transform().hierarchyChangeStamp()) m_upToDate.push_back(c);
         b2Vec2 p = link.body->GetPosition();
         t.setPosition({p.x, p.y, t.position().z});
         if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
         link.stamp = t.hierarchyChangeStamp();
+        for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
+        for (b2Fixture* f = link.body->GetFixtureList(); f; f = f->GetNext()) GrowBounds(f);
     }
 }
 
@@ -606,6 +725,7 @@ struct PhysicsWorld::CastGather {
 int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                              std::span<RaycastHit2D> results, int layerMask) {
     Sync();
+    if (m_boundsStale) RecomputeBounds();
     if (results.empty()) return 0;
     radius = std::max(radius, 0.0f);
     Vector2 dir = direction.Normalized();

@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Scene;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -39,11 +40,17 @@ public:
     void RemoveCollider(Collider2D* collider);
     void AddBody(Rigidbody2D* body);
     void RemoveBody(Rigidbody2D* body);
-    /// Something about a collider or body changed that the transforms do not show.
-    void MarkDirty() { m_dirty = true; }
+    /// Something about a collider changed that its transform does not show: it is brought up to date at the
+    /// next sync.
+    void QueueCollider(Collider2D* collider);
+    void QueueBody(Rigidbody2D* body);
+    /// The body's mass is worked out again at the next sync, after its fixtures.
+    void QueueMass(Rigidbody2D* body);
 
     /// Brings Box2D up to date with the objects: new and moved colliders and bodies, re-parented colliders.
-    /// Every world catches up, since colliders may have moved between them.
+    /// Only what changed since the last sync is looked at: the transforms that moved (with physics on or below
+    /// them) and the colliders and bodies queued. Every world catches up, since colliders may have moved
+    /// between them.
     void Sync();
     void Step(float dt);
 
@@ -81,11 +88,23 @@ private:
     bool SyncOwn();
     void BuildBody(Rigidbody2D* body);
     /// Attaches, rebuilds or moves one collider's fixture. False when it now belongs to another world.
-    bool SyncCollider(Collider2D* collider, bool attachmentsChanged);
+    bool SyncCollider(Collider2D* collider);
     void DestroyFixture(Collider2D* collider);
     void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);
     Rigidbody2D* FindBody(const Collider2D* collider) const;
-    void UpdateBounds();
+    /// Moves a collider's fixture onto `body` (null: its own static body) in the bodies' lists.
+    void Attach(Collider2D* collider, Rigidbody2D* body);
+    /// Queues the colliders of this world on `object` and below it, marked for a rebuild (a body above them
+    /// came or went).
+    void QueueSubtreeColliders(const Transform& transform);
+    /// Takes the collider or body at `index` out of `items` by moving the last one into its place.
+    template <typename T>
+    static void TakeOutOf(std::vector<T*>& items, int index);
+    /// Queues, in their worlds, the colliders and bodies on a moved transform and below it.
+    static void QueueMovedSubtree(const Transform& transform);
+    /// The box around every fixture, worked out again when many have gone since it was last.
+    void GrowBounds(const b2Fixture* fixture);
+    void RecomputeBounds();
     void WriteBackBodies();
     void DispatchContacts();
     /// Colliders and bodies still here when the world goes; they join their scene's world again.
@@ -99,17 +118,24 @@ private:
     std::unique_ptr<LayerFilter> m_filter;
     std::vector<Collider2D*> m_colliders;
     std::vector<Rigidbody2D*> m_bodies;
+    // What the next sync brings up to date (null where one has left the world since).
+    std::vector<Collider2D*> m_pendingColliders;
+    std::vector<Rigidbody2D*> m_pendingBodies;
+    std::vector<Rigidbody2D*> m_pendingMass;
     std::vector<ContactEvent> m_events;
     std::vector<ContactEvent> m_dispatching;
     std::vector<Hit> m_hits;
     std::vector<Collider2D*> m_overlaps;
     std::vector<Collider2D*> m_moving;  // colliders leaving for another world during a sync
+    std::vector<Collider2D*> m_upToDate;
+    // A box around every fixture (it may be larger than they need once some have moved or gone).
     b2AABB m_bounds{};
     bool m_hasBounds = false;
-    bool m_dirty = true;
-    bool m_attachmentsChanged = true;
+    bool m_boundsStale = false;
+    int m_removedSinceBounds = 0;
     bool m_stepping = false;
-    uint64_t m_syncedStamp = 0;
+    bool m_refilter = false;
+    uint64_t m_layerChanges = 0;
     uint32_t m_queryMark = 0;
 };
 

@@ -54,6 +54,7 @@ void Rigidbody2D::ApplySettings() {
     b->SetBullet(m_collisionDetection == CollisionDetectionMode2D::Continuous);
     b->SetAwake(m_bodyType != RigidbodyType2D::Static);
     m_link.massDirty = true;
+    if (m_link.world) m_link.world->QueueMass(this);
 }
 
 void Rigidbody2D::ApplyMass() {
@@ -75,7 +76,7 @@ void Rigidbody2D::ApplyMass() {
 void Rigidbody2D::setBodyType(RigidbodyType2D type) {
     m_bodyType = type;
     ApplySettings();
-    if (m_link.world) m_link.world->MarkDirty();
+    if (m_link.world) m_link.world->QueueMass(this);
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
@@ -89,7 +90,7 @@ void Rigidbody2D::setGravityScale(float scale) {
 void Rigidbody2D::setMass(float mass) {
     m_mass = mass;
     m_link.massDirty = true;
-    if (m_link.world) m_link.world->MarkDirty();
+    if (m_link.world) m_link.world->QueueMass(this);
 }
 
 void Rigidbody2D::setDrag(float drag) {

@@ -1,6 +1,7 @@
 #pragma once
 // A 2D rigid body: moves its object and the colliders on it and below it.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
@@ -64,6 +65,10 @@ private:
         PhysicsWorld* world = nullptr;
         b2Body* body = nullptr;
         uint64_t stamp = 0;  // hierarchy change stamp of the object when physics last placed it
+        std::vector<Collider2D*> colliders;  // the colliders whose fixtures sit on this body
+        int index = -1;      // place in the world's bodies
+        int pending = -1;    // place in the world's list of bodies to bring up to date
+        int massPending = -1;
         bool massDirty = true;
     };
     /// The Box2D body, brought up to date with the transforms first; null while the body is not in a world.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Runtime.h"
@@ -34,8 +35,8 @@ std::optional<Json> ReadObject(const std::string& path) {
         Log::Error("Preferences: " + error);
         return std::nullopt;
     }
-    Json parsed = Json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    std::optional<Json> parsed = JsonRead::Parse<Json>(*text);
+    if (!parsed || !parsed->is_object()) {
         Log::Error("Preferences: " + path + " is not a valid preferences file");
         return std::nullopt;
     }
@@ -94,14 +95,27 @@ void Put(std::string_view key, Json value) {
 }
 }  // namespace
 
+// A number the type cannot hold (a file edited by hand, a value from a newer build) is logged and the
+// caller's default used, never wrapped or converted out of range.
+static void LogOutOfRange(std::string_view key, const Json& value) {
+    Log::Error("Preferences: the value " + JsonRead::Excerpt(value) + " of \"" + std::string(key) +
+               "\" is out of range; using the default");
+}
+
 int Preferences::GetInt(std::string_view key, int defaultValue) {
     const Json* v = Find(key);
-    return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+    if (!v || !v->is_number_integer()) return defaultValue;
+    if (auto value = JsonRead::Integer<int>(*v)) return *value;
+    LogOutOfRange(key, *v);
+    return defaultValue;
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
     const Json* v = Find(key);
-    return v && v->is_number_float() ? v->get<float>() : defaultValue;
+    if (!v || !v->is_number_float()) return defaultValue;
+    if (auto value = JsonRead::Float(*v)) return *value;
+    LogOutOfRange(key, *v);
+    return defaultValue;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
@@ -133,7 +147,15 @@ bool Preferences::Save() {
     if (!store.dirty) return true;
     Paths::EnsureDirectory(Paths::persistentDataPath());
     std::string error;
-    if (!SafeFile::Write(store.path, store.values.dump(), true, &error)) {
+    std::string text;
+    try {
+        // Text that is not UTF-8 is written replaced; the values' depth was bounded when they were read.
+        text = store.values.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Preferences: cannot write the values: ") + e.what());
+        return false;
+    }
+    if (!SafeFile::Write(store.path, text, true, &error)) {
         Log::Error("Preferences: " + error);
         return false;
     }

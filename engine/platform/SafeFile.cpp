@@ -45,6 +45,21 @@ bool WriteAndSync(const std::string& path, std::string_view bytes, std::string* 
     if (::close(fd) != 0) return Fail(error, Reason("Cannot close", path));
     return true;
 }
+
+// A rename is only durable once the folder that holds the name is on the disk too.
+bool SyncFolderOf(const std::string& path, std::string* error) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(error, Reason("Cannot open the folder", folder));
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        std::string message = Reason("Cannot flush the folder", folder);
+        ::close(fd);
+        return Fail(error, message);
+    }
+    ::close(fd);
+    return true;
+}
 }  // namespace
 
 bool SafeFile::Write(const std::string& path, std::string_view bytes, bool keepOld, std::string* error) {
@@ -66,7 +81,8 @@ bool SafeFile::Write(const std::string& path, std::string_view bytes, bool keepO
         ::unlink(temp.c_str());
         return Fail(error, message);
     }
-    return true;
+    // The new content is in place; a folder that cannot be flushed is reported, the file is not undone.
+    return SyncFolderOf(path, error);
 }
 
 std::optional<std::string> SafeFile::Read(const std::string& path, std::string* error) {

@@ -14,8 +14,10 @@ public:
     static constexpr std::string_view kTempSuffix = ".tmp";
 
     /// Writes `bytes` to "path.tmp", flushes it to the disk, then, when `keepOld` and the file exists,
-    /// renames the file to "path.old" (replacing an older copy), and renames the temporary file to `path`.
-    /// False on failure, with the reason in `error`; the file under `path` is then unchanged.
+    /// renames the file to "path.old" (replacing an older copy), renames the temporary file to `path` and
+    /// flushes the folder, so that a power loss leaves either the old or the new content under `path`.
+    /// False on failure, with the reason in `error`; unless only the folder flush failed, the file under
+    /// `path` is then unchanged.
     static bool Write(const std::string& path, std::string_view bytes, bool keepOld, std::string* error = nullptr);
     /// The whole content, or none when the file cannot be read.
     static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);

@@ -10,6 +10,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 namespace {
@@ -36,7 +37,18 @@ struct SortItem {
     Renderer* renderer;
     int depth;
     SortLevel levels[kMaxSortDepth];
+    uint64_t stamp;  // the renderer's hierarchy change stamp when the key was made
 };
+
+bool SameKey(const SortItem& a, const SortItem& b) {
+    if (a.depth != b.depth) return false;
+    for (int i = 0; i < a.depth; ++i) {
+        const SortLevel& x = a.levels[i];
+        const SortLevel& y = b.levels[i];
+        if (x.layer != y.layer || x.order != y.order || x.z != y.z || x.sequence != y.sequence) return false;
+    }
+    return true;
+}
 
 SortLevel LevelOf(int layerID, int order, const Transform& t, uint64_t sequence) {
     return {layerID, order, t.position().z, sequence};
@@ -44,6 +56,7 @@ SortLevel LevelOf(int layerID, int order, const Transform& t, uint64_t sequence)
 
 void BuildKey(Renderer* r, SortItem& item) {
     item.renderer = r;
+    item.stamp = r->transform().hierarchyChangeStamp();
     SortLevel own = LevelOf(r->sortingLayerID(), r->sortingOrder(), r->transform(), r->sequence());
     SortLevel chain[kMaxSortDepth];
     int count = 0;
@@ -77,9 +90,33 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
 }
 
-std::vector<SortItem>& Scratch() {
-    static std::vector<SortItem> items;
-    return items;
+/// Every enabled renderer in drawing order, shared by the cameras; sorted again only when a renderer
+/// comes or goes, a sorting setting changes, or a moved renderer's key (its depth, its groups) changed.
+struct DrawOrder {
+    std::vector<SortItem> items;
+    uint64_t version = ~0ull;
+};
+
+const std::vector<SortItem>& CurrentDrawOrder() {
+    static DrawOrder order;
+    bool resort = false;
+    if (order.version != Renderer::sortingVersion()) {
+        order.version = Renderer::sortingVersion();
+        const auto& renderers = Renderer::enabledRenderers();
+        order.items.resize(renderers.size());
+        for (size_t i = 0; i < renderers.size(); ++i) BuildKey(renderers[i], order.items[i]);
+        resort = true;
+    } else {
+        for (SortItem& item : order.items) {
+            if (item.renderer->transform().hierarchyChangeStamp() == item.stamp) continue;
+            SortItem fresh;
+            BuildKey(item.renderer, fresh);
+            resort = resort || !SameKey(fresh, item);
+            item = fresh;
+        }
+    }
+    if (resort) std::sort(order.items.begin(), order.items.end(), DrawsBefore);
+    return order.items;
 }
 }  // namespace
 
@@ -206,18 +243,16 @@ void Camera::Render(SDL_Renderer* renderer) {
     ctx.pixelsPerUnit = p.height / (2.0f * m_orthographicSize);
     ctx.viewCenter = transform().position().xy();
     ctx.pixelCenter = {p.x + p.width * 0.5f, p.y + p.height * 0.5f};
+    ctx.software = Texture::IsSoftware(renderer);
 
     Rect view = WorldView();
-    auto& items = Scratch();
-    items.clear();
-    for (Renderer* r : Renderer::enabledRenderers()) {
+    for (const SortItem& item : CurrentDrawOrder()) {
+        Renderer* r = item.renderer;
         if (!(m_cullingMask & (1 << r->gameObject()->layer()))) continue;
         if (!Overlaps(r->bounds(), view)) continue;
-        items.emplace_back();
-        BuildKey(r, items.back());
+        r->Draw(ctx);
     }
-    std::sort(items.begin(), items.end(), DrawsBefore);
-    for (const SortItem& item : items) item.renderer->Draw(ctx);
+    QuadBatch::Shared().Flush(ctx);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -44,6 +44,7 @@ void LineRenderer::Draw(const RenderContext& ctx) {
     float total = 0.0f;
     for (int i = 1; i < n; ++i) total += Vector2::Distance(WorldPoint(i - 1), WorldPoint(i));
     QuadBatch& batch = QuadBatch::Shared();
+    batch.Use(ctx, nullptr);
     float along = 0.0f;
     for (int i = 1; i < n; ++i) {
         Vector2 a = WorldPoint(i - 1), b = WorldPoint(i);
@@ -61,7 +62,6 @@ void LineRenderer::Draw(const RenderContext& ctx) {
         Color colors[4] = {c0, c1, c1, c0};
         batch.Add(ctx, corners, colors);
     }
-    batch.Flush(ctx, nullptr);
 }
 
 }  // namespace Engine

@@ -234,6 +234,7 @@ void ParticleSystem::Draw(const RenderContext& ctx) {
     Vector2 uv1{(r.x + r.width) / tw, r.y / th};
     float scale = std::max(std::fabs(transform().lossyScale().x), std::fabs(transform().lossyScale().y));
     QuadBatch& batch = QuadBatch::Shared();
+    batch.Use(ctx, upload);
     for (const Particle& p : m_particles) {
         Color c = p.color;
         if (colorOverLifetime.enabled && colorOverLifetime.color) c = c * colorOverLifetime.color(p.age / p.lifetime);
@@ -242,7 +243,6 @@ void ParticleSystem::Draw(const RenderContext& ctx) {
         Vector2 corners[4] = {{w.x - h, w.y - h}, {w.x + h, w.y - h}, {w.x + h, w.y + h}, {w.x - h, w.y + h}};
         batch.Add(ctx, corners, uv0, uv1, c);
     }
-    batch.Flush(ctx, upload);
 }
 
 }  // namespace Engine

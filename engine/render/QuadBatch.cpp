@@ -50,9 +50,15 @@ void QuadBatch::Add(const RenderContext& ctx, const Vector2 corners[4], const Co
     for (int i : {0, 1, 2, 0, 2, 3}) m_storage->indices.push_back(base + i);
 }
 
-void QuadBatch::Flush(const RenderContext& ctx, SDL_Texture* texture) {
+void QuadBatch::Use(const RenderContext& ctx, SDL_Texture* texture) {
+    if (texture == m_texture) return;
+    Flush(ctx);
+    m_texture = texture;
+}
+
+void QuadBatch::Flush(const RenderContext& ctx) {
     if (m_vertexCount > 0 && ctx.renderer)
-        SDL_RenderGeometry(ctx.renderer, texture, m_storage->vertices.data(), m_vertexCount,
+        SDL_RenderGeometry(ctx.renderer, m_texture, m_storage->vertices.data(), m_vertexCount,
                            m_storage->indices.data(), static_cast<int>(m_storage->indices.size()));
     m_vertexCount = 0;
     m_storage->indices.clear();

@@ -14,6 +14,8 @@ struct RenderContext {
     Vector2 viewCenter{};
     /// The centre of the viewport in pixels (y down from the top of the surface).
     Vector2 pixelCenter{};
+    /// Drawing with SDL's software renderer, which copies unscaled images far faster than anything else.
+    bool software = false;
 
     /// Pixel coordinates (x right, y down) of a world point.
     Vector2 WorldToPixel(Vector2 world) const {

@@ -30,10 +30,12 @@ std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(m
 
 void Renderer::setSortingLayerName(std::string_view name) {
     m_sortingLayerID = SortingLayer::IDOrDefault(name);
+    SortingChanged();
 }
 
 void Renderer::setSortingLayerID(int id) {
     m_sortingLayerID = SortingLayer::IDToName(id).empty() ? 0 : id;
+    SortingChanged();
 }
 
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return Registry(); }
@@ -43,6 +45,7 @@ void Renderer::OnEnable() {
     auto& registry = Registry();
     m_registryIndex = static_cast<int>(registry.size());
     registry.push_back(this);
+    SortingChanged();
 }
 
 void Renderer::OnDisable() {
@@ -53,6 +56,7 @@ void Renderer::OnDisable() {
     last->m_registryIndex = m_registryIndex;
     registry.pop_back();
     m_registryIndex = -1;
+    SortingChanged();
 }
 
 }  // namespace Engine

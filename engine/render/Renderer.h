@@ -23,7 +23,11 @@ public:
     int sortingLayerID() const { return m_sortingLayerID; }
     void setSortingLayerID(int id);
     int sortingOrder() const { return m_sortingOrder; }
-    void setSortingOrder(int order) { m_sortingOrder = order; }
+    void setSortingOrder(int order) {
+        if (m_sortingOrder == order) return;
+        m_sortingOrder = order;
+        SortingChanged();
+    }
 
     /// World-space box around what the renderer draws.
     Rect bounds() const { return ComputeBounds(); }
@@ -34,6 +38,10 @@ public:
     static const std::vector<Renderer*>& enabledRenderers();
     /// Stable creation order, the last tie-break of sorting.
     uint64_t sequence() const { return m_sequence; }
+    /// Grows whenever a renderer comes or goes or a sorting setting changes (the transforms aside), so the
+    /// cameras know to sort again.
+    static uint64_t sortingVersion() { return s_sortingVersion; }
+    static void SortingChanged() { ++s_sortingVersion; }
 
 protected:
     virtual Rect ComputeBounds() const = 0;
@@ -46,6 +54,7 @@ private:
     int m_sortingOrder = 0;
     uint64_t m_sequence;
     int m_registryIndex = -1;
+    inline static uint64_t s_sortingVersion = 0;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 
 namespace Engine {
@@ -27,6 +28,12 @@ std::string SortingGroup::sortingLayerName() const { return SortingLayer::IDToNa
 
 void SortingGroup::setSortingLayerName(std::string_view name) {
     m_sortingLayerID = SortingLayer::IDOrDefault(name);
+    Renderer::SortingChanged();
+}
+
+void SortingGroup::setSortingOrder(int order) {
+    m_sortingOrder = order;
+    Renderer::SortingChanged();
 }
 
 SortingGroup* SortingGroup::OnObject(const GameObject* object) {
@@ -41,6 +48,7 @@ void SortingGroup::OnEnable() {
     m_sequence = NextSequence();
     Groups()[gameObject()] = this;
     m_registered = true;
+    Renderer::SortingChanged();
 }
 
 void SortingGroup::OnDisable() {
@@ -48,6 +56,7 @@ void SortingGroup::OnDisable() {
     auto it = groups.find(gameObject());
     if (it != groups.end() && it->second == this) groups.erase(it);
     m_registered = false;
+    Renderer::SortingChanged();
 }
 
 }  // namespace Engine

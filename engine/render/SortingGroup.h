@@ -17,7 +17,7 @@ public:
     void setSortingLayerName(std::string_view name);
     int sortingLayerID() const { return m_sortingLayerID; }
     int sortingOrder() const { return m_sortingOrder; }
-    void setSortingOrder(int order) { m_sortingOrder = order; }
+    void setSortingOrder(int order);
     uint64_t sequence() const { return m_sequence; }
 
     /// The enabled group on exactly this object, or null.

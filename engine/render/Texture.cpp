@@ -23,6 +23,59 @@ State& S() {
     return *s;
 }
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Sized copies kept per texture, and the largest one kept (pixels).
+constexpr size_t kSizedPerTexture = 64;
+constexpr int kMaxSizedPixels = 2048 * 2048;
+
+/// `piece` of `source` scaled to width x height: halved with a box filter while it is more than twice as
+/// large, then scaled linearly. Null when a surface cannot be made.
+SDL_Surface* ScaledCopy(SDL_Surface* source, SDL_Rect piece, int width, int height) {
+    SDL_Surface* from = source;
+    while (piece.w >= 2 * width && piece.h >= 2 * height && piece.w >= 2 && piece.h >= 2) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, piece.w / 2, piece.h / 2, 32, source->format->format);
+        if (!half || SDL_SoftStretchLinear(from, &piece, half, nullptr) != 0) {
+            if (half) SDL_FreeSurface(half);
+            break;
+        }
+        if (from != source) SDL_FreeSurface(from);
+        from = half;
+        piece = {0, 0, half->w, half->h};
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format);
+    bool ok = out && (piece.w == width && piece.h == height ? SDL_BlitSurface(from, &piece, out, nullptr) == 0
+                                                            : SDL_SoftStretchLinear(from, &piece, out, nullptr) == 0);
+    if (from != source) SDL_FreeSurface(from);
+    if (!ok && out) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    return out;
+}
+
+/// Multiplies an RGBA32 surface by a colour the way SDL's colour and alpha modulation does.
+void Tint(SDL_Surface* s, const Uint8 tint[4]) {
+    if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255) return;
+    auto* pixels = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* p = pixels + y * s->pitch;
+        for (int x = 0; x < s->w * 4; x += 4)
+            for (int k = 0; k < 4; ++k) p[x + k] = static_cast<Uint8>(p[x + k] * tint[k] / 255);
+    }
+}
+
+void Flip(SDL_Surface* s, bool flipX, bool flipY) {
+    auto* pixels = static_cast<Uint8*>(s->pixels);
+    if (flipX)
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(pixels + y * s->pitch);
+            std::reverse(row, row + s->w);
+        }
+    if (flipY)
+        for (int y = 0; y < s->h / 2; ++y)
+            std::swap_ranges(pixels + y * s->pitch, pixels + y * s->pitch + s->w * 4,
+                             pixels + (s->h - 1 - y) * s->pitch);
+}
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string path)
@@ -120,7 +173,69 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
     return m_upload;
 }
 
+SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height, bool flipX,
+                                  bool flipY, Color tint) {
+    static uint64_t s_use = 0;
+    if (width <= 0 || height <= 0 || width * height > kMaxSizedPixels) return nullptr;
+    if (m_uploadedTo != renderer && !Upload(renderer)) return nullptr;
+    const Uint8 bytes[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    const uint32_t key = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    for (Sized& sized : m_sized)
+        if (sized.x == source.x && sized.y == source.y && sized.w == source.w && sized.h == source.h &&
+            sized.width == width && sized.height == height && sized.flipX == flipX && sized.flipY == flipY &&
+            sized.tint == key) {
+            sized.used = ++s_use;
+            return sized.texture;
+        }
+    SDL_Rect piece = source;
+    SDL_Rect whole{0, 0, m_width, m_height};
+    if (!SDL_IntersectRect(&piece, &whole, &piece)) return nullptr;
+    SDL_Surface* scaled = ScaledCopy(m_surface, piece, width, height);
+    if (!scaled) return nullptr;
+    Flip(scaled, flipX, flipY);
+    SDL_Texture* texture = MakeTinted(renderer, scaled, tint);
+    SDL_FreeSurface(scaled);
+    if (!texture) return nullptr;
+    if (m_sized.size() >= kSizedPerTexture) {
+        auto oldest = std::min_element(m_sized.begin(), m_sized.end(),
+                                       [](const Sized& a, const Sized& b) { return a.used < b.used; });
+        SDL_DestroyTexture(oldest->texture);
+        m_sized.erase(oldest);
+    }
+    m_sized.push_back({source.x, source.y, source.w, source.h, width, height, flipX, flipY, key, texture, ++s_use});
+    return texture;
+}
+
+SDL_Texture* Texture::MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint) {
+    // In the layout of window surfaces, which SDL blends into fastest.
+    SDL_Surface* ready = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!ready) return nullptr;
+    const Uint8 bytes[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    Tint(ready, bytes);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(ready, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(ready);
+    if (!converted) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+    SDL_FreeSurface(converted);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+bool Texture::IsSoftware(SDL_Renderer* renderer) {
+    static SDL_Renderer* s_last = nullptr;
+    static bool s_software = false;
+    if (renderer != s_last) {
+        SDL_RendererInfo info{};
+        s_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        s_last = renderer;
+    }
+    return s_software;
+}
+
 void Texture::ReleaseUpload() {
+    for (Sized& sized : m_sized) SDL_DestroyTexture(sized.texture);
+    m_sized.clear();
     if (m_upload) SDL_DestroyTexture(m_upload);
     m_upload = nullptr;
     m_uploadedTo = nullptr;

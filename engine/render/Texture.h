@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/fwd.h"
 
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace Engine {
 
@@ -34,8 +36,29 @@ public:
 
     /// The texture on `renderer`, made on first use.
     SDL_Texture* Upload(SDL_Renderer* renderer);
+    /// The piece `source` (pixels, from the top left) scaled to `width` x `height` and flipped as asked, on
+    /// `renderer`, made once and kept while in use (the few sizes last drawn are kept); null when it cannot be
+    /// made or is too large to keep.
+    /// `tint` is multiplied in as the renderer's colour modulation would (white: none), so the copy blits
+    /// without it.
+    SDL_Texture* UploadSized(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height, bool flipX,
+                             bool flipY, Color tint = Color::White());
+
+    /// Whether `renderer` is SDL's software renderer.
+    static bool IsSoftware(SDL_Renderer* renderer);
+    /// A blending texture on `renderer` from an RGBA32 surface multiplied by `tint` as the renderer's colour
+    /// modulation would (the surface is left as it is); null when it cannot be made.
+    static SDL_Texture* MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint);
 
 private:
+    struct Sized {
+        int x, y, w, h;  // the piece
+        int width, height;
+        bool flipX, flipY;
+        uint32_t tint;
+        SDL_Texture* texture;
+        uint64_t used;
+    };
     Texture(SDL_Surface* surface, std::string path);
     void ReleaseUpload();
     static void ReleaseAllUploads();
@@ -46,6 +69,7 @@ private:
     int m_height;
     SDL_Texture* m_upload = nullptr;
     SDL_Renderer* m_uploadedTo = nullptr;
+    std::vector<Sized> m_sized;  // on m_uploadedTo
 };
 
 }  // namespace Engine

@@ -12,7 +12,7 @@ template <typename F>
 void ForEachGroup(const GameObject* object, F f) {
     for (const Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            const auto* group = c->As<CanvasGroup>();
             if (group && group->enabled() && !f(*group)) return;
         }
     }

@@ -65,7 +65,7 @@ void Visit(GameObject* object, const Canvas* canvas, const Affine2D& rootToScree
             if (!nested->enabled() || nested->drawsSeparately()) return;
     if (RectTransform* rt = object->GetComponent<RectTransform>()) rt->SyncLayout();
     for (const auto& c : object->components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(c.get());
+        auto* group = c->As<CanvasGroup>();
         if (group && group->enabled()) {
             alpha *= group->alpha();
             raycasts = raycasts && group->blocksRaycasts();
@@ -73,7 +73,7 @@ void Visit(GameObject* object, const Canvas* canvas, const Affine2D& rootToScree
     }
     Affine2D toScreen = rootToScreen * object->transform().localToWorld();
     for (const auto& c : object->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = c->As<Graphic>();
         if (!graphic || !graphic->enabled() || !graphic->IsAlive()) continue;
         CanvasSystem::Item item;
         item.graphic = graphic;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -20,6 +21,17 @@ Color Graphic::DrawColor(float groupAlpha) const {
     Color c = m_color * m_stateTint;
     c.a *= groupAlpha;
     return c;
+}
+
+bool Graphic::NoteDrawnColor(Color drawn) {
+    constexpr int kAnimatedFrames = 2;
+    const int frame = Time::frameCount();
+    if (drawn != m_drawn) {
+        m_drawn = drawn;
+        if (frame != m_drawnChanged) m_drawnChangedBefore = m_drawnChanged;
+        m_drawnChanged = frame;
+    }
+    return frame - m_drawnChanged > kAnimatedFrames || m_drawnChanged - m_drawnChangedBefore > kAnimatedFrames;
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, const GraphicDrawContext& context) const {

@@ -38,6 +38,9 @@ public:
     RectTransform* rectTransform() const;
     /// The colour as drawn: colour, state tint and the canvas groups' alpha.
     Color DrawColor(float groupAlpha) const;
+    /// Notes the colour drawn this frame; true while it is not being animated (it did not change in two
+    /// frames close together lately), so a copy tinted with it is worth keeping.
+    bool NoteDrawnColor(Color drawn);
 
     virtual void Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) = 0;
     /// Whether a screen point (origin at the bottom left) lies on the graphic's rectangle.
@@ -47,6 +50,9 @@ private:
     Color m_color = Color::White();
     Color m_stateTint = Color::White();
     bool m_raycastTarget = true;
+    Color m_drawn = Color::Clear();
+    int m_drawnChanged = -1000;
+    int m_drawnChangedBefore = -1000;
 };
 
 }  // namespace Engine

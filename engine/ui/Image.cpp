@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <SDL.h>
+
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -102,6 +104,22 @@ void Image::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
     for (int i = 0; i < 4; ++i) {
         points[i] = toDraw(corners[i]);
         uvs[i] = toUv(corners[i]);
+    }
+    const Affine2D& m = context.localToScreen;
+    if (m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f) {
+        // Upright: a copy rather than two triangles (corners: lower left, upper left, upper right, lower right).
+        const SDL_FRect rect{points[1].x, points[1].y, points[2].x - points[1].x, points[0].y - points[1].y};
+        SDL_Rect source{};
+        Texture* image = m_sprite ? m_sprite->texture() : nullptr;
+        if (image) {
+            const float tw = static_cast<float>(image->width()), th = static_cast<float>(image->height());
+            const int sx = static_cast<int>(std::lround(uvs[1].x * tw)), sy = static_cast<int>(std::lround(uvs[1].y * th));
+            source = {sx, sy, static_cast<int>(std::lround(uvs[3].x * tw)) - sx,
+                      static_cast<int>(std::lround(uvs[3].y * th)) - sy};
+            if (source.w <= 0 || source.h <= 0) return;
+        }
+        UIMesh::DrawUpright(renderer, image, source, rect, color, NoteDrawnColor(color));
+        return;
     }
     mesh.AddQuad(points, uvs);
     mesh.Draw(renderer, texture);

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Utf8.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIMesh.h"
 
 namespace Engine {
@@ -159,6 +161,99 @@ SDL_Surface* Rasterise(const std::vector<Line>& lines, const Metrics& m, int px,
 
 }  // namespace
 
+/// White glyphs of one string at one size and layout, with its textures on the current renderer: plain (to be
+/// tinted by the renderer) and tinted copies for the software renderer.
+class TextRaster {
+public:
+    explicit TextRaster(SDL_Surface* surface) : m_surface(surface) {}
+    ~TextRaster() {
+        Release();
+        SDL_FreeSurface(m_surface);
+    }
+    TextRaster(const TextRaster&) = delete;
+    TextRaster& operator=(const TextRaster&) = delete;
+
+    int width() const { return m_surface->w; }
+    int height() const { return m_surface->h; }
+
+    /// The texture tinted with `tint` (white: the plain one), made on first use.
+    SDL_Texture* Get(SDL_Renderer* renderer, Color tint) {
+        const int generation = CanvasSystem::rendererGeneration();
+        if (renderer != m_renderer || generation != m_generation) {
+            Release();
+            m_renderer = renderer;
+            m_generation = generation;
+        }
+        for (const Tinted& t : m_textures)
+            if (t.tint == tint) return t.texture;
+        SDL_Texture* texture = Texture::MakeTinted(renderer, m_surface, tint);
+        if (!texture) return nullptr;
+        if (m_textures.size() >= kTintsKept) {
+            SDL_DestroyTexture(m_textures.front().texture);
+            m_textures.erase(m_textures.begin());
+        }
+        m_textures.push_back({tint, texture});
+        return texture;
+    }
+
+private:
+    static constexpr size_t kTintsKept = 4;
+    struct Tinted {
+        Color tint;
+        SDL_Texture* texture;
+    };
+    void Release() {
+        // Textures of a renderer that has gone went with it.
+        if (m_generation == CanvasSystem::rendererGeneration())
+            for (const Tinted& t : m_textures) SDL_DestroyTexture(t.texture);
+        m_textures.clear();
+        m_renderer = nullptr;
+    }
+
+    SDL_Surface* m_surface;
+    SDL_Renderer* m_renderer = nullptr;
+    int m_generation = -1;
+    std::vector<Tinted> m_textures;
+};
+
+namespace {
+struct RasterKey {
+    std::string text;
+    int pixelSize;
+    int wrapWidth;
+    int horizontal;
+    float lineSpacing;
+    int fontGeneration;  // rasters of fonts since replaced are not used again
+    bool operator==(const RasterKey&) const = default;
+};
+struct RasterKeyHash {
+    size_t operator()(const RasterKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        for (size_t v : {static_cast<size_t>(k.pixelSize), static_cast<size_t>(k.wrapWidth),
+                         static_cast<size_t>(k.horizontal), std::hash<float>()(k.lineSpacing),
+                         static_cast<size_t>(k.fontGeneration)})
+            h = h * 1000003u ^ v;
+        return h;
+    }
+};
+// Strings no label shows any more are forgotten once the cache holds this many.
+constexpr size_t kRastersKept = 256;
+
+/// The raster of a string at a size and layout: laid out and drawn once, then shared.
+std::shared_ptr<TextRaster> RasterFor(const RasterKey& key) {
+    static std::unordered_map<RasterKey, std::shared_ptr<TextRaster>, RasterKeyHash> cache;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Metrics m;
+    if (!GetMetrics(key.pixelSize, key.lineSpacing, m)) return nullptr;
+    SDL_Surface* surface = Rasterise(LayOut(key.text, key.pixelSize, key.wrapWidth), m, key.pixelSize, key.horizontal);
+    if (!surface) return nullptr;
+    if (cache.size() >= kRastersKept) std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+    auto raster = std::make_shared<TextRaster>(surface);
+    cache.emplace(key, raster);
+    return raster;
+}
+}  // namespace
+
 Text::Text(const Text& other)
     : Graphic(other),
       m_text(other.m_text),
@@ -169,11 +264,7 @@ Text::Text(const Text& other)
 
 Text::~Text() { ReleaseTexture(); }
 
-void Text::ReleaseTexture() {
-    if (m_cache.texture && m_cache.generation == CanvasSystem::rendererGeneration())
-        SDL_DestroyTexture(m_cache.texture);
-    m_cache = Cache{};
-}
+void Text::ReleaseTexture() { m_cache = Cache{}; }
 
 Vector2 Text::GetPreferredSize(float width) const {
     Metrics m;
@@ -200,27 +291,20 @@ void Text::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
     int horizontal = static_cast<int>(m_alignment) % 3;
     int vertical = static_cast<int>(m_alignment) / 3;
 
-    int generation = CanvasSystem::rendererGeneration();
-    bool stale = !m_cache.texture || m_cache.generation != generation || m_cache.renderer != renderer ||
-                 m_cache.text != m_text || m_cache.pixelSize != px || m_cache.wrapWidth != wrapWidth ||
-                 m_cache.horizontal != horizontal || m_cache.lineSpacing != m_lineSpacing ||
-                 m_cache.fontGeneration != Font::Generation();
+    const int fonts = Font::Generation();
+    bool stale = !m_cache.raster || m_cache.text != m_text || m_cache.pixelSize != px ||
+                 m_cache.wrapWidth != wrapWidth || m_cache.horizontal != horizontal ||
+                 m_cache.lineSpacing != m_lineSpacing || m_cache.fontGeneration != fonts;
     if (stale) {
-        ReleaseTexture();
-        Metrics m;
-        if (!GetMetrics(px, m_lineSpacing, m)) return;
-        SDL_Surface* surface = Rasterise(LayOut(m_text, px, wrapWidth), m, px, horizontal);
-        if (!surface) return;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-        m_cache = {m_text,    px,         wrapWidth, horizontal, m_lineSpacing,      texture,
-                   renderer,  generation, surface->w, surface->h, Font::Generation()};
-        SDL_FreeSurface(surface);
-        if (!texture) return;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        m_cache = {m_text, px, wrapWidth, horizontal, m_lineSpacing,
+                   RasterFor({m_text, px, wrapWidth, horizontal, m_lineSpacing, fonts}), fonts};
+        if (!m_cache.raster) return;
     }
+    TextRaster& raster = *m_cache.raster;
+    const bool steady = NoteDrawnColor(color);
 
-    float bw = static_cast<float>(m_cache.width) / ppuX;
-    float bh = static_cast<float>(m_cache.height) / ppuY;
+    float bw = static_cast<float>(raster.width()) / ppuX;
+    float bh = static_cast<float>(raster.height()) / ppuY;
     float x0 = r.x + (r.width - bw) * 0.5f * static_cast<float>(horizontal);
     float y0 = vertical == 0 ? r.yMax() - bh : vertical == 1 ? r.y + (r.height - bh) * 0.5f : r.y;
     const Vector2 local[4] = {{x0, y0}, {x0, y0 + bh}, {x0 + bw, y0 + bh}, {x0 + bw, y0}};
@@ -230,11 +314,21 @@ void Text::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
     if (m.b == 0.0f && m.c == 0.0f) {  // upright: sit on whole pixels so the glyphs stay sharp
         Vector2 snap{std::round(points[1].x) - points[1].x, std::round(points[1].y) - points[1].y};
         for (Vector2& p : points) p += snap;
+        if (m.a > 0.0f && m.d > 0.0f && std::fabs(ppuX - ppuY) < 1e-3f * ppuY) {
+            // At its own size: copied pixel for pixel, tinted once while the colour holds still.
+            SDL_Texture* texture = raster.Get(renderer, steady ? color : Color::White());
+            if (!texture) return;
+            UIMesh::CopyUnscaled(renderer, texture, static_cast<int>(points[1].x), static_cast<int>(points[1].y),
+                                 raster.width(), raster.height(), steady ? Color::White() : color);
+            return;
+        }
     }
+    SDL_Texture* texture = raster.Get(renderer, Color::White());
+    if (!texture) return;
     const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     UIMesh& mesh = UIMesh::Begin(color);
     mesh.AddQuad(points, uvs);
-    mesh.Draw(renderer, m_cache.texture);
+    mesh.Draw(renderer, texture);
 }
 
 }  // namespace Engine

@@ -1,10 +1,15 @@
 #pragma once
 // A UI text label: wrapped, aligned text in one colour, drawn with the UI typefaces.
+#include <memory>
 #include <string>
 
 #include "engine/ui/Graphic.h"
 
 struct SDL_Texture;
+
+namespace Engine {
+class TextRaster;
+}
 
 namespace Engine {
 
@@ -48,18 +53,14 @@ private:
     bool m_wrap = true;
     float m_lineSpacing = 1.0f;
 
-    // The rasterised text, kept while nothing it depends on changes.
+    // The rasterised text, shared by every label showing the same string at the same size and layout.
     struct Cache {
         std::string text;
         int pixelSize = 0;
         int wrapWidth = 0;
         int horizontal = 0;
         float lineSpacing = 0.0f;
-        SDL_Texture* texture = nullptr;
-        SDL_Renderer* renderer = nullptr;
-        int generation = -1;
-        int width = 0;
-        int height = 0;
+        std::shared_ptr<TextRaster> raster;
         int fontGeneration = -1;
     };
     Cache m_cache;

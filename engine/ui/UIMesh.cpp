@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
+#include "engine/render/Texture.h"
+
 namespace Engine {
 namespace {
 std::vector<SDL_Vertex>& DrawBuffer() {
@@ -37,6 +41,48 @@ void UIMesh::Draw(SDL_Renderer* renderer, SDL_Texture* texture) {
     for (const Vertex& v : m_vertices)
         buffer.push_back({SDL_FPoint{v.position.x, v.position.y}, color, SDL_FPoint{v.uv.x, v.uv.y}});
     SDL_RenderGeometry(renderer, texture, buffer.data(), static_cast<int>(buffer.size()), nullptr, 0);
+}
+
+void UIMesh::CopyUnscaled(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, int width, int height,
+                          Color modulation) {
+    if (!renderer || !texture) return;
+    SDL_SetTextureColorMod(texture, ToByte(modulation.r), ToByte(modulation.g), ToByte(modulation.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(modulation.a));
+    const SDL_Rect dst{x, y, width, height};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+}
+
+void UIMesh::DrawUpright(SDL_Renderer* renderer, Texture* texture, const SDL_Rect& source, const SDL_FRect& rect,
+                         Color color, bool steadyColor) {
+    if (!renderer || rect.w <= 0.0f || rect.h <= 0.0f) return;
+    if (!texture) {
+        // An opaque fill needs no blending, which makes it a plain fill.
+        const Uint8 alpha = ToByte(color.a);
+        SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
+        SDL_RenderFillRectF(renderer, &rect);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (Texture::IsSoftware(renderer)) {
+        const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
+        const int w = static_cast<int>(std::lround(rect.x + rect.w)) - x0;
+        const int h = static_cast<int>(std::lround(rect.y + rect.h)) - y0;
+        if (w <= 0 || h <= 0) return;
+        SDL_Texture* sized =
+            texture->UploadSized(renderer, source, w, h, false, false, steadyColor ? color : Color::White());
+        if (sized) {
+            CopyUnscaled(renderer, sized, x0, y0, w, h, steadyColor ? Color::White() : color);
+            return;
+        }
+    }
+    SDL_Texture* upload = texture->Upload(renderer);
+    if (!upload) return;
+    SDL_SetTextureColorMod(upload, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(upload, ToByte(color.a));
+    SDL_RenderCopyF(renderer, upload, &source, &rect);
+    SDL_SetTextureColorMod(upload, 255, 255, 255);
+    SDL_SetTextureAlphaMod(upload, 255);
 }
 
 }  // namespace Engine

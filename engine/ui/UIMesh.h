@@ -6,8 +6,12 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace Engine {
+
+class Texture;
 
 class UIMesh {
 public:
@@ -19,6 +23,15 @@ public:
     void AddQuad(const Vector2 points[4], const Vector2 uvs[4]);
     /// Draws the triangles with the texture (or plain colour when null).
     void Draw(SDL_Renderer* renderer, SDL_Texture* texture);
+
+    /// Draws an upright rectangle (SDL drawing space) with the `source` piece of `texture` (pixels from the
+    /// top left), or in plain colour when `texture` is null, without triangles: the software renderer gets a
+    /// copy made once at the drawn size, tinted with `color` when `steadyColor`.
+    static void DrawUpright(SDL_Renderer* renderer, Texture* texture, const SDL_Rect& source, const SDL_FRect& rect,
+                            Color color, bool steadyColor);
+    /// The same for a texture already at its drawn size, copied pixel for pixel at `x`, `y`.
+    static void CopyUnscaled(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, int width, int height,
+                             Color modulation);
 
 private:
     struct Vertex {

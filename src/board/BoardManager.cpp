@@ -35,6 +35,17 @@ using Engine::Vector2Int;
 using Engine::Vector3;
 using Tag = BubbleTagDef::Tag;
 
+namespace {
+// How both builds read a level bubble's colours: a copy (level data never changes), in which a colour past
+// the last one counts as the placeholder, picked when the board is built, like 9 itself.
+BubbleDef ReadLevelBubble(const BubbleDef& levelBubble) {
+    BubbleDef def = levelBubble.Clone();
+    for (uint8_t* color : {&def.color, &def.extraPigment, &def.fragileColor})
+        if (*color > BubbleDef::kColorIndexLast) *color = BubbleDef::kRandomColorIndex;
+    return def;
+}
+}  // namespace
+
 BoardManager::BoardManager() = default;
 BoardManager::~BoardManager() = default;
 
@@ -65,7 +76,7 @@ void BoardManager::LoadLevel(const BubbleLevelDef& levelDef, ShootBubbleQueue& s
             Engine::Log::Error("Found invalid point in level " + Board::PointToString(levelBubble.pos));
             continue;
         }
-        BubbleDef def = levelBubble.Clone();
+        BubbleDef def = ReadLevelBubble(levelBubble);
         if (def.color == BubbleDef::kRandomColorIndex) def.color = shootBubbleQueue.NextOtherColor(false, false);
         if (def.extraPigment == BubbleDef::kRandomColorIndex) {
             const uint8_t ignore[] = {def.color};
@@ -87,7 +98,7 @@ Engine::Routine BoardManager::LoadLevelAsync(const BubbleLevelDef& levelDef, Sho
             Engine::Log::Error("Found invalid point in level " + Board::PointToString(levelBubble.pos));
             continue;
         }
-        CreateOnBoardBubble(levelBubble.Clone());
+        CreateOnBoardBubble(ReadLevelBubble(levelBubble));
     }
     co_await Engine::NextFrame();
     BubbleSystem* system = bubbleSystem();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BubbleDefExtension.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace Morvu::BubbleGameNS {
@@ -34,7 +35,7 @@ bool ReadInteger(const Json& json, std::string_view key, int64_t low, int64_t hi
             return true;
         }
     }
-    LogBadMember(key, expected, it->dump());
+    LogBadMember(key, expected, Engine::JsonRead::Excerpt(*it));
     return false;
 }
 
@@ -46,7 +47,7 @@ bool ReadBool(const Json& json, std::string_view key, bool& field) {
         field = it->template get<bool>();
         return true;
     }
-    LogBadMember(key, "true or false", it->dump());
+    LogBadMember(key, "true or false", Engine::JsonRead::Excerpt(*it));
     return false;
 }
 
@@ -58,7 +59,7 @@ bool ReadByte(const Json& json, std::string_view key, uint8_t& field) {
 template <typename Json>
 bool ReadDef(const Json& json, BubbleDef& def) {
     if (!json.is_object()) {
-        Engine::Log::Error("Bubble definition is not an object: " + json.dump());
+        Engine::Log::Error("Bubble definition is not an object: " + Engine::JsonRead::Excerpt(json));
         return false;
     }
     bool ok = true;
@@ -69,7 +70,7 @@ bool ReadDef(const Json& json, BubbleDef& def) {
             ok &= ReadInteger(*pos, "x", kLow, kHigh, "a 32-bit integer", def.pos.x);
             ok &= ReadInteger(*pos, "y", kLow, kHigh, "a 32-bit integer", def.pos.y);
         } else {
-            LogBadMember("pos", "an object with \"x\" and \"y\"", pos->dump());
+            LogBadMember("pos", "an object with \"x\" and \"y\"", Engine::JsonRead::Excerpt(*pos));
             ok = false;
         }
     }

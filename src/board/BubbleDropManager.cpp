@@ -117,7 +117,7 @@ void BubbleDropManager::DropSingleBubble(OnBoardBubble& bubble) {
 }
 
 void BubbleDropManager::DropBubble(OnBoardBubble& bubble) {
-    if (m_bubbleGame != nullptr && m_bubbleGame->GetGameContext()->dontCollectDropBubble) {
+    if (m_bubbleGame != nullptr && m_bubbleGame->GetGameContext()->dontCollectDropBubble()) {
         boardManager()->DestroyBubbleView(bubble);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace Morvu::BubbleGameNS {
@@ -10,15 +11,14 @@ using Json = nlohmann::ordered_json;
 
 void LogBadMember(std::string_view key, std::string_view expected, const Json& found) {
     Engine::Log::Error("Level definition member \"" + std::string(key) + "\" is not " + std::string(expected) + ": " +
-                       found.dump());
+                       Engine::JsonRead::Excerpt(found));
 }
 
 bool ReadInt(const Json& j, std::string_view key, int& field) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (it->is_number_integer() && it->get<int64_t>() >= std::numeric_limits<int>::min() &&
-        it->get<int64_t>() <= std::numeric_limits<int>::max()) {
-        field = it->get<int>();
+    if (auto value = Engine::JsonRead::Integer<int>(*it)) {
+        field = *value;
         return true;
     }
     LogBadMember(key, "a 32-bit integer", *it);
@@ -33,11 +33,12 @@ bool ReadIntArray(const Json& j, std::string_view key, int64_t low, int64_t high
     bool ok = it->is_array();
     if (ok) {
         for (const Json& v : *it) {
-            if (!v.is_number_integer() || v.get<int64_t>() < low || v.get<int64_t>() > high) {
+            const std::optional<int64_t> number = Engine::JsonRead::Integer<int64_t>(v);
+            if (!number || *number < low || *number > high) {
                 ok = false;
                 break;
             }
-            values.push_back(static_cast<T>(v.get<int64_t>()));
+            values.push_back(static_cast<T>(*number));
         }
     }
     if (!ok) {
@@ -120,11 +121,12 @@ bool BubbleLevelDef::ReadJson(const Json& j) {
 }
 
 std::shared_ptr<BubbleLevelDef> BubbleLevelDef::FromJsonText(const std::string& text, const std::string& source) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    std::optional<Json> parsed = Engine::JsonRead::Parse<Json>(text);
+    if (!parsed) {
         Engine::Log::Error("Level " + source + " is not valid JSON");
         return nullptr;
     }
+    const Json& j = *parsed;
     if (!j.is_object()) {
         Engine::Log::Error("Level " + source + " is not a JSON object");
         return nullptr;

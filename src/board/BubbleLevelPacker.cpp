@@ -7,6 +7,7 @@
 #include "board/BubbleLevelDefAsset.h"
 #include "board/BubbleLevelValidator.h"
 #include "core/LevelArchive.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Sha256.h"
 #include "engine/platform/SafeFile.h"
@@ -19,12 +20,24 @@ using Json = nlohmann::ordered_json;
 std::optional<Json> ReadJsonFile(const std::string& path, std::string& error) {
     auto text = Engine::SafeFile::Read(path, &error);
     if (!text) return std::nullopt;
-    try {
-        return Json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    std::string why;
+    auto json = Engine::JsonRead::Parse<Json>(*text, &why);
+    if (!json) error = "not valid JSON: " + why;
+    return json;
+}
+
+/// A member of a manifest entry that must have one JSON type; `what` names the type in the message.
+/// Absent gives `fallback`; present with another type is a problem, and gives none.
+template <typename T>
+std::optional<T> Member(const Json& entry, const char* key, T fallback, bool (Json::*isType)() const noexcept,
+                        const char* what, const std::string& where, std::vector<std::string>& faults) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return fallback;
+    if (!((*it).*isType)()) {
+        faults.push_back(where + ": \"" + key + "\" is not " + what + ": " + Engine::JsonRead::Excerpt(*it));
         return std::nullopt;
     }
+    return it->get<T>();
 }
 
 std::vector<std::string> LevelFiles(const std::string& folder) {
@@ -45,8 +58,10 @@ std::string ContentGuid(const Json& content) {
 
 bool IntMember(const Json& j, const char* key, int& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer()) return false;
-    out = it->get<int>();
+    if (it == j.end()) return false;
+    auto value = Engine::JsonRead::Integer<int>(*it);
+    if (!value) return false;
+    out = *value;
     return true;
 }
 }  // namespace
@@ -100,24 +115,34 @@ std::optional<Json> BubbleLevelPacker::Build(const std::string& sourceDir, const
     std::string rescueGroup;
     int mainLevelCount = 0;
     std::set<std::string> names;
-    for (const Json& group : *groupsIt) {
-        const std::string name = group.is_object() ? group.value("name", "") : "";
-        const std::string folder = group.is_object() ? group.value("folder", "") : "";
-        const bool rescueMode = group.is_object() && group.value("rescueMode", false);
-        if (!LevelArchive::IsUsableGroupName(name)) {
-            problem(manifestPath, "the group name \"" + name + "\" is not letters, digits, '_' and '-'");
+    for (size_t index = 0; index < groupsIt->size(); ++index) {
+        const Json& group = (*groupsIt)[index];
+        const std::string where = "group " + std::to_string(index);
+        if (!group.is_object()) {
+            problem(manifestPath, where + " is not an object: " + Engine::JsonRead::Excerpt(group));
             continue;
         }
-        if (!names.insert(name).second) problem(manifestPath, "two groups are named \"" + name + "\"");
-        if (containers.empty() && name != kMainGroupName)
+        std::vector<std::string> faults;
+        const auto name = Member<std::string>(group, "name", "", &Json::is_string, "a text", where, faults);
+        const auto folder = Member<std::string>(group, "folder", "", &Json::is_string, "a text", where, faults);
+        const auto rescueMode = Member<bool>(group, "rescueMode", false, &Json::is_boolean, "true or false", where, faults);
+        for (const std::string& fault : faults) problem(manifestPath, fault);
+        if (!faults.empty()) continue;
+        if (!LevelArchive::IsUsableGroupName(*name)) {
+            problem(manifestPath, "the group name " + Engine::JsonRead::Excerpt(Json(*name)) +
+                                      " is not letters, digits, '_' and '-'");
+            continue;
+        }
+        if (!names.insert(*name).second) problem(manifestPath, "two groups are named \"" + *name + "\"");
+        if (containers.empty() && *name != kMainGroupName)
             problem(manifestPath, std::string("the first group must be \"") + kMainGroupName + "\"");
-        if (rescueMode && !rescueGroup.empty()) problem(manifestPath, "more than one rescue-mode group");
-        if (rescueMode) rescueGroup = name;
-        if (folder.empty() || folder.find("..") != std::string::npos) {
-            problem(manifestPath, "group \"" + name + "\" has no usable folder");
+        if (*rescueMode && !rescueGroup.empty()) problem(manifestPath, "more than one rescue-mode group");
+        if (*rescueMode) rescueGroup = *name;
+        if (folder->empty() || folder->find("..") != std::string::npos) {
+            problem(manifestPath, "group \"" + *name + "\" has no usable folder");
             continue;
         }
-        const std::string folderPath = Engine::Paths::Combine(sourceDir, folder);
+        const std::string folderPath = Engine::Paths::Combine(sourceDir, *folder);
         const std::vector<std::string> files = LevelFiles(folderPath);
         if (files.empty()) problem(folderPath, "the folder holds no level files");
 
@@ -129,9 +154,9 @@ std::optional<Json> BubbleLevelPacker::Build(const std::string& sourceDir, const
                 continue;
             }
             std::vector<std::string> reasons = ValidateLevel(*source);
-            if (rescueMode && (!source->is_object() || !source->contains("timeInSeconds")))
+            if (*rescueMode && (!source->is_object() || !source->contains("timeInSeconds")))
                 reasons.push_back("a rescue-mode level needs \"timeInSeconds\"");
-            if (!rescueMode && source->is_object() && (source->contains("timeInSeconds") || source->contains("infinityAmmo")))
+            if (!*rescueMode && source->is_object() && (source->contains("timeInSeconds") || source->contains("infinityAmmo")))
                 reasons.push_back("only rescue-mode levels carry \"timeInSeconds\" and \"infinityAmmo\"");
             for (const std::string& reason : reasons) problem(file, reason);
             if (!reasons.empty()) continue;
@@ -142,13 +167,13 @@ std::optional<Json> BubbleLevelPacker::Build(const std::string& sourceDir, const
             if (IntMember(*source, "levelType", levelType)) asset.levelType = static_cast<GameLevelType>(levelType);
             asset.OnBeforeSerialize();
             levels.push_back(asset.ToRecord());
-            if (rescueMode) {
+            if (*rescueMode) {
                 rescueLevels.push_back({{"timeInSeconds", source->at("timeInSeconds").get<int>()},
                                         {"infinityAmmo", source->value("infinityAmmo", false)}});
             }
         }
         if (containers.empty()) mainLevelCount = static_cast<int>(levels.size());
-        containers.push_back({{"m_levelName", name}, {"m_levels", std::move(levels)}});
+        containers.push_back({{"m_levelName", *name}, {"m_levels", std::move(levels)}});
     }
 
     Json triggers = Json::array();
@@ -161,13 +186,14 @@ std::optional<Json> BubbleLevelPacker::Build(const std::string& sourceDir, const
                 int levelIndex = 0;
                 if (!trigger.is_object() || !IntMember(trigger, "afterLevel", afterLevel) ||
                     !IntMember(trigger, "levelIndex", levelIndex)) {
-                    problem(manifestPath, "a rescue trigger needs \"afterLevel\" and \"levelIndex\": " + trigger.dump());
+                    problem(manifestPath, "a rescue trigger needs \"afterLevel\" and \"levelIndex\": " +
+                                              Engine::JsonRead::Excerpt(trigger));
                     continue;
                 }
                 if (levelIndex < 0 || levelIndex >= static_cast<int>(rescueLevels.size()))
-                    problem(manifestPath, "rescue trigger " + trigger.dump() + " names a rescue level that does not exist");
+                    problem(manifestPath, "rescue trigger " + Engine::JsonRead::Excerpt(trigger) + " names a rescue level that does not exist");
                 if (afterLevel < 0 || afterLevel >= mainLevelCount)
-                    problem(manifestPath, "rescue trigger " + trigger.dump() + " follows a main level that does not exist");
+                    problem(manifestPath, "rescue trigger " + Engine::JsonRead::Excerpt(trigger) + " follows a main level that does not exist");
                 triggers.push_back({{"afterLevel", afterLevel}, {"levelIndex", levelIndex}});
             }
         }

@@ -58,7 +58,18 @@ std::vector<std::string> BubbleLevelValidator::Validate(const nlohmann::ordered_
                               " cannot be placed on the board");
             continue;
         }
+        const BubbleDef written = def;
         BubbleDefBuilder::Build(def);
+        // The colours as the file writes them: the builder would merge 0 into 1 and anything above 9 into 9,
+        // so a colour this kind plays with must already be one.
+        const auto checkColor = [&](const char* member, uint8_t asWritten, uint8_t built) {
+            if (built == BubbleDef::kNoColorIndex) return;
+            if (asWritten < BubbleDef::kColorIndexStart || asWritten > BubbleDef::kColorIndexLast)
+                reasons.push_back(name + ": " + member + " " + std::to_string(asWritten) + " is not a colour (1 to 9)");
+        };
+        checkColor("colour", written.color, def.color);
+        checkColor("extra pigment", written.extraPigment, def.extraPigment);
+        checkColor("fragile colour", written.fragileColor, def.fragileColor);
         for (Engine::Vector2Int offset : BubblePattern::GetOffsetPoints(def.pos, def.patternType, def.rotation)) {
             const Engine::Vector2Int cell = def.pos + offset;
             if (!InsideBoard(cell.x, cell.y, options.cellsInRow)) {
@@ -74,7 +85,9 @@ std::vector<std::string> BubbleLevelValidator::Validate(const nlohmann::ordered_
         if (def.kindType == BubbleKind::Type::Color) ++colorBubbles;
         if (def.kindType == BubbleKind::Type::GemCollect) ++gems;
         if (def.kindType == BubbleKind::Type::Power) ++powers;
-        if (def.color >= 1 && def.color < BubbleDef::kRandomColorIndex) boardColors.insert(def.color);
+        if (def.color != BubbleDef::kNoColorIndex && written.color >= BubbleDef::kColorIndexStart &&
+            written.color < BubbleDef::kRandomColorIndex)
+            boardColors.insert(written.color);
     }
     if (level.bubbles.empty()) reasons.push_back("the level has no bubbles");
     else if (colorBubbles + gems + powers == 0) reasons.push_back("the level has no colour, gem or power bubble to clear");

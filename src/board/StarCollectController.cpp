@@ -17,7 +17,7 @@ void BubbleSystem::StarCollectController::OnScoreChange(int32_t score) {
     while (system.m_starCount < static_cast<int32_t>(scores.size()) &&
            score >= scores[static_cast<size_t>(system.m_starCount)]) {
         const int32_t index = system.m_starCount++;
-        if (!system.m_gameCtx->isBlackTheme) system.presentation().FlyStar(index);
+        if (!system.m_gameCtx->isBlackTheme()) system.presentation().FlyStar(index);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Base64.h"
+#include "engine/core/JsonRead.h"
 #include "engine/platform/SafeFile.h"
 
 namespace Morvu {
@@ -98,13 +99,20 @@ std::string Decode(const std::vector<uint8_t>& bytes, TextEncoding encoding) {
 }
 
 std::optional<Json> DecodeRecord(const std::vector<uint8_t>& bytes, bool binary, std::string& error) {
-    try {
-        if (binary) return Json::from_cbor(bytes);
-        return Json::parse(bytes.begin(), bytes.end());
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+    if (binary) return Engine::JsonRead::ParseCbor<Json>(bytes, &error);
+    return Engine::JsonRead::Parse<Json>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                         &error);
+}
+
+/// The file's JSON when it parses and has the record's shape; otherwise none, with the reason.
+std::optional<Json> DecodeShapedRecord(const std::vector<uint8_t>& bytes,
+                                       const std::function<bool(const Json&)>& isRecord, std::string& error) {
+    auto record = DecodeRecord(bytes, false, error);
+    if (record && !isRecord(*record)) {
+        error = "it is not the expected record: " + Engine::JsonRead::Excerpt(*record);
         return std::nullopt;
     }
+    return record;
 }
 }  // namespace
 
@@ -173,6 +181,27 @@ std::optional<Json> FileIoUtility::ReadRecord(const std::string& filePath, Recor
 
 std::optional<Json> FileIoUtility::ReadJsonFile(const std::string& filePath) {
     return ReadRecord(filePath, RecordForm::JsonText);
+}
+
+std::optional<Json> FileIoUtility::ReadJsonRecord(const std::string& filePath,
+                                                  const std::function<bool(const Json&)>& isRecord) {
+    auto bytes = ReadFileAsByte(filePath, true);
+    if (!bytes) return std::nullopt;
+    std::string error;
+    if (auto record = DecodeShapedRecord(*bytes, isRecord, error)) return record;
+    // Kept aside before anything else is done: the next save rotates this file over the ".old" copy.
+    const std::string kept = filePath + kUnreadableSuffix;
+    SaveFile(kept, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), false);
+    Engine::Log::Error("Cannot read " + filePath + ": " + error + "; it is kept as " + kept);
+    const std::string old = OldPath(filePath);
+    if (auto oldBytes = ReadFileAsByte(old, false)) {
+        if (auto record = DecodeShapedRecord(*oldBytes, isRecord, error)) {
+            Engine::Log::Error("Using the previous copy " + old);
+            return record;
+        }
+        Engine::Log::Error("Cannot read " + old + ": " + error);
+    }
+    return std::nullopt;
 }
 
 std::optional<Json> FileIoUtility::LoadFromPath(const std::string& filePath) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file saving that keeps the previous copy as "<file>.old" and reads it back when the file is gone.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ enum class TextEncoding { UTF8, Unicode, ASCII };
 class FileIoUtility {
 public:
     using Bytes = std::vector<uint8_t>;
+    /// The suffix of the copy that keeps a file that could not be read ("P.unreadable").
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
 
     static bool SaveFile(const std::string& filePath, const Bytes& bytes, bool moveOldFile = true);
     /// Writes the UTF-8 bytes of `data` (no byte-order mark).
@@ -58,6 +61,10 @@ public:
     /// The JSON text of the file, parsed; a file that does not parse falls back to its ".old" copy.
     /// None (with the file named in the log) when neither holds JSON, or when neither exists.
     static std::optional<nlohmann::ordered_json> ReadJsonFile(const std::string& filePath);
+    /// Like ReadJsonFile, but JSON that `isRecord` refuses counts as unreadable too; a file that cannot be
+    /// read is kept aside as "<file>.unreadable" before its ".old" copy is tried.
+    static std::optional<nlohmann::ordered_json> ReadJsonRecord(
+        const std::string& filePath, const std::function<bool(const nlohmann::ordered_json&)>& isRecord);
     /// The record in the file (moving a lone ".old" copy back first); none when it cannot be read.
     static std::optional<nlohmann::ordered_json> LoadFromPath(const std::string& filePath);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Sha256.h"
 #include "engine/platform/SafeFile.h"
 
@@ -36,7 +37,10 @@ bool LevelArchive::IsUsableGroupName(const std::string& name) {
 
 std::string LevelArchive::Pack(const Json& components) {
     std::vector<uint8_t> cbor = Json::to_cbor(components);
-    std::string payload(cbor.begin(), cbor.end());
+    return Frame(std::string_view(reinterpret_cast<const char*>(cbor.data()), cbor.size()));
+}
+
+std::string LevelArchive::Frame(std::string_view payload) {
     Engine::Sha256::Digest digest = Engine::Sha256::Compute(payload);
     std::string out(kMagic);
     PutLittleEndian(out, kFormatVersion, 4);
@@ -87,13 +91,13 @@ std::unique_ptr<LevelArchive> LevelArchive::Open(const std::string& path, std::s
 
 LevelArchiveRoot* LevelArchive::LoadRootObject(std::string& error) {
     if (m_root) return m_root.get();
-    Json components;
-    try {
-        components = Json::from_cbor(m_payload);
-    } catch (const nlohmann::json::exception& e) {
-        error = std::string("the archive content cannot be decoded: ") + e.what();
+    std::string why;
+    std::optional<Json> decoded = Engine::JsonRead::ParseCbor<Json>(m_payload, &why);
+    if (!decoded) {
+        error = "the archive content cannot be decoded: " + why;
         return nullptr;
     }
+    const Json components = std::move(*decoded);
     if (!components.is_object()) {
         error = "the archive holds no root object";
         return nullptr;

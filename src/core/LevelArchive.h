@@ -26,6 +26,8 @@ public:
     static bool Write(const std::string& path, const nlohmann::ordered_json& components, std::string& error);
     /// The archive bytes for the root object's components.
     static std::string Pack(const nlohmann::ordered_json& components);
+    /// The archive bytes around an encoded payload: the header with its size and digest, then the payload.
+    static std::string Frame(std::string_view payload);
     /// Group names become file names ("LD_" + name): 1 to 64 letters, digits, '_' and '-'.
     static bool IsUsableGroupName(const std::string& name);
 

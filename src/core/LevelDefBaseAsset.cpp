@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/JsonRead.h"
+
 namespace Morvu {
 namespace {
 std::map<std::string, LevelDefBaseAsset::Factory, std::less<>>& Factories() {
@@ -36,7 +38,7 @@ std::unique_ptr<LevelDefBaseAsset> LevelDefBaseAsset::FromRecord(const nlohmann:
     auto asset = it->second(record, error);
     if (!asset) return nullptr;
     if (auto lt = record.find("levelType"); lt != record.end() && lt->is_number_integer()) {
-        int value = lt->get<int>();
+        int value = Engine::JsonRead::Integer<int>(*lt).value_or(-1);
         if (value >= 0 && value < static_cast<int>(GameLevelType::Count)) asset->levelType = static_cast<GameLevelType>(value);
     }
     asset->OnAfterDeserialize();

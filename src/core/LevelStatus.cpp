@@ -1,10 +1,16 @@
 #include "core/LevelStatus.h"
 
+#include "engine/core/JsonRead.h"
+#include "engine/core/Log.h"
+
 namespace Morvu {
 namespace {
 void ReadInt(const nlohmann::ordered_json& j, const char* key, int& field) {
     auto it = j.find(key);
-    if (it != j.end() && it->is_number_integer()) field = it->get<int>();
+    if (it == j.end() || !it->is_number_integer()) return;
+    if (auto value = Engine::JsonRead::Integer<int>(*it)) field = *value;
+    else Engine::Log::Error("Level status member \"" + std::string(key) + "\" is out of range: " + it->dump() +
+                            "; it keeps " + std::to_string(field));
 }
 }  // namespace
 

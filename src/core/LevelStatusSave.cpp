@@ -4,6 +4,7 @@
 
 #include "core/AndroidHostSupport.h"
 #include "core/FileIoUtility.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/SafeFile.h"
@@ -14,6 +15,17 @@ std::string LevelStatusSave::GetPath(const std::string& groupName) {
     return Engine::Paths::Combine(AndroidHostSupport::GetPersistentDataPath(), kFilePrefix + groupName);
 }
 
+namespace {
+// An object with the status list (and, when it has one, an integer version). Anything else (null, an array,
+// a renamed list) is no status record, and the group's ".old" copy is read instead.
+bool IsStatusRecord(const nlohmann::ordered_json& json) {
+    if (!json.is_object()) return false;
+    auto list = json.find("m_levelStatus");
+    auto version = json.find("m_version");
+    return list != json.end() && list->is_array() && (version == json.end() || version->is_number_integer());
+}
+}  // namespace
+
 std::unique_ptr<LevelStatusSave> LevelStatusSave::Load(const std::string& groupName) {
     auto save = std::make_unique<LevelStatusSave>();
     const std::string path = GetPath(groupName);
@@ -21,17 +33,16 @@ std::unique_ptr<LevelStatusSave> LevelStatusSave::Load(const std::string& groupN
     const bool hasFile =
         std::filesystem::exists(path, ec) || std::filesystem::exists(Engine::SafeFile::OldPath(path), ec);
     bool hasList = false;
-    if (auto json = FileIoUtility::ReadJsonFile(path); json && json->is_object()) {
-        if (auto it = json->find("m_levelStatus"); it != json->end() && it->is_array()) {
-            hasList = true;
-            for (const auto& entry : *it) {
-                auto status = std::make_unique<LevelStatus>();
-                from_json(entry, *status);
-                save->m_levelStatus.push_back(std::move(status));
-            }
+    if (auto json = FileIoUtility::ReadJsonRecord(path, IsStatusRecord)) {
+        hasList = true;
+        for (const auto& entry : json->at("m_levelStatus")) {
+            auto status = std::make_unique<LevelStatus>();
+            from_json(entry, *status);
+            save->m_levelStatus.push_back(std::move(status));
         }
-        if (auto it = json->find("m_version"); it != json->end() && it->is_number_integer())
-            save->m_version = it->get<int>();
+        // A version the int cannot hold counts as no version.
+        if (auto it = json->find("m_version"); it != json->end())
+            save->m_version = Engine::JsonRead::Integer<int>(*it).value_or(0);
     }
     if (!hasList || save->m_version <= 0) {
         if (hasFile) Engine::Log::Error("No usable level statuses in " + path + "; the group starts from zero");

@@ -1,10 +1,12 @@
 #include "data/DataSave2.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/DeviceStorageUtil.h"
 #include "data/RecordFile.h"
 #include "data/RecordJson.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Paths.h"
 
 namespace Morvu {
@@ -60,13 +62,17 @@ std::string DataSave2::ToText() {
 }
 
 void DataSave2::FromText(const std::string& text) {
-    const auto json = RecordJson::Json::parse(text);
+    const auto json = RecordJson::ParseText(text);
+    // Valid JSON of another shape (`null`, a renamed "m_data") is no key-value save: reading it as an empty
+    // store would let the next save rotate the good ".old" copy away.
+    const auto entries = json.is_object() ? json.find("m_data") : json.end();
+    if (!json.is_object() || entries == json.end() || !entries->is_array())
+        throw std::runtime_error("the text is no key-value save: " + Engine::JsonRead::Excerpt(json));
     DataSave2 read;
     RecordJson::Read(json, read);
     m_data.clear();
-    if (auto entries = json.find("m_data"); entries != json.end() && entries->is_array())
-        for (size_t i = 0; i < entries->size(); ++i)
-            if (!(*entries)[i].is_null()) m_data.push_back(std::move(read.m_data[i]));
+    for (size_t i = 0; i < entries->size(); ++i)
+        if (!(*entries)[i].is_null()) m_data.push_back(std::move(read.m_data[i]));
     m_version = read.m_version;
     OnAfterDeserialize();
 }

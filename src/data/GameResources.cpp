@@ -13,12 +13,12 @@ using Json = RecordJson::Json;
 // Item names are written as text ("Coin") or as their number.
 GameItemName::Name ReadItemName(const Json& json) {
     if (json.is_number_integer()) {
-        const int value = json.get<int>();
+        const int value = Engine::JsonRead::Integer<int>(json).value_or(-1);
         if (value >= 0 && value <= GameItemName::LastIndex) return static_cast<GameItemName::Name>(value);
     } else if (json.is_string()) {
         if (auto name = GameItemName::Parse(json.get<std::string>())) return *name;
     }
-    throw std::runtime_error("unknown game item " + json.dump());
+    throw std::runtime_error("unknown game item " + Engine::JsonRead::Excerpt(json));
 }
 
 // A missing or null member reads as an empty list.
@@ -57,11 +57,11 @@ std::unique_ptr<GameResources> GameResources::Load() {
 }
 
 std::unique_ptr<GameResources> GameResources::FromText(const std::string& text) {
-    const Json json = Json::parse(text);
+    const Json json = RecordJson::ParseText(text);
     auto resources = std::make_unique<GameResources>();
     auto itemOf = [&](const Json& name) {
         GameItem* item = resources->FindItem(ReadItemName(name));
-        if (!item) throw std::runtime_error("no item asset for " + name.dump());
+        if (!item) throw std::runtime_error("no item asset for " + Engine::JsonRead::Excerpt(name));
         return item;
     };
 

@@ -1,9 +1,12 @@
 #include "data/Inventory.h"
 
+#include <stdexcept>
+
 #include "core/DeviceStorageUtil.h"
 #include "data/GameItem.h"
 #include "data/RecordFile.h"
 #include "data/RecordJson.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -84,7 +87,12 @@ void Inventory::LoadFromFile(const std::string& fileName) {
     m_saveData.reset();
     RecordFile::Read(m_fileName, [this](const std::string& text) {
         auto data = std::make_unique<SaveData>();
-        RecordJson::FromText(text, *data);
+        const auto json = RecordJson::ParseText(text);
+        // JSON without the record's flag (`null`, a renamed "isSetup") is no inventory: read as one, it would
+        // grant the starting items over the real counts. Missing lists are allowed and read as zeros.
+        const bool isRecord = json.is_object() && json.contains("isSetup");
+        if (!isRecord) throw std::runtime_error("the text is no inventory: " + Engine::JsonRead::Excerpt(json));
+        RecordJson::Read(json, *data);
         m_saveData = std::move(data);
     });
     EnsureDataIsCreated();

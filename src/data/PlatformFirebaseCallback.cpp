@@ -14,7 +14,7 @@ namespace {
 template <typename T, typename Handler>
 void WithRecord(const std::string& json, const std::string& errorPrefix, Handler handle) {
     try {
-        const auto parsed = RecordJson::Json::parse(json);
+        const auto parsed = RecordJson::ParseText(json);
         if (!parsed.is_object()) return;
         T record;
         RecordJson::Read(parsed, record);

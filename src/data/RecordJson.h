@@ -5,7 +5,8 @@
 //     static void Fields(Self& self, Visitor& v) { v("level", self.level); v("state", self.state); }
 //
 // Members are written in that order; on reading, a missing member keeps the field's value, a null
-// sub-record (held by shared_ptr) reads as null, and a member of the wrong kind throws with its path.
+// sub-record (held by shared_ptr) reads as null, and a member of the wrong kind throws with its path. A
+// number the field cannot hold (3000000000 for an int) is logged with its path and the field keeps its value.
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonRead.h"
+#include "engine/core/Log.h"
 
 namespace Morvu::RecordJson {
 
@@ -45,6 +49,32 @@ private:
     std::string m_reason;
 };
 
+/// The path of the member being read ("m_data[2].i"), for the log lines of values that are skipped.
+class ReadPath {
+public:
+    explicit ReadPath(std::string step) { Steps().push_back(std::move(step)); }
+    ~ReadPath() { Steps().pop_back(); }
+    ReadPath(const ReadPath&) = delete;
+    ReadPath& operator=(const ReadPath&) = delete;
+
+    static std::string Current() {
+        std::string path;
+        for (const std::string& step : Steps()) path += (path.empty() || step.front() == '[' ? "" : ".") + step;
+        return path;
+    }
+
+private:
+    static std::vector<std::string>& Steps() {
+        thread_local std::vector<std::string> steps;
+        return steps;
+    }
+};
+
+inline void LogOutOfRange(const Json& json) {
+    Engine::Log::Error("Record member " + ReadPath::Current() + ": " + Engine::JsonRead::Excerpt(json) +
+                       " is out of range; it keeps its value");
+}
+
 struct Writer {
     Json& json;
     template <typename T>
@@ -59,6 +89,7 @@ struct Reader {
     void operator()(const char* name, T& field) {
         auto it = json.find(name);
         if (it == json.end()) return;
+        ReadPath step(name);
         try {
             Read(*it, field);
         } catch (const std::exception& e) {
@@ -117,14 +148,21 @@ void Read(const Json& json, T& value) {
         else throw std::runtime_error("expected a bool");
     } else if constexpr (std::is_enum_v<T>) {
         if (!json.is_number()) throw std::runtime_error("expected a number");
-        value = static_cast<T>(json.template get<int64_t>());
+        if (auto number = Engine::JsonRead::IntegerOrWhole<std::underlying_type_t<T>>(json))
+            value = static_cast<T>(*number);
+        else LogOutOfRange(json);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!json.is_number()) throw std::runtime_error("expected a number");
+        if (auto number = Engine::JsonRead::Float(json)) value = *number;
+        else LogOutOfRange(json);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) throw std::runtime_error("expected a number");
         value = static_cast<T>(json.template get<double>());
     } else if constexpr (std::is_integral_v<T>) {
         if (json.is_boolean()) value = json.template get<bool>() ? 1 : 0;
-        else if (json.is_number()) value = json.template get<T>();
-        else throw std::runtime_error("expected a number");
+        else if (!json.is_number()) throw std::runtime_error("expected a number");
+        else if (auto number = Engine::JsonRead::IntegerOrWhole<T>(json)) value = *number;
+        else LogOutOfRange(json);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!json.is_string()) throw std::runtime_error("expected a string");
         value = json.template get<std::string>();
@@ -133,6 +171,7 @@ void Read(const Json& json, T& value) {
         value.clear();
         for (size_t i = 0; i < json.size(); ++i) {
             typename T::value_type item{};
+            ReadPath step("[" + std::to_string(i) + "]");
             try {
                 Read(json[i], item);
             } catch (const std::exception& e) {
@@ -153,10 +192,16 @@ std::string ToText(const T& record) {
     return ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-/// Fills `record` from JSON text. Throws on text that does not parse or holds a member of the wrong kind.
+/// The JSON in a record's text, nested at most as deep as our records go; throws when it does not parse.
+inline Json ParseText(std::string_view text) { return Engine::JsonRead::ParseOrThrow<Json>(text); }
+
+/// Fills `record` from JSON text. Throws on text that does not parse, is no object (a record is one; a
+/// bare `null` is not a record either) or holds a member of the wrong kind.
 template <typename T>
 void FromText(std::string_view text, T& record) {
-    Read(Json::parse(text), record);
+    const Json json = ParseText(text);
+    if (!json.is_object()) throw std::runtime_error("the text is no record: " + Engine::JsonRead::Excerpt(json));
+    Read(json, record);
 }
 
 }  // namespace Morvu::RecordJson

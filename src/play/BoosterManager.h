@@ -14,6 +14,8 @@ public:
     virtual bool CollectBubble(OnBoardBubble& bubble);
     /// After a round: whether the combo grew after a non-booster shot (true) or fell to zero (false).
     virtual void UpdateComboRewardBooster(bool grow);
+    /// A new level: the bar starts empty.
+    virtual void ResetState() {}
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,21 +1,65 @@
 #include "play/BubbleGame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/Board.h"
 #include "board/BoardManager.h"
+#include "board/BoardPhysicsScene.h"
+#include "board/BoardScroller.h"
+#include "board/BubbleDropManager.h"
+#include "board/BubbleGameStartParam.h"
+#include "board/BubbleLevelDef.h"
 #include "board/BubbleSystem.h"
 #include "board/ShootBubbleQueue.h"
+#include "board/Stage.h"
+#include "core/FileIoUtility.h"
+#include "core/LevelManager.h"
+#include "core/LevelStatus.h"
+#include "core/PlatformSupport.h"
+#include "data/Player.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/kernel/Display.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Scene.h"
+#include "engine/kernel/Transform.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
 #include "play/BoosterManager.h"
-#include "play/BubbleMovement.h"
-#include "play/BubbleTurret.h"
-#include "play/CollectAttachedBubbleController.h"
 #include "play/BubbleGameTarget.h"
+#include "play/BubbleMovement.h"
+#include "play/CollectAttachedBubbleController.h"
+#include "play/BubbleTurret.h"
+#include "play/ILevelScene.h"
 #include "play/InGameCollectionStatistic.h"
+#include "play/MainCharacter.h"
+#include "play/PlayerAimInput.h"
+#include "play/SaveAliceManager.h"
 
 namespace Morvu::BubbleGameNS {
+
+namespace {
+/// A level item around a definition the registry does not hold; it owns its fresh status.
+struct TemporaryLevelItem : LevelItemData {
+    LevelStatus ownStatus;
+};
+
+/// The item of a registered level, held without owning it (the registry keeps it).
+std::shared_ptr<LevelItemData> Borrow(LevelItemData* item) { return std::shared_ptr<LevelItemData>(item, [](LevelItemData*) {}); }
+
+/// The stage camera's draw order once a level is shown.
+constexpr float kOpenScreenCameraDepth = 10.0f;
+}  // namespace
 
 BubbleGame::BubbleGame()
     : m_gameContext(std::make_unique<BubbleGameContext>()),
       m_gameTarget(std::make_unique<BubbleGameTarget>(this)),
-      m_inGameCollectionStatistic(std::make_unique<InGameCollectionStatistic>()) {}
+      m_inGameCollectionStatistic(std::make_unique<InGameCollectionStatistic>()),
+      m_gameModeContext(std::make_unique<GameModeContext>()) {}
 
 BubbleGame::~BubbleGame() {
     if (s_sceneObject == this) s_sceneObject = nullptr;
@@ -24,19 +68,436 @@ BubbleGame::~BubbleGame() {
 
 BubbleGame* BubbleGame::Instance() { return dynamic_cast<BubbleGame*>(s_sceneObject); }
 
+ILevelScene& BubbleGame::scene() const { return m_scene != nullptr ? *m_scene : ILevelScene::Null(); }
+
 void BubbleGame::Awake() {
     s_sceneObject = this;
     IBubbleLevel::SetCurrent(this);
 }
 
+void BubbleGame::Start() {
+    m_resizeListener = Engine::Display::s_onResize.Add([this](int, int) { OnScreenResized(); });
+    m_aimListener = InputData::s_onAimEvent.Add([this](InputData& input) { OnPlayerAim(input); });
+    if (m_comboView != nullptr) m_comboView->SetActive(false);
+    StartRoutine(SetupRoutine(BubbleGameModeType::Classic));
+}
+
 void BubbleGame::OnDestroy() {
+    if (m_resizeListener != 0) Engine::Display::s_onResize.Remove(m_resizeListener);
+    m_resizeListener = 0;
+    if (m_aimListener != 0) InputData::s_onAimEvent.Remove(m_aimListener);
+    m_aimListener = 0;
     if (s_sceneObject == this) s_sceneObject = nullptr;
     IBubbleLevel::ClearCurrent(this);
 }
 
-void BubbleGame::Update() {
-    if (m_bubbleSystem != nullptr) m_bubbleSystem->Tick(m_gameContext->gameIsStarted, m_gameContext->gameIsSetup);
+void BubbleGame::OnDisable() {}
+
+Board* BubbleGame::m_board() const { return m_boardManager != nullptr ? m_boardManager->m_board : nullptr; }
+
+BoardScroller* BubbleGame::StageBoardScroller() const {
+    return m_boardManager != nullptr ? m_boardManager->m_boardScroller : nullptr;
 }
+
+float BubbleGame::TurretDesignHeight() const { return m_turret != nullptr ? m_turret->m_designHeight : 0.0f; }
+
+void BubbleGame::SetupTopBar(const GameModeContext& layoutContext, const Engine::Bounds& worldBounds,
+                             float topBarHeightWorld, float topPaddingWorld) {
+    scene().SetupTopBar(layoutContext, worldBounds, topBarHeightWorld, topPaddingWorld);
+    // The board rests under the top bar with or without a presentation.
+    if (m_stage != nullptr) m_stage->m_topBarWorldBounds = scene().TopBarBounds();
+}
+
+// Set-up.
+
+void BubbleGame::InitialLayout(BubbleGameModeType targetGameModeType) {
+    if (targetGameModeType == BubbleGameModeType::SaveAlice) {
+        if (m_saveAliceManager == nullptr) {
+            Engine::GameObject* object = Engine::GameObject::Create(SaveAliceManager::kResourcePath,
+                                                                    scene().TopBarMaxHeightTransform() != nullptr
+                                                                        ? scene().TopBarMaxHeightTransform()
+                                                                        : &transform());
+            m_saveAliceManager = object->AddComponent<SaveAliceManager>();
+            m_saveAliceManager->m_bubbleGame = this;
+        }
+    } else if (m_saveAliceManager != nullptr) {
+        Engine::Destroy(m_saveAliceManager->gameObject());
+        m_saveAliceManager = nullptr;
+    }
+    scene().InitialLayout(*m_gameModeContext, targetGameModeType);
+}
+
+Engine::Routine BubbleGame::SetupRoutine(BubbleGameModeType targetGameModeType) {
+    InitialLayout(targetGameModeType);
+    m_gameContext->gameIsSetup = false;
+    co_await Engine::NextFrame();
+
+    if (BoardPhysicsScene::s_sceneObject == nullptr && !Engine::SceneManager::IsSceneLoading(BoardPhysicsScene::kSceneName) &&
+        !Engine::SceneManager::IsSceneLoaded(BoardPhysicsScene::kSceneName))
+        Engine::SceneManager::LoadSceneAsync(BoardPhysicsScene::kSceneName);
+    if (m_stage != nullptr && m_stage->m_camera != nullptr) m_stage->m_camera->gameObject()->SetActive(false);
+    m_gameTarget->m_bubbleGame = this;
+
+    co_await Engine::WaitUntil([this] { return scene().IsAppInitCompleted(); });
+
+    if (m_stage != nullptr) {
+        m_stage->BuildStage(*this, *m_gameModeContext);
+        co_await Engine::WaitUntil([this] { return m_stage->m_isBuildCompleted; });
+    }
+    if (const Board* board = m_board()) {
+        m_gameContext->cellRadius = board->m_cellRadius;
+        m_gameContext->cellInnerRadius = kCellInnerRadiusShare * board->m_cellRadius;
+        m_gameContext->fireBallRadius = kFireBallRadiusShare * board->m_cellRadius;
+    }
+
+    co_await Engine::NextFrame();
+    co_await Engine::NextFrame();
+
+    LayoutChain();
+
+    co_await Engine::WaitUntil([] { return BoardPhysicsScene::s_sceneObject != nullptr; });
+    m_gameContext->gameIsSetup = true;
+}
+
+void BubbleGame::LayoutChain() {
+    if (m_boardManager != nullptr) m_boardManager->SetupLayout();
+    if (m_turret != nullptr) m_turret->SetupLayout();
+    if (m_bubbleSystem != nullptr && m_bubbleSystem->m_bubbleDropManager != nullptr && m_turret != nullptr)
+        m_bubbleSystem->m_bubbleDropManager->SetupFloor(m_turret->GetSlotPosition(0));
+    scene().SetupUI();
+    scene().SetupSideWallUI();
+    if (m_mainCharacter != nullptr) m_mainCharacter->Layout();
+    if (m_stage != nullptr) scene().LayoutAlarm(*m_stage);
+}
+
+void BubbleGame::OnScreenResized() {
+    if (!m_gameContext->gameIsSetup || m_stage == nullptr) return;
+    Board* board = m_board();
+    BoardScroller* scroller = StageBoardScroller();
+    // Where the board stands relative to its row 0, so that it keeps its rows when the stage moves.
+    const float offsetFromZeroRow =
+        board != nullptr && board->m_boardTransform != nullptr
+            ? board->m_boardTransform->position().y - m_stage->m_zeroRowWorldPositionY
+            : 0.0f;
+    scene().InitialLayout(*m_gameModeContext, m_gameModeContext->currentGameModeType);
+    m_stage->RelayoutForScreen(*this, *m_gameModeContext);
+    LayoutChain();
+    if (board != nullptr && board->m_boardTransform != nullptr) {
+        Engine::Vector3 position = board->m_boardTransform->position();
+        position.y = m_stage->m_zeroRowWorldPositionY + offsetFromZeroRow;
+        board->m_boardTransform->setPosition(position);
+    }
+    if (m_gameContext->gameIsStarted) {
+        m_stage->SetupWall(*this);
+        if (scroller != nullptr) scroller->RequestFocusTargetView();
+    }
+}
+
+// Starting a level.
+
+void BubbleGame::OnSceneShow(const GameStartParamPtr& param) {
+    auto startParam = std::dynamic_pointer_cast<BubbleGameStartParam>(param);
+    if (startParam == nullptr) {
+        Engine::Log::Error("BubbleGame: a level needs its start parameters");
+        return;
+    }
+    StartGame(std::move(startParam));
+}
+
+void BubbleGame::StartGame(std::shared_ptr<BubbleGameStartParam> startParam) {
+    if (startParam == nullptr) {
+        Engine::Log::Error("BubbleGame.StartGame: no start parameters");
+        return;
+    }
+    BubbleGameContext& context = *m_gameContext;
+    context.ResetState();
+    // A retry raises the count just before it starts the level again; any other start begins a new count.
+    if (context.retryCount <= m_retryCountAtLastStart) context.retryCount = 0;
+    m_retryCountAtLastStart = context.retryCount;
+    if (!startParam->levelName.IsValid()) startParam->gameModeType = BubbleGameModeType::Classic;
+    context.preBoosters.insert(context.preBoosters.end(), startParam->preBoosters.begin(), startParam->preBoosters.end());
+    context.preBoostersByVideo.insert(context.preBoostersByVideo.end(), startParam->preBoostersByVideo.begin(),
+                                      startParam->preBoostersByVideo.end());
+    context.coinToPlay = startParam->coinToPlay;
+    context.levelName = startParam->levelName;
+    context.canNotRetry = startParam->canNotRetry;
+    context.startParam = startParam;
+    OnSceneStart();
+    StartRoutine(StartAfterSetup(std::move(startParam)));
+}
+
+Engine::Routine BubbleGame::StartAfterSetup(std::shared_ptr<BubbleGameStartParam> startParam) {
+    co_await Engine::WaitUntil([this] { return m_gameContext->gameIsSetup; });
+    UpdateSaveAliceLevel();
+    const BubbleGameModeType target =
+        startParam->gameModeType == BubbleGameModeType::None ? BubbleGameModeType::Classic : startParam->gameModeType;
+    GameModeContext& mode = *m_gameModeContext;
+    if (startParam->gameModeType == BubbleGameModeType::SaveAlice) {
+        mode.infinityAmmo = startParam->infinityAmmo;
+        mode.countDownStartTimeInSeconds = startParam->countDownStartTimeInSeconds;
+        mode.canRevive = false;
+    } else {
+        mode.infinityAmmo = false;
+        mode.countDownStartTimeInSeconds = 0;
+        mode.canRevive = true;
+    }
+    scene().PlayMusic(target);
+
+    if (mode.currentGameModeType != target) {
+        scene().StartBlackFadeIn();
+        co_await Engine::WaitWhile([this] { return scene().IsBlackFading(); });
+        co_await SetupRoutine(target);
+    }
+    ResetGame();
+    PrepareLevel();
+    co_await GameStartCo();
+}
+
+void BubbleGame::UpdateSaveAliceLevel() {
+    // The rescue group's level settings come with the rescue mode; until then no level of another group is a
+    // rescue level and a start keeps the mode its parameters give.
+}
+
+void BubbleGame::ResetGame() {
+    scene().ResetHud();
+    if (m_boosterManager != nullptr) m_boosterManager->ResetState();
+    if (m_bubbleSystem != nullptr && m_bubbleSystem->m_bubbleDropManager != nullptr)
+        m_bubbleSystem->m_bubbleDropManager->ResetState();
+    if (m_boardManager != nullptr) m_boardManager->ResetBoard();
+    if (m_turret != nullptr) m_turret->ResetState();
+    m_gameTarget->ResetState();
+    if (m_bubbleSystem != nullptr) m_bubbleSystem->ResetState();
+    if (Board* board = m_board()) board->m_bubbleRemoveVersion = 0;
+    m_onGameResetEvent.Invoke();
+    m_aimDuration = 0.0f;
+    m_gameContext->levelItem.reset();
+    scene().ResetTutorials();
+    scene().ResetFiveBubblesLeftHint();
+    m_isFiveBubblesLeftHint = false;
+    if (m_saveAliceManager != nullptr) m_saveAliceManager->ResetState();
+    scene().ResetAlarm();
+    m_isEnergyBoosterFullOnce = false;
+    m_isEnergyBoosterFullTutorialShow = false;
+    m_isLosing = false;
+}
+
+void BubbleGame::PrepareLevel() {
+    BubbleGameContext& context = *m_gameContext;
+    if (context.levelName.IsValid()) {
+        if (LevelManager* levels = LevelManager::Instance())
+            if (LevelItemData* item = levels->GetLevel(context.levelName)) context.levelItem = Borrow(item);
+        if (Player* player = Player::Instance()) PlatformSupport::Instance().SetLevel(player->GetPlayerLevel());
+    }
+    if (context.levelDef() != nullptr) return;
+    std::shared_ptr<LevelDef> def = context.startParam != nullptr ? context.startParam->levelDef : nullptr;
+    if (def == nullptr) def = GetDebugLevel();
+    auto item = std::make_shared<TemporaryLevelItem>();
+    item->levelName = context.levelName;
+    item->levelDef = std::move(def);
+    item->status = &item->ownStatus;
+    context.levelItem = std::move(item);
+}
+
+std::shared_ptr<BubbleLevelDef> BubbleGame::GetDebugLevel() {
+    const std::string path = Engine::Paths::Combine(Engine::Paths::persistentDataPath(), kDebugLevelFileName);
+    Engine::Log::Info("Get From Android " + path);
+    if (std::optional<std::string> text = FileIoUtility::ReadFileAsString(path, false))
+        if (auto level = BubbleLevelDef::FromJsonText(*text, path)) return level;
+    LevelManager* levels = LevelManager::Instance();
+    LevelItemData* first = levels != nullptr ? levels->GetLevel(LevelName(0, 0)) : nullptr;
+    return first != nullptr ? std::dynamic_pointer_cast<BubbleLevelDef>(first->levelDef) : nullptr;
+}
+
+void BubbleGame::SetupSeed() {
+    BubbleGameContext& context = *m_gameContext;
+    if (context.levelName.IsValid() && context.levelItem != nullptr && context.levelItem->status != nullptr)
+        context.levelSeed = context.levelItem->status->playCount % kLevelSeedCycle + kLevelSeedBase;
+    else
+        context.levelSeed = Engine::Random::Range(1, 10000);
+}
+
+void BubbleGame::SetupTheme() {
+    const bool visible = !m_gameContext->isBlackTheme() && m_gameModeContext->boosterBarRequiredRatio > 0.0f;
+    SetBottomBarVisiblity(visible);
+    if (m_stage != nullptr && m_stage->m_camera != nullptr) {
+        const int topBarLayer = Engine::LayerMask::NameToLayer("TopBar");
+        int mask = ~0;
+        if (m_gameContext->isBlackTheme() && topBarLayer >= 0) mask &= ~(1 << topBarLayer);
+        m_stage->m_camera->setCullingMask(mask);
+    }
+}
+
+void BubbleGame::SetBottomBarVisiblity(bool visible) { scene().SetBottomBarVisibility(visible); }
+
+void BubbleGame::OpenScreen() {
+    if (m_stage != nullptr && m_stage->m_camera != nullptr) {
+        m_stage->m_camera->setDepth(kOpenScreenCameraDepth);
+        m_stage->m_camera->gameObject()->SetActive(true);
+    }
+    scene().StartBlackFadeOut();
+}
+
+// The start sequence: the board's loading and the start flag; the start offers, hand-outs and tutorials
+// come with their own parts of the scene.
+Engine::Routine BubbleGame::GameStartCo() {
+    BubbleGameContext& context = *m_gameContext;
+    SetupTheme();
+    if (context.levelItem != nullptr && context.levelItem->status != nullptr) ++context.levelItem->status->playCount;
+    m_inGameCollectionStatistic->RestartStatistic();
+    Engine::Log::Info("Start Level " + std::to_string(context.levelName.index() + 1));
+    SetupSeed();
+    const BubbleLevelDef* levelDef = context.levelDef();
+    if (m_turret != nullptr) {
+        static const BubbleLevelDef kNoLevel;
+        const BubbleLevelDef& level = levelDef != nullptr ? *levelDef : kNoLevel;
+        m_turret->SetupShootQueue(context.levelSeed, level.bubbleColors, level.shootQueue,
+                                  m_gameModeContext->infinityAmmo ? 0 : level.ballCount);
+    }
+    if (m_mainCharacter != nullptr && m_mainCharacter->m_isCharacterEnabled) {
+        m_mainCharacter->gameObject()->SetActive(true);
+        m_mainCharacter->SetupForEntryAnimation();
+        m_mainCharacter->PlayAnimation(MainCharacter::State::Idle, true);
+    }
+    co_await Engine::WaitUntil([] { return BoardPhysicsScene::s_sceneObject != nullptr; });
+    if (m_stage != nullptr) m_stage->SetupWall(*this);
+    if (Board* board = m_board(); board != nullptr && board->m_boardTopTransform != nullptr)
+        board->m_boardTopTransform->gameObject()->SetActive(false);
+    context.gameIsCompleted = false;
+    context.gameIsStarted = false;
+    context.gameIsPaused = false;
+    co_await LoadLevelCo();
+    if (m_aimInput != nullptr && m_turret != nullptr) {
+        const Engine::Vector3 front = m_turret->GetSlotPosition(0);
+        m_aimInput->SetStartPosition({front.x, front.y});
+    }
+    if (m_saveAliceManager != nullptr && m_gameModeContext->currentGameModeType == BubbleGameModeType::SaveAlice)
+        m_saveAliceManager->StartCountDown(static_cast<float>(m_gameModeContext->countDownStartTimeInSeconds));
+    if (m_boardManager != nullptr) m_boardManager->UpdateBubbleColorStats();
+    co_await Engine::NextFrame();
+    if (m_turret != nullptr) m_turret->ShowPlayerBubbleCount();
+    co_await Engine::NextFrame();
+    if (m_turret != nullptr) m_turret->FillSlots();
+    context.gameIsStarted = true;
+    co_await Engine::WaitWhile([this] { return IsBusy(); });
+    if (m_aimInput != nullptr) m_aimInput->EnableInput();
+    co_await Engine::NextFrame();
+}
+
+// The board: built below the screen, shown with its top row on the screen's bottom edge, then glided up
+// until its lowest row rests at the scroller's target.
+Engine::Routine BubbleGame::LoadLevelCo() {
+    Board* board = m_board();
+    const BubbleLevelDef* levelDef = m_gameContext->levelDef();
+    if (board == nullptr || board->m_boardTransform == nullptr || m_boardManager == nullptr || levelDef == nullptr ||
+        m_turret == nullptr || m_turret->m_shootBubbleQueue == nullptr) {
+        Engine::Log::Error("BubbleGame: no level or no board to load it into");
+        OpenScreen();
+        co_return;
+    }
+    Engine::Transform& boardTransform = *board->m_boardTransform;
+    const Engine::Vector3 saved = boardTransform.localPosition();
+    boardTransform.setLocalPosition({0, -100000, 0});
+    m_boardManager->LoadLevel(*levelDef, *m_turret->m_shootBubbleQueue);
+    boardTransform.setLocalPosition(saved);
+    OpenScreen();
+    m_turret->HidePlayerCount();
+    bool ringShown = false;
+    BoardScroller* scroller = StageBoardScroller();
+    if (board->m_topRowY != Board::kInvalidRowY && scroller != nullptr && m_stage != nullptr) {
+        const int32_t bottomRow = m_stage->GetWorldRowY(m_stage->m_worldBounds.min().y);
+        scroller->SetBoardRowToWorldRow(board->m_topRowY, bottomRow);
+        co_await Engine::NextFrame();
+        const float speed = kScrollInSpeed * Board::sBoardScale;
+        while (true) {
+            const float position = scroller->GetBoardBottomPosition();
+            const float target = scroller->GetBoardBottomRowTargetPosition();
+            const float step = std::clamp(target - position, -speed * Engine::Time::deltaTime(), speed * Engine::Time::deltaTime());
+            Engine::Vector3 world = boardTransform.position();
+            world.y += step;
+            boardTransform.setPosition(world);
+            if (!ringShown && std::abs(target - (position + step)) <= 1.0f && m_turret->m_ringEffect != nullptr) {
+                ringShown = true;
+                m_turret->m_ringEffect->Show();
+            }
+            if (std::abs(target - (position + step)) < 0.001f) break;
+            co_await Engine::NextFrame();
+        }
+    }
+    if (!ringShown && m_turret->m_ringEffect != nullptr) m_turret->m_ringEffect->Show();
+    if (m_bubbleSystem != nullptr) m_bubbleSystem->OnLevelLoadComplete();
+    co_await Engine::NextFrame();
+    m_turret->ShowPlayerCount();
+    Engine::Log::Info("Load Level Completed");
+}
+
+// Per frame and the end of a level.
+
+void BubbleGame::Update() {
+    const BubbleGameContext& context = *m_gameContext;
+    if (m_bubbleSystem != nullptr) m_bubbleSystem->Tick(context.gameIsStarted, context.gameIsSetup);
+    scene().TickHud(context.gameIsStarted, context.gameIsSetup);
+    if (context.gameIsStarted && !context.gameIsPaused) m_onPlayingTickEvent.Invoke(Engine::Time::deltaTime());
+    CheckTimeout();
+}
+
+void BubbleGame::CheckTimeout() {
+    const BubbleGameContext& context = *m_gameContext;
+    if (m_gameModeContext->currentGameModeType != BubbleGameModeType::SaveAlice) return;
+    if (!context.gameIsStarted || context.gameIsPaused || context.gameIsCompleted) return;
+    if (m_bubbleMovement != nullptr && m_bubbleMovement->m_isMoving)
+        return;
+    if (m_bubbleSystem != nullptr && m_bubbleSystem->IsBusy()) return;
+    if (m_saveAliceManager == nullptr || !m_saveAliceManager->IsTimeout()) return;
+    StartRoutine(LoseCo(false));
+}
+
+Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
+    // The lose and revive panels come with the lose flow; here the level ends lost.
+    m_gameContext->gameIsPaused = true;
+    m_gameContext->gameIsCompleted = true;
+    m_gameContext->levelResultStatus = LevelResultStatus::Lose;
+    Engine::Log::Info(isOutOfBubble ? "Level lost: out of bubbles" : "Level lost: time is up");
+    co_return;
+}
+
+bool BubbleGame::IsBusy() const {
+    if (m_bubbleSystem != nullptr && m_bubbleSystem->IsBusy()) return true;
+    if (m_bubbleMovement != nullptr && m_bubbleMovement->IsRunning())
+        return true;
+    return m_turret != nullptr && m_turret->IsBusy();
+}
+
+bool BubbleGame::CanTurretShootBubble() const {
+    const BubbleGameContext& context = *m_gameContext;
+    return context.gameIsStarted && !context.gameIsPaused && !context.gameIsCompleted;
+}
+
+// Scene start and stop.
+
+void BubbleGame::OnSceneStart() {
+    if (s_sceneIsStarted) return;
+    s_sceneIsStarted = true;
+    setEnabled(true);
+    scene().SetBackgroundActive(true);
+    if (m_aimInput != nullptr) m_aimInput->gameObject()->SetActive(true);
+    if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(true);
+    if (s_onSceneStartEvent.HasListeners()) s_onSceneStartEvent.Invoke();
+}
+
+void BubbleGame::OnSceneStop() {
+    if (m_stage != nullptr && m_stage->m_camera != nullptr) m_stage->m_camera->gameObject()->SetActive(false);
+    scene().SetBackgroundActive(false);
+    scene().SetBlackLoadingActive(false);
+    if (m_aimInput != nullptr) m_aimInput->gameObject()->SetActive(false);
+    if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(false);
+    setEnabled(false);
+    if (s_onSceneStopEvent.HasListeners()) s_onSceneStopEvent.Invoke();
+    s_sceneIsStarted = false;
+    if (m_mainCharacter != nullptr) m_mainCharacter->gameObject()->SetActive(false);
+    scene().RemoveAllRescuedBirds();
+}
+
+// Shots.
 
 void BubbleGame::OnShootBubble(BubbleView* bubbleView, bool, bool, Engine::Vector2 direction) {
     if (m_bubbleSystem != nullptr) m_bubbleSystem->ShootPlayerBubble(bubbleView, direction);
@@ -46,11 +507,22 @@ void BubbleGame::OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble) {
     if (m_bubbleSystem != nullptr) m_bubbleSystem->EndPlayerBubbleMove(playerBubble);
 }
 
-void BubbleGame::OnRoundCompleted() { m_gameTarget->CheckTargetCompleted(); }
+void BubbleGame::OnRoundCompleted() {
+    m_gameTarget->CheckTargetCompleted();
+    // A round that leaves shots loads the next one; the win and the loss come with the shot loop.
+    if (m_turret != nullptr && !m_gameTarget->m_isTargetCompleted && m_turret->GetBubbleCount() > 0) m_turret->FillSlots();
+}
 
-void BubbleGame::OnSceneShow(const GameStartParamPtr&) {}
+void BubbleGame::OnPlayerAim(InputData& inputData) {
+    const BubbleGameContext& context = *m_gameContext;
+    const bool shotReady = m_turret != nullptr && m_turret->GetReadyShootBubbleDef() != nullptr && inputData.goodShoot &&
+                           !IsBusy() && !context.gameIsPaused && !context.gameIsCompleted;
+    const bool aiming = inputData.isDown && shotReady;
+    if (!inputData.isDown && shotReady) m_turret->ShootBubble(inputData.dir);
+    m_aimDuration = aiming ? m_aimDuration + Engine::Time::deltaTime() : 0.0f;
+}
 
-Board* BubbleGame::m_board() const { return m_boardManager != nullptr ? m_boardManager->m_board : nullptr; }
+// The level as the board sees it.
 
 void BubbleGame::StartShotFlight(PlayerBubbleInfo& playerBubble, Engine::Vector2 direction) {
     if (m_bubbleMovement != nullptr) m_bubbleMovement->StartMove(playerBubble, direction);

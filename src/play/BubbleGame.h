@@ -2,21 +2,35 @@
 // The level controller of the game scene.
 #include <memory>
 
-#include "engine/core/Math.h"
-
-#include "board/IBubbleLevel.h"
-#include "core/GameSceneObject.h"
 #include "board/BubbleGameContext.h"
+#include "board/GameModeContext.h"
+#include "board/IBubbleLevel.h"
+#include "board/IStageHost.h"
+#include "core/GameSceneObject.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/kernel/Routine.h"
+
+namespace Engine {
+class GameObject;
+}
 
 namespace Morvu::BubbleGameNS {
 
 class Board;
 class BoardManager;
 class BoosterManager;
+class BubbleGameStartParam;
 class BubbleHud;
+class BubbleLevelDef;
 class BubbleView;
+class ILevelScene;
 class InGameCollectionStatistic;
+class InputData;
+class PlayerAimInput;
+class MainCharacter;
 class RescuedBirdManager;
+class SaveAliceManager;
 struct PlayerBubbleInfo;
 class BubbleSystem;
 class BubbleMovement;
@@ -24,11 +38,24 @@ class BubbleTurret;
 class CollectAttachedBubbleController;
 class Stage;
 
-/// One per game scene: owns the level context and links the scene's board, rule engine, stage, display and
-/// turret for every part that reads them.
-class BubbleGame : public GameSceneObject, public IBubbleLevel {
+/// The level controller: one per game scene. Sets the scene up once for a game mode (layout, physics
+/// scene, stage), starts a level from its start parameters, switches between the Classic and the rescue
+/// mode, resets the scene between plays, drives the per-frame tick and the rescue time-out, and starts and
+/// stops the scene. Owns the level context and the mode context.
+class BubbleGame : public GameSceneObject, public IBubbleLevel, public IStageHost {
 public:
     class BubbleGameTarget;
+
+    /// The file an editor play-test leaves in the data folder for the game to play.
+    static constexpr const char* kDebugLevelFileName = "CurrentEditLevel.json";
+    /// Seeds of a registered level run 1985 + (play count modulo 10).
+    static constexpr int kLevelSeedBase = 1985;
+    static constexpr int kLevelSeedCycle = 10;
+    /// Inner and fireball radii as shares of the cell radius.
+    static constexpr float kCellInnerRadiusShare = 0.16f;
+    static constexpr float kFireBallRadiusShare = 0.9f;
+    /// World units per second the board glides up at while the level is shown.
+    static constexpr float kScrollInSpeed = 14.0f;
 
     BubbleGame();
     ~BubbleGame() override;
@@ -37,17 +64,55 @@ public:
     static BubbleGame* Instance();
     /// The game scene's level controller while it exists; set and cleared by that component.
     static inline GameSceneObject* s_sceneObject = nullptr;
+    /// The game scene has been started and not stopped since.
+    static inline bool s_sceneIsStarted = false;
+    /// Raised when the game scene starts and stops.
+    static inline Engine::Event<> s_onSceneStartEvent;
+    static inline Engine::Event<> s_onSceneStopEvent;
 
+    /// The scene's set-up has completed.
+    bool IsSetup() const override { return m_gameContext->gameIsSetup; }
+    /// Starts the level of a start parameter of the game scene; other parameters and none are refused.
     void OnSceneShow(const GameStartParamPtr& param) override;
+    /// Starts a play of a level. The parameters must not be none.
+    void StartGame(std::shared_ptr<BubbleGameStartParam> startParam);
+    void OnSceneStart();
+    void OnSceneStop();
+    /// After the scene was loaded in advance: stops it until a level starts.
+    void OnSceneLoadedForCache() { OnSceneStop(); }
+
+    void ResetGame();
+    void PrepareLevel();
+    void UpdateSaveAliceLevel();
+    void SetupSeed();
+    void SetupTheme();
+    void SetBottomBarVisiblity(bool visible);
+    void OpenScreen();
+    /// The board resolves a shot, the shot flies or the turret animates.
+    bool IsBusy() const;
+    /// The level is started, not paused and not completed.
+    bool CanTurretShootBubble() const;
+    void InitialLayout(BubbleGameModeType targetGameModeType);
+    Engine::Routine SetupRoutine(BubbleGameModeType targetGameModeType);
+    /// The level played from the editor's file, else the first main-group level's definition, else none.
+    std::shared_ptr<BubbleLevelDef> GetDebugLevel();
     /// The board manager's board.
     Board* m_board() const;
 
+    /// An aim update: a release with a good aim fires the turret's front bubble when the level can shoot.
+    void OnPlayerAim(InputData& inputData);
+    /// A booster is loaded or being loaded; the booster controller answers once the booster bar has one.
+    virtual bool IsUsingBooster() const { return false; }
+    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
+    virtual void EndBooster(bool boosterIsUsed) {}
     /// The turret fired: the bubble system takes the shot.
-    void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
+    virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
     void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: checks the goal.
     void OnRoundCompleted() override;
+    /// The lose sequence; `isOutOfBubble` false when the time ran out.
+    virtual Engine::Routine LoseCo(bool isOutOfBubble);
 
     // The level as the board sees it.
     Board* GetBoard() const override { return m_board(); }
@@ -73,6 +138,20 @@ public:
     void RemoveAttachedBubble(OnBoardBubble& bubble) override;
     void ResetAttachedBubbles() override;
 
+    // What the stage reads of the scene.
+    Board* StageBoard() const override { return m_board(); }
+    BoardScroller* StageBoardScroller() const override;
+    const BubbleGameContext* StageGameContext() const override { return m_gameContext.get(); }
+    float TurretDesignHeight() const override;
+    void SetupTopBar(const GameModeContext& layoutContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
+                     float topPaddingWorld) override;
+
+    /// The window changed size: the scene is laid out again for the new aspect and the level stays in place.
+    void OnScreenResized();
+
+    Engine::GameObject* m_background = nullptr;
+    /// The pointer input; its object is turned on and off with the scene.
+    PlayerAimInput* m_aimInput = nullptr;
     Stage* m_stage = nullptr;
     BoardManager* m_boardManager = nullptr;
     BubbleSystem* m_bubbleSystem = nullptr;
@@ -84,14 +163,45 @@ public:
     /// The shot's flight.
     BubbleMovement* m_bubbleMovement = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
-    RescuedBirdManager* m_rescuedBirdManager = nullptr;
+    Engine::GameObject* m_comboView = nullptr;
     std::unique_ptr<InGameCollectionStatistic> m_inGameCollectionStatistic;
+    Engine::Event<> m_onGameResetEvent;
+    float m_aimDuration = 0.0f;
+    bool m_isEnergyBoosterFullOnce = false;
+    bool m_isEnergyBoosterFullTutorialShow = false;
+    bool m_isFiveBubblesLeftHint = false;
+    MainCharacter* m_mainCharacter = nullptr;
+    std::unique_ptr<GameModeContext> m_gameModeContext;
+    SaveAliceManager* m_saveAliceManager = nullptr;
+    Engine::Event<float> m_onPlayingTickEvent;
+    RescuedBirdManager* m_rescuedBirdManager = nullptr;
+    /// The display, effects and app services around the controller; the null scene when unset.
+    ILevelScene* m_scene = nullptr;
 
 protected:
     void Awake() override;
-    /// Drives the bubble system each frame.
+    void Start() override;
+    /// The per-frame tick.
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+    /// Routines of the level start; the start sequence and the board loading.
+    Engine::Routine StartAfterSetup(std::shared_ptr<BubbleGameStartParam> startParam);
+    virtual Engine::Routine GameStartCo();
+    Engine::Routine LoadLevelCo();
+    void CheckTimeout();
+
+private:
+    ILevelScene& scene() const;
+    /// The layout chain that follows every stage layout.
+    void LayoutChain();
+
+    /// The retry count as the last start left it; a start that finds it raised is a retry.
+    int32_t m_retryCountAtLastStart = 0;
+    bool m_isLosing = false;
+    Engine::ListenerId m_resizeListener = 0;
+    Engine::ListenerId m_aimListener = 0;
 };
 
 }  // namespace Morvu::BubbleGameNS

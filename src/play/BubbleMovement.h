@@ -14,6 +14,10 @@ class BubbleMovement : public Engine::Component {
 public:
     /// Stores the direction normalised (zero when shorter than 0.00001) as the shot's direction.
     void StartMove(PlayerBubbleInfo& playerBubble, Engine::Vector2 direction);
+    /// A shot is in flight.
+    bool IsRunning() const { return m_isMoving; }
+
+    bool m_isMoving = false;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -14,11 +14,16 @@ public:
     /// Sizes the bar: the band at the top of `worldBounds` that the bar and the unsafe top padding take.
     void SetupTopBar(const GameModeContext* gameModeContext, const Engine::Bounds& worldBounds,
                      float topBarHeightWorldWithNoPadding, float topPaddingWorld);
+    /// The Classic bar's share of the reference height.
+    float GetClassicBarReferenceMinHeightRatio(float refHeight) const { return m_looseMinRequiredHeight / refHeight; }
     /// World bounds of the bar.
     Engine::Bounds GetBounds() const { return m_bounds; }
 
     /// The bar's score bar, or null.
     UIScoreProgressBar* m_scoreProgressbar = nullptr;
+    /// Reference heights the Classic bar and the rescue mode's information bar need.
+    float m_looseMinRequiredHeight = 192.0f;
+    float m_rescueInfoBarMinRequiredHeight = 160.0f;
 
 private:
     Engine::Bounds m_bounds;

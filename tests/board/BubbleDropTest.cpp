@@ -6,6 +6,7 @@
 
 #include "board/BoardManager.h"
 #include "board/BubbleDropManager.h"
+#include "board/BubbleGameStartParam.h"
 #include "board/BubbleSystem.h"
 #include "board/OnBoardBubble.h"
 #include "engine/kernel/GameObject.h"
@@ -126,7 +127,9 @@ TEST_F(BubbleDropTest, AShotByABoosterDropsBubblesTheBarDoesNotCollect) {
 
 TEST_F(BubbleDropTest, WithoutCollectingDroppedBubblesTheirViewsGoAtOnce) {
     LoadRound(kHangingChain);
-    game->m_gameContext->dontCollectDropBubble = true;
+    auto param = std::make_shared<BubbleGameStartParam>();
+    param->dontCollectDropBubble = true;
+    game->m_gameContext->startParam = param;
     std::vector<OnBoardBubble*> list = Cells({{0, -1}, {1, -2}, {1, -3}});
     dropManager->StartDropBubble(list, 0, false, {});
     Steps(3);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BubbleGameStartParam.h"
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSystem.h"
 #include "board/OnBoardBubble.h"
@@ -34,6 +35,13 @@ protected:
         m_listener = Engine::Subscription(BubbleSystem::s_onScoreChangeEvent, [this](int32_t score) {
             m_events.push_back({Engine::Time::frameCount(), score});
         });
+    }
+
+    /// Plays the level in the black theme or not, as its start parameters say.
+    void BlackTheme(bool on) {
+        auto param = std::make_shared<BubbleGameStartParam>();
+        param->blackTheme = on;
+        game->m_gameContext->startParam = param;
     }
 
     /// The flying stars alive now.
@@ -137,14 +145,14 @@ TEST_F(ScoreAndStarsTest, OneScoreChangeCanAwardSeveralStarsWithFlightsStartingT
 
 TEST_F(ScoreAndStarsTest, StarsCountWithoutFlightsInTheBlackThemeAndNotAtAllWithoutThresholds) {
     LoadRound(Level("[10, 20, 30]"));
-    game->m_gameContext->isBlackTheme = true;
+    BlackTheme(true);
     bubbleSystem->OnScoreChange(30);
     Steps(2);
     EXPECT_EQ(bubbleSystem->m_starCount, 3);
     EXPECT_EQ(FlyingStars(), 0);
 
     LoadRound(Level("[]"));
-    game->m_gameContext->isBlackTheme = false;
+    BlackTheme(false);
     bubbleSystem->OnScoreChange(5000);
     Steps(2);
     EXPECT_EQ(bubbleSystem->m_starCount, 0);

@@ -258,3 +258,47 @@ TEST(Intersection2DTest, RayAgainstOrientedBox) {
         if (c.count == 2) ExpectVec(points[1], c.second);
     }
 }
+
+TEST_F(PhysicsFixture, CollidersFollowMovesAnywhereAboveThemAndNewParents) {
+    auto* board = GameObject::Create("Board");
+    auto* row = GameObject::Create("Row", &board->transform());
+    auto* bubble = Circle("Bubble", {0, 5}, 0.5f, kBubbleLayer, &row->transform());
+    auto* other = GameObject::Create("Other");
+    std::array<RaycastHit2D, 2> hits{};
+    PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+    auto distance = [&] { return scene.CircleCast({0, 0}, 0.5f, {0, 1}, 50.0f, hits) == 1 ? hits[0].distance : -1.0f; };
+    ASSERT_NEAR(distance(), 4.0f, kEps);
+
+    board->transform().setPosition({0, 2});  // two levels up
+    EXPECT_NEAR(distance(), 6.0f, kEps);
+    row->transform().setLocalScale({2, 2, 1});  // scale grows the shape and its offset from the board
+    EXPECT_NEAR(distance(), 2.0f + 10.0f - 1.0f - 0.5f, kEps);
+
+    // Moved under another parent, it follows that parent from then on, and not the old one.
+    row->transform().SetParent(&other->transform(), true);
+    board->transform().setPosition({0, 20});
+    EXPECT_NEAR(distance(), 10.5f, kEps);
+    other->transform().setPosition({0, 1});
+    EXPECT_NEAR(distance(), 11.5f, kEps);
+    EXPECT_EQ(board->transform().physicsCount(), 0);
+    EXPECT_EQ(other->transform().physicsCount(), 1);
+    bubble->gameObject()->SetActive(false);
+    EXPECT_EQ(other->transform().physicsCount(), 0);
+}
+
+TEST_F(PhysicsFixture, RemovingCollidersInAnyOrderKeepsTheAnswersInEnableOrder) {
+    std::vector<CircleCollider2D*> circles;
+    for (int i = 0; i < 8; ++i) circles.push_back(Circle("C" + std::to_string(i), {0.1f * i, 0}, 0.5f));
+    PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+    std::array<Collider2D*, 8> found{};
+    for (int i : {1, 6, 0, 3}) Destroy(circles[i]->gameObject());
+    Runtime::Frame();
+    ASSERT_EQ(scene.OverlapCircle({0.3f, 0}, 1.0f, found), 4);
+    const std::array<int, 4> stayed{2, 4, 5, 7};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(found[k], circles[stayed[k]]);
+    // Enabled again, a collider answers after the ones that stayed.
+    circles[2]->gameObject()->SetActive(false);
+    circles[2]->gameObject()->SetActive(true);
+    ASSERT_EQ(scene.OverlapCircle({0.3f, 0}, 1.0f, found), 4);
+    EXPECT_EQ(found[3], circles[2]);
+}

@@ -178,3 +178,35 @@ TEST_F(FallTest, AStaticColliderMovedByItsTransformIsWhereTheBodyLands) {
     EXPECT_EQ(floorLog->events, std::vector<std::string>{"enter Ball"});
     EXPECT_NEAR(ball->transform().position().y, -2.0f, 0.02f);
 }
+
+TEST_F(PhysicsFixture, ABodyAddedAboveStaticCollidersCarriesThemAndLeavesThemWhereItTakesThem) {
+    auto* holder = GameObject::Create("Holder");
+    holder->transform().setPosition({0, 5});
+    auto* a = Circle("A", {0, 5}, 0.5f, kBubbleLayer, &holder->transform());
+    auto* b = Circle("B", {2, 5}, 0.5f, kBubbleLayer, &holder->transform());
+    EXPECT_EQ(a->attachedRigidbody(), nullptr);
+    auto* body = holder->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(a->attachedRigidbody(), body);
+    EXPECT_EQ(b->attachedRigidbody(), body);
+    Runtime::RunFrames(30);
+    const float y = holder->transform().position().y;
+    EXPECT_LT(y, 4.0f);
+    // The falling body's colliders are found where it is, not where they started.
+    std::array<Collider2D*, 4> found{};
+    PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+    EXPECT_EQ(scene.OverlapCircle({0, 5}, 0.2f, found), 0);
+    EXPECT_EQ(scene.OverlapCircle({2, y}, 0.2f, found), 1);
+    EXPECT_EQ(found[0], b);
+    // A collider moved on the body while it falls is moved on it.
+    b->transform().setLocalPosition({-2, 0, 0});
+    EXPECT_EQ(scene.OverlapCircle({-2, holder->transform().position().y}, 0.2f, found), 1);
+
+    Destroy(body);
+    Runtime::Frame();
+    EXPECT_EQ(a->attachedRigidbody(), nullptr);
+    const float rest = holder->transform().position().y;
+    Runtime::RunFrames(10);
+    EXPECT_EQ(holder->transform().position().y, rest);
+    EXPECT_EQ(scene.OverlapCircle({0, rest}, 0.2f, found), 1);
+    EXPECT_EQ(found[0], a);
+}

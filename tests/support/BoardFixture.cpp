@@ -37,8 +37,10 @@ void BoardFixture::SetUp() {
     PhysicsLayerSettings::Apply();
     BuildPhysicsScene();
     BuildGameScene();
-    // Starts run at the next frame; the stage layout and the scroller's set-up follow.
+    // Starts run at the next frame; the stage layout and the scroller's set-up follow. The fixture lays the
+    // stage out itself, in place of the controller's own set-up.
     Engine::Runtime::Frame();
+    game->StopAllRoutines();
     LayOutStage();
     manager->SetupLayout();
     game->m_gameContext->gameIsSetup = true;
@@ -181,10 +183,7 @@ std::shared_ptr<BubbleLevelDef> BoardFixture::ShippedLevel(int group, int index)
 }
 
 void BoardFixture::SetupShotColors(const BubbleLevelDef& level, int32_t seed) {
-    std::vector<uint8_t> colors;
-    for (const uint8_t color : level.bubbleColors)
-        if (color >= 1 && color <= 8) colors.push_back(color);
-    if (colors.empty()) colors.push_back(1);
+    const std::vector<uint8_t> colors = ShootBubbleQueue::ShotColors(level.bubbleColors);
     queue->ResetState();
     queue->SetRandomColor(colors);
     queue->SetRandom(seed);

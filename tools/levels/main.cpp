@@ -68,12 +68,8 @@ int Pack(const std::vector<std::string>& args) {
     std::printf("levels: packed %s into %s\n", paths[0].c_str(), paths[1].c_str());
     return 0;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    Morvu::BubbleGameNS::BubbleLevelDefAsset::Register();
-    Engine::Log::SetEcho(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(std::vector<std::string> args) {
     if (args.empty()) return Usage("no command");
     const std::string command = args.front();
     args.erase(args.begin());
@@ -87,4 +83,17 @@ int main(int argc, char** argv) {
     }
     if (command == "pack") return Pack(args);
     return Usage("unknown command '" + command + "'");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Morvu::BubbleGameNS::BubbleLevelDefAsset::Register();
+    Engine::Log::SetEcho(false);
+    // Whatever a source file holds, the tool names the fault and exits 1; it never aborts.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levels: %s\n", e.what());
+        return 1;
+    }
 }

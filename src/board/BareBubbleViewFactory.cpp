@@ -1,5 +1,7 @@
 // The view factory of a board without pictures.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "board/BubbleBugView.h"
 #include "board/BubbleCollider.h"
@@ -12,6 +14,7 @@
 #include "board/IBubbleViewFactory.h"
 #include "board/SmokeCloud.h"
 #include "board/VolcanoDropView.h"
+#include "data/PerRuntime.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -25,12 +28,21 @@ using Engine::GameObject;
 using Engine::Transform;
 
 /// Bare objects: the components the rules read and move, on plain objects. They collide, move and wait as the
-/// drawn ones do; nothing is pooled, since no picture is worth keeping.
+/// drawn ones do. Views, circle colliders and sprite renderers are pooled (idle ones inactive under one holder
+/// that lives as long as the runtime), as the view pools do; the rest is made and destroyed each time.
 class BareBubbleViewFactory final : public IBubbleViewFactory {
 public:
     BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Transform* parent, bool construct) override {
         if (def == nullptr) return nullptr;
-        auto* view = GameObject::Create("BubbleView", parent)->AddComponent<BubbleView>();
+        BubbleView* view = nullptr;
+        if (Pools& pools = GetPools(); !pools.views.empty()) {
+            view = pools.views.back();
+            pools.views.pop_back();
+            Reuse(*view->gameObject(), parent);
+        } else {
+            view = GameObject::Create("BubbleView", parent)->AddComponent<BubbleView>();
+        }
+        view->m_bareKind = def->kindType;
         Transform& t = view->transform();
         t.setLocalScale({BubbleView::kScale, BubbleView::kScale, BubbleView::kScale});
         t.setLocalRotationZ(0.0f);
@@ -41,10 +53,17 @@ public:
     void RecycleBubble(BubbleView* view) override {
         if (view == nullptr) return;
         view->ResetState();
-        Gone(*view->gameObject());
+        GetPools().views.push_back(view);
+        Park(*view->gameObject());
     }
 
     std::unique_ptr<BubbleSpriteRendererHolder> GetBubbleSpriteRenderer(Transform* parent) override {
+        if (Pools& pools = GetPools(); !pools.renderers.empty()) {
+            std::unique_ptr<BubbleSpriteRendererHolder> holder = std::move(pools.renderers.back());
+            pools.renderers.pop_back();
+            Reuse(*holder->transform->gameObject(), parent);
+            return holder;
+        }
         auto holder = std::make_unique<BubbleSpriteRendererHolder>();
         GameObject* object = GameObject::Create("BubbleSpriteRenderer", parent);
         holder->transform = &object->transform();
@@ -53,12 +72,20 @@ public:
     }
 
     void RecycleBubbleSpriteRenderer(std::unique_ptr<BubbleSpriteRendererHolder> holder) override {
-        if (holder != nullptr && holder->transform != nullptr) Gone(*holder->transform->gameObject());
+        if (holder == nullptr || holder->transform == nullptr) return;
+        Park(*holder->transform->gameObject());
+        GetPools().renderers.push_back(std::move(holder));
     }
 
     std::unique_ptr<BubbleColliderHolder> GetColliderForBubble(const BubbleDef& def, Transform* parent) override {
         if (def.patternType != BubblePattern::Type::One && def.patternType != BubblePattern::Type::Flat3) return nullptr;
         const bool circle = def.patternType == BubblePattern::Type::One;
+        if (Pools& pools = GetPools(); circle && !pools.circles.empty()) {
+            std::unique_ptr<BubbleColliderHolder> holder = std::move(pools.circles.back());
+            pools.circles.pop_back();
+            Reuse(*holder->bubbleCollider->gameObject(), parent);
+            return holder;
+        }
         GameObject* object = GameObject::Create(circle ? "CircleBubbleCollider" : "SlateBubbleCollider", parent);
         if (circle)
             object->AddComponent<Engine::CircleCollider2D>()->setRadius(BubbleCollider::kCircleRadius);
@@ -72,6 +99,11 @@ public:
     void RecycleBubbleCollider(std::unique_ptr<BubbleColliderHolder> holder) override {
         if (holder == nullptr || holder->bubbleCollider == nullptr) return;
         holder->bubbleCollider->bubble = nullptr;
+        if (holder->type == BubblePattern::Type::One) {
+            Park(*holder->bubbleCollider->gameObject());
+            GetPools().circles.push_back(std::move(holder));
+            return;
+        }
         Gone(*holder->bubbleCollider->gameObject());
     }
 
@@ -122,6 +154,36 @@ public:
     }
 
 private:
+    struct Pools {
+        /// Keeps the idle objects, inactive.
+        GameObject* holder = nullptr;
+        std::vector<BubbleView*> views;
+        std::vector<std::unique_ptr<BubbleColliderHolder>> circles;
+        std::vector<std::unique_ptr<BubbleSpriteRendererHolder>> renderers;
+    };
+
+    Pools& GetPools() {
+        if (!m_pools) {
+            auto pools = std::make_unique<Pools>();
+            pools->holder = GameObject::Create("BareViewPool");
+            Engine::DontDestroyOnLoad(pools->holder);
+            pools->holder->SetActive(false);
+            m_pools.reset(std::move(pools));
+        }
+        return *m_pools.get();
+    }
+
+    /// Idle: inactive under the pool's holder.
+    void Park(GameObject& object) {
+        object.SetActive(false);
+        object.transform().SetParent(&GetPools().holder->transform(), false);
+    }
+
+    static void Reuse(GameObject& object, Transform* parent) {
+        object.transform().SetParent(parent, false);
+        object.SetActive(true);
+    }
+
     /// Out of the rules at once (an inactive collider no longer collides), freed at the frame's end.
     static void Gone(GameObject& object) {
         object.SetActive(false);
@@ -129,6 +191,7 @@ private:
     }
 
     const SpriteList m_noSprites;
+    PerRuntime<Pools> m_pools;
 };
 
 }  // namespace

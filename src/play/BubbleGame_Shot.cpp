@@ -19,6 +19,8 @@
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "play/ILevelScene.h"
+#include "play/InGameCollectionStatistic.h"
+#include "play/LevelStatistic.h"
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 
@@ -42,7 +44,13 @@ void BubbleGame::OnPlayerAim(InputData& inputData) {
     scene().SetTopBarAlphaWithAnimation(aiming && m_aimDuration > kAimPreviewDelay ? kAimingTopBarAlpha : 1.0f);
 }
 
-void BubbleGame::OnShootBubble(BubbleView* bubbleView, bool, bool, Engine::Vector2 direction) {
+void BubbleGame::OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction) {
+    const BubbleDef* def = bubbleView != nullptr ? bubbleView->m_def : nullptr;
+    if (isBooster && def != nullptr)
+        m_levelStatistic->UseBooster(*def, !isEnergyBooster);
+    else if (!isBooster)
+        ++m_levelStatistic->m_shootColorBubbleCount;
+    if (def != nullptr) m_inGameCollectionStatistic->CollectShootBubble(*def);
     const bool accepted = m_bubbleSystem != nullptr && m_bubbleSystem->ShootPlayerBubble(bubbleView, direction);
     // A shot whose flight ended at once (it went back to the turret) no longer owns its view.
     const bool inFlight = accepted && (m_bubbleMovement == nullptr || m_bubbleMovement->IsRunning());
@@ -74,6 +82,8 @@ void BubbleGame::ReturnShotToTurret(PlayerBubbleInfo& playerBubble) {
 }
 
 void BubbleGame::OnRoundCompleted() {
+    if (m_bubbleSystem != nullptr && m_bubbleSystem->IsPlayerBubbleCauseColorMatch())
+        ++m_levelStatistic->m_playerBubbleCauseColorMatchCount;
     m_gameTarget->CheckTargetCompleted();
     const int shotsLeft = m_turret != nullptr ? m_turret->GetBubbleCount() : 0;
     if (m_gameTarget->m_isTargetCompleted) {
@@ -146,8 +156,6 @@ void BubbleGame::OnPlayerWantToWatchVideoForBubbles() {
     StartRoutine(PlayerWantToWatchVideoForBubblesCo());
 }
 
-void BubbleGame::OnWatchRewardVideo(WatchVideoSource source) { m_gameContext->watchedRewardVideos.push_back(source); }
-
 Engine::Routine BubbleGame::PlayerWantToWatchVideoForBubblesCo() {
     BubbleGameContext& context = *m_gameContext;
     context.gameIsPaused = true;
@@ -161,6 +169,7 @@ Engine::Routine BubbleGame::PlayerWantToWatchVideoForBubblesCo() {
         context.gameIsPaused = false;
         co_return;
     }
+    m_levelStatistic->m_extraBubbleCount += kExtraBubbleVideoCount;
     OnWatchRewardVideo(WatchVideoSource::InGame_5BubbleLeft);
     co_await Engine::WaitForSeconds(kExtraBubbleLeadIn);
     for (int i = 0; i < kExtraBubbleVideoCount; ++i) {

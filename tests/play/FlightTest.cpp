@@ -108,6 +108,7 @@ TEST_F(FlightTest, ALightningShotEndsInTheCellOfTheBubbleItHitsAndDoesNotAttach)
 
 TEST_F(FlightTest, TheFlightSweepsThePenetrableBubblesItPasses) {
     ForgetTraces();
+    manager->ResetBoard();
     LoadFlightRound(R"({"bubbleColors":[1,2],"ballCount":20,"bubbles":[
         {"pos":{"x":-1,"y":0},"kindType":1,"color":1},
         {"pos":{"x":0,"y":0},"kindType":6},
@@ -130,6 +131,7 @@ TEST_F(FlightTest, ABoosterBoundForTheTopAboveTheScreenStopsAtTheScreensTopEdge)
         bubbles += std::string(bubbles.empty() ? "" : ",") + R"({"pos":{"x":-5,"y":)" + std::to_string(y) +
                    R"(},"kindType":1,"color":1})";
     ForgetTraces();
+    manager->ResetBoard();
     LoadFlightRound(R"({"bubbleColors":[1],"ballCount":20,"bubbles":[)" + bubbles + "]}");
     ASSERT_GT(ToWorld({0.0f, TopWallY(), 0.0f}).y, stage->m_worldBounds.max().y);
     const Vector3 muzzle = Muzzle();

@@ -82,8 +82,12 @@ LevelChestIntroPanel* LevelChestIntroPanel::BuildTemplate(Engine::Transform* par
     fill->setFillAmount(0.0f);
     panel->m_progressBar = bar->gameObject();
     panel->m_fillImage = fill;
-    panel->m_progressLabel = UIBuilder::CreateText("Progress", &bar->transform(), RectPlacement::Fill(), "",
+    panel->m_progressLabel = UIBuilder::CreateText("Progress", t.frame.box,
+                                                   RectPlacement::Centered(ChestIntroTemplate::kFooterPosition, kBarSize), "",
                                                    kLabelFontSize, Engine::Color::White());
+    // Hidden from the start, so that nothing of them shows before the panel has opened.
+    bar->gameObject()->SetActive(false);
+    panel->m_progressLabel->setEnabled(false);
     return panel;
 }
 

@@ -104,6 +104,8 @@ float BubbleGame::TurretDesignHeight() const { return m_turret != nullptr ? m_tu
 void BubbleGame::SetupTopBar(const GameModeContext& layoutContext, const Engine::Bounds& worldBounds,
                              float topBarHeightWorld, float topPaddingWorld) {
     scene().SetupTopBar(layoutContext, worldBounds, topBarHeightWorld, topPaddingWorld);
+    // The board rests under the top bar with or without a presentation.
+    if (m_stage != nullptr) m_stage->m_topBarWorldBounds = scene().TopBarBounds();
 }
 
 // Set-up.

@@ -41,6 +41,8 @@ public:
     virtual void SetupSideWallUI() {}
     virtual void ResetHud() {}
     virtual void TickHud(bool gameIsStarted, bool gameIsSetup) {}
+    /// The top bar's world bounds as last set up; empty without a top bar.
+    virtual Engine::Bounds TopBarBounds() const { return {}; }
     /// Where the rescue mode's manager goes: the top bar's maximum-height area, or null.
     virtual Engine::Transform* TopBarMaxHeightTransform() const { return nullptr; }
     /// Shows or hides the booster bar and the pause button.

@@ -30,6 +30,7 @@ public:
     void InitialLayout(GameModeContext& gameModeContext, BubbleGameModeType targetGameModeType) override;
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
+    Engine::Bounds TopBarBounds() const override;
     void SetBackgroundActive(bool active) override;
     /// Views come from the bubble factory's pools.
     BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) override;

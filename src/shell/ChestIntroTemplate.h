@@ -5,6 +5,7 @@
 
 #include "core/PopupTemplate.h"
 #include "engine/core/Math.h"
+#include "engine/kernel/GameObject.h"
 
 namespace Engine {
 class Button;
@@ -29,6 +30,14 @@ struct ChestIntroTemplate {
     /// `titleTerm` and `descriptionTerm` are term-table keys; `chestArt` an art catalogue name.
     static ChestIntroTemplate Create(const std::string& name, Engine::Transform* parent, const std::string& titleTerm,
                                      const std::string& chestArt, const std::string& descriptionTerm);
+    /// Adds the panel to the frame's root and links it to the canvas, the backdrop and the close button.
+    template <typename T>
+    T* AddPanel() const {
+        T* panel = frame.root->AddComponent<T>();
+        frame.Attach(panel);
+        panel->m_closeButton = closeButton;
+        return panel;
+    }
     /// An image of an art catalogue sprite under `parent`, not catching clicks.
     static Engine::Image* Art(const std::string& name, Engine::Transform* parent, const std::string& art,
                               Engine::Vector2 position, Engine::Vector2 size);

@@ -70,9 +70,7 @@ LevelChestIntroPanel* LevelChestIntroPanel::BuildTemplate(Engine::Transform* par
     using Engine::UIBuilder;
     ChestIntroTemplate t = ChestIntroTemplate::Create("LevelChestIntroPanel", parent, "Level Chest", "icon/chest",
                                                       "LevelChestIntro");
-    auto* panel = t.frame.root->AddComponent<LevelChestIntroPanel>();
-    t.frame.Attach(panel);
-    panel->m_closeButton = t.closeButton;
+    auto* panel = t.AddPanel<LevelChestIntroPanel>();
 
     Engine::Image* bar = ChestIntroTemplate::Art("ProgressBar", t.frame.box, "hud/score_bar_frame",
                                                  ChestIntroTemplate::kFooterPosition, kBarSize);

@@ -42,9 +42,7 @@ StarChestIntroPanel* StarChestIntroPanel::BuildTemplate(Engine::Transform* paren
     using Engine::UIBuilder;
     ChestIntroTemplate t = ChestIntroTemplate::Create("StarChestIntroPanel", parent, "Star Chest", "icon/star_chest",
                                                       "StarChestIntro");
-    auto* panel = t.frame.root->AddComponent<StarChestIntroPanel>();
-    t.frame.Attach(panel);
-    panel->m_closeButton = t.closeButton;
+    auto* panel = t.AddPanel<StarChestIntroPanel>();
 
     const Engine::Vector2 chest = ChestIntroTemplate::kChestPosition;
     ChestIntroTemplate::Art("StarLeft", t.frame.box, "icon/star", {chest.x - kStarOffsetX, chest.y + 40.0f}, kStarSize);

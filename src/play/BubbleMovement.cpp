@@ -34,10 +34,7 @@ using Engine::Vector3;
 using Tag = BubbleTagDef::Tag;
 
 namespace {
-Vector2 Unit(Vector2 v) {
-    const float length = v.Magnitude();
-    return length > BubbleMovement::kMinDirectionLength ? v * (1.0f / length) : Vector2{};
-}
+Vector2 Unit(Vector2 v) { return BubblePathUtil::Unit(v); }
 
 bool HasTag(const PlayerBubbleInfo& shot, Tag tags) {
     return shot.bubbleDef != nullptr && BubbleDefExtension::HasAnyTag(*shot.bubbleDef, tags);

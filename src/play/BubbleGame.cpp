@@ -351,6 +351,7 @@ Engine::Routine BubbleGame::GameStartCo() {
         m_turret->SetupShootQueue(context.levelSeed, level.bubbleColors, level.shootQueue,
                                   m_gameModeContext->infinityAmmo ? 0 : level.ballCount);
     }
+    scene().SetupBackgroundTheme(context.levelItem != nullptr && context.levelItem->isHardLevel);
     if (m_mainCharacter != nullptr && m_mainCharacter->m_isCharacterEnabled) {
         m_mainCharacter->gameObject()->SetActive(true);
         m_mainCharacter->SetupForEntryAnimation();
@@ -360,6 +361,7 @@ Engine::Routine BubbleGame::GameStartCo() {
     if (m_stage != nullptr) m_stage->SetupWall(*this);
     if (Board* board = m_board(); board != nullptr && board->m_boardTopTransform != nullptr)
         board->m_boardTopTransform->gameObject()->SetActive(false);
+    scene().SetupRescuedBirds();
     context.gameIsCompleted = false;
     context.gameIsStarted = false;
     context.gameIsPaused = false;
@@ -400,6 +402,7 @@ Engine::Routine BubbleGame::LoadLevelCo() {
     OpenScreen();
     m_turret->HidePlayerCount();
     bool ringShown = false;
+    bool characterShown = false;
     BoardScroller* scroller = StageBoardScroller();
     if (board->m_topRowY != Board::kInvalidRowY && scroller != nullptr && m_stage != nullptr) {
         const int32_t bottomRow = m_stage->GetWorldRowY(m_stage->m_worldBounds.min().y);
@@ -417,11 +420,16 @@ Engine::Routine BubbleGame::LoadLevelCo() {
                 ringShown = true;
                 m_turret->m_ringEffect->Show();
             }
+            if (!characterShown && std::abs(target - (position + step)) < kCharacterEntryDistance) {
+                characterShown = true;
+                if (m_mainCharacter != nullptr) m_mainCharacter->ShowEntryAnimation();
+            }
             if (std::abs(target - (position + step)) < 0.001f) break;
             co_await Engine::NextFrame();
         }
     }
     if (!ringShown && m_turret->m_ringEffect != nullptr) m_turret->m_ringEffect->Show();
+    if (!characterShown && m_mainCharacter != nullptr) m_mainCharacter->ShowEntryAnimation();
     if (m_bubbleSystem != nullptr) m_bubbleSystem->OnLevelLoadComplete();
     co_await Engine::NextFrame();
     m_turret->ShowPlayerCount();

@@ -56,6 +56,8 @@ public:
     static constexpr float kFireBallRadiusShare = 0.9f;
     /// World units per second the board glides up at while the level is shown.
     static constexpr float kScrollInSpeed = 14.0f;
+    /// The character slides in once the scrolling board is this close to its place.
+    static constexpr float kCharacterEntryDistance = 5.0f;
 
     BubbleGame();
     ~BubbleGame() override;

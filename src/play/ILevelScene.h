@@ -52,6 +52,9 @@ public:
     virtual void LayoutAlarm(Stage& stage) {}
     virtual void ResetAlarm() {}
     virtual void SetBackgroundActive(bool active) {}
+    /// The background's look for a hard level or an ordinary one.
+    virtual void SetupBackgroundTheme(bool isHardLevel) {}
+    virtual void SetupRescuedBirds() {}
     virtual void RemoveAllRescuedBirds() {}
 
     // Black cover and music.

@@ -251,7 +251,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
         skin.fragileColorSprite = BubbleArt::Skin(color, "fragile");
         skin.gem2Sprite = BubbleArt::Skin(color, "gem2");
         skin.color = skin.indicatorColor = skin.trailColor = kColorTints[i];
-        skin.colorIndex = static_cast<int>(i);
+        skin.colorIndex = color;
         resource->m_colorSkinDescList.push_back(std::move(skin));
     }
     for (const char* frame : {"overlay/blocker/0", "overlay/blocker/1", "overlay/blocker/2"})

@@ -54,6 +54,8 @@ void LevelScene::SetupTopBar(const GameModeContext& context, const Engine::Bound
         m_hud->m_topUI->SetupTopBar(&context, worldBounds, topBarHeightWorld, topPaddingWorld);
 }
 
+Engine::Bounds LevelScene::TopBarBounds() const { return m_hud != nullptr ? m_hud->GetTopbarBounds() : Engine::Bounds{}; }
+
 void LevelScene::StartBlackFadeIn() {
     if (m_blackLoading != nullptr) m_blackLoading->StartFadeIn();
 }

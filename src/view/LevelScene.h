@@ -32,6 +32,7 @@ public:
     void InitialLayout(GameModeContext& gameModeContext, BubbleGameModeType targetGameModeType) override;
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
+    Engine::Bounds TopBarBounds() const override;
     void SetBackgroundActive(bool active) override;
     void SetupBackgroundTheme(bool isHardLevel) override;
     void SetupRescuedBirds() override;

@@ -27,7 +27,11 @@ public:
 class RecordingCharacter : public MainCharacter {
 public:
     void PlayAnimation(State state, bool) override { states.push_back(state); }
+    void PlayDoubtAnimation() override { doubts.push_back(true); }
+    void CancelDoubt() override { doubts.push_back(false); }
     std::vector<State> states;
+    /// true: doubt played, false: doubt cancelled.
+    std::vector<bool> doubts;
 };
 
 // Two reds and a blue in the top row: a red shot beside the reds pops them, a blue one at the left matches
@@ -116,6 +120,13 @@ TEST_F(ShotLoopTest, TheCharacterIsIdleAtSixAndNervousAtFive) {
     EXPECT_EQ(character->states, (std::vector<MainCharacter::State>{MainCharacter::State::Idle,
                                                                      MainCharacter::State::Nervours,
                                                                      MainCharacter::State::Nervours}));
+}
+
+TEST_F(ShotLoopTest, TheCharacterDoubtsAMissAndCancelsItAfterAMatch) {
+    MissWithShotsLeft(8);
+    Shoot(Def(BubbleKind::Type::Color, 1), {1, 0});
+    ASSERT_TRUE(RunRound());
+    EXPECT_EQ(character->doubts, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ShotLoopTest, AColourShotTrailsUntilItsFlightEnds) {

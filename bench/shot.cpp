@@ -28,7 +28,6 @@
 #include "engine/physics/Physics2D.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
-#include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
@@ -103,7 +102,6 @@ public:
         presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
         presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
         if (!nullPresentation) system->m_presentation = presentation;
-        game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
         system->m_rootTransform = &systemObject->transform();
         game->m_bubbleSystem = system;
 
@@ -141,6 +139,7 @@ public:
         BubbleView* view = system->viewFactory().CreateBubbleViewFromPool(&m_shotDef, board->m_bubbleContainerTransform, true);
         view->transform().setPosition(board->OffsetPointToWorldPosition(cell));
         game->OnShootBubble(view, false, false, {0.0f, 1.0f});
+        system->m_context.playerBubble->dir = {0.0f, 1.0f};
         game->OnPlayerBubbleMoveCompleted(*system->m_context.playerBubble);
     }
 

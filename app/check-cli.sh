@@ -35,8 +35,23 @@ done
 [ "$(SDL_VIDEODRIVER=offscreen run --headless --frames 3 --screenshot "$tmp/headless.png")" = 0 ] || fail "headless screenshot run"
 [ "$(png_size "$tmp/headless.png")" = "540x960" ] || fail "headless screenshot is not a 540x960 PNG"
 
-[ "$(SDL_VIDEODRIVER=offscreen run --frames 2 --screenshot "$tmp/window.png")" = 0 ] || fail "windowed screenshot run: $(cat "$tmp/err")"
+[ "$(SDL_VIDEODRIVER=offscreen run --frames 2 --size 540x960 --data-dir "$tmp/data" --screenshot "$tmp/window.png")" = 0 ] ||
+    fail "windowed screenshot run: $(cat "$tmp/err")"
 [ "$(png_size "$tmp/window.png")" = "540x960" ] || fail "windowed screenshot is not a 540x960 PNG"
+
+# Without a size the window takes 0.9 of the display's height and 0.5625 of that as its width.
+[ "$(SDL_VIDEODRIVER=offscreen run --frames 3 --data-dir "$tmp/data" --screenshot "$tmp/auto.png")" = 0 ] ||
+    fail "windowed run without a size: $(cat "$tmp/err")"
+size=$(png_size "$tmp/auto.png")
+w=${size%x*} h=${size#*x}
+[ -n "$size" ] && [ "$w" = $((h * 5625 / 10000)) ] || fail "window of $size is not 0.5625 as wide as high"
+
+# The desktop configuration beside the data folder can fix the window's size.
+mkdir -p "$tmp/Config"
+echo '{"autoResolution":false,"windowWidth":600,"windowHeight":800}' >"$tmp/Config/config.json"
+[ "$(SDL_VIDEODRIVER=offscreen run --frames 3 --data-dir "$tmp/data" --screenshot "$tmp/fixed.png")" = 0 ] ||
+    fail "windowed run with a configured size: $(cat "$tmp/err")"
+[ "$(png_size "$tmp/fixed.png")" = "600x800" ] || fail "configured window is $(png_size "$tmp/fixed.png"), not 600x800"
 
 [ "$(SDL_VIDEODRIVER=offscreen run --headless --frames 1 --size 1080x1920 --art-showcase map --screenshot "$tmp/map.png")" = 0 ] \
     || fail "art showcase run: $(cat "$tmp/err")"

@@ -1,57 +1,112 @@
 // The game's executable: a window by default, or headless frames for checks and screenshots.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "board/BubbleGameStartParam.h"
-#include "board/PhysicsLayerSettings.h"
 #include "core/GameSceneManager.h"
 #include "core/LevelManager.h"
 #include "core/PanelShowcase.h"
-#include "data/StoreShowcase.h"
 #include "data/SettingsBoot.h"
-#include "view/ArtShowcase.h"
+#include "data/StoreShowcase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/kernel/Application.h"
 #include "engine/kernel/Display.h"
-#include "engine/kernel/Runtime.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Routine.h"
+#include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
-#include "shell/BubbleGameScene.h"
-#include "shell/BubbleSceneManager.h"
+#include "engine/kernel/World.h"
+#include "shell/App.h"
+#include "shell/AppScene.h"
+#include "shell/EntryScene.h"
+#include "shell/EntrySceneManager.h"
+#include "view/ArtShowcase.h"
 
 namespace {
-void PrintUsage() {
-    std::puts(
-        "Usage: morvu [options]\n"
-        "  --headless          run without a window\n"
-        "  --frames N          run N frames, then exit\n"
-        "  --screenshot FILE   save the last frame as PNG\n"
-        "  --data-dir DIR      keep the player's data in DIR\n"
-        "  --panel-demo        show the confirm and no-connection popups\n"
-        "  --store-demo        buy coins from the desktop store and watch a rewarded video\n"
-        "  --play-video        with --store-demo: start the rewarded video at once\n"
-        "  --size WxH          draw at W by H pixels (default 540x960)\n"
-        "  --art-showcase PAGE show the game's art: board, panel or map\n"
-        "  --language-panel    show the language choice (M mutes and unmutes the sound)\n"
-        "  --level N           play level N of the main group (from 1) directly\n"
-        "  --help              show this text");
+
+constexpr int kMaxFrames = 100000000;
+constexpr int kMaxLevel = 100000;
+constexpr int kMinSize = 64;
+constexpr int kMaxSize = 8192;
+
+/// Everything the command line can ask for.
+struct Options {
+    bool headless = false;
+    int frames = -1;
+    std::string screenshot;
+    std::string dataDir;
+    bool panelDemo = false;
+    bool storeDemo = false;
+    bool playVideo = false;
+    std::optional<Morvu::ArtShowcase::Page> showcase;
+    int width = 0;
+    int height = 0;
+    bool languagePanel = false;
+    int level = 0;
+};
+
+/// "WIDTHxHEIGHT" within the allowed sizes, or nothing.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') return std::nullopt;
+    if (width < kMinSize || height < kMinSize || width > kMaxSize || height > kMaxSize) return std::nullopt;
+    return std::make_pair(width, height);
 }
 
-// The boot scene: the first scene the game opens, whose objects live for the whole run.
-constexpr const char* kBootScene = "App";
-
-Morvu::SettingsBoot* g_settings = nullptr;
-
-void RegisterScenes() {
-    Engine::SceneManager::Register(kBootScene, [](Engine::Scene&) { g_settings = Morvu::SettingsBoot::Install(); });
-    Morvu::BubbleGameScene::Register();
+/// A check that refuses the empty text.
+CLI::Validator NotEmpty(const std::string& what) {
+    return CLI::Validator([what](std::string& value) { return value.empty() ? "needs " + what : std::string(); }, "");
 }
 
-/// Starts a main-group level in the game scene once the level registry has read the archive, for trying a
-/// level without the level map.
+/// The option table; a new option is one more line here and a field in Options.
+void AddOptions(CLI::App& cli, Options& o) {
+    cli.set_help_flag("-h,--help", "show this text");
+    cli.add_flag("--headless", o.headless, "run without a window");
+    cli.add_option("--frames", o.frames, "run N frames, then exit")->type_name("N")->check(CLI::Range(0, kMaxFrames));
+    cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG")->type_name("FILE")->check(NotEmpty("a file name"));
+    cli.add_option("--data-dir", o.dataDir, "keep the player's data in DIR")->type_name("DIR")->check(NotEmpty("a folder"));
+    cli.add_flag("--panel-demo", o.panelDemo, "show the confirm and no-connection popups");
+    cli.add_flag("--store-demo", o.storeDemo, "buy coins from the desktop store and watch a rewarded video");
+    cli.add_flag("--play-video", o.playVideo, "with --store-demo: start the rewarded video at once");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& text) {
+               auto size = ParseSize(text);
+               o.width = size->first;
+               o.height = size->second;
+           },
+           "draw at W by H pixels (default: from the display)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseSize(text) ? std::string()
+                                       : "needs WIDTHxHEIGHT between " + std::to_string(kMinSize) + " and " +
+                                             std::to_string(kMaxSize) + ", not '" + text + "'";
+            },
+            ""));
+    cli.add_option_function<std::string>(
+           "--art-showcase", [&o](const std::string& page) { o.showcase = Morvu::ArtShowcase::Parse(page); },
+           "show the game's art: board, panel or map")
+        ->type_name("PAGE")
+        ->check(CLI::Validator(
+            [](std::string& page) {
+                return Morvu::ArtShowcase::Parse(page) ? std::string() : "needs board, panel or map, not '" + page + "'";
+            },
+            ""));
+    cli.add_flag("--language-panel", o.languagePanel, "show the language choice (M mutes and unmutes the sound)");
+    cli.add_option("--level", o.level, "play level N of the main group (from 1) directly")
+        ->type_name("N")
+        ->check(CLI::Range(1, kMaxLevel));
+}
+
+/// Starts a main-group level in the game scene once the start-up is through, for trying a level without
+/// the level map; the entry scene goes as it does when it hands over to the first level.
 class LevelLauncher : public Engine::Component {
 public:
     explicit LevelLauncher(int levelNumber) : m_levelNumber(levelNumber) {}
@@ -61,138 +116,88 @@ protected:
 
 private:
     Engine::Routine LaunchCo() {
-        Morvu::LevelManager* levels = Morvu::LevelManager::Instance();
-        levels->LoadLevel();
-        co_await Engine::WaitUntil([levels] { return levels->m_isLevelLoaded; });
+        co_await Engine::WaitUntil([] { return Morvu::App::Instance() && Morvu::App::Instance()->m_isInitCompleted(); });
         const Morvu::LevelName name(0, m_levelNumber - 1);
-        if (levels->GetLevel(name) == nullptr) {
+        if (Morvu::LevelManager::Instance()->GetLevel(name) == nullptr) {
             Engine::Log::Error("There is no level " + std::to_string(m_levelNumber) + " in the main group");
             co_return;
         }
-        auto param = std::make_shared<Morvu::BubbleGameNS::BubbleGameStartParam>();
-        param->levelName = name;
-        Morvu::GameSceneManager::Instance()->StartScene(Morvu::SceneName::BubbleGame, param);
+        co_await Engine::WaitUntil([] { return Morvu::EntryScene::s_readyToGo; });
+        Morvu::App::Instance()->ShowBubbleGameScene(name, {}, 0);
+        co_await Engine::NextFrame();
+        Morvu::GameSceneManager* scenes = Morvu::GameSceneManager::Instance();
+        co_await Engine::WaitWhile([scenes] { return scenes && scenes->m_isInTransition(); });
+        if (auto* entry = dynamic_cast<Morvu::EntryScene*>(Morvu::EntrySceneManager::s_entryScene)) entry->OnSceneStop();
     }
 
     int m_levelNumber;
 };
 
-/// The boot scene's services that the game scene needs.
-void InstallLevelServices(int levelNumber) {
-    Morvu::BubbleGameNS::PhysicsLayerSettings::Apply();
-    Engine::GameObject* services = Engine::GameObject::Create("App");
-    services->AddComponent<Morvu::LevelManager>();
-    services->AddComponent<Morvu::GameSceneManager>();
-    services->AddComponent<Morvu::BubbleSceneManager>();
-    services->AddComponent<LevelLauncher>(levelNumber);
-}
-
+/// One line on stderr and exit code 2.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "morvu: %s (see --help)\n", message.c_str());
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(stderr, "morvu: %s (see --help)\n", line.c_str());
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    int frames = -1;
-    std::string screenshot;
-    std::string dataDir;
-    bool panelDemo = false;
-    bool storeDemo = false;
-    bool playVideo = false;
-    std::optional<Morvu::ArtShowcase::Page> showcase;
-    int width = 0, height = 0;
-    bool languagePanel = false;
-    int level = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            return 0;
-        } else if (arg == "--panel-demo") {
-            panelDemo = true;
-        } else if (arg == "--level") {
-            std::string v;
-            if (!value(v)) return Fail("--level needs a level number");
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 1 || n > 100000) return Fail("--level needs a level number from 1, not '" + v + "'");
-            level = static_cast<int>(n);
-        } else if (arg == "--store-demo") {
-            storeDemo = true;
-        } else if (arg == "--play-video") {
-            playVideo = true;
-        } else if (arg == "--language-panel") {
-            languagePanel = true;
-        } else if (arg == "--art-showcase") {
-            std::string v;
-            if (!value(v)) return Fail("--art-showcase needs a page (board, panel or map)");
-            showcase = Morvu::ArtShowcase::Parse(v);
-            if (!showcase) return Fail("--art-showcase needs a page (board, panel or map), not '" + v + "'");
-        } else if (arg == "--size") {
-            std::string v;
-            if (!value(v)) return Fail("--size needs WIDTHxHEIGHT");
-            char* end = nullptr;
-            const long w = std::strtol(v.c_str(), &end, 10);
-            const long h = *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
-            if (*end != '\0' || w < 64 || h < 64 || w > 8192 || h > 8192)
-                return Fail("--size needs WIDTHxHEIGHT between 64 and 8192, not '" + v + "'");
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
-        } else if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--frames") {
-            std::string v;
-            if (!value(v)) return Fail("--frames needs a number");
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0 || n > 100000000) return Fail("--frames needs a number, not '" + v + "'");
-            frames = static_cast<int>(n);
-        } else if (arg == "--screenshot") {
-            if (!value(screenshot) || screenshot.empty()) return Fail("--screenshot needs a file name");
-        } else if (arg == "--data-dir") {
-            if (!value(dataDir) || dataDir.empty()) return Fail("--data-dir needs a folder");
-        } else {
-            return Fail("unknown argument '" + arg + "'");
-        }
+    Options o;
+    CLI::App cli("", "morvu");
+    AddOptions(cli, o);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        return Fail(e.what());
     }
 
-    if (!dataDir.empty()) Engine::Paths::SetPersistentDataPath(dataDir);
+    if (!o.dataDir.empty()) Engine::Paths::SetPersistentDataPath(o.dataDir);
     if (!Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath()))
         Engine::Log::Error("Cannot create the data folder " + Engine::Paths::persistentDataPath());
 
     Engine::RuntimeOptions options;
-    options.headless = headless;
-    options.manualClock = headless;
-    if (width > 0) {
-        options.width = width;
-        options.height = height;
+    options.headless = o.headless;
+    options.manualClock = o.headless;
+    if (o.width > 0) {
+        options.width = o.width;
+        options.height = o.height;
+        Morvu::App::s_keepWindowSize = true;
     }
     if (!Engine::Runtime::Init(options)) {
         Engine::Log::Error("Cannot start the display");
         return 1;
     }
 
-    RegisterScenes();
-    Engine::SceneManager::LoadSceneImmediate(kBootScene);
-    if (panelDemo) Morvu::PanelShowcase::Install();
-    if (storeDemo) Morvu::StoreShowcase::Install(playVideo);
-    if (showcase) Morvu::ArtShowcase::Build(*showcase);
-    if (languagePanel && g_settings) g_settings->ShowLanguagePanel();
-    if (level > 0) InstallLevelServices(level);
+    Morvu::AppScene::Register();
+    Engine::SceneManager::LoadSceneImmediate(Morvu::App::kSceneName);
+    if (o.panelDemo) Morvu::PanelShowcase::Install();
+    if (o.storeDemo) Morvu::StoreShowcase::Install(o.playVideo);
+    if (o.showcase) Morvu::ArtShowcase::Build(*o.showcase);
+    if (o.languagePanel)
+        if (auto* settings = Engine::SceneManager::DontDestroyScene()->FindComponent<Morvu::SettingsBoot>())
+            settings->ShowLanguagePanel();
+    if (o.level > 0) {
+        Engine::GameObject* launcher = Engine::GameObject::Create("LevelLauncher");
+        Engine::DontDestroyOnLoad(launcher);
+        launcher->AddComponent<LevelLauncher>(o.level);
+    }
 
     int code = 0;
-    if (frames >= 0) Engine::Runtime::RunFrames(frames);
-    else if (headless) Engine::Runtime::RunFrames(1);
+    if (o.frames >= 0) Engine::Runtime::RunFrames(o.frames);
+    else if (o.headless) Engine::Runtime::RunFrames(1);
     else code = Engine::Runtime::RunMainLoop();
 
-    if (!screenshot.empty() && !Engine::Display::SaveFramePng(screenshot)) code = 1;
+    if (!o.screenshot.empty() && !Engine::Display::SaveFramePng(o.screenshot)) code = 1;
+    // A run that ends after its frames ends as a closed window does: everything is saved.
+    if (!Engine::Application::isQuitRequested()) {
+        Engine::Application::Quit();
+        Engine::World::BroadcastQuit();
+    }
     Engine::Runtime::Shutdown();
     return code;
 }

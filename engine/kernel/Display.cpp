@@ -190,6 +190,21 @@ void Display::Resize(int width, int height) {
     s_onResize.Invoke(width, height);
 }
 
+bool Display::MainDisplaySize(int& width, int& height) {
+    if (!g.window) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w < 1 || mode.h < 1) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+void Display::SetWindowSize(int width, int height) {
+    if (!g.window || width < 1 || height < 1) return;
+    SDL_SetWindowSize(g.window, width, height);
+    Resize(width, height);
+}
+
 ListenerId Display::AddDrawHook(int order, DrawHook hook) {
     ListenerId id = ++g.nextId;
     g.hooks.push_back({id, order, std::move(hook)});

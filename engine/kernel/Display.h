@@ -25,6 +25,10 @@ public:
     /// Gives the drawing surface a new size in pixels (the window was resized, or a test asks) and raises
     /// s_onResize. Sizes below 1 are ignored.
     static void Resize(int width, int height);
+    /// The main display's size in pixels; false without a window (headless) or when SDL cannot tell.
+    static bool MainDisplaySize(int& width, int& height);
+    /// Gives the window a new size (windowed runs only; sizes below 1 are ignored); the drawing surface follows.
+    static void SetWindowSize(int width, int height);
     static SDL_Window* window();
 
     /// Drawing callbacks, run in ascending `order` (world cameras first, overlay canvases after).

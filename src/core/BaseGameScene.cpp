@@ -20,9 +20,10 @@ Engine::Routine BaseGameScene<void>::LoadAdditiveSceneCo(std::string sceneName, 
     co_await Engine::WaitUntil([sceneObject] { return *sceneObject && (*sceneObject)->IsSetup(); });
 }
 
-void BaseGameScene<void>::ShowSceneObject(GameSceneObject* sceneObject, GameStartParamPtr context) {
+void BaseGameScene<void>::ShowSceneObject(GameSceneObject* sceneObject, GameStartParamPtr context,
+                                          GameStartParamPtr handedOn) {
     BaseGameScene<void>::ShowScene(std::move(context));
-    if (sceneObject) sceneObject->OnSceneShow(m_gameStartContext);
+    if (sceneObject) sceneObject->OnSceneShow(handedOn);
 }
 
 void BaseGameScene<void>::UnloadSceneOf(const Engine::Component* sceneObject) {

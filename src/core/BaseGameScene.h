@@ -42,8 +42,9 @@ protected:
     /// the scene additively by name, waits until the load is done and then until the main component has
     /// registered itself in `*sceneObject` and reports its set-up done.
     static Engine::Routine LoadAdditiveSceneCo(std::string sceneName, GameSceneObject* const* sceneObject);
-    /// Stores the parameter and hands it to the scene's main component, when there is one.
-    void ShowSceneObject(GameSceneObject* sceneObject, GameStartParamPtr context);
+    /// Stores the parameter and hands the scene's main component, when there is one, `handedOn`: the
+    /// parameter when it is of the type that scene expects, else null.
+    void ShowSceneObject(GameSceneObject* sceneObject, GameStartParamPtr context, GameStartParamPtr handedOn);
     /// Unloads the scene that holds `sceneObject`.
     static void UnloadSceneOf(const Engine::Component* sceneObject);
 };

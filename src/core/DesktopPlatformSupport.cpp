@@ -1,6 +1,7 @@
 #include "core/DesktopPlatformSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/kernel/Application.h"
 #include "engine/platform/Preferences.h"
 
 namespace Morvu {
@@ -34,5 +35,7 @@ void DesktopPlatformSupport::RemoveAd() {
 }
 
 bool DesktopPlatformSupport::IsAdRemoved() { return m_adIsRemoved; }
+
+void DesktopPlatformSupport::RequestExitGame() { Engine::Application::Quit(); }
 
 }  // namespace Morvu

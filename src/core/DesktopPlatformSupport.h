@@ -23,6 +23,8 @@ public:
     bool IsVideoReward() override;
     void RemoveAd() override;
     bool IsAdRemoved() override;
+    /// The desktop build is its own host: the window closes, as when the player closes it.
+    void RequestExitGame() override;
 
     /// The playing video's layer, or null.
     DesktopVideoOverlay* playingVideo() const { return m_video.get(); }

@@ -27,6 +27,8 @@ struct GameFileConfig {
     bool useRenderScale = false;
     std::vector<RowToHeight> rowToHeightList;
     float winDelay = 0.0f;
+    /// Opens the debug tools in a debug version (four-part version); never in a release.
+    bool debugAccess = false;
 
     template <typename Self, typename Visitor>
     static void Fields(Self& self, Visitor& v) {
@@ -37,6 +39,7 @@ struct GameFileConfig {
         v("useRenderScale", self.useRenderScale);
         v("rowToHeightList", self.rowToHeightList);
         v("winDelay", self.winDelay);
+        v("debugAccess", self.debugAccess);
     }
 };
 

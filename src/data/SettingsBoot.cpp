@@ -5,7 +5,6 @@
 #include "data/AudioManager.h"
 #include "data/GameOnlineSystem.h"
 #include "data/GameSettings.h"
-#include "data/GameSystemManager.h"
 #include "data/LanguageManager.h"
 #include "data/LanguagePanel.h"
 #include "data/SoundMuteKey.h"
@@ -47,17 +46,5 @@ Engine::Routine SettingsBoot::LanguagePanelCo() {
     co_await Engine::WaitWhile(open);
     if (ref) ref->ClosePanel();
 }
-
-void SettingsBoot::OnApplicationPause(bool paused) {
-    if (paused) GameSystemManager::Instance().CollectAndSaveData(false);
-}
-
-void SettingsBoot::OnApplicationFocus(bool focused) {
-    if (focused) return;
-    if (AppStatisticManager* statistics = AppStatisticManager::Instance()) statistics->TrackOnLoseFocus();
-    GameSystemManager::Instance().CollectAndSaveData(false);
-}
-
-void SettingsBoot::OnApplicationQuit() { GameSystemManager::Instance().CollectAndSaveData(false); }
 
 }  // namespace Morvu

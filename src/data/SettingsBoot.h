@@ -1,5 +1,5 @@
 #pragma once
-// The boot scene's settings, sound, language and usage-statistics objects, and the saves that keep them.
+// The boot scene's settings, sound, language and usage-statistics objects (the application object saves them).
 #include "engine/kernel/Component.h"
 #include "engine/kernel/Routine.h"
 
@@ -18,11 +18,6 @@ public:
     static SettingsBoot* Install(Engine::Transform* parent = nullptr);
     /// Opens the language panel on top of the boot scene and closes it when it answers.
     void ShowLanguagePanel();
-
-protected:
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
 
 private:
     Engine::Routine LanguagePanelCo();

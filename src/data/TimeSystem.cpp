@@ -9,9 +9,8 @@
 #include "engine/core/Time.h"
 
 namespace Morvu {
-namespace {
-// A duration as hours, minutes and seconds with seven decimals ("00:00:12.5000000").
-std::string DurationText(double seconds) {
+
+std::string TimeSystem::DurationText(double seconds) {
     const auto ticks = static_cast<long long>(std::llround(seconds * 1e7));
     const long long wholeSeconds = ticks / 10000000;
     char text[48];
@@ -20,13 +19,11 @@ std::string DurationText(double seconds) {
     return text;
 }
 
-// The shortest text that reads back as the same float ("12.5").
-std::string FloatText(float value) {
+std::string TimeSystem::FloatText(float value) {
     char text[32];
     std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
-}  // namespace
 
 void TimeSystem::Stopwatch::Start() {
     startTime = Engine::Time::realtimeSinceStartup();

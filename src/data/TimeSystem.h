@@ -1,6 +1,8 @@
 #pragma once
 // The start-up clock: measures from the boot scene's creation to the end of the entry scene and
 // reports that time once.
+#include <string>
+
 #include "data/GameSystem.h"
 
 namespace Morvu {
@@ -23,6 +25,10 @@ public:
     void OnEntrySceneCompleted();
     /// The engine's real time since start-up, in seconds.
     static float GetTimeSinceStartup();
+    /// A duration as hours, minutes and seconds with seven decimals ("00:00:12.5000000").
+    static std::string DurationText(double seconds);
+    /// The shortest text that reads back as the same float ("12.5").
+    static std::string FloatText(float value);
 
     Stopwatch m_startupStopwatch;
 

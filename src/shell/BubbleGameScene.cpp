@@ -10,6 +10,7 @@
 #include "board/HexGrid.h"
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
+#include "core/BlackLoading.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,7 @@
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
 #include "view/TopBarUI.h"
@@ -34,6 +36,8 @@ using Engine::GameObject;
 
 namespace {
 constexpr Engine::Color kBackgroundColor{0.08f, 0.10f, 0.16f, 1.0f};
+/// The black cover lies above the game's panels.
+constexpr int kBlackLoadingSortingOrder = 700;
 
 void BuildGameScene(Engine::Scene&) {
     GameObject* root = GameObject::Create(BubbleSceneManager::kSceneName);
@@ -81,6 +85,9 @@ void BuildGameScene(Engine::Scene&) {
     hud->m_topUI = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
     auto* levelScene = hudObject->AddComponent<LevelScene>();
     levelScene->m_hud = hud;
+    levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
+    levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
+    levelScene->m_blackLoading = BlackLoading::Create(parent, kBlackLoadingSortingOrder);
 
     // The turret stands in the area below the board, a row below its top edge.
     GameObject* turretObject = GameObject::Create("Turret", &stage->m_bottomLayoutRect->transform());

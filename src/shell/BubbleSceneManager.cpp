@@ -21,7 +21,28 @@ LevelName BubbleSceneManager::GetPlayingLevel() const {
     return game->m_gameContext->levelName;
 }
 
-void BubbleSceneManager::ShowScene(GameStartParamPtr context) { ShowSceneObject(s_bubbleGame, std::move(context)); }
+void BubbleSceneManager::ShowScene(GameStartParamPtr context) {
+    GameStartParamPtr handedOn = std::dynamic_pointer_cast<BubbleGameNS::BubbleGameStartParam>(context);
+    ShowSceneObject(s_bubbleGame, std::move(context), std::move(handedOn));
+}
+
+void BubbleSceneManager::OnSceneStart() {
+    if (s_onSceneStartEvent.HasListeners()) s_onSceneStartEvent.Invoke();
+}
+
+void BubbleSceneManager::OnSceneStop() {
+    if (s_onSceneStopEvent.HasListeners()) s_onSceneStopEvent.Invoke();
+}
+
+void BubbleSceneManager::OnGamePreStart() {
+    if (s_onGamePreStart.HasListeners()) s_onGamePreStart.Invoke();
+}
+
+void BubbleSceneManager::OnGameStarted() {
+    if (s_onGameStarted.HasListeners()) s_onGameStarted.Invoke();
+}
+
+void BubbleSceneManager::Update() { s_updateEvent.Invoke(); }
 
 void BubbleSceneManager::DestroyScene() {
     if (boardPhysicsScene) Engine::SceneManager::UnloadSceneAsync(kBoardPhysicsSceneName);

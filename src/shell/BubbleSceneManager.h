@@ -3,6 +3,7 @@
 #include "board/BoardPhysicsScene.h"
 #include "core/IGetPlayingLevel.h"
 #include "play/BubbleGame.h"
+#include "view/RecycleParticlePool.h"
 
 namespace Morvu {
 
@@ -15,6 +16,21 @@ public:
     static inline GameSceneObject*& s_bubbleGame = BubbleGameNS::BubbleGame::s_sceneObject;
     /// The component of the "BoardPhysics" scene while it exists; set and cleared by that component.
     static inline Engine::Component*& boardPhysicsScene = BubbleGameNS::BoardPhysicsScene::s_sceneObject;
+    /// Raised once per frame while this manager's object is active; the particle pools recycle on it.
+    static inline Engine::Event<>& s_updateEvent = BubbleGameNS::RecycleParticlePool::s_updateEvent;
+    /// Raised as the game scene starts and stops; the game scene's own events.
+    static inline Engine::Event<>& s_onSceneStartEvent = BubbleGameNS::BubbleGame::s_onSceneStartEvent;
+    static inline Engine::Event<>& s_onSceneStopEvent = BubbleGameNS::BubbleGame::s_onSceneStopEvent;
+    /// Set and cleared by the game scene as it starts and stops.
+    static inline bool& s_sceneIsStarted = BubbleGameNS::BubbleGame::s_sceneIsStarted;
+    /// Raised just before and just after a level starts.
+    static inline Engine::Event<> s_onGamePreStart;
+    static inline Engine::Event<> s_onGameStarted;
+
+    static void OnSceneStart();
+    static void OnSceneStop();
+    static void OnGamePreStart();
+    static void OnGameStarted();
 
     SceneName m_sceneName() const override { return SceneName::BubbleGame; }
     Engine::Routine LoadSceneCo(GameStartParamPtr context) override;
@@ -25,6 +41,9 @@ public:
     bool IsSceneUnloaded() const override { return s_bubbleGame == nullptr && boardPhysicsScene == nullptr; }
     /// The running game's level, or the invalid level when no game exists.
     LevelName GetPlayingLevel() const override;
+
+protected:
+    void Update() override;
 };
 
 }  // namespace Morvu

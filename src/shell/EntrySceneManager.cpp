@@ -6,7 +6,7 @@ Engine::Routine EntrySceneManager::LoadSceneCo(GameStartParamPtr context) {
     return LoadAdditiveSceneCo(kSceneName, &s_entryScene);
 }
 
-void EntrySceneManager::ShowScene(GameStartParamPtr context) { ShowSceneObject(s_entryScene, std::move(context)); }
+void EntrySceneManager::ShowScene(GameStartParamPtr context) { ShowSceneObject(s_entryScene, std::move(context), nullptr); }
 
 void EntrySceneManager::DestroyScene() { UnloadSceneOf(s_entryScene); }
 

@@ -73,7 +73,8 @@ void BoardPresentation::PlayModifiedBurst(OnBoardBubble& bubble) {
 }
 
 void BoardPresentation::EmitScore(Engine::Vector3 worldPosition, int32_t points) {
-    if (m_effectManager != nullptr) m_effectManager->m_bubbleScoreEffectManager->EmitScore(worldPosition, points);
+    if (m_effectManager != nullptr && m_effectManager->m_bubbleScoreEffectManager != nullptr)
+        m_effectManager->m_bubbleScoreEffectManager->EmitScore(worldPosition, points);
 }
 
 void BoardPresentation::ResetEffects() {
@@ -81,7 +82,8 @@ void BoardPresentation::ResetEffects() {
 }
 
 void BoardPresentation::ResetScoreEffects() {
-    if (m_effectManager != nullptr) m_effectManager->m_bubbleScoreEffectManager->ResetState();
+    if (m_effectManager != nullptr && m_effectManager->m_bubbleScoreEffectManager != nullptr)
+        m_effectManager->m_bubbleScoreEffectManager->ResetState();
 }
 
 void BoardPresentation::AddDirectionalForce(Engine::Vector3 position, Engine::Vector2 direction) {

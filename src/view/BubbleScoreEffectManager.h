@@ -1,18 +1,62 @@
 #pragma once
 // The floating score numbers.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/kernel/Component.h"
+#include "view/EffectQueue.h"
+
+namespace Engine {
+class Animation;
+class Transform;
+}  // namespace Engine
 
 namespace Morvu::BubbleGameNS {
 
-/// Shows a floating number where points were scored. The numbers' look comes with the scene's presentation;
-/// until then nothing is drawn.
-class BubbleScoreEffectManager {
+class EffectLabel;
+
+/// One floating score number: a label and the clip that lifts and fades it.
+class BubbleScoreEffect : public Engine::Component {
 public:
-    void EmitScore(Engine::Vector3 worldPosition, int32_t points) {}
-    /// Removes the numbers shown.
-    void ResetState() {}
+    BubbleScoreEffect() = default;
+    BubbleScoreEffect(const BubbleScoreEffect& other) = default;
+
+    /// Writes the label only when the number differs from the one it shows.
+    void SetScore(int score);
+    void Show();
+    bool IsPlaying() const;
+
+    EffectLabel* m_textMesh = nullptr;
+    Engine::Animation* m_animation = nullptr;
+    /// The number the label shows; -1 until the first one, so the first number always writes the label.
+    int m_lastScore = -1;
+
+protected:
+    void OnCloned(const Engine::CloneMap& map) override;
+};
+
+/// Shows a number rising from every bubble that scores. Numbers are pooled without a cap; one whose clip has
+/// ended goes back to the pool late in the frame.
+class BubbleScoreEffectManager : public Engine::Component {
+public:
+    /// A number at a world position.
+    void EmitScore(Engine::Vector3 worldPos, int32_t score);
+    /// Every playing number goes back to the pool at once.
+    void ResetState();
+    BubbleScoreEffect* GetScoreEffect();
+    void RecycleScoreEffect(BubbleScoreEffect& scoreView);
+    /// Recycles the numbers whose clip has ended.
+    void TickScoreEffect();
+
+    std::vector<BubbleScoreEffect*> m_playingEffets;
+    EffectQueue<BubbleScoreEffect*> m_pool;
+    Engine::Transform* m_containerTransform = nullptr;
+    /// The number's template (inactive).
+    BubbleScoreEffect* m_scoreTemplate = nullptr;
+
+protected:
+    void LateUpdate() override { TickScoreEffect(); }
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,11 +1,13 @@
 #include "view/LevelScene.h"
 
 #include "board/GameModeContext.h"
+#include "core/BlackLoading.h"
 #include "core/PlatformSupport.h"
 #include "core/SafeArea.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
 #include "view/BubbleHud.h"
+#include "view/HintEffects.h"
 #include "view/TopBarUI.h"
 
 namespace Morvu::BubbleGameNS {
@@ -45,8 +47,34 @@ void LevelScene::SetupTopBar(const GameModeContext& context, const Engine::Bound
         m_hud->m_topUI->SetupTopBar(&context, worldBounds, topBarHeightWorld, topPaddingWorld);
 }
 
+void LevelScene::StartBlackFadeIn() {
+    if (m_blackLoading != nullptr) m_blackLoading->StartFadeIn();
+}
+
+void LevelScene::StartBlackFadeOut() {
+    if (m_blackLoading != nullptr) m_blackLoading->StartFadeOut();
+}
+
+bool LevelScene::IsBlackFading() const { return m_blackLoading != nullptr && m_blackLoading->IsFading(); }
+
+void LevelScene::SetBlackLoadingActive(bool active) {
+    if (m_blackLoading != nullptr) m_blackLoading->gameObject()->SetActive(active);
+}
+
 void LevelScene::SetBackgroundActive(bool active) {
     if (m_background != nullptr) m_background->SetActive(active);
+}
+
+void LevelScene::ResetFiveBubblesLeftHint() {
+    if (m_fiveBubblesLeftHint != nullptr) m_fiveBubblesLeftHint->ResetState();
+}
+
+void LevelScene::LayoutAlarm(Stage& stage) {
+    if (m_alarm != nullptr) m_alarm->Layout(stage);
+}
+
+void LevelScene::ResetAlarm() {
+    if (m_alarm != nullptr) m_alarm->ResetState();
 }
 
 }  // namespace Morvu::BubbleGameNS

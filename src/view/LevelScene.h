@@ -3,9 +3,15 @@
 #include "engine/kernel/Component.h"
 #include "play/ILevelScene.h"
 
+namespace Morvu {
+class BlackLoading;
+}
+
 namespace Morvu::BubbleGameNS {
 
+class AlarmEffectController;
 class BubbleHud;
+class FiveBubblesLeftHint;
 
 /// Forwards the level controller's layout calls to the heads-up display and the top bar, and computes the
 /// mode's layout ratios from the screen: the 1080 x 1920 design, widened for wide screens and heightened for
@@ -24,9 +30,20 @@ public:
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
     void SetBackgroundActive(bool active) override;
+    void ResetFiveBubblesLeftHint() override;
+    void LayoutAlarm(Stage& stage) override;
+    void ResetAlarm() override;
+    void StartBlackFadeIn() override;
+    void StartBlackFadeOut() override;
+    bool IsBlackFading() const override;
+    void SetBlackLoadingActive(bool active) override;
 
     BubbleHud* m_hud = nullptr;
+    /// The scene's black cover, or null.
+    BlackLoading* m_blackLoading = nullptr;
     Engine::GameObject* m_background = nullptr;
+    FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
+    AlarmEffectController* m_alarm = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

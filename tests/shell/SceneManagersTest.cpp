@@ -7,6 +7,7 @@
 #include "engine/kernel/Scene.h"
 #include "board/Board.h"
 #include "board/BubbleGameStartParam.h"
+#include "board/LevelMapStartContext.h"
 #include "core/BubbleEditorStartContext.h"
 #include "shell/BubbleSceneManager.h"
 #include "shell/EntrySceneManager.h"
@@ -67,15 +68,19 @@ struct ShellScene {
     const char* sceneName;
     GameSceneObject** slot;
     int setupFrames;
+    /// A parameter of the type the scene expects (the entry scene takes none), or null.
+    GameStartParamPtr (*expectedParam)();
 };
 
 const ShellScene kShellScenes[] = {
     {"Entry", [] { return static_cast<BaseGameScene<>*>(EntrySceneManager::Instance()); },
-     EntrySceneManager::kSceneName, &EntrySceneManager::s_entryScene, 1},
+     EntrySceneManager::kSceneName, &EntrySceneManager::s_entryScene, 1, [] { return GameStartParamPtr(); }},
     {"Level", [] { return static_cast<BaseGameScene<>*>(LevelSceneManager::Instance()); },
-     LevelSceneManager::kSceneName, &LevelSceneManager::s_levelMap, 3},
+     LevelSceneManager::kSceneName, &LevelSceneManager::s_levelMap, 3,
+     [] { return GameStartParamPtr(std::make_shared<Morvu::BubbleGameNS::LevelMapStartContext>()); }},
     {"BubbleGame", [] { return static_cast<BaseGameScene<>*>(BubbleSceneManager::Instance()); },
-     BubbleSceneManager::kSceneName, &BubbleSceneManager::s_bubbleGame, 2},
+     BubbleSceneManager::kSceneName, &BubbleSceneManager::s_bubbleGame, 2,
+     [] { return GameStartParamPtr(std::make_shared<Morvu::BubbleGameNS::BubbleGameStartParam>()); }},
 };
 
 void PrintTo(const ShellScene& scene, std::ostream* os) { *os << scene.label; }
@@ -85,7 +90,8 @@ class ShellSceneTest : public SceneManagersTest, public ::testing::WithParamInte
 TEST_P(ShellSceneTest, SwitchLoadsTheSceneAndShowsItOnceItIsSetUp) {
     const ShellScene& s = GetParam();
     EXPECT_FALSE(SceneManager::IsSceneLoaded(s.sceneName));
-    auto param = std::make_shared<GameStartParam>();
+    GameStartParamPtr expected = s.expectedParam();
+    GameStartParamPtr param = expected ? expected : std::make_shared<GameStartParam>();
     m_switcher->StartScene(s.manager(), param);
     Runtime::Frame();  // the load completes
     ASSERT_TRUE(SceneManager::IsSceneLoaded(s.sceneName));
@@ -102,8 +108,8 @@ TEST_P(ShellSceneTest, SwitchLoadsTheSceneAndShowsItOnceItIsSetUp) {
     EXPECT_EQ(shownAt, 2 + s.setupFrames);
     EXPECT_TRUE(main->m_setupWhenShown);
     EXPECT_EQ(main->m_showCount, 1);
-    EXPECT_EQ(main->m_shownWith, param);
-    EXPECT_EQ(s.manager()->m_gameStartContext, param);
+    EXPECT_EQ(main->m_shownWith, expected);
+    EXPECT_EQ(s.manager()->m_gameStartContext, param) << "the manager keeps what it was given";
     EXPECT_EQ(m_switcher->m_currentScene(), s.manager());
 }
 
@@ -118,6 +124,36 @@ TEST_P(ShellSceneTest, SwitchToTheLoadedSceneOnlyShowsIt) {
     Runtime::RunFrames(2);
     EXPECT_EQ(SceneManager::sceneCount(), scenes);
     EXPECT_EQ(Main(*s.slot)->m_shownWith, nullptr);
+}
+
+TEST_P(ShellSceneTest, AParameterOfAnotherTypeIsHandedOnAsNull) {
+    const ShellScene& s = GetParam();
+    auto other = std::make_shared<Morvu::BubbleEditorStartContext>();
+    m_switcher->StartScene(s.manager(), other);
+    Runtime::RunUntil([&] { return !m_switcher->m_isInTransition(); });
+    EXPECT_EQ(Main(*s.slot)->m_showCount, 1);
+    EXPECT_EQ(Main(*s.slot)->m_shownWith, nullptr);
+    EXPECT_EQ(s.manager()->m_gameStartContext, other);
+}
+
+TEST_F(SceneManagersTest, TheLevelMapGetsNoGameParameterAndTheGameNoMapContext) {
+    m_switcher->StartScene(SceneName::Level, std::make_shared<Morvu::BubbleGameNS::BubbleGameStartParam>());
+    Runtime::RunUntil([&] { return !m_switcher->m_isInTransition(); });
+    EXPECT_EQ(Main(LevelSceneManager::s_levelMap)->m_shownWith, nullptr);
+    m_switcher->StartScene(SceneName::BubbleGame, std::make_shared<Morvu::BubbleGameNS::LevelMapStartContext>());
+    Runtime::RunUntil([&] { return !m_switcher->m_isInTransition(); });
+    EXPECT_EQ(Main(BubbleSceneManager::s_bubbleGame)->m_shownWith, nullptr);
+}
+
+TEST_F(SceneManagersTest, TheGameSceneManagerRaisesItsFrameEventWhileActive) {
+    int frames = 0;
+    Engine::ListenerId id = BubbleSceneManager::s_updateEvent.Add([&] { ++frames; });
+    Runtime::RunFrames(3);
+    EXPECT_EQ(frames, 3);
+    BubbleSceneManager::Instance()->setEnabled(false);
+    Runtime::RunFrames(2);
+    EXPECT_EQ(frames, 3);
+    BubbleSceneManager::s_updateEvent.Remove(id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShellSceneTest, ::testing::ValuesIn(kShellScenes),

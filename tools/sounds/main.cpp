@@ -338,6 +338,11 @@ int main(int argc, char** argv) {
     ok &= Effect(sounds, "Absort", 0.6, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.6, [](double t) { return 700.0 * std::exp(-t * 2.5) * (1.0 + 0.05 * std::sin(2 * kPi * 14 * t)); }, 0.03, 0.25, 0.5, 0.3);
     });
+    // The rescue mode's alarm: two falling-rising siren swells.
+    ok &= Effect(sounds, "alarm", 1.0, [](Buffer& b, Noise&) {
+        for (int k = 0; k < 2; ++k)
+            Tone(b, 0.5 * k, 0.45, [](double t) { return 660.0 + 220.0 * std::sin(2 * kPi * 2.2 * t); }, 0.05, 0.5, 0.45, 0.3);
+    });
     // The two music loops, about a minute each, in major keys.
     // The map's playlist is "Level"; the game and the rescue mode share the livelier loop.
     ok &= Music(dir / "Music" / "Level", {"music_map", 84.0, 21, 65, {0, 4, 5, 3}, 0.15});    // F major, I-V-vi-IV

@@ -1,0 +1,114 @@
+// The effect pools at play: fourteen pools with about two hundred live particles between them, one frame's
+// update (particle steps and the pools' recycling look) and drawing them through one camera.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/kernel/Display.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "view/EffectManager.h"
+#include "view/RecycleParticlePool.h"
+
+using namespace Morvu::BubbleGameNS;
+
+namespace {
+constexpr int kParticlesPerEffect = 14;
+
+/// One effect playing from each pool, every one with kParticlesPerEffect particles that outlive the run.
+int PlayAllPools(EffectManager& manager) {
+    for (RecycleParticlePool* pool : manager.Pools()) {
+        std::vector<Engine::ParticleSystem*> systems;
+        pool->m_objectTemplate->gameObject()->GetComponentsInChildren(systems, true);
+        const int each = kParticlesPerEffect / static_cast<int>(systems.size());
+        int left = kParticlesPerEffect;
+        for (size_t i = 0; i < systems.size(); ++i) {
+            const int count = i + 1 == systems.size() ? left : each;
+            left -= count;
+            systems[i]->main.startLifetime = 1.0e6f;
+            systems[i]->main.maxParticles = count;
+            systems[i]->emission.bursts = {{0.0f, count}};
+        }
+    }
+    const Engine::Vector3 at{0.0f, 2.0f, 0.0f};
+    manager.PlayColorMatch(at, 1);
+    manager.PlayChameleon(at, 2);
+    manager.PlayClone(at);
+    manager.PlayDirectionalLaser(at, 30.0f);
+    manager.PlayLightning(at);
+    manager.PlaySoapBubbleBurstWorld(at, true);
+    manager.PlayIceBurstWorld(at);
+    manager.PlayWoodBurstWorld(at);
+    manager.PlayBubbleDropBurstWorld(at, false);
+    manager.PlayCloudBurstWorld(at);
+    manager.PlaySpiderWebBurstWorld(at);
+    manager.PlayInkSplashWorld(at);
+    manager.PlayTimboBurstWorld(at);
+    manager.PlayBombBurstWorld(at, true);
+    int live = 0;
+    for (RecycleParticlePool* pool : manager.Pools())
+        for (auto* node = pool->m_runningObjects.First(); node != nullptr; node = node->Next()) {
+            std::vector<Engine::ParticleSystem*> systems;
+            node->Value()->gameObject()->GetComponentsInChildren(systems);
+            for (Engine::ParticleSystem* ps : systems) live += ps->particleCount();
+        }
+    return live;
+}
+
+Engine::Camera* g_camera = nullptr;
+
+EffectManager* MakeScene(bool withCamera) {
+    Engine::Log::SetEcho(false);
+    Engine::Runtime::Init();
+    if (withCamera) {
+        auto* object = Engine::GameObject::Create("Camera");
+        object->transform().setPosition({0, 0, -10});
+        g_camera = object->AddComponent<Engine::Camera>();
+        g_camera->setOrthographicSize(8.0f);
+    }
+    Engine::Runtime::AddHook(Engine::FramePhase::Update, [] { RecycleParticlePool::s_updateEvent.Invoke(); });
+    auto* manager = Engine::GameObject::Create("EffectManager")->AddComponent<EffectManager>();
+    manager->m_worldTransform = &Engine::GameObject::Create("World")->transform();
+    manager->m_boardTransform = &Engine::GameObject::Create("BoardEffects")->transform();
+    Engine::Runtime::Frame();
+    return manager;
+}
+
+void BM_FourteenPoolsFrameUpdate(benchmark::State& state) {
+    EffectManager* manager = MakeScene(false);
+    const int live = PlayAllPools(*manager);
+    Engine::Runtime::RunFrames(10);
+    for (auto _ : state) Engine::Runtime::Frame();
+    state.counters["live_particles"] = live;
+    state.counters["running_effects"] = 14;
+    Engine::Runtime::Shutdown();
+}
+BENCHMARK(BM_FourteenPoolsFrameUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
+
+void BM_FourteenPoolsRecycleLook(benchmark::State& state) {
+    EffectManager* manager = MakeScene(false);
+    PlayAllPools(*manager);
+    // The odd frames' walk over every running effect, without the particles' step.
+    for (auto _ : state)
+        for (RecycleParticlePool* pool : manager->Pools())
+            for (auto* node = pool->m_runningObjects.First(); node != nullptr; node = node->Next())
+                benchmark::DoNotOptimize(node->Value()->IsAlive());
+    Engine::Runtime::Shutdown();
+}
+BENCHMARK(BM_FourteenPoolsRecycleLook)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
+
+void BM_FourteenPoolsDraw(benchmark::State& state) {
+    EffectManager* manager = MakeScene(true);
+    PlayAllPools(*manager);
+    Engine::Runtime::RunFrames(10);
+    Engine::Camera* camera = g_camera;
+    SDL_Renderer* renderer = Engine::Display::renderer();
+    for (auto _ : state) camera->Render(renderer);
+    Engine::Runtime::Shutdown();
+}
+BENCHMARK(BM_FourteenPoolsDraw)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
+
+}  // namespace

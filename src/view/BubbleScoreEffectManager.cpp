@@ -1,0 +1,69 @@
+#include "view/BubbleScoreEffectManager.h"
+
+#include "data/IntToStringStatic.h"
+#include "core/ListExtension.h"
+#include "engine/anim/Animation.h"
+#include "engine/kernel/GameObject.h"
+#include "view/EffectLabel.h"
+
+namespace Morvu::BubbleGameNS {
+
+void BubbleScoreEffect::OnCloned(const Engine::CloneMap& map) {
+    m_textMesh = map.Remap(m_textMesh);
+    m_animation = map.Remap(m_animation);
+}
+
+void BubbleScoreEffect::SetScore(int score) {
+    if (score == m_lastScore) return;
+    m_lastScore = score;
+    if (m_textMesh != nullptr) m_textMesh->setText(IntToStringStatic::GetString(score));
+}
+
+void BubbleScoreEffect::Show() {
+    if (m_animation != nullptr) m_animation->Play();
+}
+
+bool BubbleScoreEffect::IsPlaying() const { return m_animation != nullptr && m_animation->IsPlaying(); }
+
+BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
+    BubbleScoreEffect* effect = nullptr;
+    if (!m_pool.Empty()) {
+        effect = m_pool.Dequeue();
+    } else {
+        if (m_scoreTemplate == nullptr) return nullptr;
+        effect = Engine::GameObject::Instantiate(*m_scoreTemplate, m_containerTransform);
+        if (effect == nullptr) return nullptr;
+    }
+    effect->gameObject()->SetActive(true);
+    return effect;
+}
+
+void BubbleScoreEffectManager::RecycleScoreEffect(BubbleScoreEffect& scoreView) {
+    scoreView.gameObject()->SetActive(false);
+    m_pool.Enqueue(&scoreView);
+}
+
+void BubbleScoreEffectManager::EmitScore(Engine::Vector3 worldPos, int32_t score) {
+    BubbleScoreEffect* effect = GetScoreEffect();
+    if (effect == nullptr) return;
+    m_playingEffets.push_back(effect);
+    effect->transform().setPosition(worldPos);
+    effect->SetScore(score);
+    effect->Show();
+}
+
+void BubbleScoreEffectManager::TickScoreEffect() {
+    for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) {
+        BubbleScoreEffect* effect = m_playingEffets[static_cast<size_t>(i)];
+        if (effect->IsPlaying()) continue;
+        ListExtension::RemoveBySwap(m_playingEffets, i);
+        RecycleScoreEffect(*effect);
+    }
+}
+
+void BubbleScoreEffectManager::ResetState() {
+    for (BubbleScoreEffect* effect : m_playingEffets) RecycleScoreEffect(*effect);
+    m_playingEffets.clear();
+}
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,127 @@
+#include "view/RecycleParticlePool.h"
+
+#include "data/AudioManager.h"
+#include "engine/core/Time.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace Morvu::BubbleGameNS {
+
+RecycleParticle::RecycleParticle(const RecycleParticle& other)
+    : Component(other), m_particleSystem(other.m_particleSystem), m_node(this), m_transform(other.m_transform) {}
+
+void RecycleParticle::OnCloned(const Engine::CloneMap& map) {
+    m_particleSystem = map.Remap(m_particleSystem);
+    m_transform = map.Remap(m_transform);
+}
+
+void RecycleParticle::Play() {
+    if (m_particleSystem != nullptr) m_particleSystem->Play(true);
+}
+
+bool RecycleParticle::IsAlive() const { return m_particleSystem != nullptr && m_particleSystem->IsAlive(true); }
+
+void RecycleParticle::Stop() {
+    if (m_particleSystem != nullptr)
+        m_particleSystem->Stop(true, Engine::ParticleStopBehavior::StopEmittingAndClear);
+}
+
+void ColorMatchParticle::OnCloned(const Engine::CloneMap& map) {
+    RecycleParticle::OnCloned(map);
+    m_spriteShapeParticleSystem = map.Remap(m_spriteShapeParticleSystem);
+    m_particleSystem1 = map.Remap(m_particleSystem1);
+    m_particleSystem2 = map.Remap(m_particleSystem2);
+}
+
+PopSoundChain::PopSoundChain() {
+    for (int i = 0; i < kSteps; ++i) m_names[static_cast<size_t>(i)] = "pop_" + std::to_string(i + 1);
+}
+
+const std::string& PopSoundChain::NextSound() {
+    const int frame = Engine::Time::frameCount();
+    const float now = Engine::Time::time();
+    if (frame != m_lastFrame) {
+        const bool continues = m_step > 0 && now - m_lastTime <= kChainGap;
+        m_step = continues ? std::min(m_step + 1, kSteps) : 1;
+        m_lastFrame = frame;
+    }
+    m_lastTime = now;
+    return m_names[static_cast<size_t>(m_step - 1)];
+}
+
+void RecycleParticlePool::Start() {
+    m_updateListener = s_updateEvent.Add([this] { OnUpdate(); });
+}
+
+void RecycleParticlePool::OnDestroy() {
+    if (m_updateListener != 0) s_updateEvent.Remove(m_updateListener);
+    m_updateListener = 0;
+    m_runningObjects.Clear();
+}
+
+RecycleParticle* RecycleParticlePool::Get(Engine::Transform* parent) {
+    if (parent == nullptr) parent = m_containerTransform;
+    RecycleParticle* particle = nullptr;
+    if (m_pool.Empty()) {
+        if (m_objectTemplate == nullptr) return nullptr;
+        particle = Engine::GameObject::Instantiate(*m_objectTemplate, parent);
+        if (particle == nullptr) return nullptr;
+        particle->Init(this);
+    } else {
+        particle = m_pool.Dequeue();
+        particle->transform().SetParent(parent, false);
+    }
+    particle->gameObject()->SetActive(true);
+    return particle;
+}
+
+void RecycleParticlePool::AddToPlay(RecycleParticle& particle) { m_runningObjects.AddLast(particle.m_node); }
+
+void RecycleParticlePool::Play(RecycleParticle& particle, bool withAudio) {
+    AddToPlay(particle);
+    particle.Play();
+    const int frame = Engine::Time::frameCount();
+    if (m_lastPlayFrameCount == frame || !withAudio) return;
+    m_lastPlayFrameCount = frame;
+    const std::string& sound = m_soundChain != nullptr ? m_soundChain->NextSound() : m_soundGroupName;
+    if (sound.empty()) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
+}
+
+void RecycleParticlePool::Put(RecycleParticle& particle) {
+    particle.gameObject()->SetActive(false);
+    particle.transform().SetParent(m_containerTransform, false);
+    m_pool.Enqueue(&particle);
+}
+
+void RecycleParticlePool::Recycle(RecycleParticle& particle) {
+    m_runningObjects.Remove(particle.m_node);
+    if (m_pool.Count() < m_maxCountInPool) {
+        Put(particle);
+    } else {
+        particle.gameObject()->SetActive(false);
+        Engine::Destroy(particle.gameObject());
+    }
+}
+
+void RecycleParticlePool::OnUpdate() {
+    if (m_runningObjects.Empty() || Engine::Time::frameCount() % 2 == 0) return;
+    for (Engine::LinkedListNode<RecycleParticle*>* node = m_runningObjects.First(); node != nullptr;) {
+        Engine::LinkedListNode<RecycleParticle*>* next = node->Next();
+        RecycleParticle& particle = *node->Value();
+        if (!particle.IsAlive()) Recycle(particle);
+        node = next;
+    }
+}
+
+void RecycleParticlePool::ResetState() {
+    for (Engine::LinkedListNode<RecycleParticle*>* node = m_runningObjects.First(); node != nullptr;) {
+        Engine::LinkedListNode<RecycleParticle*>* next = node->Next();
+        RecycleParticle& particle = *node->Value();
+        particle.Stop();
+        Recycle(particle);
+        node = next;
+    }
+}
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,140 @@
+// Floating score numbers (pooled, label written on change) and shot-count toasts (delay, merge window, texts).
+#include <gtest/gtest.h>
+
+#include "EffectFixture.h"
+#include "view/BubbleScoreEffectManager.h"
+#include "view/EffectLabel.h"
+#include "view/NumberToastEffectManager.h"
+
+namespace {
+
+using namespace EffectTest;
+using namespace Morvu::BubbleGameNS;
+using Engine::Vector3;
+
+class ScoreAndToastTest : public EffectFixture {
+protected:
+    BubbleScoreEffectManager& scores() { return *manager->m_bubbleScoreEffectManager; }
+    NumberToastEffectManager& toasts() { return *manager->m_numberToastEffectManager; }
+    static bool Shown(const NumberToastEffect& toast) { return toast.m_ctrlTransform->gameObject()->activeSelf(); }
+    static int FramesFor(float seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
+};
+
+TEST_F(ScoreAndToastTest, AScoreNumberRisesAtItsBubbleAndGoesBackToThePoolWhenItsClipEnds) {
+    scores().EmitScore({1.0f, 2.0f, 0.0f}, 30);
+    ASSERT_EQ(scores().m_playingEffets.size(), 1u);
+    BubbleScoreEffect* number = scores().m_playingEffets[0];
+    EXPECT_TRUE(number->gameObject()->activeSelf());
+    EXPECT_EQ(number->m_textMesh->text(), "30");
+    EXPECT_FLOAT_EQ(number->transform().position().x, 1.0f);
+    EXPECT_FLOAT_EQ(number->transform().position().y, 2.0f);
+    Frames(10);
+    // The clip lifts the label above the bubble.
+    EXPECT_GT(number->m_textMesh->transform().position().y, 2.0f);
+    EXPECT_GT(FramesUntil([&] { return scores().m_playingEffets.empty(); }), 0);
+    EXPECT_FALSE(number->gameObject()->activeSelf());
+    EXPECT_EQ(scores().m_pool.Count(), 1);
+}
+
+TEST_F(ScoreAndToastTest, TheSameScoreOnARecycledNumberWritesItsLabelOnce) {
+    scores().EmitScore({0, 0, 0}, 20);
+    BubbleScoreEffect* number = scores().m_playingEffets[0];
+    ASSERT_GT(FramesUntil([&] { return scores().m_playingEffets.empty(); }), 0);
+    scores().EmitScore({0, 0, 0}, 20);
+    EXPECT_EQ(scores().m_playingEffets[0], number);
+    EXPECT_EQ(number->m_textMesh->writeCount(), 1);
+    scores().ResetState();
+    scores().EmitScore({0, 0, 0}, 40);
+    EXPECT_EQ(number->m_textMesh->writeCount(), 2);
+    EXPECT_EQ(number->m_textMesh->text(), "40");
+}
+
+TEST_F(ScoreAndToastTest, AResetRecyclesEveryPlayingNumberAndTheNextEmitReusesOne) {
+    for (int i = 0; i < 5; ++i) scores().EmitScore({static_cast<float>(i), 0, 0}, 10 * (i + 1));
+    std::vector<BubbleScoreEffect*> shown = scores().m_playingEffets;
+    Frames(2);
+    scores().ResetState();
+    EXPECT_TRUE(scores().m_playingEffets.empty());
+    EXPECT_EQ(scores().m_pool.Count(), 5);
+    for (BubbleScoreEffect* number : shown) EXPECT_FALSE(number->gameObject()->activeSelf());
+    scores().EmitScore({0, 0, 0}, 10);
+    // Oldest idle first.
+    EXPECT_EQ(scores().m_playingEffets[0], shown[0]);
+    EXPECT_EQ(scores().m_pool.Count(), 4);
+}
+
+TEST_F(ScoreAndToastTest, AToastWaitsATenthOfASecondThenShowsUntilItsAnimationIsOver) {
+    toasts().ToastNumber({0.0f, -3.0f, 0.0f}, 3);
+    ASSERT_EQ(toasts().m_effects.size(), 1u);
+    NumberToastEffect* toast = toasts().m_effects[0];
+    EXPECT_EQ(toast->m_label->text(), "+3");
+    EXPECT_FALSE(Shown(*toast));
+    Frames(FramesFor(NumberToastEffect::kStartDelay) - 1);
+    EXPECT_FALSE(Shown(*toast));
+    Frames(1);
+    EXPECT_TRUE(Shown(*toast));
+    EXPECT_FLOAT_EQ(toast->m_delay, 0.0f);
+    EXPECT_GT(FramesUntil([&] { return toasts().m_effects.empty(); }), FramesFor(0.8f));
+}
+
+TEST_F(ScoreAndToastTest, CountsGivenTogetherMergeIntoOneToastAtTheFirstPosition) {
+    toasts().ToastNumber({0.0f, -3.0f, 0.0f}, 3);
+    Frames(FramesFor(0.1f));
+    toasts().ToastNumber({5.0f, 5.0f, 0.0f}, 2);
+    ASSERT_EQ(toasts().m_effects.size(), 1u);
+    NumberToastEffect* toast = toasts().m_effects[0];
+    EXPECT_EQ(toast->number(), 5);
+    EXPECT_EQ(toast->m_label->text(), "+5");
+    EXPECT_FLOAT_EQ(toast->transform().position().x, 0.0f);
+    EXPECT_FLOAT_EQ(toast->transform().position().y, -3.0f);
+}
+
+TEST_F(ScoreAndToastTest, AToastLongerThanTheMergeWindowOnScreenTakesNoMore) {
+    toasts().ToastNumber({0, 0, 0}, 1);
+    Frames(FramesFor(0.1f) + FramesFor(0.3f));
+    toasts().ToastNumber({0, 1, 0}, 1);
+    ASSERT_EQ(toasts().m_effects.size(), 2u);
+    EXPECT_EQ(toasts().m_effects[0]->number(), 1);
+    EXPECT_EQ(toasts().m_effects[1]->number(), 1);
+}
+
+TEST_F(ScoreAndToastTest, CountsThatCancelDuringTheWaitShowNothing) {
+    toasts().ToastNumber({0, 0, 0}, 2);
+    NumberToastEffect* toast = toasts().m_effects[0];
+    Frames(2);
+    toasts().ToastNumber({0, 0, 0}, -2);
+    EXPECT_EQ(toast->m_label->text(), "0");
+    const int frames = FramesUntil([&] { return toasts().m_effects.empty(); });
+    EXPECT_EQ(frames, FramesFor(NumberToastEffect::kStartDelay) - 2);
+    EXPECT_EQ(toasts().transform().Find("Toasts")->childCount(), 0);
+}
+
+TEST_F(ScoreAndToastTest, AMergeThatBringsAShownToastToZeroShowsTheDigitZero) {
+    toasts().ToastNumber({0, 0, 0}, 2);
+    Frames(FramesFor(0.1f) + 3);
+    NumberToastEffect* toast = toasts().m_effects[0];
+    ASSERT_TRUE(Shown(*toast));
+    toasts().ToastNumber({0, 0, 0}, -2);
+    EXPECT_EQ(toast->m_label->text(), "0");
+    EXPECT_TRUE(Shown(*toast));
+}
+
+TEST_F(ScoreAndToastTest, ToastTextsCarryTheirSign) {
+    EXPECT_EQ(NumberToastEffect::FormatString(-4), "-4");
+    EXPECT_EQ(NumberToastEffect::FormatString(12), "+12");
+    EXPECT_EQ(NumberToastEffect::FormatString(0), "0");
+    EXPECT_EQ(NumberToastEffect::FormatString(-2147483647 - 1), "-2147483648");
+}
+
+TEST_F(ScoreAndToastTest, AResetDestroysEveryToastAtOnce) {
+    toasts().ToastNumber({0, 0, 0}, 1);
+    Frames(FramesFor(0.5f));
+    toasts().ToastNumber({0, 0, 0}, -1);
+    ASSERT_EQ(toasts().m_effects.size(), 2u);
+    manager->ResetState();
+    EXPECT_TRUE(toasts().m_effects.empty());
+    Frames(1);
+    EXPECT_EQ(toasts().transform().Find("Toasts")->childCount(), 0);
+}
+
+}  // namespace

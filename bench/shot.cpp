@@ -1,7 +1,7 @@
 // One shot's round: a colour shot that completes a group of 60 and cuts 200 bubbles off, and the same on a
 // 1,500-bubble board in three shapes, from the attach to the last cut-off bubble on the floor, frame by frame
 // (the counters give the slowest and the mean frame of the round's logic: rules, routines, physics of the
-// falling bubbles, no drawing). And the finder on a 1,500-bubble
+// falling bubbles, no drawing). An idle frame of a 1,500-bubble board. And the finder on a 1,500-bubble
 // board: the colour flood fill over one big group and over the largest group of five random colours, and the
 // roof check over the whole board.
 #include <benchmark/benchmark.h>
@@ -271,6 +271,17 @@ BubbleLevelDef LargeBoard(bool oneColour) {
             level.bubbles.push_back(ColorBubble(x, y, oneColour ? 1 : colour(random)));
     return level;
 }
+
+// An idle frame of a 1,500-bubble board: the game started, nothing shot, every bubble at rest. Springs,
+// views and colliders that do not move should cost next to nothing.
+void BM_IdleFrame_Board1500(benchmark::State& state) {
+    ShotBench bench;
+    bench.StageLevel(LargeBoard(false));
+    Engine::Runtime::RunFrames(180);  // whatever the load set moving comes to rest
+    for (auto _ : state) Engine::Runtime::Frame();
+    state.counters["bubbles"] = bench.board->m_bubbles.Count();
+}
+BENCHMARK(BM_IdleFrame_Board1500)->Unit(benchmark::kMicrosecond);
 
 void RunFill(benchmark::State& state, bool oneColour) {
     ShotBench bench;

@@ -51,12 +51,13 @@ using Engine::Vector2Int;
 /// The game scene with everything a round uses, on a stage 11 units wide and 20 high.
 class ShotBench {
 public:
-    ShotBench() {
+    /// `nullPresentation`: the board draws nothing and gets bare views and colliders.
+    explicit ShotBench(bool nullPresentation = false) {
         Engine::Log::SetEcho(false);
         Engine::Runtime::Init();
         PhysicsLayerSettings::Apply();
         BoardPhysicsScene::RegisterScene();
-        Engine::SceneManager::Register("BubbleGame", [this](Engine::Scene&) { Build(); });
+        Engine::SceneManager::Register("BubbleGame", [this, nullPresentation](Engine::Scene&) { Build(nullPresentation); });
         Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
         Engine::SceneManager::LoadSceneImmediate("BubbleGame");
         Engine::Runtime::Frame();
@@ -69,7 +70,7 @@ public:
     }
     ~ShotBench() { Engine::Runtime::Shutdown(); }
 
-    void Build() {
+    void Build(bool nullPresentation) {
         GameObject* root = GameObject::Create("BubbleGame");
         game = root->AddComponent<BubbleGame>();
         auto* stage = root->AddComponent<Morvu::BubbleGameNS::Stage>();
@@ -102,7 +103,7 @@ public:
         auto* presentation = systemObject->AddComponent<BoardPresentation>();
         presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
         presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
-        system->m_presentation = presentation;
+        if (!nullPresentation) system->m_presentation = presentation;
         game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
         system->m_rootTransform = &systemObject->transform();
         game->m_bubbleSystem = system;
@@ -138,7 +139,7 @@ public:
         m_shotDef = BubbleDef{};
         m_shotDef.kindType = BubbleKind::Type::Color;
         m_shotDef.color = color;
-        BubbleView* view = factory->CreateBubbleViewFromPool(&m_shotDef, board->m_bubbleContainerTransform, true);
+        BubbleView* view = system->viewFactory().CreateBubbleViewFromPool(&m_shotDef, board->m_bubbleContainerTransform, true);
         view->transform().setPosition(board->OffsetPointToWorldPosition(cell));
         game->OnShootBubble(view, false, false, {0.0f, 1.0f});
         game->OnPlayerBubbleMoveCompleted(*system->m_context.playerBubble);
@@ -192,8 +193,8 @@ RoundBoard GroupAndHanging(int group, int hanging) {
 }
 
 /// Plays the round of `round` once per iteration, from the shot to the last falling bubble on the floor.
-void RunRound(benchmark::State& state, const RoundBoard& round, int group) {
-    ShotBench bench;
+void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool nullPresentation = false) {
+    ShotBench bench(nullPresentation);
     double slowestFrame = 0.0;
     double slowestRoundFrame = 0.0;
     double frameTime = 0.0;
@@ -242,6 +243,10 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group) {
 
 void BM_ShotRound_Pop60Drop200(benchmark::State& state) { RunRound(state, GroupAndHanging(60, 200), 60); }
 BENCHMARK(BM_ShotRound_Pop60Drop200)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+void BM_ShotRound_Pop60Drop200_NullPresentation(benchmark::State& state) {
+    RunRound(state, GroupAndHanging(60, 200), 60, true);
+}
+BENCHMARK(BM_ShotRound_Pop60Drop200_NullPresentation)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A 1,500-bubble board (the shot's bubble among them) in three shapes, given as pops and drops: a group of 60
 // holding 1,440 bubbles, 750 and 750, and one chain of 1,500.

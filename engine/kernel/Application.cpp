@@ -6,6 +6,7 @@ PlatformProfile g_platform = PlatformProfile::Desktop;
 std::string g_version = "1.0.0";
 const std::string g_product = "Morvu";
 int g_targetFrameRate = 60;
+ThreadPriority g_loadingPriority = ThreadPriority::BelowNormal;
 bool g_quit = false;
 }  // namespace
 
@@ -17,6 +18,17 @@ bool Application::isMobilePlatform() {
 const std::string& Application::version() { return g_version; }
 void Application::setVersion(std::string version) { g_version = std::move(version); }
 const std::string& Application::productName() { return g_product; }
+ThreadPriority Application::backgroundLoadingPriority() { return g_loadingPriority; }
+void Application::setBackgroundLoadingPriority(ThreadPriority priority) { g_loadingPriority = priority; }
+const char* Application::PriorityName(ThreadPriority priority) {
+    switch (priority) {
+        case ThreadPriority::Low: return "Low";
+        case ThreadPriority::BelowNormal: return "BelowNormal";
+        case ThreadPriority::Normal: return "Normal";
+        case ThreadPriority::High: return "High";
+    }
+    return "Normal";
+}
 int Application::targetFrameRate() { return g_targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { g_targetFrameRate = fps; }
 void Application::Quit() { g_quit = true; }

@@ -12,6 +12,7 @@ constexpr int kKeyCount = static_cast<int>(KeyCode::M) + 1;
 struct State {
     bool down = false, held = false, up = false;
     Vector2 position{};
+    Vector2 scroll{};
     std::array<bool, kKeyCount> keyDown{}, keyHeld{}, keyUp{};
     bool multiTouch = true;
     std::deque<InputEvent> queue;
@@ -27,6 +28,12 @@ Vector2 Input::mousePosition() { return g.position; }
 bool Input::GetKeyDown(KeyCode key) { return g.keyDown[Index(key)]; }
 bool Input::GetKey(KeyCode key) { return g.keyHeld[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return g.keyUp[Index(key)]; }
+bool Input::anyKey() {
+    for (bool held : g.keyHeld)
+        if (held) return true;
+    return false;
+}
+Vector2 Input::mouseScrollDelta() { return g.scroll; }
 bool Input::multiTouchEnabled() { return g.multiTouch; }
 void Input::setMultiTouchEnabled(bool enabled) { g.multiTouch = enabled; }
 
@@ -35,6 +42,7 @@ std::deque<InputEvent>& Input::Queue() { return g.queue; }
 
 void Input::BeginFrame() {
     g.down = g.up = false;
+    g.scroll = {};
     g.keyDown.fill(false);
     g.keyUp.fill(false);
 }
@@ -53,6 +61,11 @@ void Input::Process(const InputEvent& e) {
             s_onPointerEvent.Invoke(e);
             break;
         case InputEventType::PointerMove:
+            g.position = e.position;
+            s_onPointerEvent.Invoke(e);
+            break;
+        case InputEventType::Scroll:
+            g.scroll += e.scrollDelta;
             g.position = e.position;
             s_onPointerEvent.Invoke(e);
             break;

@@ -12,6 +12,7 @@ enum class KeyCode { None, Escape, Return, Space, Backspace, Left, Right, Up, Do
 enum class InputEventType {
     PointerDown, PointerUp, PointerMove,
     KeyDown, KeyUp,
+    Scroll,
     Pause, Resume, FocusLost, FocusGained, Quit
 };
 
@@ -19,6 +20,8 @@ struct InputEvent {
     InputEventType type;
     Vector2 position{};  // screen pixels, origin at the bottom left
     KeyCode key = KeyCode::None;
+    /// Scroll: wheel steps, positive away from the user (up).
+    Vector2 scrollDelta{};
 };
 
 class Input {
@@ -31,6 +34,10 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    /// Some key is held.
+    static bool anyKey();
+    /// Wheel steps of this frame, positive up.
+    static Vector2 mouseScrollDelta();
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool enabled);
 
@@ -39,6 +46,7 @@ public:
     static void InjectPointerDown(Vector2 screen) { Inject({InputEventType::PointerDown, screen}); }
     static void InjectPointerUp(Vector2 screen) { Inject({InputEventType::PointerUp, screen}); }
     static void InjectPointerMove(Vector2 screen) { Inject({InputEventType::PointerMove, screen}); }
+    static void InjectScroll(Vector2 screen, float steps) { Inject({InputEventType::Scroll, screen, KeyCode::None, {0.0f, steps}}); }
     static void InjectKey(KeyCode key) {
         Inject({InputEventType::KeyDown, {}, key});
         Inject({InputEventType::KeyUp, {}, key});

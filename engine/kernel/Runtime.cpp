@@ -62,6 +62,13 @@ void PollWindowEvents() {
                     Input::Inject({InputEventType::PointerUp, toScreen(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEMOTION: Input::Inject({InputEventType::PointerMove, toScreen(e.motion.x, e.motion.y)}); break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                Input::Inject({InputEventType::Scroll, toScreen(x, y), KeyCode::None, {0.0f, steps}});
+                break;
+            }
             case SDL_KEYDOWN:
                 if (!e.key.repeat) Input::Inject({InputEventType::KeyDown, {}, MapKey(e.key.keysym.sym)});
                 break;

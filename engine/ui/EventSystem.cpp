@@ -66,7 +66,8 @@ void PointerMove(Vector2 position) {
     d.delta = position - d.position;
     d.position = position;
     if (!g.held || !d.pointerDrag) return;
-    if (!d.dragging && (position - d.pressPosition).Magnitude() >= EventSystem::kDragThreshold) {
+    if (!d.dragging &&
+        (!d.useDragThreshold || (position - d.pressPosition).Magnitude() >= EventSystem::kDragThreshold)) {
         Execute<IBeginDragHandler>(d.pointerDrag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;
         if (d.pointerPress.get() != d.pointerDrag.get()) {

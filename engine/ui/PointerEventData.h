@@ -20,6 +20,12 @@ struct PointerEventData {
     Ref<GameObject> pointerDrag;
     bool eligibleForClick = false;
     bool dragging = false;
+    /// A down handler may clear it: the drag then starts with the first move.
+    bool useDragThreshold = true;
+    /// 0: the mouse's left button or the first touch, the only pointer the event system reports.
+    int pointerId = 0;
+    /// 0: the left (primary) button.
+    int button = 0;
 };
 
 // Components implement these; the event system calls every enabled handler on the object that takes the

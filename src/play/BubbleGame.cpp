@@ -37,6 +37,7 @@
 #include "play/ILevelScene.h"
 #include "play/InGameCollectionStatistic.h"
 #include "play/MainCharacter.h"
+#include "play/PlayerAimInput.h"
 #include "play/SaveAliceManager.h"
 
 namespace Morvu::BubbleGameNS {
@@ -76,6 +77,7 @@ void BubbleGame::Awake() {
 
 void BubbleGame::Start() {
     m_resizeListener = Engine::Display::s_onResize.Add([this](int, int) { OnScreenResized(); });
+    m_aimListener = InputData::s_onAimEvent.Add([this](InputData& input) { OnPlayerAim(input); });
     if (m_comboView != nullptr) m_comboView->SetActive(false);
     StartRoutine(SetupRoutine(BubbleGameModeType::Classic));
 }
@@ -83,6 +85,8 @@ void BubbleGame::Start() {
 void BubbleGame::OnDestroy() {
     if (m_resizeListener != 0) Engine::Display::s_onResize.Remove(m_resizeListener);
     m_resizeListener = 0;
+    if (m_aimListener != 0) InputData::s_onAimEvent.Remove(m_aimListener);
+    m_aimListener = 0;
     if (s_sceneObject == this) s_sceneObject = nullptr;
     IBubbleLevel::ClearCurrent(this);
 }
@@ -100,6 +104,8 @@ float BubbleGame::TurretDesignHeight() const { return m_turret != nullptr ? m_tu
 void BubbleGame::SetupTopBar(const GameModeContext& layoutContext, const Engine::Bounds& worldBounds,
                              float topBarHeightWorld, float topPaddingWorld) {
     scene().SetupTopBar(layoutContext, worldBounds, topBarHeightWorld, topPaddingWorld);
+    // The board rests under the top bar with or without a presentation.
+    if (m_stage != nullptr) m_stage->m_topBarWorldBounds = scene().TopBarBounds();
 }
 
 // Set-up.
@@ -341,11 +347,11 @@ Engine::Routine BubbleGame::GameStartCo() {
     Engine::Log::Info("Start Level " + std::to_string(context.levelName.index() + 1));
     SetupSeed();
     const BubbleLevelDef* levelDef = context.levelDef();
-    if (m_turret != nullptr && m_turret->m_shootBubbleQueue != nullptr) {
-        ShootBubbleQueue& queue = *m_turret->m_shootBubbleQueue;
-        queue.ResetState();
-        if (levelDef != nullptr) queue.SetRandomColor(levelDef->bubbleColors);
-        queue.SetRandom(context.levelSeed);
+    if (m_turret != nullptr) {
+        static const BubbleLevelDef kNoLevel;
+        const BubbleLevelDef& level = levelDef != nullptr ? *levelDef : kNoLevel;
+        m_turret->SetupShootQueue(context.levelSeed, level.bubbleColors, level.shootQueue,
+                                  m_gameModeContext->infinityAmmo ? 0 : level.ballCount);
     }
     if (m_mainCharacter != nullptr && m_mainCharacter->m_isCharacterEnabled) {
         m_mainCharacter->gameObject()->SetActive(true);
@@ -360,12 +366,20 @@ Engine::Routine BubbleGame::GameStartCo() {
     context.gameIsStarted = false;
     context.gameIsPaused = false;
     co_await LoadLevelCo();
+    if (m_aimInput != nullptr && m_turret != nullptr) {
+        const Engine::Vector3 front = m_turret->GetSlotPosition(0);
+        m_aimInput->SetStartPosition({front.x, front.y});
+    }
     if (m_saveAliceManager != nullptr && m_gameModeContext->currentGameModeType == BubbleGameModeType::SaveAlice)
         m_saveAliceManager->StartCountDown(static_cast<float>(m_gameModeContext->countDownStartTimeInSeconds));
     if (m_boardManager != nullptr) m_boardManager->UpdateBubbleColorStats();
     co_await Engine::NextFrame();
+    if (m_turret != nullptr) m_turret->ShowPlayerBubbleCount();
+    co_await Engine::NextFrame();
+    if (m_turret != nullptr) m_turret->FillSlots();
     context.gameIsStarted = true;
     co_await Engine::WaitWhile([this] { return IsBusy(); });
+    if (m_aimInput != nullptr) m_aimInput->EnableInput();
     co_await Engine::NextFrame();
 }
 
@@ -386,6 +400,8 @@ Engine::Routine BubbleGame::LoadLevelCo() {
     m_boardManager->LoadLevel(*levelDef, *m_turret->m_shootBubbleQueue);
     boardTransform.setLocalPosition(saved);
     OpenScreen();
+    m_turret->HidePlayerCount();
+    bool ringShown = false;
     BoardScroller* scroller = StageBoardScroller();
     if (board->m_topRowY != Board::kInvalidRowY && scroller != nullptr && m_stage != nullptr) {
         const int32_t bottomRow = m_stage->GetWorldRowY(m_stage->m_worldBounds.min().y);
@@ -399,12 +415,18 @@ Engine::Routine BubbleGame::LoadLevelCo() {
             Engine::Vector3 world = boardTransform.position();
             world.y += step;
             boardTransform.setPosition(world);
+            if (!ringShown && std::abs(target - (position + step)) <= 1.0f && m_turret->m_ringEffect != nullptr) {
+                ringShown = true;
+                m_turret->m_ringEffect->Show();
+            }
             if (std::abs(target - (position + step)) < 0.001f) break;
             co_await Engine::NextFrame();
         }
     }
+    if (!ringShown && m_turret->m_ringEffect != nullptr) m_turret->m_ringEffect->Show();
     if (m_bubbleSystem != nullptr) m_bubbleSystem->OnLevelLoadComplete();
     co_await Engine::NextFrame();
+    m_turret->ShowPlayerCount();
     Engine::Log::Info("Load Level Completed");
 }
 
@@ -457,7 +479,7 @@ void BubbleGame::OnSceneStart() {
     s_sceneIsStarted = true;
     setEnabled(true);
     scene().SetBackgroundActive(true);
-    if (m_aimInput != nullptr) m_aimInput->SetActive(true);
+    if (m_aimInput != nullptr) m_aimInput->gameObject()->SetActive(true);
     if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(true);
     if (s_onSceneStartEvent.HasListeners()) s_onSceneStartEvent.Invoke();
 }
@@ -466,7 +488,7 @@ void BubbleGame::OnSceneStop() {
     if (m_stage != nullptr && m_stage->m_camera != nullptr) m_stage->m_camera->gameObject()->SetActive(false);
     scene().SetBackgroundActive(false);
     scene().SetBlackLoadingActive(false);
-    if (m_aimInput != nullptr) m_aimInput->SetActive(false);
+    if (m_aimInput != nullptr) m_aimInput->gameObject()->SetActive(false);
     if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(false);
     setEnabled(false);
     if (s_onSceneStopEvent.HasListeners()) s_onSceneStopEvent.Invoke();
@@ -485,7 +507,20 @@ void BubbleGame::OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble) {
     if (m_bubbleSystem != nullptr) m_bubbleSystem->EndPlayerBubbleMove(playerBubble);
 }
 
-void BubbleGame::OnRoundCompleted() { m_gameTarget->CheckTargetCompleted(); }
+void BubbleGame::OnRoundCompleted() {
+    m_gameTarget->CheckTargetCompleted();
+    // A round that leaves shots loads the next one; the win and the loss come with the shot loop.
+    if (m_turret != nullptr && !m_gameTarget->m_isTargetCompleted && m_turret->GetBubbleCount() > 0) m_turret->FillSlots();
+}
+
+void BubbleGame::OnPlayerAim(InputData& inputData) {
+    const BubbleGameContext& context = *m_gameContext;
+    const bool shotReady = m_turret != nullptr && m_turret->GetReadyShootBubbleDef() != nullptr && inputData.goodShoot &&
+                           !IsBusy() && !context.gameIsPaused && !context.gameIsCompleted;
+    const bool aiming = inputData.isDown && shotReady;
+    if (!inputData.isDown && shotReady) m_turret->ShootBubble(inputData.dir);
+    m_aimDuration = aiming ? m_aimDuration + Engine::Time::deltaTime() : 0.0f;
+}
 
 // The level as the board sees it.
 

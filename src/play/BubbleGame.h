@@ -26,6 +26,8 @@ class BubbleLevelDef;
 class BubbleView;
 class ILevelScene;
 class InGameCollectionStatistic;
+class InputData;
+class PlayerAimInput;
 class MainCharacter;
 class RescuedBirdManager;
 class SaveAliceManager;
@@ -97,8 +99,14 @@ public:
     /// The board manager's board.
     Board* m_board() const;
 
+    /// An aim update: a release with a good aim fires the turret's front bubble when the level can shoot.
+    void OnPlayerAim(InputData& inputData);
+    /// A booster is loaded or being loaded; the booster controller answers once the booster bar has one.
+    virtual bool IsUsingBooster() const { return false; }
+    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
+    virtual void EndBooster(bool boosterIsUsed) {}
     /// The turret fired: the bubble system takes the shot.
-    void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
+    virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
     void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: checks the goal.
@@ -142,8 +150,8 @@ public:
     void OnScreenResized();
 
     Engine::GameObject* m_background = nullptr;
-    /// The pointer input's object; turned on and off with the scene.
-    Engine::GameObject* m_aimInput = nullptr;
+    /// The pointer input; its object is turned on and off with the scene.
+    PlayerAimInput* m_aimInput = nullptr;
     Stage* m_stage = nullptr;
     BoardManager* m_boardManager = nullptr;
     BubbleSystem* m_bubbleSystem = nullptr;
@@ -193,6 +201,7 @@ private:
     int32_t m_retryCountAtLastStart = 0;
     bool m_isLosing = false;
     Engine::ListenerId m_resizeListener = 0;
+    Engine::ListenerId m_aimListener = 0;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,9 +1,21 @@
 #include "play/ILevelScene.h"
 
+#include "board/BubbleDef.h"
+#include "board/BubbleView.h"
 #include "board/GameModeContext.h"
 #include "engine/kernel/Display.h"
+#include "engine/kernel/GameObject.h"
 
 namespace Morvu::BubbleGameNS {
+
+namespace {
+/// A view without pictures that keeps the type of the definition it was made for.
+class BareBubbleView : public BubbleView {
+public:
+    BubbleKind::Type m_bubbleKind() const override { return m_kind; }
+    BubbleKind::Type m_kind = BubbleKind::Type::None;
+};
+}  // namespace
 
 ILevelScene& ILevelScene::Null() {
     static ILevelScene none;
@@ -17,6 +29,30 @@ void ILevelScene::InitialLayout(GameModeContext& gameModeContext, BubbleGameMode
     if (width > 0 && height > 0) gameModeContext.screenAspect = static_cast<float>(width) / static_cast<float>(height);
     gameModeContext.prevGameModeType = gameModeContext.currentGameModeType;
     gameModeContext.currentGameModeType = targetGameModeType;
+}
+
+}  // namespace Morvu::BubbleGameNS
+
+namespace Morvu::BubbleGameNS {
+
+void ILevelScene::ConstructWithOwnDef(BubbleView& view, const BubbleDef& def) {
+    // A view built without a definition makes one of its own (a pooled view keeps it); the shot's
+    // definition then lives as long as the view, through the flight and onto the board.
+    if (view.m_def == nullptr) view.Construct();
+    *view.m_def = def;
+    view.Construct();
+}
+
+BubbleView* ILevelScene::CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) {
+    auto* view = Engine::GameObject::Create("Bubble", parent)->AddComponent<BareBubbleView>();
+    view->m_kind = def.kindType;
+    view->m_transform = &view->transform();
+    ConstructWithOwnDef(*view, def);
+    return view;
+}
+
+void ILevelScene::RecycleBubbleView(BubbleView* view) {
+    if (view != nullptr) Engine::Destroy(view->gameObject());
 }
 
 }  // namespace Morvu::BubbleGameNS

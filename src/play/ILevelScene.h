@@ -2,21 +2,26 @@
 // What the level controller asks of the game scene's display and of the app around it.
 #include "board/BubbleGameModeType.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
+class Button;
 class Transform;
-}
+}  // namespace Engine
 
 namespace Morvu::BubbleGameNS {
 
+class BubbleView;
 class GameModeContext;
 class Stage;
+struct BubbleDef;
 
 /// The calls the level controller makes to the parts of the game scene it does not own: the heads-up
 /// display's layout and ticks, the hints, alarm and tutorials it resets, the background and birds, the black
-/// fade and the music, and whether the app has finished starting. This class is also the scene without
-/// any of them: the app counts as started, nothing fades, and the display's layout step only records the
-/// mode switch, so the controller runs headless.
+/// fade and the music, whether the app has finished starting, and the turret's views, buttons and toasts.
+/// This class is also the scene without any of them: the app counts as started, nothing fades, the
+/// display's layout step only records the mode switch and the turret's views are bare, so the controller
+/// runs headless.
 class ILevelScene {
 public:
     virtual ~ILevelScene() = default;
@@ -36,6 +41,8 @@ public:
     virtual void SetupSideWallUI() {}
     virtual void ResetHud() {}
     virtual void TickHud(bool gameIsStarted, bool gameIsSetup) {}
+    /// The top bar's world bounds as last set up; empty without a top bar.
+    virtual Engine::Bounds TopBarBounds() const { return {}; }
     /// Where the rescue mode's manager goes: the top bar's maximum-height area, or null.
     virtual Engine::Transform* TopBarMaxHeightTransform() const { return nullptr; }
     /// Shows or hides the booster bar and the pause button.
@@ -56,6 +63,25 @@ public:
     virtual void SetBlackLoadingActive(bool active) {}
     /// Starts the music of the mode: the mini-game music in the rescue mode, the game music otherwise.
     virtual void PlayMusic(BubbleGameModeType mode) {}
+
+    // The turret's views, the display's turret buttons and the toasts over the turret.
+    /// A view of its own copy of `def` under `parent`, built and active; a bare view without pictures here.
+    virtual BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent);
+    /// Takes back a view the turret no longer shows; destroyed here.
+    virtual void RecycleBubbleView(BubbleView* view);
+    /// The display's swap and cancel-booster buttons, or null.
+    virtual Engine::Button* SwapButton() const { return nullptr; }
+    virtual Engine::Button* CancelBoosterButton() const { return nullptr; }
+    /// The display's bottom controls, hidden while a booster is loaded.
+    virtual void ShowBottomUI() {}
+    virtual void HideBottomUI(bool animated) {}
+    virtual bool IsBottomUIHide() const { return false; }
+    /// A signed count of shots given or taken, shown at a world position.
+    virtual void ToastNumber(Engine::Vector3 worldPosition, int number) {}
+
+protected:
+    /// Gives `view` its own copy of `def` and builds it.
+    static void ConstructWithOwnDef(BubbleView& view, const BubbleDef& def);
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -26,6 +26,7 @@
 #include "shell/EntryScene.h"
 #include "shell/EntrySceneManager.h"
 #include "shell/LastOnlineTimeStampSystem.h"
+#include "shell/LevelMap.h"
 #include "shell/LevelSceneManager.h"
 
 namespace Morvu {
@@ -76,6 +77,7 @@ void AppScene::Register() {
     Engine::SceneManager::Register(App::kSceneName, BuildAppScene);
     EntryScene::Register();
     BubbleGameScene::Register();
+    LevelMapNS::LevelMap::RegisterScene();
 }
 
 }  // namespace Morvu

@@ -13,13 +13,19 @@
 #include "core/BlackLoading.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
+#include "engine/render/ArtCatalogue.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "play/MainCharacter.h"
+#include "play/PlayerAimInput.h"
 #include "shell/BubbleSceneManager.h"
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
@@ -38,6 +44,9 @@ namespace {
 constexpr Engine::Color kBackgroundColor{0.08f, 0.10f, 0.16f, 1.0f};
 /// The black cover lies above the game's panels.
 constexpr int kBlackLoadingSortingOrder = 700;
+/// The turret's controls in reference pixels (1080 wide).
+constexpr float kSwapButtonSize = 80.0f;
+constexpr Engine::Vector2 kCancelButtonSize{120.0f, 80.0f};
 
 void BuildGameScene(Engine::Scene&) {
     GameObject* root = GameObject::Create(BubbleSceneManager::kSceneName);
@@ -85,19 +94,36 @@ void BuildGameScene(Engine::Scene&) {
     hud->m_topUI = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
     auto* levelScene = hudObject->AddComponent<LevelScene>();
     levelScene->m_hud = hud;
+    levelScene->m_effectManager = presentation->m_effectManager;
     levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
     levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
     levelScene->m_blackLoading = BlackLoading::Create(parent, kBlackLoadingSortingOrder);
 
     // The turret stands in the area below the board, a row below its top edge.
-    GameObject* turretObject = GameObject::Create("Turret", &stage->m_bottomLayoutRect->transform());
-    auto* turret = turretObject->AddComponent<BubbleTurret>();
-    auto* turretRect = turretObject->AddComponent<Engine::RectTransform>();
+    BubbleTurret* turret = BubbleTurret::Create(&stage->m_bottomLayoutRect->transform());
+    Engine::RectTransform* turretRect = turret->m_transform;
     turretRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     turretRect->setSizeDelta({turret->m_designHeight, turret->m_designHeight});
     const float rowHeight = HexGrid::GetRowHeight(HexGrid::CellWidthToCellHeight(1.0f));
     turretRect->setAnchoredPosition({0.0f, -(rowHeight + turret->m_designHeight / 2.0f)});
-    turret->m_shootBubbleQueue = turretObject->AddComponent<ShootBubbleQueue>();
+
+    // The aiming area takes every press the display's controls do not.
+    GameObject* aimObject = GameObject::Create("AimInput", parent);
+    Engine::Canvas* aimCanvas = Engine::UIBuilder::CreateCanvas("AimCanvas", &aimObject->transform(), "UI", 0);
+    Engine::UIBuilder::CreateImage("AimArea", &aimCanvas->transform(), Engine::RectPlacement::Fill(), {0, 0, 0, 0});
+    auto* aimInput = aimObject->AddComponent<PlayerAimInput>();
+    aimInput->m_camera = camera;
+
+    // The display's turret controls, above the aiming area.
+    Engine::Canvas* hudCanvas = Engine::UIBuilder::CreateCanvas("HudCanvas", &hudObject->transform(), "UI", 10);
+    Engine::Image* swapImage = Engine::UIBuilder::CreateImage(
+        "SwapButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, {kSwapButtonSize, kSwapButtonSize}),
+        {1, 1, 1, 1});
+    swapImage->setSprite(Engine::ArtCatalogue::Shared().Get("turret/swap"));
+    hud->m_swapButton = swapImage->gameObject()->AddComponent<Engine::Button>();
+    hud->m_cancelBoosterButton = Engine::UIBuilder::CreateButton(
+        "CancelBoosterButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, kCancelButtonSize),
+        {0.85f, 0.3f, 0.3f, 1.0f}, "X", 40, {1, 1, 1, 1});
 
     game->m_mainCharacter = GameObject::Create("MainCharacter", parent)->AddComponent<MainCharacter>();
     game->m_stage = stage;
@@ -105,6 +131,7 @@ void BuildGameScene(Engine::Scene&) {
     game->m_bubbleSystem = bubbleSystem;
     game->m_hud = hud;
     game->m_turret = turret;
+    game->m_aimInput = aimInput;
     game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
     game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
     game->m_scene = levelScene;

@@ -5,6 +5,8 @@
 #include "engine/kernel/Routine.h"
 
 namespace Engine {
+class Camera;
+class Image;
 class Text;
 }
 
@@ -27,8 +29,25 @@ public:
     /// Reports the start-up time and unloads the scene.
     void OnSceneStop();
 
+    /// The progress bar's fills: to 0.8 over 5 s, then to 0.95 over 10 s; once ready, to full in 0.25 s
+    /// (during the first fill) or 0.1 s (later).
+    static constexpr float kFirstFill = 0.8f;
+    static constexpr float kFirstFillSeconds = 5.0f;
+    static constexpr float kSecondFill = 0.95f;
+    static constexpr float kSecondFillSeconds = 10.0f;
+    static constexpr float kQuickFinishSeconds = 0.25f;
+    static constexpr float kFinishSeconds = 0.1f;
+
+    Engine::Camera* m_camera = nullptr;
     bool m_isBusy = false;
     Engine::Text* m_statusText = nullptr;
+    Engine::Image* m_progressFillImage = nullptr;
+    bool m_skipProgressBarFill = false;
+
+    void HideScene();
+    bool IsSceneActive() const;
+    /// The progress bar's sequence; the show sequence runs it alongside.
+    Engine::Routine ProgressBarCo();
 
 protected:
     void Awake() override;
@@ -40,6 +59,9 @@ protected:
 private:
     Engine::Routine SetupCo();
     Engine::Routine ShowSceneCo();
+    Engine::Routine CacheSceneCo();
+    /// Hands over to the level map, or with `firstLevel` straight into the first level.
+    Engine::Routine HandOverCo(bool firstLevel);
     void OnBackKeyClick();
 
     Engine::ListenerId m_backKeyListener = 0;

@@ -10,9 +10,9 @@ public:
     static constexpr const char* kSceneName = "LevelMap";
     /// The level map's main component while it exists; set and cleared by that component.
     static inline GameSceneObject* s_levelMap = nullptr;
-    /// The map's own physics scene object while it exists.
+    /// The component of the "LevelMapPhysics" scene while it exists; set and cleared by that component.
     static inline Engine::Component* levelMapPhysics = nullptr;
-    /// The level group the map shows.
+    /// The level group the map shows; nothing writes it, so it stays the main group.
     static inline int levelGroupIndex = 0;
     static inline Engine::Event<> s_onSceneStartEvent;
     static inline Engine::Event<> s_onSceneStopEvent;

@@ -6,6 +6,10 @@
 #include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
 
+namespace Engine {
+class Button;
+}
+
 namespace Morvu::BubbleGameNS {
 
 class TopBarUI;
@@ -27,6 +31,9 @@ public:
     void UpdateTargetWithAnimation();
 
     TopBarUI* m_topUI = nullptr;
+    /// The turret's swap button (over the ring's centre) and its cancel-booster button, or null.
+    Engine::Button* m_swapButton = nullptr;
+    Engine::Button* m_cancelBoosterButton = nullptr;
     /// The goal counter's drop point, or null.
     Engine::Transform* m_gemDropPoint = nullptr;
     /// The count the goal counter shows.

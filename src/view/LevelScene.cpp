@@ -6,7 +6,12 @@
 #include "core/SafeArea.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
+#include "board/BubbleDef.h"
+#include "board/BubbleView.h"
+#include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/EffectManager.h"
+#include "view/NumberToastEffectManager.h"
 #include "view/HintEffects.h"
 #include "view/TopBarUI.h"
 
@@ -47,6 +52,8 @@ void LevelScene::SetupTopBar(const GameModeContext& context, const Engine::Bound
         m_hud->m_topUI->SetupTopBar(&context, worldBounds, topBarHeightWorld, topPaddingWorld);
 }
 
+Engine::Bounds LevelScene::TopBarBounds() const { return m_hud != nullptr ? m_hud->GetTopbarBounds() : Engine::Bounds{}; }
+
 void LevelScene::StartBlackFadeIn() {
     if (m_blackLoading != nullptr) m_blackLoading->StartFadeIn();
 }
@@ -63,6 +70,34 @@ void LevelScene::SetBlackLoadingActive(bool active) {
 
 void LevelScene::SetBackgroundActive(bool active) {
     if (m_background != nullptr) m_background->SetActive(active);
+}
+
+BubbleView* LevelScene::CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) {
+    BubbleFactory* factory = BubbleFactory::Instance();
+    if (factory == nullptr) return ILevelScene::CreateBubbleView(def, parent);
+    BubbleDef kind = def;
+    BubbleView* view = factory->CreateBubbleViewFromPool(&kind, parent, false);
+    if (view == nullptr) return nullptr;
+    ConstructWithOwnDef(*view, def);
+    return view;
+}
+
+void LevelScene::RecycleBubbleView(BubbleView* view) {
+    if (BubbleFactory* factory = BubbleFactory::Instance())
+        factory->RecycleBubble(view);
+    else
+        ILevelScene::RecycleBubbleView(view);
+}
+
+void LevelScene::ToastNumber(Engine::Vector3 worldPosition, int number) {
+    if (m_effectManager != nullptr && m_effectManager->m_numberToastEffectManager != nullptr)
+        m_effectManager->m_numberToastEffectManager->ToastNumber(worldPosition, number);
+}
+
+Engine::Button* LevelScene::SwapButton() const { return m_hud != nullptr ? m_hud->m_swapButton : nullptr; }
+
+Engine::Button* LevelScene::CancelBoosterButton() const {
+    return m_hud != nullptr ? m_hud->m_cancelBoosterButton : nullptr;
 }
 
 void LevelScene::ResetFiveBubblesLeftHint() {

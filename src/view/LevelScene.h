@@ -11,6 +11,7 @@ namespace Morvu::BubbleGameNS {
 
 class AlarmEffectController;
 class BubbleHud;
+class EffectManager;
 class FiveBubblesLeftHint;
 
 /// Forwards the level controller's layout calls to the heads-up display and the top bar, and computes the
@@ -29,7 +30,15 @@ public:
     void InitialLayout(GameModeContext& gameModeContext, BubbleGameModeType targetGameModeType) override;
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
+    Engine::Bounds TopBarBounds() const override;
     void SetBackgroundActive(bool active) override;
+    /// Views come from the bubble factory's pools.
+    BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) override;
+    void RecycleBubbleView(BubbleView* view) override;
+    Engine::Button* SwapButton() const override;
+    Engine::Button* CancelBoosterButton() const override;
+    /// Through the effect manager's number toasts.
+    void ToastNumber(Engine::Vector3 worldPosition, int number) override;
     void ResetFiveBubblesLeftHint() override;
     void LayoutAlarm(Stage& stage) override;
     void ResetAlarm() override;
@@ -44,6 +53,7 @@ public:
     Engine::GameObject* m_background = nullptr;
     FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
     AlarmEffectController* m_alarm = nullptr;
+    EffectManager* m_effectManager = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -41,8 +41,9 @@ protected:
         game->m_gameTarget->SetCollectTarget(2, goal);
     }
     BubbleSystem::GemCollectController& gems() const { return *bubbleSystem->m_gemCollectController; }
+    std::list<BoardPresentation::GemFlight>& flights() const { return presentation->m_gemFlights; }
     GemCollectEffect* Effect() const {
-        return gems().m_runningEffects.empty() ? nullptr : gems().m_runningEffects.front().effect;
+        return flights().empty() ? nullptr : flights().front().effect;
     }
     /// Collects the gem at the cell as a pop would, and places the goal counter `offset` away from it.
     GemCollectEffect* Collect(int x, int y, Vector3 offset) {
@@ -60,7 +61,7 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     LoadGems();
     OnBoardBubble* gem = At(0, 1);
     Shoot(Def(BubbleKind::Type::Color, 1), {1, 0});
-    for (int frame = 0; frame < 60 && gems().m_runningEffects.empty(); ++frame) Step();
+    for (int frame = 0; frame < 60 && flights().empty(); ++frame) Step();
     ASSERT_TRUE(gem->isMarkedTobeRemoved);
     GemCollectEffect* effect = Effect();
     ASSERT_NE(effect, nullptr);
@@ -83,11 +84,11 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     EXPECT_GT(p.x - start.x, 0.5f);
     Engine::Ref<GemCollectEffect> flying(effect);  // the effect is freed once it has landed
     int frames = 0;
-    while (!gems().m_runningEffects.empty() && frames < 120) {
+    while (!flights().empty() && frames < 120) {
         Step();
         ++frames;
     }
-    EXPECT_TRUE(gems().m_runningEffects.empty());
+    EXPECT_TRUE(flights().empty());
     EXPECT_TRUE(!flying || flying->gameObject()->isDestroyPending());
     EXPECT_EQ(hud->m_shownTargetCount, 1);
     EXPECT_EQ(testGame->m_roundCompletedCount, 1);
@@ -105,11 +106,11 @@ TEST_F(GemCollectControllerTest, AGemFarBelowTheCounterFliesACurveToTheRightOfIt
     const float side = (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
     EXPECT_LT(side, -0.05f) << "right of the straight way";
     int frames = 0;
-    while (!gems().m_runningEffects.empty() && frames < 240) {
+    while (!flights().empty() && frames < 240) {
         Step();
         ++frames;
     }
-    EXPECT_TRUE(gems().m_runningEffects.empty());
+    EXPECT_TRUE(flights().empty());
     EXPECT_EQ(hud->m_shownTargetCount, 1);
 }
 
@@ -118,9 +119,9 @@ TEST_F(GemCollectControllerTest, AResetCancelsTheFlightBeforeTheCounterCountsIt)
     Engine::Ref<GemCollectEffect> effect(Collect(0, 1, {2.0f, 2.0f, 0.0f}));
     Steps(30);
     gems().ResetState();
-    EXPECT_EQ(gems().m_runningEffects.size(), 1u);
+    EXPECT_EQ(flights().size(), 1u);
     Steps(40);
-    EXPECT_TRUE(gems().m_runningEffects.empty());
+    EXPECT_TRUE(flights().empty());
     EXPECT_TRUE(!effect || effect->gameObject()->isDestroyPending());
     Steps(40);
     EXPECT_EQ(hud->m_shownTargetCount, 0);
@@ -138,7 +139,7 @@ TEST_F(GemCollectControllerTest, AResetRightAfterTheCollectTakesTheGemsViewAlong
     manager->ResetBoard();
     LoadRound(kGems);
     Steps(80);
-    EXPECT_TRUE(gems().m_runningEffects.empty());
+    EXPECT_TRUE(flights().empty());
     EXPECT_EQ(hud->m_shownTargetCount, 0);
 }
 

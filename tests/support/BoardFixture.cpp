@@ -89,7 +89,7 @@ void BoardFixture::BuildGameScene() {
         GameObject* systemObject = GameObject::Create("BubbleSystem", parent);
         bubbleSystem = systemObject->AddComponent<BubbleSystem>();
         presentation = systemObject->AddComponent<BoardPresentation>();
-        bubbleSystem->m_presentation = presentation;
+        bubbleSystem->m_presentation = m_nullPresentation ? nullptr : presentation;
         bubbleSystem->m_rootTransform = &GameObject::Create("Root", &systemObject->transform())->transform();
         game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
 
@@ -148,6 +148,7 @@ void BoardFixture::LayOutStage() {
     board->m_boardTransform->setPosition({0, stage->m_zeroRowWorldPositionY, 0});
     board->InitBoard(1.0f);
     topBar->SetupTopBar(nullptr, stage->m_worldBounds, topBarHeight, 0.0f);
+    stage->m_topBarWorldBounds = hud->GetTopbarBounds();
     if (Engine::Camera* camera = Engine::Camera::main()) camera->setOrthographicSize(worldHeight / 2.0f);
 }
 
@@ -182,10 +183,7 @@ std::shared_ptr<BubbleLevelDef> BoardFixture::ShippedLevel(int group, int index)
 }
 
 void BoardFixture::SetupShotColors(const BubbleLevelDef& level, int32_t seed) {
-    std::vector<uint8_t> colors;
-    for (const uint8_t color : level.bubbleColors)
-        if (color >= 1 && color <= 8) colors.push_back(color);
-    if (colors.empty()) colors.push_back(1);
+    const std::vector<uint8_t> colors = ShootBubbleQueue::ShotColors(level.bubbleColors);
     queue->ResetState();
     queue->SetRandomColor(colors);
     queue->SetRandom(seed);

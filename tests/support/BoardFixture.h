@@ -68,6 +68,10 @@ protected:
     /// The bubble on a cell, or null.
     Morvu::BubbleGameNS::OnBoardBubble* At(int x, int y) const { return board->GetBubble({x, y}); }
 
+    /// Set before SetUp: the board is built with the null presentation, so its rules get bare views and
+    /// attachments (the scene's drawing parts exist but the board does not reach them).
+    bool m_nullPresentation = false;
+
     TempFolder m_root;
     Engine::LogCapture log;
 

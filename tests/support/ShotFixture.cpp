@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/IBubbleViewFactory.h"
 #include "board/BubbleDropManager.h"
 #include "board/BubbleFinder.h"
 #include "board/BubbleScoreController.h"
@@ -113,7 +114,7 @@ BubbleDef ShotFixture::Def(BubbleKind::Type type, uint8_t color) {
 
 BubbleView* ShotFixture::Fire(const BubbleDef& def) {
     BubbleDef* shotDef = m_shotDefs.emplace_back(std::make_unique<BubbleDef>(def)).get();
-    BubbleView* view = factory->CreateBubbleViewFromPool(shotDef, &turret->transform(), true);
+    BubbleView* view = bubbleSystem->viewFactory().CreateBubbleViewFromPool(shotDef, &turret->transform(), true);
     if (view == nullptr) return nullptr;
     view->transform().setLocalPosition({0, 0, 0});
     m_shotFrame = Engine::Time::frameCount();

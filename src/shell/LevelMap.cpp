@@ -1,0 +1,413 @@
+#include "shell/LevelMap.h"
+
+#include <algorithm>
+
+#include "board/LevelMapStartContext.h"
+#include "core/GameSceneManager.h"
+#include "core/LevelManager.h"
+#include "core/PlatformSupport.h"
+#include "core/RedDotView.h"
+#include "core/ScenePanelManager.h"
+#include "core/UILoading.h"
+#include "data/AudioManager.h"
+#include "data/InterstitialHelper.h"
+#include "data/MorvuAnalytics.h"
+#include "data/RewardVideoHelper.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Input.h"
+#include "engine/kernel/Scene.h"
+#include "engine/render/ArtCatalogue.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBuilder.h"
+#include "shell/App.h"
+#include "shell/LevelEntryIndicator.h"
+#include "shell/LevelMapPhysics.h"
+#include "shell/LevelSceneManager.h"
+#include "shell/MapScrollView.h"
+#include "shell/WorldMap.h"
+
+namespace Morvu::LevelMapNS {
+
+using BubbleGameNS::LevelMapStartContext;
+
+namespace {
+constexpr Engine::Color kSkyColor{0.55f, 0.78f, 0.95f, 1.0f};
+/// The indicator's halo around the current entry, as a share of the entry art.
+constexpr float kIndicatorScale = 1.3f;
+constexpr Engine::Vector2 kEntryArtSize{150.0f, 150.0f};
+/// The reward-video placement whose availability the red dots follow.
+constexpr const char* kRedDotVideoPage = "main";
+constexpr const char* kWinInterstitialPage = "success";
+
+bool AppInitCompleted() {
+    if (LevelMap::s_isAppInitCompleted) return LevelMap::s_isAppInitCompleted();
+    const App* app = App::Instance();
+    return app && app->m_isInitCompleted();
+}
+
+void BuildLevelMapScene(Engine::Scene&) {
+    using Engine::GameObject;
+    using Engine::RectPlacement;
+    using Engine::UIBuilder;
+    GameObject* root = GameObject::Create(LevelSceneManager::kSceneName);
+    auto* map = root->AddComponent<LevelMap>();
+
+    GameObject* cameraObject = GameObject::Create("MapCamera", &root->transform());
+    cameraObject->transform().setPosition({0, 0, -10});
+    map->m_camera = cameraObject->AddComponent<Engine::Camera>();
+    map->m_camera->setBackgroundColor(kSkyColor);
+
+    auto* resources = root->AddComponent<LevelMapResources>();
+    resources->m_worldMapData = WorldMapData::LoadShipped();
+    resources->m_levelItemViewDef = LevelItemViewDefAsset::LoadShipped();
+    // The ground below the first page joins it as the last page does; the rest repeat in order.
+    resources->m_mapPageArt = {"map/page/3", "map/page/1", "map/page/2", "map/page/3"};
+    map->m_mapResources = resources;
+
+    // The main world: a canvas as wide as a page, whatever the window's shape.
+    Engine::Canvas* canvas = UIBuilder::CreateCanvas("MainWorld", &root->transform(), "Default", 0);
+    canvas->setMatchWidthOrHeight(0.0f);
+    map->m_mainWorld = canvas->gameObject();
+    Engine::RectTransform* viewport = UIBuilder::CreateRect("WorldRoot", &canvas->transform(), RectPlacement::Fill());
+    auto* catcher = viewport->gameObject()->AddComponent<Engine::Image>();
+    catcher->setColor({1, 1, 1, 0});
+    map->m_worldRootTransform = viewport;
+    auto* scroll = viewport->gameObject()->AddComponent<MapScrollView>();
+    scroll->m_canvasGroup = viewport->gameObject()->AddComponent<Engine::CanvasGroup>();
+    map->m_worldScrollView = scroll;
+
+    auto bottomStrip = [](const std::string& name, Engine::Transform* parent) {
+        Engine::RectTransform* rect = UIBuilder::CreateRect(name, parent, RectPlacement::Centered({}, {0, 0}));
+        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rect->setPivot({0.5f, 0.0f});
+        rect->setAnchoredPosition({0, 0});
+        return rect;
+    };
+    Engine::RectTransform* scrollContent = bottomStrip("ScrollContent", &viewport->transform());
+    Engine::RectTransform* mapContent = bottomStrip("MapContent", &scrollContent->transform());
+    const float pageWidth = resources->m_worldMapData.mapSize.x * kPixelsPerUnit;
+    scrollContent->setSizeDelta({pageWidth, 0});
+    mapContent->setSizeDelta({pageWidth, 0});
+    scroll->m_content = scrollContent;
+
+    map->m_worldMap = mapContent->gameObject()->AddComponent<WorldMap>();
+    map->m_worldMap->m_scrollContentTransform = scrollContent;
+    map->m_worldMap->m_mapContentTransform = mapContent;
+    scroll->m_worldMap = map->m_worldMap;
+
+    Engine::Image* halo = UIBuilder::CreateImage("LevelIndicator", &mapContent->transform(),
+                                                 RectPlacement::Centered({-1000, 0}, kEntryArtSize * kIndicatorScale),
+                                                 Engine::Color::White());
+    halo->setSprite(Engine::ArtCatalogue::Shared().Get("map/entry/current"));
+    halo->setRaycastTarget(false);
+    auto* haloRect = halo->GetComponent<Engine::RectTransform>();
+    haloRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    map->m_levelIndicator = halo->gameObject()->AddComponent<LevelEntryIndicator>();
+    map->m_levelIndicator->m_transform = haloRect;
+
+    map->m_scenePanelManager = GameObject::Create("Panels", &root->transform())->AddComponent<ScenePanelManager>();
+    map->m_scenePanelManager->m_cameraForUI = map->m_camera;
+}
+}  // namespace
+
+void LevelMap::RegisterScene() {
+    LevelMapPhysics::RegisterScene();
+    Engine::SceneManager::Register(LevelSceneManager::kSceneName, BuildLevelMapScene);
+}
+
+LevelMap* LevelMap::Instance() { return dynamic_cast<LevelMap*>(LevelSceneManager::s_levelMap); }
+
+void LevelMap::Awake() {
+    LevelSceneManager::s_levelMap = this;
+    m_levelMapContext.levelMap = this;
+}
+
+void LevelMap::OnDestroy() {
+    if (LevelSceneManager::s_levelMap == this) LevelSceneManager::s_levelMap = nullptr;
+}
+
+void LevelMap::Start() {
+    if (m_worldMap) m_worldMap->m_onLevelEntryClickEvent.Add([this](BaseLevelEntryItemView* view) { OnLevelEntryClick(view); });
+    StartRoutine(SetupCo());
+}
+
+int LevelMap::LevelCount() const {
+    const LevelManager* levels = LevelManager::Instance();
+    return levels ? levels->GetLevelCount(m_levelGroupIndex) : 0;
+}
+
+// --- Set-up ---
+
+Engine::Routine LevelMap::SetupCo() {
+    m_levelMapContext.levelMap = this;
+    if (m_camera) m_camera->gameObject()->SetActive(false);
+    co_await Engine::WaitUntil([] { return AppInitCompleted(); });
+    m_levelGroupIndex = LevelSceneManager::levelGroupIndex;
+    if (!LevelSceneManager::levelMapPhysics) StartRoutine(LoadPhysicsSceneCo());
+    SetupCameraAndWorldSize();
+    co_await Engine::NextFrame();
+    co_await Engine::WaitUntil([] { return LevelSceneManager::levelMapPhysics != nullptr; });
+    m_physicsRoot = static_cast<LevelMapPhysics*>(LevelSceneManager::levelMapPhysics);
+    m_worldMap->SetupMap(m_camera, m_mapResources, m_worldBounds, m_physicsRoot->physicsScene);
+    m_worldMap->GenerateColliders(m_physicsRoot->rootTransform);
+    m_isSetup = true;
+}
+
+Engine::Routine LevelMap::LoadPhysicsSceneCo() {
+    auto load = Engine::SceneManager::LoadSceneAsync(LevelMapPhysics::kSceneName);
+    co_await Engine::WaitUntil([&load] { return !load || load->isDone; });
+}
+
+void LevelMap::SetupCameraAndWorldSize() {
+    const float w = m_mapResources ? m_mapResources->m_worldMapData.mapSize.x : 0.0f;
+    const float a = m_camera ? m_camera->aspect() : 1.0f;
+    if (m_camera) m_camera->setOrthographicSize(w / a / 2);
+    // The map's world frame is centred on the world root, whatever its place on the screen.
+    m_worldBounds.center = {};
+    m_worldBounds.extents = {w / 2, w / a / 2, 0.0f};
+    if (m_worldScrollView) {
+        m_worldScrollView->m_viewportWidth = w;
+        m_worldScrollView->m_viewportHeight = w / a;
+    }
+}
+
+// --- Start, show and stop ---
+
+void LevelMap::OnSceneShow(const GameStartParamPtr& param) {
+    ShowScene(std::dynamic_pointer_cast<LevelMapStartContext>(param));
+}
+
+void LevelMap::ShowScene(std::shared_ptr<LevelMapStartContext> startContext) {
+    if (!LevelSceneManager::s_sceneIsStarted) OnSceneStart();
+    StartRoutine(ShowSceneCo(std::move(startContext)));
+}
+
+void LevelMap::OnSceneStart() {
+    setEnabled(true);
+    if (LevelSceneManager::levelMapPhysics) LevelSceneManager::levelMapPhysics->gameObject()->SetActive(true);
+    LevelSceneManager::s_sceneIsStarted = true;
+    LevelSceneManager::OnSceneStart();
+}
+
+Engine::Routine LevelMap::ShowSceneCo(std::shared_ptr<LevelMapStartContext> startContext) {
+    // 0.
+    if (startContext && startContext->showInterstitialOnStartupCauseByWin) InterstitialHelper::ShowInterstitial(kWinInterstitialPage);
+    m_idleTime = 0.0f;
+    m_shouldUpdateLevelItem = false;
+
+    // 1.
+    co_await Engine::WaitUntil([this] { return m_isSetup && !IsBusy(); });
+    m_levelMapContext.OnStart();
+    if (startContext) {
+        m_levelMapContext.levelName = startContext->playingLevel;
+        m_levelMapContext.lastPlayLevelStatus = startContext->levelResultStatus;
+        m_levelMapContext.requestPlayNext = startContext->playNext;
+    }
+    if (!sTrackFirstTimeEnterLevel) {
+        sTrackFirstTimeEnterLevel = true;
+        MorvuAnalytics::Instance().FirstTimeEnterLevelScene();
+    }
+    co_await Engine::NextFrame();
+
+    // 2.
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMusicLevel();
+    if (UILoading* loading = UILoading::Instance()) loading->Hide(false);
+    LevelManager* levels = LevelManager::Instance();
+    m_lastUnlockedLevelIndex = levels ? levels->GetLastUnlockedLevelIndex(m_levelGroupIndex) : 0;
+    const int toUnlock = GetLevelToUnlock();
+    if (toUnlock >= 0 && s_sceneShowCount == 0) {
+        levels->UnlockLevel(LevelName(m_levelGroupIndex, toUnlock), false);
+        m_lastUnlockedLevelIndex = toUnlock;
+    }
+    m_enterSceneFocusedLevelIndex = GetFocusedLevelIndex(m_levelMapContext.levelName);
+    MoveToLevelInstant(m_enterSceneFocusedLevelIndex);
+    MoveLevelIndicatorToLastLevel();
+    m_worldMap->HideAllLevelEntry();
+    m_shouldUpdateLevelItem = true;
+    co_await Engine::WaitForFixedUpdate();
+
+    // 3.
+    m_camera->gameObject()->SetActive(true);
+    m_camera->setDepth(kCameraDepth);
+    if (m_mainWorld) m_mainWorld->SetActive(true);
+    co_await Engine::NextFrame();
+
+    // 4. The feature icons and the dated event have nothing to refresh on this map yet.
+    m_showValentinesTreasureStartedPopup = false;
+    co_await Engine::NextFrame();
+
+    // 5.
+    RedDotView::SetVisible(false);
+
+    // 6.
+    ++s_sceneShowCount;
+    co_await Engine::NextFrame();
+
+    // 7 to 11: the side bars, the star collection, the tutorials, the automatic and launch popups and the
+    // drop effects belong to features this map does not carry yet.
+
+    // 12.
+    m_idleTime = 0.0f;
+    m_levelMapContext.launchIsCompleted = true;
+}
+
+void LevelMap::OnSceneStop() {
+    if (LevelSceneManager::levelMapPhysics) LevelSceneManager::levelMapPhysics->gameObject()->SetActive(false);
+    if (m_camera) m_camera->gameObject()->SetActive(false);
+    if (m_mainWorld) m_mainWorld->SetActive(false);
+    if (m_blackFade) m_blackFade->SetActive(false);
+    setEnabled(false);
+    LevelSceneManager::OnSceneStop();
+    LevelSceneManager::s_sceneIsStarted = false;
+}
+
+// --- Focus ---
+
+int LevelMap::GetLevelToUnlock() const {
+    const LevelManager* levels = LevelManager::Instance();
+    if (!levels) return -1;
+    const int last = levels->GetLastUnlockedLevelIndex(m_levelGroupIndex);
+    const LevelItemData* level = levels->GetLevel(LevelName(m_levelGroupIndex, last));
+    if (!level || !level->status || level->status->winCount == 0) return -1;
+    return levels->GetLevel(LevelName(m_levelGroupIndex, last + 1)) ? last + 1 : -1;
+}
+
+int LevelMap::GetFocusedLevelIndex(const LevelName& playedLevel) const {
+    const LevelManager* levels = LevelManager::Instance();
+    int index = playedLevel.IsValid() && playedLevel.group() == m_levelGroupIndex ? playedLevel.index() : m_lastUnlockedLevelIndex;
+    const int toUnlock = GetLevelToUnlock();
+    if (toUnlock >= 0) {
+        index = toUnlock;
+    } else if (levels) {
+        const LevelItemData* next = levels->GetLevel(LevelName(m_levelGroupIndex, index + 1));
+        if (next && next->status && next->status->isUnlock()) index = index + 1;
+    }
+    return std::clamp(index, 0, std::max(0, LevelCount() - 1));
+}
+
+float LevelMap::GetVerticalNormalizedPosition(int levelIndex) const {
+    if (!m_worldMap || !m_worldScrollView) return 0.0f;
+    const float y = m_worldMap->GetLevelEntryPosition(levelIndex).y;
+    const float contentHeight = m_worldScrollView->contentHeight();
+    const float viewportHeight = m_worldScrollView->m_viewportHeight;
+    const float contentBottom = 0.0f;
+    // A content no taller than its viewport does not scroll.
+    if (contentHeight <= viewportHeight) return 0.0f;
+    return std::clamp(y - contentBottom - viewportHeight / 3, 0.0f, contentHeight - viewportHeight) / (contentHeight - viewportHeight);
+}
+
+void LevelMap::MoveToLevelInstant(int levelIndex) {
+    const int index = std::clamp(levelIndex, 0, std::max(0, LevelCount() - 1));
+    if (m_worldScrollView) m_worldScrollView->setVerticalNormalizedPosition(GetVerticalNormalizedPosition(index));
+}
+
+void LevelMap::MoveLevelIndicatorToLastLevel() {
+    if (m_levelIndicator && m_levelIndicator->m_transform && m_worldMap) {
+        const Engine::Vector2 at = m_worldMap->GetLevelEntryMapPosition(m_lastUnlockedLevelIndex);
+        m_levelIndicator->m_transform->setAnchoredPosition(at * kPixelsPerUnit);
+    }
+    OnCurrentLevelIndicatorChange(LevelName(m_levelGroupIndex, m_lastUnlockedLevelIndex));
+}
+
+void LevelMap::OnCurrentLevelIndicatorChange(const LevelName&) {
+    // The HUD's current-level label follows the indicator once the map carries a HUD.
+}
+
+Engine::Vector3 LevelMap::GetLastUnlockedContentPosition() const {
+    return m_worldMap ? m_worldMap->GetLevelEntryPosition(m_lastUnlockedLevelIndex) : Engine::Vector3{};
+}
+
+void LevelMap::FocusLastUnlockedLevelWithAnimation() {
+    if (IsBusy()) return;
+    if (m_focusRoutine.IsRunning()) StopRoutine(m_focusRoutine);
+    m_focusRoutine = StartRoutine(FocusLevelCo(m_lastUnlockedLevelIndex));
+}
+
+Engine::Routine LevelMap::FocusLevelCo(int levelIndex) {
+    m_isFocusingLevel = true;
+    const float target = GetVerticalNormalizedPosition(levelIndex);
+    const float from = m_worldScrollView ? m_worldScrollView->verticalNormalizedPosition() : 0.0f;
+    float elapsed = 0.0f;
+    while (true) {
+        const float progress = std::clamp(elapsed * kFocusSpeed, 0.0f, 1.0f);
+        if (m_worldScrollView)
+            m_worldScrollView->setVerticalNormalizedPosition(Engine::Easing::Value(from, target, progress, Engine::Ease::OutQuad));
+        if (progress >= 1.0f) break;
+        co_await Engine::NextFrame();
+        elapsed += Engine::Time::deltaTime();
+    }
+    m_isFocusingLevel = false;
+}
+
+void LevelMap::OnBackKey() {
+    if (!IsBusy()) PlatformSupport::Instance().RequestExitGame();
+}
+
+// --- Level taps ---
+
+void LevelMap::OnLevelEntryClick(BaseLevelEntryItemView* view) {
+    if (!view || IsBusy() || m_isInTutorialStage || !m_levelMapContext.launchIsCompleted) return;
+    const LevelItemData* level = view->m_levelItem;
+    if (!level || !level->status || !level->status->isUnlock()) return;
+    StartRoutine(StartLevelCo(view->m_index));
+}
+
+Engine::Routine LevelMap::StartLevelCo(int levelIndex) {
+    // Until the launch road with its start panel exists, an open level starts at once, without boosters.
+    LevelMapBusyScope busy(m_levelMapContext);
+    App* app = App::Instance();
+    if (!app) co_return;
+    Engine::Log::Info("Start level from the map: " + std::to_string(levelIndex + 1));
+    app->ShowBubbleGameScene(LevelName(m_levelGroupIndex, levelIndex), {}, 0);
+    co_await Engine::NextFrame();
+    GameSceneManager* scenes = GameSceneManager::Instance();
+    co_await Engine::WaitWhile([scenes] { return scenes && scenes->m_isInTransition(); });
+    if (m_focusRoutine.IsRunning()) StopRoutine(m_focusRoutine);
+    OnSceneStop();
+}
+
+// --- Every frame ---
+
+void LevelMap::Update() {
+    if (!m_isSetup) return;
+    TickIdle();
+    UpdateWorldInput();
+}
+
+void LevelMap::TickIdle() {
+    if (!m_levelMapContext.launchIsCompleted) return;
+    if (IsBusy() || Engine::Input::anyKey() || Engine::Input::GetMouseButton(0)) {
+        m_idleTime = 0.0f;
+        return;
+    }
+    m_idleTime += Engine::Time::unscaledDeltaTime();
+    if (m_idleTime > kIdleBeforeRefresh) OnIdleTick();
+}
+
+void LevelMap::OnIdleTick() {
+    const float now = Engine::Time::time();
+    if (now - m_lastIdleTickTime <= kIdleRefreshInterval) return;
+    m_lastIdleTickTime = now;
+    RedDotView::SetVisible(RewardVideoHelper::HasRewardVideo(kRedDotVideoPage));
+}
+
+void LevelMap::UpdateWorldInput() {
+    if (!m_worldScrollView) return;
+    const bool wanted = !IsBusy() && !m_isFocusingLevel && m_levelMapContext.launchIsCompleted;
+    if (m_worldScrollView->enabled() != wanted) m_worldScrollView->setEnabled(wanted);
+}
+
+void LevelMap::LateUpdate() {
+    if (!m_isSetup || !m_worldMap) return;
+    const Engine::Bounds visible = m_worldMap->CalculateVisibleBounds();
+    if (m_shouldUpdateLevelItem) m_worldMap->UpdateMap(visible);
+}
+
+}  // namespace Morvu::LevelMapNS

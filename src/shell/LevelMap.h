@@ -1,0 +1,126 @@
+#pragma once
+// The level-map scene "LevelMap": the scrolling road of level entries, shown and hidden as the player moves
+// between the map and the game scene, and never unloaded.
+#include <functional>
+#include <memory>
+
+#include "core/GameSceneObject.h"
+#include "core/LevelName.h"
+#include "engine/core/Bounds.h"
+#include "engine/kernel/Routine.h"
+#include "shell/LevelMapContext.h"
+
+namespace Engine {
+class Camera;
+class GameObject;
+class RectTransform;
+}  // namespace Engine
+
+namespace Morvu {
+class ScenePanelManager;
+namespace BubbleGameNS {
+class LevelMapStartContext;
+}
+}  // namespace Morvu
+
+namespace Morvu::LevelMapNS {
+
+class LevelEntryIndicator;
+class LevelMapPhysics;
+class LevelMapResources;
+class MapScrollView;
+class WorldMap;
+class BaseLevelEntryItemView;
+
+class LevelMap : public GameSceneObject {
+public:
+    /// Seconds of idle time before the red dots follow the rewarded video again, and the least game time
+    /// between two such refreshes.
+    static constexpr float kIdleBeforeRefresh = 0.5f;
+    static constexpr float kIdleRefreshInterval = 0.8f;
+    /// The animated focus runs this fast: progress = elapsed x 4, so it takes 0.25 s.
+    static constexpr float kFocusSpeed = 4.0f;
+    static constexpr float kCameraDepth = 10.0f;
+
+    /// Registers the scene "LevelMap" (and its physics scene) so that both load by name.
+    static void RegisterScene();
+    /// Where the map learns that the app's start-up has initialised; the app by default.
+    static inline std::function<bool()> s_isAppInitCompleted;
+
+    static LevelMap* Instance();
+
+    // State, in the order the map keeps it.
+    bool m_shouldUpdateLevelItem = false;
+    Engine::Bounds m_worldBounds;
+    bool m_isInTutorialStage = false;
+    bool m_isFocusingLevel = false;
+    int m_levelGroupIndex = 0;
+    static inline int s_sceneShowCount = 0;
+    int m_lastUnlockedLevelIndex = 0;
+    static inline bool sTrackFirstTimeEnterLevel = false;
+    float m_lastIdleTickTime = 0.0f;
+    float m_idleTime = 0.0f;
+    int m_enterSceneFocusedLevelIndex = 0;
+    LevelMapContext m_levelMapContext;
+    bool m_showValentinesTreasureStartedPopup = false;
+
+    // The scene's parts.
+    Engine::Camera* m_camera = nullptr;
+    Engine::RectTransform* m_worldRootTransform = nullptr;
+    WorldMap* m_worldMap = nullptr;
+    LevelMapResources* m_mapResources = nullptr;
+    ScenePanelManager* m_scenePanelManager = nullptr;
+    LevelEntryIndicator* m_levelIndicator = nullptr;
+    Engine::GameObject* m_blackFade = nullptr;
+    /// The scrollable map with its canvas; its input receiver is the scroll view.
+    Engine::GameObject* m_mainWorld = nullptr;
+    MapScrollView* m_worldScrollView = nullptr;
+    LevelMapPhysics* m_physicsRoot = nullptr;
+
+    bool m_isBusy() const { return m_levelMapContext.IsBusy(); }
+    bool IsBusy() const { return m_levelMapContext.IsBusy(); }
+
+    void OnSceneShow(const GameStartParamPtr& param) override;
+    void ShowScene(std::shared_ptr<BubbleGameNS::LevelMapStartContext> startContext);
+    void OnSceneStop();
+    void OnSceneLoadedForCache() { OnSceneStop(); }
+
+    int GetLevelToUnlock() const;
+    /// The level a show focuses: the played level (or, when invalid or foreign, the last unlocked), the level
+    /// to unlock when there is one, else the next one when it is unlocked; clamped into the group.
+    int GetFocusedLevelIndex(const LevelName& playedLevel) const;
+    void MoveToLevelInstant(int levelIndex);
+    void MoveToLastUnlockedLevelInstant() { MoveToLevelInstant(m_lastUnlockedLevelIndex); }
+    float GetVerticalNormalizedPosition(int levelIndex) const;
+    void MoveLevelIndicatorToLastLevel();
+    void FocusLastUnlockedLevelWithAnimation();
+    Engine::Routine FocusLevelCo(int levelIndex);
+    void OnCurrentLevelIndicatorChange(const LevelName& level);
+    Engine::Vector3 GetLastUnlockedContentPosition() const;
+    void OnBackKey();
+    /// A tap on a level entry: starts an open level.
+    void OnLevelEntryClick(BaseLevelEntryItemView* view);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    Engine::Routine SetupCo();
+    Engine::Routine LoadPhysicsSceneCo();
+    void SetupCameraAndWorldSize();
+    void OnSceneStart();
+    Engine::Routine ShowSceneCo(std::shared_ptr<BubbleGameNS::LevelMapStartContext> startContext);
+    Engine::Routine StartLevelCo(int levelIndex);
+    void TickIdle();
+    void OnIdleTick();
+    void UpdateWorldInput();
+    int LevelCount() const;
+
+    Engine::RoutineHandle m_focusRoutine;
+};
+
+}  // namespace Morvu::LevelMapNS

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameSceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
+#include "engine/ui/Image.h"
+#include "shell/AppScene.h"
+#include "shell/BubbleSceneManager.h"
+#include "shell/EntryScene.h"
+#include "shell/EntrySceneManager.h"
+#include "shell/LevelMap.h"
+#include "shell/LevelSceneManager.h"
+#include "shell/WorldMap.h"
+#include "tests/support/TempFolder.h"
+
+using namespace Engine;
+using namespace Morvu;
+
+namespace {
+
+class EntrySceneBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Init();
+        EntryScene::Register();
+        SceneManager::LoadSceneImmediate(EntrySceneManager::kSceneName);
+        m_entry = static_cast<EntryScene*>(EntrySceneManager::s_entryScene);
+        ASSERT_NE(m_entry, nullptr);
+        Runtime::RunFrames(2);
+        ASSERT_TRUE(m_entry->IsSetup());
+        m_entry->StartRoutine(m_entry->ProgressBarCo());
+    }
+    void TearDown() override {
+        Runtime::Shutdown();
+        SceneManager::ClearRegistry();
+    }
+    float Fill() const { return m_entry->m_progressFillImage->fillAmount(); }
+    static void RunSeconds(float seconds) { Runtime::RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    EntryScene* m_entry = nullptr;
+};
+
+TEST_F(EntrySceneBarTest, FillsToEightTenthsInFiveSecondsThenToNineteenTwentiethsInTen) {
+    RunSeconds(2.5f);
+    EXPECT_GT(Fill(), 0.2f);
+    EXPECT_LT(Fill(), 0.8f);
+    RunSeconds(2.6f);
+    EXPECT_NEAR(Fill(), 0.8f, 0.01f);
+    RunSeconds(10.1f);
+    EXPECT_NEAR(Fill(), 0.95f, 0.01f);
+    RunSeconds(3.0f);
+    EXPECT_NEAR(Fill(), 0.95f, 0.01f);  // and waits there for the start-up
+}
+
+TEST_F(EntrySceneBarTest, ReadyDuringTheFirstFillFinishesWithinAQuarterSecond) {
+    RunSeconds(1.0f);
+    m_entry->m_skipProgressBarFill = true;
+    RunSeconds(0.25f + 2.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+    RunSeconds(1.0f);
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
+TEST_F(EntrySceneBarTest, ReadyDuringTheSlowFillFinishesWithinATenthAndStaysFull) {
+    RunSeconds(7.0f);
+    ASSERT_GT(Fill(), 0.8f);
+    m_entry->m_skipProgressBarFill = true;
+    RunSeconds(0.1f + 2.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+    RunSeconds(9.0f);  // the slow fill would have gone on until here
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
+/// The whole start-up, from the boot scene to the first scene the player sees.
+class EntrySceneHandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override { Runtime::Init(); }
+    void TearDown() override {
+        Runtime::Shutdown();
+        SceneManager::ClearRegistry();
+    }
+    void Boot() {
+        AppScene::Register();
+        SceneManager::LoadSceneImmediate("App");
+        ASSERT_TRUE(Runtime::RunUntil(
+            [] {
+                const GameSceneManager* scenes = GameSceneManager::Instance();
+                return EntrySceneManager::s_entryScene == nullptr && scenes && scenes->m_currentScene() &&
+                       scenes->m_currentScene() != EntrySceneManager::Instance() && !scenes->m_isInTransition();
+            },
+            2000));
+        Runtime::RunFrames(2);
+    }
+
+    TestSupport::TempDataFolder m_data;
+};
+
+TEST_F(EntrySceneHandOverTest, ANewPlayerGoesStraightIntoTheFirstLevel) {
+    LogCapture log;
+    Boot();
+    EXPECT_EQ(GameSceneManager::Instance()->m_currentScene(), BubbleSceneManager::Instance());
+    EXPECT_EQ(BubbleSceneManager::Instance()->GetPlayingLevel(), LevelName(0, 0));
+    EXPECT_FALSE(SceneManager::IsSceneLoaded(EntrySceneManager::kSceneName));
+    // Both scenes were loaded ahead and stopped; the map stays loaded behind the game.
+    EXPECT_TRUE(log.Contains("mvProfile: Start cache scene, oldPriority:BelowNormal"));
+    EXPECT_TRUE(log.ContainsFragment("mvProfile: End cache level scene, "));
+    EXPECT_TRUE(log.ContainsFragment("mvProfile: End cache bubble scene, "));
+    EXPECT_TRUE(SceneManager::IsSceneLoaded(LevelSceneManager::kSceneName));
+    EXPECT_FALSE(LevelSceneManager::s_sceneIsStarted);
+}
+
+TEST_F(EntrySceneHandOverTest, AFirstLevelPlayedAndLostBeforeStillLeadsIntoIt) {
+    nlohmann::json statuses = nlohmann::json::array();
+    statuses.push_back({{"unlock", 1}, {"rate", 0}, {"score", 0}, {"winCount", 0}, {"loseCount", 3}, {"playCount", 3}});
+    TestSupport::TempFolder::WriteText(m_data.File("LD_Main"),
+                                       nlohmann::json{{"m_levelStatus", statuses}, {"m_version", 1}, {"levelName", "Main"}}.dump());
+    Boot();
+    EXPECT_EQ(GameSceneManager::Instance()->m_currentScene(), BubbleSceneManager::Instance());
+}
+
+TEST_F(EntrySceneHandOverTest, AReturningPlayerGoesToTheMapWithTheNextLevelOpen) {
+    nlohmann::json statuses = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i)
+        statuses.push_back({{"unlock", 1}, {"rate", 2}, {"score", 900}, {"winCount", 1}, {"loseCount", 0}, {"playCount", 1}});
+    TestSupport::TempFolder::WriteText(m_data.File("LD_Main"),
+                                       nlohmann::json{{"m_levelStatus", statuses}, {"m_version", 1}, {"levelName", "Main"}}.dump());
+    Boot();
+    EXPECT_EQ(GameSceneManager::Instance()->m_currentScene(), LevelSceneManager::Instance());
+    EXPECT_FALSE(SceneManager::IsSceneLoaded(EntrySceneManager::kSceneName));
+    auto* map = LevelMapNS::LevelMap::Instance();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(Runtime::RunUntil([map] { return map->m_levelMapContext.launchIsCompleted; }, 100));
+    // The last unlocked level was won: the first show opens the next one and focuses it.
+    EXPECT_EQ(map->m_lastUnlockedLevelIndex, 3);
+    EXPECT_EQ(map->m_enterSceneFocusedLevelIndex, 3);
+
+    // A tap on an open entry starts that level in the game scene and stops the map.
+    LevelMapNS::BaseLevelEntryItemView* entry = map->m_worldMap->FindLevelEntryView(2);
+    ASSERT_NE(entry, nullptr);
+    map->OnLevelEntryClick(entry);
+    ASSERT_TRUE(Runtime::RunUntil([] { return !LevelSceneManager::s_sceneIsStarted; }, 200));
+    EXPECT_EQ(GameSceneManager::Instance()->m_currentScene(), BubbleSceneManager::Instance());
+    EXPECT_EQ(BubbleSceneManager::Instance()->GetPlayingLevel(), LevelName(0, 2));
+    EXPECT_FALSE(map->IsBusy());
+}
+
+}  // namespace

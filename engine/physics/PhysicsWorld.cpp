@@ -611,9 +611,11 @@ void PhysicsWorld::Step(float dt) {
     }
     // With no body awake that can move, a step has nothing to solve and no contact to update (contacts are only
     // looked at while one of their bodies is awake), yet Box2D would walk every body, each static collider's
-    // among them, several times over. New pairs wait for the next step with something awake; a step after a
-    // refilter runs, so the contacts the new filter ends end now.
+    // among them, several times over. A step after a refilter runs, so the contacts the new filter ends end now.
     if (!refiltered && !HasAwakeBody()) {
+        // The pairs of what was made or moved are found all the same, as a step would first: the broad phase
+        // keeps a list of them that every removal searches, so left to grow it makes removals quadratic.
+        const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
         DispatchContacts();
         return;
     }

@@ -28,6 +28,7 @@
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/AimPreviewFactory.h"
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
@@ -139,6 +140,7 @@ void BuildGameScene(Engine::Scene&) {
     GameObject* movementObject = GameObject::Create("BubbleMovement", parent);
     movementObject->AddComponent<Engine::SortingGroup>();
     game->m_bubbleMovement = movementObject->AddComponent<BubbleMovement>();
+    game->m_physicsIndicatorController = AimPreviewFactory::Create(parent, game);
     game->m_scene = levelScene;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "board/HexGridExtension.h"
 #include "board/OnBoardBubble.h"
 #include "engine/core/Time.h"
+#include "engine/kernel/Display.h"
+#include "support/RenderedFrame.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Transform.h"
 #include "engine/render/Camera.h"
@@ -573,6 +576,43 @@ TEST_F(AimPreviewInputTest, AReleaseShootsAndThePreviewStaysHiddenWhileTheShotFl
         aim->OnDrag(press);
         EXPECT_FALSE(drawer->IsDrawing());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the screen shows while aiming: the dots off a wall, the ghost in the landing cell, the group's markers.
+TEST_F(AimPreviewTest, TheFrameShowsTheDotsTheGhostAndTheMarkers) {
+    std::string bubbles;
+    for (const Vector2Int cell : Row(0)) {
+        if (!bubbles.empty()) bubbles += ",";
+        const int color = cell.x <= -2 ? 1 : 2 + (cell.x + 5) % 2;
+        bubbles += R"({"pos":{"x":)" + std::to_string(cell.x) + R"(,"y":0},"kindType":1,"color":)" + std::to_string(color) + "}";
+    }
+    bubbles += R"(,{"pos":{"x":-4,"y":-1},"kindType":1,"color":1},{"pos":{"x":4,"y":-1},"kindType":11})";
+    Load(R"({"bubbleColors":[1,2,3],"ballCount":20,"bubbles":[)" + bubbles + "]}");
+    const BubbleDef shot = Shot(Kind::Color, 1);
+    const Vector2 dir = Vector2{-0.42f, 0.91f}.Normalized();
+    preview->OnInput(dir, true, &shot);
+    Steps(20);
+    preview->OnInput(dir, true, &shot);
+    Step();
+    ASSERT_EQ(preview->context().collisionPoints.size(), 3u) << "one bounce off the left wall";
+    ASSERT_TRUE(GhostShown());
+    ASSERT_FALSE(Marked(*range).empty());
+
+    const char* dir_ = std::getenv("MORVU_PICTURE_DIR");
+    const std::string path = (dir_ != nullptr && *dir_ != '\0' ? std::string(dir_) : m_root.path()) + "/aim_preview.png";
+    ASSERT_TRUE(Engine::Display::SaveFramePng(path));
+    Testing::RenderedFrame frame(path);
+    ASSERT_TRUE(frame.ok());
+    Engine::Camera* camera = Engine::Camera::main();
+    // A dot in the middle of the trail shows the shot's colour.
+    const ShooterDot* dot = drawer->dots()[drawer->dots().size() / 2];
+    const Vector3 dotScreen = camera->WorldToScreenPoint(dot->transform().position());
+    const Engine::Color colour = BubbleResource::Instance()->GetColorDesc(1).color;
+    EXPECT_GT(frame.CountNear({dotScreen.x - 3, dotScreen.y - 3, 6, 6}, colour, 0.25f), 4);
 }
 
 }  // namespace

@@ -101,9 +101,15 @@ void BubbleGame::OnRoundCompleted() {
             m_isFiveBubblesLeftHint = true;
             scene().ShowFiveBubblesLeftHint();
         }
-        if (m_mainCharacter != nullptr)
+        if (m_mainCharacter != nullptr) {
             m_mainCharacter->PlayAnimation(
                 shotsLeft <= kFiveBubblesLeft ? MainCharacter::State::Nervours : MainCharacter::State::Idle, false);
+            // The bear doubts a shot that changed nothing on the board.
+            if (m_bubbleSystem != nullptr && m_bubbleSystem->HasAnyPositiveBoardModify())
+                m_mainCharacter->CancelDoubt();
+            else
+                m_mainCharacter->PlayDoubtAnimation();
+        }
     }
     scene().OnPlayerRoundComplete();
 }

@@ -34,10 +34,7 @@ using Engine::Vector3;
 using Tag = BubbleTagDef::Tag;
 
 namespace {
-Vector2 Unit(Vector2 v) {
-    const float length = v.Magnitude();
-    return length > BubbleMovement::kMinDirectionLength ? v * (1.0f / length) : Vector2{};
-}
+Vector2 Unit(Vector2 v) { return BubblePathUtil::Unit(v); }
 
 bool HasTag(const PlayerBubbleInfo& shot, Tag tags) {
     return shot.bubbleDef != nullptr && BubbleDefExtension::HasAnyTag(*shot.bubbleDef, tags);
@@ -50,6 +47,23 @@ Vector3 MoveTowards(Vector3 current, Vector3 target, float step) {
     if (distance <= step || distance == 0.0f) return {target.x, target.y, current.z};
     const Vector2 next = current.xy() + delta * (step / distance);
     return {next.x, next.y, current.z};
+}
+
+/// One sub-step towards `target`: a frame's distance granted once the last is spent, at most a sub-step of it
+/// used.
+Vector3 SubStep(Vector3 current, Vector3 target, float speed, float& budget) {
+    if (budget <= 0.0f) budget = speed * Engine::Time::deltaTime();
+    const float step = std::min(budget, BubbleMovement::kMaxSubStep);
+    budget -= step;
+    return MoveTowards(current, target, step);
+}
+
+/// What a circle of `radius` meets on the layers of `mask` moving from `from` to `to`; the hits in `hits`.
+int Sweep(const BoardPhysicsScene* physics, Vector3 from, Vector3 to, float radius, std::span<Engine::RaycastHit2D> hits,
+          Engine::LayerMask mask) {
+    if (physics == nullptr) return 0;
+    const Vector2 move = to.xy() - from.xy();
+    return physics->physicsScene.CircleCast(from.xy(), radius, BubblePathUtil::Unit(move), move.Magnitude(), hits, mask);
 }
 
 float SqrDistance2D(Vector3 a, Vector3 b) { return (a.xy() - b.xy()).SqrMagnitude(); }
@@ -182,15 +196,9 @@ Engine::Routine BubbleMovement::MoveCo(std::shared_ptr<PlayerBubbleInfo> playerB
     startSegment();
 
     while (true) {
-        if (budget <= 0.0f) budget = speed * Engine::Time::deltaTime();
-        const float step = std::min(budget, kMaxSubStep);
-        budget -= step;
-        const Vector3 next = MoveTowards(current, target, step);
-
-        if (physics != nullptr && bubbleSystem != nullptr) {
-            const Vector2 move = next.xy() - current.xy();
-            const int count = physics->physicsScene.CircleCast(current.xy(), innerRadius, Unit(move), move.Magnitude(),
-                                                               std::span(m_sweepHits), penetrableMask);
+        const Vector3 next = SubStep(current, target, speed, budget);
+        if (bubbleSystem != nullptr) {
+            const int count = Sweep(physics, current, next, innerRadius, std::span(m_sweepHits), penetrableMask);
             for (int i = 0; i < count; ++i) {
                 auto* bubble = const_cast<OnBoardBubble*>(SweptBubble(m_sweepHits[static_cast<size_t>(i)]));
                 if (bubble != nullptr && !bubble->isMarkedTobeRemoved)
@@ -274,15 +282,9 @@ Engine::Routine BubbleMovement::FireBallMoveCo(std::shared_ptr<PlayerBubbleInfo>
     const Vector3 target = GetFireBallTargetPosition(current, dir);
 
     while (true) {
-        if (budget <= 0.0f) budget = speed * Engine::Time::deltaTime();
-        const float step = std::min(budget, kMaxSubStep);
-        budget -= step;
-        const Vector3 next = MoveTowards(current, target, step);
-
-        if (physics != nullptr && bubbleSystem != nullptr) {
-            const Vector2 move = next.xy() - current.xy();
-            const int count = physics->physicsScene.CircleCast(current.xy(), radius, Unit(move), move.Magnitude(),
-                                                               std::span(m_fireBallHits), mask);
+        const Vector3 next = SubStep(current, target, speed, budget);
+        if (bubbleSystem != nullptr) {
+            const int count = Sweep(physics, current, next, radius, std::span(m_fireBallHits), mask);
             for (int i = 0; i < count; ++i) {
                 auto* bubble = const_cast<OnBoardBubble*>(SweptBubble(m_fireBallHits[static_cast<size_t>(i)]));
                 if (bubble == nullptr || !m_bubbleHitByFireBubble.insert(bubble).second) continue;

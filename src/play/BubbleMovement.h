@@ -39,8 +39,6 @@ public:
     static constexpr float kArriveSqrDistance = 0.001f;
     /// The flight's own reflection limit: practically none.
     static constexpr int kMaxBounceCount = 1000;
-    /// Directions shorter than this are no direction.
-    static constexpr float kMinDirectionLength = 1e-5f;
 
     /// Starts a flight for the shot along a 2D direction of any length.
     void StartMove(PlayerBubbleInfo& playerBubble, Engine::Vector2 dir);

@@ -20,13 +20,13 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 namespace {
-Vector2 Unit(Vector2 v) {
-    const float length = v.Magnitude();
-    return length > BubblePathUtil::kMinDirectionLength ? v * (1.0f / length) : Vector2{};
-}
-
 int LayerOf(const RaycastHit2D& hit) { return hit.collider->gameObject()->layer(); }
 }  // namespace
+
+Vector2 BubblePathUtil::Unit(Vector2 v) {
+    const float length = v.Magnitude();
+    return length > kMinDirectionLength ? v * (1.0f / length) : Vector2{};
+}
 
 void BubblePathUtil::GetMovePath(const IBubbleLevel& bubbleGame, Vector3 startWorldPos, Vector3 dir,
                                  int maxBounceCount, BubblePathResult& result) {

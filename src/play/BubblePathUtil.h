@@ -50,6 +50,9 @@ public:
     /// Directions shorter than this are no direction.
     static constexpr float kMinDirectionLength = 1e-5f;
 
+    /// `v` made unit length; the zero vector when it is shorter than kMinDirectionLength.
+    static Engine::Vector2 Unit(Engine::Vector2 v);
+
     /// Fills `result` with the path from a world position along `dir` (any length) with at most
     /// `maxBounceCount` side-wall reflections.
     static void GetMovePath(const IBubbleLevel& bubbleGame, Engine::Vector3 startWorldPos, Engine::Vector3 dir,

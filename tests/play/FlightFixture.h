@@ -6,6 +6,7 @@
 
 #include "board/BubbleDef.h"
 #include "board/BubbleView.h"
+#include "board/BubbleDefBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "board/PlayerBubbleInfo.h"
@@ -37,6 +38,9 @@ protected:
         auto& context = *game->m_gameContext;
         context.cellInnerRadius = Morvu::BubbleGameNS::BubbleGame::kCellInnerRadiusShare * context.cellRadius;
         context.fireBallRadius = Morvu::BubbleGameNS::BubbleGame::kFireBallRadiusShare * context.cellRadius;
+        // The board's top marker stands a cell radius above the top row, as the level start leaves it.
+        const float top = board->CubePointToBoardPosition({0, board->m_topRowY}).y + board->m_cellRadius;
+        board->m_boardTopTransform->setLocalPosition({0.0f, top, 0.0f});
         stage->SetupWall(*game);
         Step();
         log.Clear();
@@ -62,6 +66,21 @@ protected:
         m_shotFrame = Engine::Time::frameCount();
         game->OnShootBubble(view, false, false, dir);
         return view;
+    }
+    /// Makes the side walls `height` units tall around board-local height 0 and stops them following the board.
+    void StretchSideWalls(float height) {
+        auto* wall = stage->m_wall;
+        wall->m_stage = nullptr;
+        wall->m_leftWallCollider->setSize({1.0f, height});
+        wall->m_rightWallCollider->setSize({1.0f, height});
+        wall->m_sideWallTransform->setLocalPosition({0.0f, 0.0f, 0.0f});
+        Step();
+    }
+    /// A built definition of a kind (its tags set), with a colour.
+    static Morvu::BubbleGameNS::BubbleDef Built(Morvu::BubbleGameNS::BubbleKind::Type type, uint8_t color = 0) {
+        Morvu::BubbleGameNS::BubbleDef def = Def(type, color);
+        Morvu::BubbleGameNS::BubbleDefBuilder::Build(def);
+        return def;
     }
     /// Frames until the flight has ended, or -1.
     int FramesUntilLanded(int maxFrames = 600) {

@@ -46,6 +46,7 @@ class SaveAliceManager;
 struct PlayerBubbleInfo;
 class BubbleSystem;
 class BubbleMovement;
+class PhysicsIndicatorController;
 class BubbleTurret;
 class CollectAttachedBubbleController;
 class Stage;
@@ -232,6 +233,8 @@ public:
     BoosterManager* m_boosterManager = nullptr;
     /// The shot's flight.
     BubbleMovement* m_bubbleMovement = nullptr;
+    /// The aim preview: the shot's path, its ghost and the cells it reaches; may be null.
+    PhysicsIndicatorController* m_physicsIndicatorController = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     Engine::GameObject* m_comboView = nullptr;
     std::unique_ptr<LevelStatistic> m_levelStatistic;
@@ -274,8 +277,8 @@ protected:
     /// Nothing to do: ends at once.
     Engine::Routine EnableCollectItemGameActivityCo();
     void CheckTimeout();
-    /// The aim preview of the shot ready to fire; the preview comes with its own part of the shooter.
-    virtual void ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot) {}
+    /// The aim preview of the shot ready to fire.
+    virtual void ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot);
     /// Hands the booster to the booster controller; the controller comes with the booster bar.
     virtual void UseBooster(const BoosterInfo& booster) {}
     /// Starts the energy-full tutorial once its booster is full and the level is calm.

@@ -22,6 +22,7 @@
 #include "play/InGameCollectionStatistic.h"
 #include "play/LevelStatistic.h"
 #include "play/MainCharacter.h"
+#include "play/PhysicsIndicatorController.h"
 #include "play/PlayerAimInput.h"
 
 namespace Morvu::BubbleGameNS {
@@ -42,6 +43,10 @@ void BubbleGame::OnPlayerAim(InputData& inputData) {
     if (!inputData.isDown && shotReady) m_turret->ShootBubble(inputData.dir);
     m_aimDuration = aiming ? m_aimDuration + Engine::Time::deltaTime() : 0.0f;
     scene().SetTopBarAlphaWithAnimation(aiming && m_aimDuration > kAimPreviewDelay ? kAimingTopBarAlpha : 1.0f);
+}
+
+void BubbleGame::ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot) {
+    if (m_physicsIndicatorController != nullptr) m_physicsIndicatorController->OnInput(dir, show, readyShot);
 }
 
 void BubbleGame::OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction) {

@@ -30,6 +30,7 @@
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/AimPreviewFactory.h"
 #include "view/Background.h"
 #include "view/BearCharacter.h"
 #include "view/BoardPresentation.h"
@@ -171,6 +172,7 @@ void BuildGameScene(Engine::Scene&) {
     GameObject* movementObject = GameObject::Create("BubbleMovement", parent);
     movementObject->AddComponent<Engine::SortingGroup>();
     game->m_bubbleMovement = movementObject->AddComponent<BubbleMovement>();
+    game->m_physicsIndicatorController = AimPreviewFactory::Create(parent, game);
     game->m_scene = levelScene;
 }
 }  // namespace

@@ -419,8 +419,12 @@ void BubbleGame::OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble) {
 
 void BubbleGame::OnRoundCompleted() {
     m_gameTarget->CheckTargetCompleted();
-    // A round that leaves shots loads the next one; the win and the loss come with the shot loop.
-    if (m_turret != nullptr && !m_gameTarget->m_isTargetCompleted && m_turret->GetBubbleCount() > 0) m_turret->FillSlots();
+    if (m_gameTarget->m_isTargetCompleted) {
+        StartRoutine(ShowWinCo());
+        return;
+    }
+    // A round that leaves shots loads the next one; the loss comes with the shot loop.
+    if (m_turret != nullptr && m_turret->GetBubbleCount() > 0) m_turret->FillSlots();
 }
 
 void BubbleGame::OnPlayerAim(InputData& inputData) {

@@ -67,7 +67,7 @@ Engine::Routine BubbleGame::ShowWinCo() {
     const int bubbleLeftCount = m_turret != nullptr ? m_turret->GetBubbleCount() : 0;
     co_await Engine::NextFrame();
 
-    if (m_bubbleSystem != nullptr) co_await m_bubbleSystem->WaitDropBubbleCompleteCo();
+    if (m_bubbleSystem != nullptr && m_bubbleSystem->m_bubbleDropManager != nullptr) co_await m_bubbleSystem->WaitDropBubbleCompleteCo();
 
     const int onBoard = m_bubbleSystem != nullptr ? m_bubbleSystem->CalculateCurrentOnBoardScore() : 0;
     const int predictScore = CurrentScore(m_bubbleSystem) + onBoard;

@@ -1,15 +1,13 @@
 #pragma once
 // The panels of a level's end and of its pause as the level controller drives them.
+#include "play/ILevelStartParts.h"
 
 namespace Morvu::BubbleGameNS {
 
-/// A panel the level's routines open and poll: its completion code stays 0 until the player answers.
-/// The handle outlives the panel; a panel that has closed destroys itself and then no longer exists.
-class ILevelPanel {
+/// A panel the level's routines open, poll and close, whose end they also wait for: the handle outlives the
+/// panel, and a panel that has closed destroys itself and then no longer exists.
+class ILevelPanel : public IStartPanel {
 public:
-    virtual ~ILevelPanel() = default;
-    virtual int completionCode() const = 0;
-    virtual void Close(bool instant) = 0;
     virtual bool Exists() const = 0;
 };
 

@@ -30,6 +30,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "play/BoosterManager.h"
+#include "play/BubbleGame_BoosterController.h"
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleMovement.h"
 #include "play/CollectAttachedBubbleController.h"
@@ -58,6 +59,7 @@ constexpr float kOpenScreenCameraDepth = 10.0f;
 BubbleGame::BubbleGame()
     : m_gameContext(std::make_unique<BubbleGameContext>()),
       m_gameTarget(std::make_unique<BubbleGameTarget>(this)),
+      m_boosterController(std::make_unique<BoosterController>()),
       m_inGameCollectionStatistic(std::make_unique<InGameCollectionStatistic>()),
       m_gameModeContext(std::make_unique<GameModeContext>()) {}
 
@@ -78,6 +80,7 @@ void BubbleGame::Awake() {
 void BubbleGame::Start() {
     m_resizeListener = Engine::Display::s_onResize.Add([this](int, int) { OnScreenResized(); });
     m_aimListener = InputData::s_onAimEvent.Add([this](InputData& input) { OnPlayerAim(input); });
+    m_boosterController->Init(this);
     if (m_comboView != nullptr) m_comboView->SetActive(false);
     StartRoutine(SetupRoutine(BubbleGameModeType::Classic));
 }
@@ -261,6 +264,7 @@ void BubbleGame::UpdateSaveAliceLevel() {
 void BubbleGame::ResetGame() {
     scene().ResetHud();
     if (m_boosterManager != nullptr) m_boosterManager->ResetState();
+    m_boosterController->ResetState();
     if (m_bubbleSystem != nullptr && m_bubbleSystem->m_bubbleDropManager != nullptr)
         m_bubbleSystem->m_bubbleDropManager->ResetState();
     if (m_boardManager != nullptr) m_boardManager->ResetBoard();
@@ -327,7 +331,10 @@ void BubbleGame::SetupTheme() {
     }
 }
 
-void BubbleGame::SetBottomBarVisiblity(bool visible) { scene().SetBottomBarVisibility(visible); }
+void BubbleGame::SetBottomBarVisiblity(bool visible) {
+    if (m_boosterManager != nullptr) m_boosterManager->SetBarVisibility(visible);
+    scene().SetBottomBarVisibility(visible);
+}
 
 void BubbleGame::OpenScreen() {
     if (m_stage != nullptr && m_stage->m_camera != nullptr) {
@@ -359,6 +366,7 @@ Engine::Routine BubbleGame::GameStartCo() {
         m_mainCharacter->PlayAnimation(MainCharacter::State::Idle, true);
     }
     co_await Engine::WaitUntil([] { return BoardPhysicsScene::s_sceneObject != nullptr; });
+    if (m_boosterManager != nullptr) m_boosterManager->UpdateBoosterView();
     if (m_stage != nullptr) m_stage->SetupWall(*this);
     if (Board* board = m_board(); board != nullptr && board->m_boardTopTransform != nullptr)
         board->m_boardTopTransform->gameObject()->SetActive(false);
@@ -379,6 +387,7 @@ Engine::Routine BubbleGame::GameStartCo() {
     if (m_turret != nullptr) m_turret->FillSlots();
     context.gameIsStarted = true;
     co_await Engine::WaitWhile([this] { return IsBusy(); });
+    UseRandomFullEnergyBooster();
     if (m_aimInput != nullptr) m_aimInput->EnableInput();
     co_await Engine::NextFrame();
 }

@@ -20,6 +20,8 @@ namespace Morvu::BubbleGameNS {
 class Board;
 class BoardManager;
 class BoosterManager;
+class IBoosterScene;
+class InventoryBooster;
 class BubbleGameStartParam;
 class BubbleHud;
 class BubbleLevelDef;
@@ -45,6 +47,7 @@ class Stage;
 class BubbleGame : public GameSceneObject, public IBubbleLevel, public IStageHost {
 public:
     class BubbleGameTarget;
+    class BoosterController;
 
     /// The file an editor play-test leaves in the data folder for the game to play.
     static constexpr const char* kDebugLevelFileName = "CurrentEditLevel.json";
@@ -101,10 +104,20 @@ public:
 
     /// An aim update: a release with a good aim fires the turret's front bubble when the level can shoot.
     void OnPlayerAim(InputData& inputData);
-    /// A booster is loaded or being loaded; the booster controller answers once the booster bar has one.
-    virtual bool IsUsingBooster() const { return false; }
-    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
-    virtual void EndBooster(bool boosterIsUsed) {}
+    /// A booster is being bought, loaded or is loaded.
+    virtual bool IsUsingBooster() const;
+    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled by what the
+    /// turret recorded when it loaded it (`loadedWithEnergy`: loaded with full energy).
+    virtual void EndBooster(bool boosterIsUsed, bool loadedWithEnergy);
+    /// A booster button was pressed: ignored while a booster is in use, while busy or paused; otherwise the
+    /// booster controller uses it.
+    void OnBoosterClick(InventoryBooster* booster);
+    /// The booster tutorials' press; the same as a click.
+    void UseBoosterBeforeGameStart(InventoryBooster* booster) { OnBoosterClick(booster); }
+    /// Uses the bar's first full booster, if any.
+    void UseRandomFullEnergyBooster();
+    /// An energy booster of the bar has filled up: its hint shows.
+    void OnEneryBoosterFull(InventoryBooster* booster);
     /// The turret fired: the bubble system takes the shot.
     virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
@@ -160,6 +173,9 @@ public:
     std::unique_ptr<BubbleGameContext> m_gameContext;
     std::unique_ptr<BubbleGameTarget> m_gameTarget;
     BoosterManager* m_boosterManager = nullptr;
+    std::unique_ptr<BoosterController> m_boosterController;
+    /// The buy booster panel, the shop and the energy-full hints; none headless.
+    IBoosterScene* m_boosterScene = nullptr;
     /// The shot's flight.
     BubbleMovement* m_bubbleMovement = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;

@@ -11,6 +11,7 @@
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
 #include "core/BlackLoading.h"
+#include "core/ScenePanelManager.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
@@ -28,6 +30,7 @@
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleSceneManager.h"
 #include "view/BoardPresentation.h"
+#include "view/BoosterScene.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/EffectLibrary.h"
@@ -125,6 +128,18 @@ void BuildGameScene(Engine::Scene&) {
         "CancelBoosterButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, kCancelButtonSize),
         {0.85f, 0.3f, 0.3f, 1.0f}, "X", 40, {1, 1, 1, 1});
 
+    // The booster bar along the bottom edge, the combo number over the board, and the panels of booster use.
+    BoosterManager* boosterBar = BoosterManager::Create(
+        &hudCanvas->transform(),
+        {GameItemName::Name::Bomb, GameItemName::Name::Rainbow, GameItemName::Name::Fireball, GameItemName::Name::Lightning},
+        &hudCanvas->transform());
+    boosterBar->m_bubbleGame = game;
+    auto* panels = GameObject::Create("Panels", parent)->AddComponent<ScenePanelManager>();
+    panels->m_cameraForUI = camera;
+    auto* boosterScene = hudObject->AddComponent<BoosterScene>();
+    boosterScene->m_scenePanelManager = panels;
+    boosterScene->m_effectManager = presentation->m_effectManager;
+
     game->m_mainCharacter = GameObject::Create("MainCharacter", parent)->AddComponent<MainCharacter>();
     game->m_stage = stage;
     game->m_boardManager = manager;
@@ -135,6 +150,8 @@ void BuildGameScene(Engine::Scene&) {
     game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
     game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
     game->m_scene = levelScene;
+    game->m_boosterManager = boosterBar;
+    game->m_boosterScene = boosterScene;
 }
 }  // namespace
 

@@ -203,7 +203,8 @@ public:
     InventoryBooster* GetInventoryBooster(BubbleKind::Type kind) const;
     /// The first full button in bar order, or null.
     InventoryBooster* GetEnergyFullBooster() const;
-    void UpdateBoosterView();
+    /// Shows the bar's boosters as the level and the player's stock have them.
+    virtual void UpdateBoosterView();
     virtual void ResetState();
     void SetBarVisibility(bool visible);
     bool IsBarVisible() const;

@@ -105,10 +105,8 @@ void BoardFixture::BuildGameScene() {
         topBar = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
         hud->m_topUI = topBar;
 
-        GameObject* turretObject = GameObject::Create("Turret", parent);
-        turret = turretObject->AddComponent<BubbleTurret>();
-        queue = turretObject->AddComponent<ShootBubbleQueue>();
-        turret->m_shootBubbleQueue = queue;
+        turret = AddTurret(*parent);
+        queue = turret->m_shootBubbleQueue;
 
         game->m_stage = stage;
         game->m_boardManager = manager;
@@ -120,6 +118,13 @@ void BoardFixture::BuildGameScene() {
 }
 
 BubbleGame* BoardFixture::AddBubbleGame(GameObject& root) { return root.AddComponent<BubbleGame>(); }
+
+BubbleTurret* BoardFixture::AddTurret(Engine::Transform& parent) {
+    GameObject* turretObject = GameObject::Create("Turret", &parent);
+    auto* bare = turretObject->AddComponent<BubbleTurret>();
+    bare->m_shootBubbleQueue = turretObject->AddComponent<ShootBubbleQueue>();
+    return bare;
+}
 
 void BoardFixture::LayOutStage() {
     const float n = static_cast<float>(Board::sNumberCellInRow);

@@ -31,6 +31,8 @@ namespace Morvu::BubbleGameNS {
 class Board;
 class BoardManager;
 class BoosterManager;
+class IBoosterScene;
+class InventoryBooster;
 class BubbleGameStartParam;
 class BubbleHud;
 class BubbleLevelDef;
@@ -61,6 +63,7 @@ class Stage;
 class BubbleGame : public GameSceneObject, public IBubbleLevel, public IStageHost {
 public:
     class BubbleGameTarget;
+    class BoosterController;
     class LevelStatistic;
     class LoadLevelToBoard;
 
@@ -162,10 +165,18 @@ public:
     /// An aim update: previews after a short hold, and a release with a good aim fires the turret's front
     /// bubble, while the level can shoot and nothing resolves or flies.
     void OnPlayerAim(InputData& inputData);
-    /// A booster is loaded or being loaded; the booster controller answers once the booster bar has one.
-    virtual bool IsUsingBooster() const { return false; }
-    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
-    virtual void EndBooster(bool boosterIsUsed) {}
+    /// A booster is being bought, loaded or is loaded.
+    virtual bool IsUsingBooster() const;
+    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled by what the
+    /// turret recorded when it loaded it (`loadedWithEnergy`: loaded with full energy).
+    virtual void EndBooster(bool boosterIsUsed, bool loadedWithEnergy);
+    /// A booster button was pressed: ignored while a booster is in use, while busy or paused; otherwise the
+    /// booster controller uses it.
+    void OnBoosterClick(InventoryBooster* booster);
+    /// The booster tutorials' press; the same as a click.
+    void UseBoosterBeforeGameStart(InventoryBooster* booster) { OnBoosterClick(booster); }
+    /// An energy booster of the bar has filled up: its hint shows.
+    void OnEneryBoosterFull(InventoryBooster* booster);
     /// The turret fired: the bubble system takes the shot.
     virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
@@ -276,6 +287,9 @@ public:
     std::unique_ptr<BubbleGameContext> m_gameContext;
     std::unique_ptr<BubbleGameTarget> m_gameTarget;
     BoosterManager* m_boosterManager = nullptr;
+    std::unique_ptr<BoosterController> m_boosterController;
+    /// The buy booster panel, the shop and the energy-full hints; none headless.
+    IBoosterScene* m_boosterScene = nullptr;
     /// The shot's flight.
     BubbleMovement* m_bubbleMovement = nullptr;
     /// The aim preview: the shot's path, its ghost and the cells it reaches; may be null.

@@ -98,11 +98,6 @@ bool BubbleGame::ShouldShowRandomBoosterChoice() const {
     return highestUnlock < context.levelName.index() + 1;
 }
 
-void BubbleGame::UseRandomFullEnergyBooster() {
-    // The booster bar has no energy boosters until booster use is part of the level.
-    LogSkippedStepOnce("no energy booster to use");
-}
-
 // The start sequence.
 
 Engine::Routine BubbleGame::GameStartCo() {

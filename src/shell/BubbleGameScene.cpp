@@ -12,6 +12,7 @@
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
 #include "core/BlackLoading.h"
+#include "core/ScenePanelManager.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
@@ -34,6 +36,7 @@
 #include "view/Background.h"
 #include "view/BearCharacter.h"
 #include "view/BoardPresentation.h"
+#include "view/BoosterScene.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/BubbleSpringPointForce.h"
@@ -154,6 +157,18 @@ void BuildGameScene(Engine::Scene&) {
         "CancelBoosterButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, kCancelButtonSize),
         {0.85f, 0.3f, 0.3f, 1.0f}, "X", 40, {1, 1, 1, 1});
 
+    // The booster bar along the bottom edge, the combo number over the board, and the panels of booster use.
+    BoosterManager* boosterBar = BoosterManager::Create(
+        &hudCanvas->transform(),
+        {GameItemName::Name::Bomb, GameItemName::Name::Rainbow, GameItemName::Name::Fireball, GameItemName::Name::Lightning},
+        &hudCanvas->transform());
+    boosterBar->m_bubbleGame = game;
+    auto* panels = GameObject::Create("Panels", parent)->AddComponent<ScenePanelManager>();
+    panels->m_cameraForUI = camera;
+    auto* boosterScene = hudObject->AddComponent<BoosterScene>();
+    boosterScene->m_scenePanelManager = panels;
+    boosterScene->m_effectManager = presentation->m_effectManager;
+
     // The theme's picture behind the board, the bear to the turret's left and the birds freed by gems.
     Background* background = Background::Create(parent);
     background->m_stage = stage;
@@ -185,8 +200,7 @@ void BuildGameScene(Engine::Scene&) {
     game->m_scene = levelScene;
 
     // The game scene's panels, and the emission's canvas that takes the tap to skip.
-    levelScene->m_scenePanelManager = GameObject::Create("Panels", parent)->AddComponent<ScenePanelManager>();
-    levelScene->m_scenePanelManager->m_cameraForUI = camera;
+    levelScene->m_scenePanelManager = panels;
     levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
@@ -208,6 +222,8 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_tapToSkipLabel = &skipLabel->transform();
     emitObject->SetActive(false);
     game->m_emitAllBubbleController = emitter;
+    game->m_boosterManager = boosterBar;
+    game->m_boosterScene = boosterScene;
 }
 }  // namespace
 

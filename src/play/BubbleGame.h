@@ -105,6 +105,10 @@ public:
     virtual bool IsUsingBooster() const { return false; }
     /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
     virtual void EndBooster(bool boosterIsUsed) {}
+    /// The pause panel, asked for by the display's pause button and the back key; the pause flow opens it.
+    virtual void ShowSettingsPanel() {}
+    /// Extra shots for a rewarded video, asked for by the display's video button; the shot loop plays it.
+    virtual void OnPlayerWantToWatchVideoForBubbles() {}
     /// The turret fired: the bubble system takes the shot.
     virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.

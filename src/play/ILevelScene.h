@@ -45,6 +45,12 @@ public:
     virtual Engine::Transform* TopBarMaxHeightTransform() const { return nullptr; }
     /// Shows or hides the booster bar and the pause button.
     virtual void SetBottomBarVisibility(bool visible) {}
+    /// The top bar fades to this alpha (0.2 while the player aims, 1 otherwise) where its layout may fade.
+    virtual void SetTopBarAlphaWithAnimation(float alpha) {}
+    /// After each round: the display may offer extra shots for a video.
+    virtual void OnPlayerRoundComplete() {}
+    /// The extra-shots video button slides out (`force`: goes at once).
+    virtual void HideAddBubbleWithVideoButton(bool force) {}
 
     // Hints, alarm, tutorials, background and birds.
     virtual void ResetTutorials() {}

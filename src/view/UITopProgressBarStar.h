@@ -3,7 +3,7 @@
 #include "engine/kernel/Component.h"
 
 namespace Engine {
-class SpriteRenderer;
+class Image;
 }
 
 namespace Morvu::BubbleGameNS {
@@ -11,7 +11,7 @@ namespace Morvu::BubbleGameNS {
 /// A star mark on the score bar, placed at its star's score.
 class UITopProgressBarStar : public Engine::Component {
 public:
-    Engine::SpriteRenderer* m_starImage = nullptr;
+    Engine::Image* m_starImage = nullptr;
 
 protected:
     void OnCloned(const Engine::CloneMap& map) override { m_starImage = map.Remap(m_starImage); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "board/BubbleLevelDefAsset.h"
 #include "core/GameSceneManager.h"
 #include "core/LevelManager.h"
 #include "core/PanelShowcase.h"
@@ -144,6 +145,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Morvu::BubbleGameNS::BubbleLevelDefAsset::Register();
     Options o;
     CLI::App cli("", "morvu");
     AddOptions(cli, o);

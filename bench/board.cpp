@@ -13,6 +13,7 @@
 #include "board/BoardPhysicsScene.h"
 #include "board/BoardScroller.h"
 #include "board/BubbleLevelDef.h"
+#include "board/BubbleLevelDefAsset.h"
 #include "board/BubbleSystem.h"
 #include "board/PhysicsLayerSettings.h"
 #include "core/LevelArchive.h"
@@ -25,6 +26,7 @@
 #include "engine/physics/Physics2D.h"
 #include "play/BubbleGame.h"
 #include "board/ShootBubbleQueue.h"
+#include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 
 namespace {
@@ -35,12 +37,13 @@ using Engine::GameObject;
 /// The board's part of the game scene and its physics scene, built once per benchmark.
 class BoardBench {
 public:
-    BoardBench() {
+    /// `nullPresentation`: the board gets bare views and colliders instead of the view pools' ones.
+    explicit BoardBench(bool nullPresentation = false) {
         Engine::Log::SetEcho(false);
         Engine::Runtime::Init();
         PhysicsLayerSettings::Apply();
         BoardPhysicsScene::RegisterScene();
-        Engine::SceneManager::Register("BubbleGame", [this](Engine::Scene&) {
+        Engine::SceneManager::Register("BubbleGame", [this, nullPresentation](Engine::Scene&) {
             GameObject* root = GameObject::Create("BubbleGame");
             game = root->AddComponent<BubbleGame>();
             board = root->AddComponent<Board>();
@@ -52,6 +55,7 @@ public:
             manager->m_boardScroller = root->AddComponent<BoardScroller>();
             game->m_boardManager = manager;
             game->m_bubbleSystem = root->AddComponent<BubbleSystem>();
+            if (!nullPresentation) game->m_bubbleSystem->m_presentation = root->AddComponent<BoardPresentation>();
             auto* factory = GameObject::Create("BubbleFactory", &root->transform())->AddComponent<BubbleFactory>();
             for (int type = 1; type <= BubbleKind::LastIndex; ++type) {
                 BubbleFactory::BubblePoolContext pool;
@@ -94,6 +98,7 @@ public:
 
 /// The shipped level with the most bubbles.
 std::shared_ptr<BubbleLevelDef> LargestShippedLevel() {
+    BubbleLevelDefAsset::Register();
     const std::string path =
         Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), std::string(Morvu::LevelManager::kLevelBundlePath));
     std::string error;
@@ -135,29 +140,35 @@ BubbleLevelDef DesktopLevel(bool spread) {
     return level;
 }
 
-void BM_LoadLevel_LargestShipped(benchmark::State& state) {
+void LoadLargestShipped(benchmark::State& state, bool nullPresentation) {
     auto level = LargestShippedLevel();
     if (level == nullptr) {
         state.SkipWithError("the shipped level archive is missing");
         return;
     }
-    BoardBench bench;
+    BoardBench bench(nullPresentation);
     bench.Run(state, *level);
 }
+
+void LoadDesktop(benchmark::State& state, bool spread, bool nullPresentation) {
+    const BubbleLevelDef level = DesktopLevel(spread);
+    BoardBench bench(nullPresentation);
+    bench.Run(state, level);
+}
+
+void BM_LoadLevel_LargestShipped(benchmark::State& state) { LoadLargestShipped(state, false); }
 BENCHMARK(BM_LoadLevel_LargestShipped)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadLevel_Desktop1500Packed(benchmark::State& state) {
-    const BubbleLevelDef level = DesktopLevel(false);
-    BoardBench bench;
-    bench.Run(state, level);
-}
+void BM_LoadLevel_Desktop1500Packed(benchmark::State& state) { LoadDesktop(state, false, false); }
 BENCHMARK(BM_LoadLevel_Desktop1500Packed)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadLevel_Desktop1500Spread(benchmark::State& state) {
-    const BubbleLevelDef level = DesktopLevel(true);
-    BoardBench bench;
-    bench.Run(state, level);
-}
+void BM_LoadLevel_Desktop1500Spread(benchmark::State& state) { LoadDesktop(state, true, false); }
 BENCHMARK(BM_LoadLevel_Desktop1500Spread)->Unit(benchmark::kMicrosecond);
+
+// The same with the null presentation.
+void BM_LoadLevel_LargestShipped_NullPresentation(benchmark::State& state) { LoadLargestShipped(state, true); }
+BENCHMARK(BM_LoadLevel_LargestShipped_NullPresentation)->Unit(benchmark::kMicrosecond);
+void BM_LoadLevel_Desktop1500Packed_NullPresentation(benchmark::State& state) { LoadDesktop(state, false, true); }
+BENCHMARK(BM_LoadLevel_Desktop1500Packed_NullPresentation)->Unit(benchmark::kMicrosecond);
+void BM_LoadLevel_Desktop1500Spread_NullPresentation(benchmark::State& state) { LoadDesktop(state, true, true); }
+BENCHMARK(BM_LoadLevel_Desktop1500Spread_NullPresentation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

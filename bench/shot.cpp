@@ -50,12 +50,13 @@ using Engine::Vector2Int;
 /// The game scene with everything a round uses, on a stage 11 units wide and 20 high.
 class ShotBench {
 public:
-    ShotBench() {
+    /// `nullPresentation`: the board draws nothing and gets bare views and colliders.
+    explicit ShotBench(bool nullPresentation = false) {
         Engine::Log::SetEcho(false);
         Engine::Runtime::Init();
         PhysicsLayerSettings::Apply();
         BoardPhysicsScene::RegisterScene();
-        Engine::SceneManager::Register("BubbleGame", [this](Engine::Scene&) { Build(); });
+        Engine::SceneManager::Register("BubbleGame", [this, nullPresentation](Engine::Scene&) { Build(nullPresentation); });
         Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
         Engine::SceneManager::LoadSceneImmediate("BubbleGame");
         Engine::Runtime::Frame();
@@ -68,7 +69,7 @@ public:
     }
     ~ShotBench() { Engine::Runtime::Shutdown(); }
 
-    void Build() {
+    void Build(bool nullPresentation) {
         GameObject* root = GameObject::Create("BubbleGame");
         game = root->AddComponent<BubbleGame>();
         auto* stage = root->AddComponent<Morvu::BubbleGameNS::Stage>();
@@ -101,7 +102,7 @@ public:
         auto* presentation = systemObject->AddComponent<BoardPresentation>();
         presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
         presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
-        system->m_presentation = presentation;
+        if (!nullPresentation) system->m_presentation = presentation;
         game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
         system->m_rootTransform = &systemObject->transform();
         game->m_bubbleSystem = system;
@@ -137,7 +138,7 @@ public:
         m_shotDef = BubbleDef{};
         m_shotDef.kindType = BubbleKind::Type::Color;
         m_shotDef.color = color;
-        BubbleView* view = factory->CreateBubbleViewFromPool(&m_shotDef, board->m_bubbleContainerTransform, true);
+        BubbleView* view = system->viewFactory().CreateBubbleViewFromPool(&m_shotDef, board->m_bubbleContainerTransform, true);
         view->transform().setPosition(board->OffsetPointToWorldPosition(cell));
         game->OnShootBubble(view, false, false, {0.0f, 1.0f});
         game->OnPlayerBubbleMoveCompleted(*system->m_context.playerBubble);
@@ -196,8 +197,8 @@ BubbleLevelDef GroupAndHangingLevel() {
     return level;
 }
 
-void BM_ShotRound_Pop60Drop200(benchmark::State& state) {
-    ShotBench bench;
+void ShotRound(benchmark::State& state, bool nullPresentation) {
+    ShotBench bench(nullPresentation);
     const BubbleLevelDef level = GroupAndHangingLevel();
     double slowestFrame = 0.0;
     double slowestRoundFrame = 0.0;
@@ -239,7 +240,10 @@ void BM_ShotRound_Pop60Drop200(benchmark::State& state) {
     state.counters["slowest_frame_ms"] = slowestFrame;
     state.counters["mean_frame_ms"] = frameTime / frames;
 }
+void BM_ShotRound_Pop60Drop200(benchmark::State& state) { ShotRound(state, false); }
 BENCHMARK(BM_ShotRound_Pop60Drop200)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+void BM_ShotRound_Pop60Drop200_NullPresentation(benchmark::State& state) { ShotRound(state, true); }
+BENCHMARK(BM_ShotRound_Pop60Drop200_NullPresentation)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 constexpr int kLargeBoard = 1500;
 

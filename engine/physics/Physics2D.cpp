@@ -13,6 +13,8 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 struct Settings {
     Vector2 gravity{0.0f, -9.81f};
     bool queriesHitTriggers = true;
+    Physics2D::SimulationMode simulationMode = Physics2D::SimulationMode::FixedUpdate;
+    bool autoSyncTransforms = true;
     std::array<uint32_t, LayerMask::kLayerCount> collides;
     std::set<std::string, std::less<>> physicsScenes;
     Settings() { collides.fill(kAllLayers); }
@@ -29,6 +31,12 @@ void Physics2D::setGravity(Vector2 gravity) {
     S().gravity = gravity;
     PhysicsWorld::SetGravityAll(gravity);
 }
+
+Physics2D::SimulationMode Physics2D::simulationMode() { return S().simulationMode; }
+void Physics2D::setSimulationMode(SimulationMode mode) { S().simulationMode = mode; }
+bool Physics2D::autoSyncTransforms() { return S().autoSyncTransforms; }
+void Physics2D::setAutoSyncTransforms(bool sync) { S().autoSyncTransforms = sync; }
+void Physics2D::SyncTransforms() { PhysicsWorld::SyncAll(); }
 
 bool Physics2D::queriesHitTriggers() { return S().queriesHitTriggers; }
 void Physics2D::setQueriesHitTriggers(bool hit) { S().queriesHitTriggers = hit; }

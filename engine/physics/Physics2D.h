@@ -11,6 +11,18 @@ class Scene;
 
 class Physics2D {
 public:
+    /// Who steps the physics worlds: the fixed step of every frame, or the game's own code.
+    enum class SimulationMode { FixedUpdate, Script };
+
+    static SimulationMode simulationMode();
+    /// In Script mode the fixed steps leave the worlds where they are.
+    static void setSimulationMode(SimulationMode mode);
+    /// Whether queries first bring the worlds up to date with moved transforms (true by default).
+    static bool autoSyncTransforms();
+    static void setAutoSyncTransforms(bool sync);
+    /// Brings every world up to date with moved transforms now.
+    static void SyncTransforms();
+
     static Vector2 gravity();
     static void setGravity(Vector2 gravity);
     /// Whether casts report trigger colliders (true by default).

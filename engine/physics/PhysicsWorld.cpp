@@ -184,9 +184,13 @@ PhysicsWorld* PhysicsWorld::ById(int id) {
 }
 
 void PhysicsWorld::StepAll(float dt) {
-    if (g.worlds.empty()) return;
+    if (g.worlds.empty() || Physics2D::simulationMode() == Physics2D::SimulationMode::Script) return;
     g.worlds.front()->Sync();
     for (size_t i = 0; i < g.worlds.size(); ++i) g.worlds[i]->Step(dt);
+}
+
+void PhysicsWorld::SyncAll() {
+    if (!g.worlds.empty()) g.worlds.front()->Sync();
 }
 
 void PhysicsWorld::DestroyAll() {
@@ -724,7 +728,7 @@ struct PhysicsWorld::CastGather {
 
 int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                              std::span<RaycastHit2D> results, int layerMask) {
-    Sync();
+    if (Physics2D::autoSyncTransforms()) Sync();
     if (m_boundsStale) RecomputeBounds();
     if (results.empty()) return 0;
     radius = std::max(radius, 0.0f);
@@ -806,7 +810,7 @@ struct PhysicsWorld::OverlapGather {
 };
 
 int PhysicsWorld::Overlap(const ColliderGeometry& shape, const ContactFilter2D& filter) {
-    Sync();
+    if (Physics2D::autoSyncTransforms()) Sync();
     m_overlaps.clear();
     b2AABB box;
     if (shape.kind == ColliderGeometry::Kind::Circle) {

@@ -23,6 +23,8 @@ public:
     static PhysicsWorld* ById(int id);
     /// One fixed step of every world.
     static void StepAll(float dt);
+    /// Brings every world up to date with the objects.
+    static void SyncAll();
     static void DestroyAll();
     static void SetGravityAll(Vector2 gravity);
     /// Every world filters its contacts again (the collision matrix changed).

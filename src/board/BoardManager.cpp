@@ -23,13 +23,11 @@
 #include "board/BubbleGameContext.h"
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
-#include "view/BubbleFactory.h"
-#include "view/BubbleResource.h"
-#include "view/BubbleResourceExtensions.h"
+#include "board/IBubbleViewFactory.h"
 #include "board/BubbleSpring.h"
 #include "board/BubbleView.h"
 #include "board/CuttleFishViewState.h"
-#include "view/TimboView.h"
+#include "board/ITimboView.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -53,8 +51,9 @@ BoardManager::~BoardManager() = default;
 
 void BoardManager::Start() {
     m_bubbleGame = IBubbleLevel::Current();
-    m_bubbleFactory = BubbleFactory::Instance();
-    if (BubbleSystem* system = bubbleSystem()) {
+    BubbleSystem* system = bubbleSystem();
+    m_bubbleFactory = system != nullptr ? &system->viewFactory() : &IBubbleViewFactory::Bare();
+    if (system != nullptr) {
         m_smokeController = system->GetBubbleController<BubbleSystem::BubbleSmokeController>();
         m_wingController = system->m_wingController;
     }
@@ -138,9 +137,10 @@ BubbleView* BoardManager::CreateOnBoardBubbleView(OnBoardBubble* bubble) {
 
     if (BubbleDefExtension::HasAnyTag(bubble->def, Tag::Blocker)) {
         bubble->blockerViewHolder = m_bubbleFactory->GetBubbleSpriteRenderer(&view->transform());
-        if (BubbleResource* resource = BubbleResource::Instance())
-            bubble->blockerViewHolder->spriteRenderer->setSprite(
-                BubbleResourceExtensions::GetBlockerSprite(*resource, bubble->def.blockerCloseState));
+        // The first blocker frame is the closed one, the last the open one.
+        const IBubbleViewFactory::SpriteList& frames = m_bubbleFactory->GetBlockerSprites();
+        if (!frames.empty())
+            bubble->blockerViewHolder->spriteRenderer->setSprite(bubble->def.blockerCloseState ? frames.front() : frames.back());
         bubble->blockerViewHolder->spriteRenderer->setSortingOrder(
             view->m_blockerViewOrder > 0 ? view->m_blockerViewOrder : kDefaultBlockerViewOrder);
         bubble->blockerViewHolder->transform->setLocalPosition({0, 0, 0});

@@ -18,7 +18,7 @@
 namespace Morvu::BubbleGameNS {
 
 class BoardScroller;
-class BubbleFactory;
+class IBubbleViewFactory;
 class IBubbleLevel;
 class BubbleLevelDef;
 class BubbleSpring;
@@ -106,7 +106,8 @@ public:
     IBubbleLevel* m_bubbleGame = nullptr;
     /// The board's top row right after the level was built: the roof row.
     int32_t m_levelStartTopRow = Board::kInvalidRowY;
-    BubbleFactory* m_bubbleFactory = nullptr;
+    /// Where the views and attachments come from: the presentation's, else the bare factory.
+    IBubbleViewFactory* m_bubbleFactory = nullptr;
     std::vector<uint8_t> m_visualColors;
     ColorStats m_visualColorStats{};
     std::vector<uint8_t> m_onBoardColors;

@@ -36,7 +36,11 @@ void BoardScroller::Setup() {
     const float rowHeight = m_board != nullptr ? m_board->m_rowHeight : 0.0f;
     m_bottomRowTargetPositionY = m_zeroRowWorldPositionY + std::ceil(rows) * rowHeight;
     const BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->GetBubbleSystem() : nullptr;
-    const Engine::Bounds topBar = system != nullptr ? system->presentation().GetTopBarBounds() : Engine::Bounds{};
+    Engine::Bounds topBar;
+    if (stage != nullptr && stage->m_topBarWorldBounds.extents.y > 0.0f)
+        topBar = stage->m_topBarWorldBounds;
+    else if (system != nullptr)
+        topBar = system->presentation().GetTopBarBounds();
     const float cellRadius = m_board != nullptr ? m_board->m_cellRadius : 0.0f;
     m_topRowTargetPositionY = topBar.center.y - topBar.extents.y - cellRadius - kTopBarGap;
 }

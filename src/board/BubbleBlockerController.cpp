@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "board/BubbleCollider.h"
 #include "board/BubbleColliderHolder.h"
-#include "view/BubbleResource.h"
+#include "board/IBubbleViewFactory.h"
 #include "board/BubbleSpriteRendererHolder.h"
 
 namespace Morvu::BubbleGameNS {
@@ -37,8 +37,8 @@ void BubbleSystem::BubbleBlockerController::ChangeBubbleState(std::vector<OnBoar
 Engine::Routine BubbleSystem::BubbleBlockerController::ChangeBlockerStateCo(std::vector<OnBoardBubble*>* bubbles,
                                                                             bool toOpen) {
     SpriteList* sprites = ListPool<std::shared_ptr<Engine::Sprite>>::Get();
-    if (const BubbleResource* resource = BubbleResource::Instance()) {
-        const SpriteList& frames = resource->m_blockerSprites;
+    {
+        const SpriteList& frames = m_bubbleSystem->viewFactory().GetBlockerSprites();
         if (toOpen)
             sprites->assign(frames.begin(), frames.end());
         else

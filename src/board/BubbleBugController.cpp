@@ -13,8 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "view/BubbleBugView.h"
-#include "view/BubbleResource.h"
+#include "board/BubbleBugView.h"
+#include "board/IBubbleViewFactory.h"
 #include "board/BubbleView.h"
 
 namespace Morvu::BubbleGameNS {
@@ -23,19 +23,14 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 BubbleBugContext* BubbleSystem::BubbleBugController::CreateBug(int bugType, Engine::Transform* parent) {
-    BubbleResource* resource = BubbleResource::Instance();
-    BubbleBugView* bugTemplate = nullptr;
-    if (resource != nullptr)
-        bugTemplate = bugType == static_cast<int>(BubbleBugView::BugType::Spider) ? resource->m_spiderViewTemplate
-                                                                                    : resource->m_beetleViewTemplate;
-    if (bugTemplate == nullptr) {
+    BubbleBugView* view = m_bubbleSystem->viewFactory().CreateBugView(bugType, parent);
+    if (view == nullptr) {
         Engine::Log::Error("CreateBug: no bug template");
         return nullptr;
     }
     if (!m_isBugMoving) ReleaseRemovedBugs();
     auto context = std::make_unique<BubbleBugContext>();
-    context->bugView = Engine::GameObject::Instantiate(*bugTemplate, parent);
-    context->bugView->gameObject()->SetActive(true);
+    context->bugView = view;
     if (context->bugView->m_renderer != nullptr) context->bugView->m_renderer->setSortingOrder(kBugSortingOrder);
     m_bugs.AddLast(context->node);
     m_contexts.push_back(std::move(context));

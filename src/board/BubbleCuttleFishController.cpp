@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/kernel/GameObject.h"
-#include "view/BubbleResource.h"
-#include "view/CuttleFishEffect.h"
+#include "board/CuttleFishEffect.h"
+#include "board/IBubbleViewFactory.h"
 #include "board/CuttleFishViewState.h"
 
 namespace Morvu::BubbleGameNS {
@@ -96,13 +96,11 @@ OnBoardBubble* BubbleSystem::BubbleCuttleFishController::FindRandomInkTargetBubb
 }
 
 void BubbleSystem::BubbleCuttleFishController::InjectInkTo(OnBoardBubble* source, OnBoardBubble* target) {
-    BubbleResource* resource = BubbleResource::Instance();
-    if (resource == nullptr || resource->m_cuttleFishEffectTemplate == nullptr) {
+    CuttleFishEffect* effect = m_bubbleSystem->viewFactory().CreateCuttleFishEffect(m_bubbleSystem->m_rootTransform);
+    if (effect == nullptr) {
         Engine::Log::Error("InjectInkTo: no cuttlefish effect template");
         return;
     }
-    CuttleFishEffect* effect = Engine::GameObject::Instantiate(*resource->m_cuttleFishEffectTemplate, m_bubbleSystem->m_rootTransform);
-    effect->gameObject()->SetActive(true);
     effect->m_controller = this;
     m_effects.push_back(effect);
     effect->InjectInkToBubble(source, target);

@@ -1,17 +1,10 @@
 #include "board/BubbleLevelDefAsset.h"
 
-// Named in the link options of the game library, so that every program that links the library also links
-// this file and with it the registration below, whether or not it names the asset type itself.
-extern "C" void MorvuLinkBubbleLevelDefAsset() {}
-
 namespace Morvu::BubbleGameNS {
-namespace {
-// Known to the level archive reader from the start.
-const bool kRegistered = [] {
-    LevelDefBaseAsset::RegisterType(std::string(BubbleLevelDefAsset::kTypeName), &BubbleLevelDefAsset::FromRecord);
-    return true;
-}();
-}  // namespace
+
+void BubbleLevelDefAsset::Register() {
+    LevelDefBaseAsset::RegisterType(std::string(kTypeName), &BubbleLevelDefAsset::FromRecord);
+}
 
 nlohmann::ordered_json BubbleLevelDefAsset::ToRecord() const {
     nlohmann::ordered_json record;

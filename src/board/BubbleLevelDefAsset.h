@@ -17,6 +17,10 @@ public:
     std::shared_ptr<LevelDef> GetLevelDef() override { return levelDef; }
     nlohmann::ordered_json ToRecord() const override;
 
+    /// Makes the type known to the level archive reader; every program that reads level archives calls it
+    /// once at start (again does no harm).
+    static void Register();
+
     /// The asset for an archive record {"type", "levelType", "levelDef"}; null (with the reason) when unusable.
     static std::unique_ptr<LevelDefBaseAsset> FromRecord(const nlohmann::ordered_json& record, std::string& error);
 };

@@ -6,7 +6,7 @@ namespace Morvu::BubbleGameNS {
 
 int32_t BubbleSystem::BubbleScoreController::GetScore(int32_t combo, bool isDrop, bool isEmit) {
     if (isEmit) return EmitBubbleScore;
-    return (isDrop ? 2 : 1) * (10 * combo + 10);
+    return (isDrop ? kDropMultiplier : 1) * (kPopPointsPerCombo * combo + kPopBasePoints);
 }
 
 void BubbleSystem::BubbleScoreController::AddScore(Engine::Vector3 worldPosition, int32_t combo, bool isDrop) {

@@ -13,9 +13,15 @@ class BubbleSystem::BubbleScoreController {
 public:
     /// Points for each turret bubble emitted after a win.
     static constexpr int32_t EmitBubbleScore = 500;
+    /// Points of a popped bubble at combo 0, and what each step of the combo adds to them.
+    static constexpr int32_t kPopBasePoints = 10;
+    static constexpr int32_t kPopPointsPerCombo = 10;
+    /// A dropped bubble scores this many times a popped one.
+    static constexpr int32_t kDropMultiplier = 2;
 
     void Init(BubbleSystem* bubbleSystem) { m_bubbleSystem = bubbleSystem; }
-    /// (isDrop ? 2 : 1) × (10 × combo + 10) points, shown at the position.
+    /// (isDrop ? kDropMultiplier : 1) × (kPopPointsPerCombo × combo + kPopBasePoints) points, shown at the
+    /// position.
     void AddScore(Engine::Vector3 worldPosition, int32_t combo, bool isDrop);
     void AddEmitScore(Engine::Vector3 worldPosition);
     /// Points for `count` emitted bubbles at once, shown nowhere.

@@ -4,24 +4,15 @@
 
 #include "board/Board.h"
 #include "board/BoardManager.h"
-#include "view/SmokeView.h"
+#include "board/IBubbleViewFactory.h"
+#include "board/SmokeCloud.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
-#include "play/BubbleGame.h"
-#include "view/BubbleResource.h"
 
 namespace Morvu::BubbleGameNS {
 
-SmokeView* BubbleSystem::BubbleSmokeController::NewView() {
-    Engine::Transform* parent = m_bubbleSystem->m_board->m_effectContainerTransform;
-    BubbleResource* resource = BubbleResource::Instance();
-    SmokeView* view = nullptr;
-    if (resource != nullptr && resource->m_smokeViewTemplate != nullptr) {
-        view = Engine::GameObject::Instantiate(*resource->m_smokeViewTemplate, parent);
-    } else {
-        Engine::Log::Error("BubbleSmokeController: no smoke view template");
-        view = Engine::GameObject::Create("SmokeView", parent)->AddComponent<SmokeView>();
-    }
+SmokeCloud* BubbleSystem::BubbleSmokeController::NewView() {
+    SmokeCloud* view = m_bubbleSystem->viewFactory().CreateSmokeCloud(m_bubbleSystem->m_board->m_effectContainerTransform);
     view->transform().setLocalPosition({0, 0, 0});
     return view;
 }
@@ -59,10 +50,10 @@ void BubbleSystem::BubbleSmokeController::RemoveSmoke(BubbleSmokeHolder& holder)
 }
 
 Engine::Routine BubbleSystem::BubbleSmokeController::HideThenRecycleTask(std::unique_ptr<BubbleSmokeHolder> holder) {
-    SmokeView* view = holder->smokeView;
+    SmokeCloud* view = holder->smokeView;
     if (view == nullptr) co_return;
     ++m_hidingCount;
-    if (view->m_state == SmokeView::State::Open) view->Hide(false);
+    if (view->m_state == SmokeCloud::State::Open) view->Hide(false);
     while (view->gameObject()->activeSelf() && view->m_isAnimating) co_await Engine::NextFrame();
     view->ResetState();
     m_pool.push(view);
@@ -102,15 +93,15 @@ bool BubbleSystem::BubbleSmokeController::ChangeBubbleState(int stage, int) {
 Engine::Routine BubbleSystem::BubbleSmokeController::SwitchStateCo(int stage) {
     const int32_t limit = AnimatedTopRow();
     for (BubbleSmokeHolder* holder : m_smokeToUpdateList) {
-        SmokeView* view = holder->smokeView;
+        SmokeCloud* view = holder->smokeView;
         if (view == nullptr || view->m_isAnimating || holder->updated) continue;
         const bool instant = holder->gridPoint.y > limit;
         if (stage == 0) {
-            if (view->m_state == SmokeView::State::Open) {
+            if (view->m_state == SmokeCloud::State::Open) {
                 holder->updated = true;
                 view->Hide(instant);
             }
-        } else if (view->m_state == SmokeView::State::Close) {
+        } else if (view->m_state == SmokeCloud::State::Close) {
             view->Show(instant);
         }
     }

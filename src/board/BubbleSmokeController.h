@@ -13,7 +13,7 @@
 
 namespace Morvu::BubbleGameNS {
 
-class SmokeView;
+class SmokeCloud;
 
 /// Keeps one smoke holder per smoke bubble on the board, in creation order, with its pooled cloud view. The
 /// clouds alternate from round to round: an open cloud closes at the first stage switch, a closed one opens
@@ -35,7 +35,7 @@ public:
     bool GetIsRunning() const override { return m_hidingCount > 0; }
 
     std::vector<std::unique_ptr<BubbleSmokeHolder>> m_smokes;
-    std::stack<SmokeView*> m_pool;
+    std::stack<SmokeCloud*> m_pool;
     std::vector<BubbleSmokeHolder*> m_smokeToUpdateList;
     int m_hidingCount = 0;
 
@@ -44,7 +44,7 @@ private:
     Engine::Routine HideThenRecycleTask(std::unique_ptr<BubbleSmokeHolder> holder);
     /// The highest row whose clouds change with animation.
     int32_t AnimatedTopRow() const;
-    SmokeView* NewView();
+    SmokeCloud* NewView();
 };
 
 }  // namespace Morvu::BubbleGameNS

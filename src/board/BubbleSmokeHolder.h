@@ -4,13 +4,13 @@
 
 namespace Morvu::BubbleGameNS {
 
-class SmokeView;
+class SmokeCloud;
 
 /// A smoke bubble's cell and the cloud view over it, kept by the smoke rules.
 class BubbleSmokeHolder {
 public:
     Engine::Vector2Int gridPoint;
-    SmokeView* smokeView = nullptr;
+    SmokeCloud* smokeView = nullptr;
     bool updated = false;
 };
 

@@ -11,25 +11,19 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "view/BubbleResource.h"
 #include "board/IBoardPresentation.h"
+#include "board/IBubbleViewFactory.h"
 
 namespace Morvu::BubbleGameNS {
 
 using Tag = BubbleTagDef::Tag;
 
 void BubbleSystem::BubbleSpiritController::CreateSpirit(Engine::Vector3 position, BubbleSpirit::SpiritType type) {
-    BubbleResource* resource = BubbleResource::Instance();
-    BubbleSpirit* spiritTemplate = nullptr;
-    if (resource != nullptr)
-        spiritTemplate = type == BubbleSpirit::SpiritType::Rocket ? static_cast<BubbleSpirit*>(resource->m_spiritRocketTemplate)
-                                                                  : static_cast<BubbleSpirit*>(resource->m_spiritFireTemplate);
-    if (spiritTemplate == nullptr) {
+    BubbleSpirit* spirit = m_bubbleSystem->viewFactory().CreateSpirit(type, m_bubbleSystem->m_rootTransform);
+    if (spirit == nullptr) {
         Engine::Log::Error("CreateSpirit: no spirit template");
         return;
     }
-    BubbleSpirit* spirit = Engine::GameObject::Instantiate(*spiritTemplate, m_bubbleSystem->m_rootTransform);
-    spirit->gameObject()->SetActive(true);
     Engine::Transform& t = spirit->transform();
     t.setPosition({position.x, position.y, kSpawnZ});
     t.setLocalRotationZ(0.0f);

@@ -219,13 +219,16 @@ IBoardPresentation& BubbleSystem::presentation() const {
     return m_presentation != nullptr ? *m_presentation : IBoardPresentation::Null();
 }
 
+IBubbleViewFactory& BubbleSystem::viewFactory() const { return presentation().ViewFactory(); }
+
 int32_t BubbleSystem::CalculateCurrentOnBoardScore() const {
     int32_t count = 0;
     for (const OnBoardBubble* bubble : m_board->m_bubbles)
         if (!bubble->isMarkedTobeRemoved) ++count;
     const int32_t shots =
         m_bubbleGame != nullptr ? m_bubbleGame->GetShotCount() : 0;
-    return (20 + 20 * m_combo) * count + BubbleScoreController::EmitBubbleScore * shots;
+    // Every bubble left would fall and score as a dropped one; every shot left is emitted.
+    return BubbleScoreController::GetScore(m_combo, true, false) * count + BubbleScoreController::EmitBubbleScore * shots;
 }
 
 Engine::Routine BubbleSystem::WaitDropBubbleCompleteCo() {
@@ -399,60 +402,121 @@ Engine::Routine BubbleSystem::TickHangCo() {
     if (dropped) co_await Engine::WaitWhile([this] { return m_bubbleDropManager->m_inDrapStartCount > 0; });
 }
 
+// The round, phase by phase. Each frame of the round runs the phases below in this order; a phase that
+// returns true ends the frame's pass (the next pass runs on the next frame, or at once while bubbles wait to
+// be solved).
+
+void BubbleSystem::PhaseSettleShot(RoundState& round) {
+    std::shared_ptr<PlayerBubbleInfo>& shot = round.shot;
+    if (shot == nullptr || shot->onBoardBubble != nullptr || m_context.isPlayerBubbleMoving) return;
+    if (!ShotHasTag(shot.get(), Tag::FireBall) && !AttachPlayerBubbleOnBoard(*shot)) {
+        presentation().RecycleBubbleView(shot->bubbleView);
+        shot->bubbleView = nullptr;
+        shot.reset();
+    }
+    round.shotHasLanded = true;
+}
+
+void BubbleSystem::PhaseSolve(RoundState& round) {
+    ProcessingContext& ctx = m_context;
+    if (ctx.solveBubbleList.Empty() && m_spiritController->HasWanderSpirit()) m_spiritController->ReleaseWanderSpirit();
+    if (m_board->m_bubbleRemoveVersion != ctx.bubbleRemoveVersionStart) ctx.hangElapsedTime += Engine::Time::deltaTime();
+    DrainSolveQueue(round.shot.get());
+}
+
+void BubbleSystem::PhaseCheckGoal() {
+    IBubbleLevel* level = m_bubbleGame;
+    if (level == nullptr) return;
+    if (!HasWanderingWing()) {
+        level->CheckTargetCompleted();
+        level->TriggerTargetChanged();
+    }
+    if (level->IsTargetCompleted() && (HasWanderingWing() || m_wingController->IsRunning()))
+        m_wingController->DropAllActiveWingBubble();
+}
+
+bool BubbleSystem::PhaseSwitchStage0() {
+    ProcessingContext& ctx = m_context;
+    if (ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty() ||
+        std::any_of(ctx.solveBubbleList.begin(), ctx.solveBubbleList.end(),
+                    [](const SolveBubbleInfo& entry) { return entry.reason == Reason::PlayerBubbleCollided; }))
+        return false;
+    ctx.changeState_stage0_fired = true;
+    m_bubbleControllerManager->ChangeState(0, m_boardManager->GetVisibleTopRow(true, 1));
+    return true;
+}
+
+void BubbleSystem::PhaseSettleBoard() {
+    IBubbleLevel* level = m_bubbleGame;
+    if (level != nullptr && level->IsTargetCompleted() && m_spiritController->HasWanderSpirit())
+        m_spiritController->DestroyAllWanderBubble();
+    TickBoardScroll();
+}
+
+void BubbleSystem::PhaseCountCombo(RoundState& round) {
+    if (round.comboCounted) return;
+    round.comboCounted = true;
+    IBubbleLevel* boosters = m_bubbleGame;
+    if (m_context.positiveBoardModifierCount > 0) {
+        ++round.nextCombo;
+        if (round.shot != nullptr && !ShotHasTag(round.shot.get(), Tag::Booster) && boosters != nullptr)
+            boosters->UpdateComboRewardBooster(true);
+    } else {
+        round.nextCombo = 0;
+        if (boosters != nullptr) boosters->UpdateComboRewardBooster(false);
+    }
+}
+
+bool BubbleSystem::PhaseMoveCreatures(RoundState& round) {
+    if (!round.bugsMoved) {
+        round.bugsMoved = true;
+        m_bubbleBugController->MoveBug();
+    }
+    if (!round.volcanoesFired) {
+        round.volcanoesFired = true;
+        TriggerVolcano();
+    }
+    const ProcessingContext& ctx = m_context;
+    const bool bugMoving = m_bubbleBugController != nullptr && m_bubbleBugController->m_isBugMoving;
+    return bugMoving || !ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty();
+}
+
+bool BubbleSystem::PhaseSwitchStage1() {
+    if (m_context.changeState_stage1_fired) return false;
+    m_context.changeState_stage1_fired = true;
+    m_bubbleControllerManager->ChangeState(1, m_boardManager->GetVisibleTopRow(true, 1));
+    return true;
+}
+
+bool BubbleSystem::PhaseDropCutOff(RoundState& round) {
+    m_bubbleFinder->FlushBubbles();
+    std::vector<OnBoardBubble*>* list = ListPool<OnBoardBubble*>::Get();
+    m_bubbleFinder->GetNotFlushBubbles(*list);
+    GetIsolatedTimbo(*list);
+    m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(round.shot.get()), {});
+    ListPool<OnBoardBubble*>::Release(list);
+    if (HasWanderingWing() || !IsIdle()) return false;
+    if (m_timboController != nullptr) m_timboController->RefreshTimboViewWithAnimation();
+    return true;
+}
+
 Engine::Routine BubbleSystem::ProcessBubbleCo() {
     ProcessingContext& ctx = m_context;
     ctx.OnStart(m_board->m_bubbleRemoveVersion);
-    std::shared_ptr<PlayerBubbleInfo> roundShot = ctx.playerBubble;
-    bool bugIsMoved = false;
-    bool comboIsUpdate = false;
-    bool volcanoStarted = false;
-    bool bubbleIsMoveEnd = false;
-    int32_t nextCombo = m_combo;
-    IBubbleLevel* target = m_bubbleGame;
-    auto visibleTopRow = [this] { return m_boardManager->GetVisibleTopRow(true, 1); };
+    RoundState round;
+    round.shot = ctx.playerBubble;
+    round.nextCombo = m_combo;
 
+    // The shot lands, the board settles, the creatures move and the stages switch, until nothing is left to do.
     while (true) {
         if (ctx.solveBubbleList.Empty()) co_await Engine::NextFrame();
-
-        if (roundShot != nullptr && roundShot->onBoardBubble == nullptr && !ctx.isPlayerBubbleMoving) {
-            if (!ShotHasTag(roundShot.get(), Tag::FireBall) &&
-                !AttachPlayerBubbleOnBoard(*roundShot)) {
-                presentation().RecycleBubbleView(roundShot->bubbleView);
-                roundShot->bubbleView = nullptr;
-                roundShot.reset();
-            }
-            bubbleIsMoveEnd = true;
-        }
-
-        if (ctx.solveBubbleList.Empty() && m_spiritController->HasWanderSpirit()) m_spiritController->ReleaseWanderSpirit();
-
-        if (m_board->m_bubbleRemoveVersion != ctx.bubbleRemoveVersionStart)
-            ctx.hangElapsedTime += Engine::Time::deltaTime();
-
-        DrainSolveQueue(roundShot.get());
-
+        PhaseSettleShot(round);
+        PhaseSolve(round);
         if (ShouldTickHang()) co_await TickHangCo();
-
-        if (!bubbleIsMoveEnd) continue;
-
-        if (target != nullptr) {
-            if (!HasWanderingWing()) {
-                target->CheckTargetCompleted();
-                target->TriggerTargetChanged();
-            }
-            if (target->IsTargetCompleted() && (HasWanderingWing() || m_wingController->IsRunning()))
-                m_wingController->DropAllActiveWingBubble();
-        }
-
-        if (!ctx.changeState_stage0_fired && ctx.runningBoardModifiers.empty() &&
-            std::none_of(ctx.solveBubbleList.begin(), ctx.solveBubbleList.end(), [](const SolveBubbleInfo& entry) {
-                return entry.reason == Reason::PlayerBubbleCollided;
-            })) {
-            ctx.changeState_stage0_fired = true;
-            m_bubbleControllerManager->ChangeState(0, visibleTopRow());
-            continue;
-        }
-
+        if (!round.shotHasLanded) continue;
+        PhaseCheckGoal();
+        if (PhaseSwitchStage0()) continue;
+        // Wandering wings get their landing cells after a delay.
         if (HasWanderingWing()) {
             ctx.wingStartElapsedTime += Engine::Time::deltaTime();
             if (ctx.wingStartElapsedTime > kWingStartDelay && m_blockTickHang == 0) {
@@ -462,60 +526,22 @@ Engine::Routine BubbleSystem::ProcessBubbleCo() {
                 if (m_wingController->HasWanderBubble()) co_await Engine::NextFrame();
             }
         }
-
-        if (target != nullptr && target->IsTargetCompleted() && m_spiritController->HasWanderSpirit())
-            m_spiritController->DestroyAllWanderBubble();
-
-        TickBoardScroll();
-
+        PhaseSettleBoard();
         if (!IsIdle()) continue;
-
-        if (!comboIsUpdate) {
-            comboIsUpdate = true;
-            IBubbleLevel* boosters = m_bubbleGame;
-            if (ctx.positiveBoardModifierCount > 0) {
-                ++nextCombo;
-                if (roundShot != nullptr && !ShotHasTag(roundShot.get(), Tag::Booster) &&
-                    boosters != nullptr)
-                    boosters->UpdateComboRewardBooster(true);
-            } else {
-                nextCombo = 0;
-                if (boosters != nullptr) boosters->UpdateComboRewardBooster(false);
-            }
-        }
-        if (!bugIsMoved) {
-            bugIsMoved = true;
-            m_bubbleBugController->MoveBug();
-        }
-        if (!volcanoStarted) {
-            volcanoStarted = true;
-            TriggerVolcano();
-        }
-        const bool bugMoving = m_bubbleBugController != nullptr && m_bubbleBugController->m_isBugMoving;
-        if (bugMoving || !ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty()) continue;
-        if (!ctx.changeState_stage1_fired) {
-            ctx.changeState_stage1_fired = true;
-            m_bubbleControllerManager->ChangeState(1, visibleTopRow());
-            continue;
-        }
-        m_bubbleFinder->FlushBubbles();
-        std::vector<OnBoardBubble*>* list = ListPool<OnBoardBubble*>::Get();
-        m_bubbleFinder->GetNotFlushBubbles(*list);
-        GetIsolatedTimbo(*list);
-        m_bubbleDropManager->StartDropBubble(*list, m_combo, CanDropBeCollected(roundShot.get()), {});
-        ListPool<OnBoardBubble*>::Release(list);
-        if (!HasWanderingWing() && IsIdle()) {
-            if (m_timboController != nullptr) m_timboController->RefreshTimboViewWithAnimation();
-            break;
-        }
+        PhaseCountCombo(round);
+        if (PhaseMoveCreatures(round)) continue;
+        if (PhaseSwitchStage1()) continue;
+        if (PhaseDropCutOff(round)) break;
     }
 
+    // The round ends: the drops have started, the board scrolls to its resting place, the goal and the board's
+    // colours are brought up to date and the level hears of it.
     co_await Engine::WaitWhile([this] { return m_bubbleDropManager->m_inDrapStartCount > 0; });
     ClearStateHit();
-    m_combo = nextCombo;
+    m_combo = round.nextCombo;
     if (!m_boardScroller->m_focusingTarget) m_boardScroller->RequestFocusTargetView();
     co_await Engine::WaitWhile([this] { return m_boardScroller->m_focusingTarget && m_gameCtx->gameIsStarted; });
-    if (target != nullptr) target->TriggerTargetChanged();
+    if (m_bubbleGame != nullptr) m_bubbleGame->TriggerTargetChanged();
     UpdateBoardColor();
     ctx.isRunning = false;
     if (m_bubbleGame != nullptr) m_bubbleGame->OnRoundCompleted();

@@ -1,5 +1,13 @@
 #pragma once
 // The rule engine of the game scene.
+//
+// Where the members live:
+//   BubbleSystem.cpp                   set-up, ticks and reset; the solve queue; the shot's flight and the
+//                                      round's phases (in round order); attaching the shot
+//   BubbleSystem_Processor.cpp         the processor chain every solved bubble goes through
+//   BubbleSystem_SpecialProcessors.cpp the special bubbles' processors and target searches, volcano and black hole
+//   BubbleSystem_Hooks.cpp             popping, triggering and dropping single bubbles; bugs and spirits; score
+//   <Name>Controller.cpp               each nested controller (one file per controller)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +35,7 @@ class IBubbleLevel;
 class BubbleGameContext;
 class BubbleView;
 class IBoardPresentation;
+class IBubbleViewFactory;
 class OnBoardBubble;
 
 /// Resolves each shot on the board. A round begins when the level controller hands over the shot and ends
@@ -275,6 +284,8 @@ public:
 
     /// What draws the board: the one set, else the null presentation.
     IBoardPresentation& presentation() const;
+    /// Where the board's views and attachments come from.
+    IBubbleViewFactory& viewFactory() const;
 
     Board* m_board = nullptr;
     IBubbleLevel* m_bubbleGame = nullptr;
@@ -322,8 +333,38 @@ private:
     /// The shot's routine: the flight, then the round.
     Engine::Routine ProcessPlayerBubbleMove(std::shared_ptr<PlayerBubbleInfo> playerBubble,
                                             Engine::Vector2 direction);
-    /// The round routine.
+    /// The round routine: the phases below, in this order, pass after pass until the board is idle.
     Engine::Routine ProcessBubbleCo();
+
+    /// What one round keeps between its passes.
+    struct RoundState {
+        /// The round's shot; null once given back (it could not attach).
+        std::shared_ptr<PlayerBubbleInfo> shot;
+        bool shotHasLanded = false;
+        bool comboCounted = false;
+        bool bugsMoved = false;
+        bool volcanoesFired = false;
+        /// The combo the next round starts with.
+        int32_t nextCombo = 0;
+    };
+    /// The shot's flight has ended: it attaches, or its view is given back.
+    void PhaseSettleShot(RoundState& round);
+    /// Wandering spirits are released, the hang clock runs, and the solve queue is drained.
+    void PhaseSolve(RoundState& round);
+    /// The goal is checked; a completed goal drops the winged bubbles.
+    void PhaseCheckGoal();
+    /// Once the shot's own collisions are solved and no modifier runs: the controllers' first stage switch.
+    bool PhaseSwitchStage0();
+    /// A completed goal removes the wandering spirits; the board scrolls.
+    void PhaseSettleBoard();
+    /// Once the board is idle: the combo grows (something positive happened) or falls to zero.
+    void PhaseCountCombo(RoundState& round);
+    /// Once: the bugs crawl and the volcanoes fire; true while the bugs walk or anything still runs.
+    bool PhaseMoveCreatures(RoundState& round);
+    /// The controllers' second stage switch, once.
+    bool PhaseSwitchStage1();
+    /// Cut-off bubbles start to fall; true when the round is done.
+    bool PhaseDropCutOff(RoundState& round);
     /// The mid-round drop of cut-off bubbles.
     Engine::Routine TickHangCo();
     bool AttachPlayerBubbleOnBoard(PlayerBubbleInfo& playerBubble);

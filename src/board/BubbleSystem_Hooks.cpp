@@ -18,10 +18,10 @@
 #include "board/OnBoardBubble.h"
 #include "board/StarCollectController.h"
 #include "core/ListPool.h"
-#include "view/BubbleBugView.h"
+#include "board/BubbleBugView.h"
 #include "board/BubbleView.h"
 #include "board/IBoardPresentation.h"
-#include "view/TimboView.h"
+#include "board/ITimboView.h"
 
 namespace Morvu::BubbleGameNS {
 

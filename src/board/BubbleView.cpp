@@ -9,7 +9,8 @@ BubbleView::BubbleView(const BubbleView& other)
     : Component(other),
       m_transform(other.m_transform),
       m_blockerViewOrder(other.m_blockerViewOrder),
-      m_cuttleFishInkViewOrder(other.m_cuttleFishInkViewOrder) {}
+      m_cuttleFishInkViewOrder(other.m_cuttleFishInkViewOrder),
+      m_bareKind(other.m_bareKind) {}
 
 BubbleView::~BubbleView() {
     if (m_onBoardBubble != nullptr && m_onBoardBubble->bubbleView == this) m_onBoardBubble->bubbleView = nullptr;

@@ -23,8 +23,8 @@ public:
     BubbleView(const BubbleView& other);
     ~BubbleView() override;
 
-    /// The bubble type this view class draws.
-    virtual BubbleKind::Type m_bubbleKind() const { return BubbleKind::Type::None; }
+    /// The bubble type this view class draws; a bare view (this class itself) stands for `m_bareKind`.
+    virtual BubbleKind::Type m_bubbleKind() const { return m_bareKind; }
 
     /// Rebuilds the view for `def`, or without one from the definition it holds (an empty one when it holds
     /// none). The definition's type is stamped from the view; a definition the view did not hold before is
@@ -45,6 +45,8 @@ public:
     /// Sorting order of the blocker overlay; 0 or less means 16.
     int m_blockerViewOrder = 0;
     int m_cuttleFishInkViewOrder = 11;
+    /// The type a bare view stands for: a board without pictures links its records to bare views.
+    BubbleKind::Type m_bareKind = BubbleKind::Type::None;
 
 protected:
     virtual void OnConstruct() {}

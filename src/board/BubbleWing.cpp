@@ -51,7 +51,7 @@ void BubbleWing::SetHasTarget() {
 
 void BubbleWing::Tick() {
     if (!m_isFlying) return;
-    const int frameCount = m_wingController != nullptr ? std::max(1, static_cast<int>(m_wingController->m_wingSprites.size())) : 1;
+    const int frameCount = kFrameCount;
     const float now = Engine::Time::time();
     if (now - m_lastTime > kFrameInterval) {
         m_lastTime = now;

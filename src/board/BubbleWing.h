@@ -23,6 +23,8 @@ class BubbleWing {
 public:
     /// Wing frames advance when more than this much game time has passed (seconds).
     static constexpr float kFrameInterval = 0.016f;
+    /// Frames of a wing beat (closed, then opening wider); the beat keeps this length with or without pictures.
+    static constexpr int kFrameCount = 4;
     /// The wander drift is this many times the change of the noise.
     static constexpr float kWanderAmplitude = 1.7f;
     /// A bubble flies to its landing cell at this speed (units per second).

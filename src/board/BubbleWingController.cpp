@@ -15,8 +15,8 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
-#include "view/BubbleFactory.h"
-#include "view/BubbleResource.h"
+#include "board/BubbleSystem.h"
+#include "board/IBubbleViewFactory.h"
 #include "board/BubbleSpring.h"
 #include "board/BubbleView.h"
 
@@ -25,12 +25,12 @@ namespace Morvu::BubbleGameNS {
 using Engine::Vector2Int;
 
 void BubbleSystem::BubbleWingController::OnInit() {
-    m_bubbleFactory = BubbleFactory::Instance();
-    if (BubbleResource* resource = BubbleResource::Instance()) m_wingSprites = resource->m_wingSprites;
+    m_bubbleFactory = &m_bubbleSystem->viewFactory();
+    m_wingSprites = m_bubbleFactory->GetWingSprites();
 }
 
 void BubbleSystem::BubbleWingController::CreateWing(OnBoardBubble& bubble) {
-    if (m_bubbleFactory == nullptr) m_bubbleFactory = BubbleFactory::Instance();
+    if (m_bubbleFactory == nullptr) m_bubbleFactory = &m_bubbleSystem->viewFactory();
     auto wing = std::make_unique<BubbleWing>();
     wing->bubble = &bubble;
     wing->m_wingController = this;

@@ -15,7 +15,7 @@ class Sprite;
 
 namespace Morvu::BubbleGameNS {
 
-class BubbleFactory;
+class IBubbleViewFactory;
 
 /// Owns the wings of the winged bubbles. A winged bubble cut off from the roof takes off instead of falling,
 /// wanders over the board until it is given a free cell next to the board's bubbles, flies there and lands;
@@ -57,7 +57,7 @@ public:
     void DropFlyingBubble();
 
     std::vector<std::shared_ptr<Engine::Sprite>> m_wingSprites;
-    BubbleFactory* m_bubbleFactory = nullptr;
+    IBubbleViewFactory* m_bubbleFactory = nullptr;
     Engine::LinkedList<BubbleWing*> m_flyingWings;
     std::vector<OnBoardBubble*> m_wanderBubbles;
 

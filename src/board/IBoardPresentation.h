@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "board/BubbleDef.h"
+#include "board/IBubbleViewFactory.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
@@ -57,8 +58,19 @@ public:
     virtual Engine::Bounds GetTopBarBounds() const { return {}; }
 
     // Views.
-    /// Gives a view that no record links to back to its pool.
-    virtual void RecycleBubbleView(BubbleView* view) {}
+    /// Where the rules get the views, colliders and attachments of their records: the bare factory unless the
+    /// presentation draws them.
+    virtual IBubbleViewFactory& ViewFactory() { return IBubbleViewFactory::Bare(); }
+    /// Gives a view that no record links to back to where it came from.
+    virtual void RecycleBubbleView(BubbleView* view) { ViewFactory().RecycleBubble(view); }
+
+    // Flights the round does not wait for.
+    /// Star `starIndex` (from 0) was earned: its flight to its mark on the score bar.
+    virtual void FlyStar(int starIndex) {}
+    /// A collected gem leaves `bubble`, whose view still shows for this frame, for the goal counter.
+    virtual void FlyGem(const OnBoardBubble& bubble) {}
+    /// A new level: the gem flights under way stop.
+    virtual void CancelGemFlights() {}
 
     // Wobble pushes on the board bubbles around a world position.
     virtual void AddDirectionalForce(Engine::Vector3 position, Engine::Vector2 direction) {}

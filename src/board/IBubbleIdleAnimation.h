@@ -8,6 +8,7 @@ class IBubbleIdleAnimation {
 public:
     virtual ~IBubbleIdleAnimation() = default;
     virtual void PlayIdleAnimation() = 0;
+    virtual void StopIdleAnimation() = 0;
 };
 
 }  // namespace Morvu::BubbleGameNS

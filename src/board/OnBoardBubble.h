@@ -9,9 +9,12 @@
 #include "engine/core/LinkedList.h"
 #include "engine/core/Math.h"
 
+namespace Engine {
+class Component;
+}
+
 namespace Morvu::BubbleGameNS {
 
-class AttachedBubbleView;
 class BubbleBugContext;
 class BubbleColliderHolder;
 class BubbleSmokeHolder;
@@ -76,7 +79,8 @@ public:
     /// Kept by the bug controller.
     BubbleBugContext* bubbleBug = nullptr;
     std::unique_ptr<BubbleWing> wing;
-    AttachedBubbleView* attachedBubbleView = nullptr;
+    /// The collectable item view stuck on the bubble (drawn by the views; the rules only take it off).
+    Engine::Component* attachedBubbleView = nullptr;
     std::unique_ptr<CuttleFishViewState> cuttleFishState;
     BubbleDef def;
     /// Board-local centre of the anchor cell, set when the view is placed.

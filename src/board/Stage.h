@@ -79,6 +79,9 @@ public:
     Engine::Bounds m_worldBounds;
     /// The board area; its centre y plus extent y is the board area's top edge.
     Engine::Bounds m_boardWorldBounds;
+    /// The top bar's world bounds as laid out with the stage; empty when the layout leaves them to the
+    /// presentation. The board's resting place follows them, so a board without pictures needs them here.
+    Engine::Bounds m_topBarWorldBounds;
     /// World height of the centre line of board row 0.
     float m_zeroRowWorldPositionY = 0.0f;
     /// The layout has been computed.

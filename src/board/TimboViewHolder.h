@@ -2,12 +2,12 @@
 // The timbo view held by a board bubble.
 namespace Morvu::BubbleGameNS {
 
-class TimboView;
+class ITimboView;
 
 /// Holds the timbo view of a bubble with the Timbo tag.
 class TimboViewHolder {
 public:
-    TimboView* m_timboView = nullptr;
+    ITimboView* m_timboView = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

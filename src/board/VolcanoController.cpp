@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
-#include "view/BubbleResource.h"
-#include "view/VolcanoDropView.h"
+#include "board/IBubbleViewFactory.h"
+#include "board/VolcanoDropView.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -15,15 +15,7 @@ void BubbleSystem::VolcanoController::AddDrop(Engine::Vector3 from, const std::v
     DropContext& drop = m_drops.emplace_back();
     drop.targetPosition = bubbles.empty() ? Vector2{from.x, from.y - 1.0f} : Vector2{from.x, bubbles.front()->boardPosition.y};
     Engine::Transform* parent = m_bubbleSystem->m_board->m_bubbleContainerTransform;
-    BubbleResource* resource = BubbleResource::Instance();
-    if (resource != nullptr && resource->m_volcanDropTemplate != nullptr) {
-        drop.view = Engine::GameObject::Instantiate(*resource->m_volcanDropTemplate, parent);
-    } else {
-        Engine::Log::Error("VolcanoController: no volcano drop template");
-        drop.view = Engine::GameObject::Create("VolcanoDrop", parent)->AddComponent<VolcanoDropView>();
-        drop.view->m_transform = &drop.view->transform();
-    }
-    drop.view->gameObject()->SetActive(true);
+    drop.view = m_bubbleSystem->viewFactory().CreateVolcanoDrop(parent);
     drop.view->m_transform->setLocalPosition({from.x, from.y, 0.0f});
     drop.targetBubbles = bubbles;
 }

@@ -16,6 +16,8 @@ public:
     virtual void UpdateComboRewardBooster(bool grow);
     /// A new level: the bar starts empty.
     virtual void ResetState() {}
+    /// Shows the bar's boosters as the player's stock has them.
+    virtual void UpdateBoosterView() {}
 };
 
 }  // namespace Morvu::BubbleGameNS

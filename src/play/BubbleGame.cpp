@@ -36,6 +36,8 @@
 #include "play/BubbleTurret.h"
 #include "play/ILevelScene.h"
 #include "play/InGameCollectionStatistic.h"
+#include "play/LevelStatistic.h"
+#include "play/LoadLevelToBoard.h"
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 #include "play/SaveAliceManager.h"
@@ -58,6 +60,7 @@ constexpr float kOpenScreenCameraDepth = 10.0f;
 BubbleGame::BubbleGame()
     : m_gameContext(std::make_unique<BubbleGameContext>()),
       m_gameTarget(std::make_unique<BubbleGameTarget>(this)),
+      m_levelStatistic(std::make_unique<LevelStatistic>()),
       m_inGameCollectionStatistic(std::make_unique<InGameCollectionStatistic>()),
       m_gameModeContext(std::make_unique<GameModeContext>()) {}
 
@@ -104,6 +107,8 @@ float BubbleGame::TurretDesignHeight() const { return m_turret != nullptr ? m_tu
 void BubbleGame::SetupTopBar(const GameModeContext& layoutContext, const Engine::Bounds& worldBounds,
                              float topBarHeightWorld, float topPaddingWorld) {
     scene().SetupTopBar(layoutContext, worldBounds, topBarHeightWorld, topPaddingWorld);
+    // The board rests under the top bar with or without a presentation.
+    if (m_stage != nullptr) m_stage->m_topBarWorldBounds = scene().TopBarBounds();
 }
 
 // Set-up.
@@ -333,99 +338,6 @@ void BubbleGame::OpenScreen() {
         m_stage->m_camera->gameObject()->SetActive(true);
     }
     scene().StartBlackFadeOut();
-}
-
-// The start sequence: the board's loading and the start flag; the start offers, hand-outs and tutorials
-// come with their own parts of the scene.
-Engine::Routine BubbleGame::GameStartCo() {
-    BubbleGameContext& context = *m_gameContext;
-    SetupTheme();
-    if (context.levelItem != nullptr && context.levelItem->status != nullptr) ++context.levelItem->status->playCount;
-    m_inGameCollectionStatistic->RestartStatistic();
-    Engine::Log::Info("Start Level " + std::to_string(context.levelName.index() + 1));
-    SetupSeed();
-    const BubbleLevelDef* levelDef = context.levelDef();
-    if (m_turret != nullptr) {
-        static const BubbleLevelDef kNoLevel;
-        const BubbleLevelDef& level = levelDef != nullptr ? *levelDef : kNoLevel;
-        m_turret->SetupShootQueue(context.levelSeed, level.bubbleColors, level.shootQueue,
-                                  m_gameModeContext->infinityAmmo ? 0 : level.ballCount);
-    }
-    if (m_mainCharacter != nullptr && m_mainCharacter->m_isCharacterEnabled) {
-        m_mainCharacter->gameObject()->SetActive(true);
-        m_mainCharacter->SetupForEntryAnimation();
-        m_mainCharacter->PlayAnimation(MainCharacter::State::Idle, true);
-    }
-    co_await Engine::WaitUntil([] { return BoardPhysicsScene::s_sceneObject != nullptr; });
-    if (m_stage != nullptr) m_stage->SetupWall(*this);
-    if (Board* board = m_board(); board != nullptr && board->m_boardTopTransform != nullptr)
-        board->m_boardTopTransform->gameObject()->SetActive(false);
-    context.gameIsCompleted = false;
-    context.gameIsStarted = false;
-    context.gameIsPaused = false;
-    co_await LoadLevelCo();
-    if (m_aimInput != nullptr && m_turret != nullptr) {
-        const Engine::Vector3 front = m_turret->GetSlotPosition(0);
-        m_aimInput->SetStartPosition({front.x, front.y});
-    }
-    if (m_saveAliceManager != nullptr && m_gameModeContext->currentGameModeType == BubbleGameModeType::SaveAlice)
-        m_saveAliceManager->StartCountDown(static_cast<float>(m_gameModeContext->countDownStartTimeInSeconds));
-    if (m_boardManager != nullptr) m_boardManager->UpdateBubbleColorStats();
-    co_await Engine::NextFrame();
-    if (m_turret != nullptr) m_turret->ShowPlayerBubbleCount();
-    co_await Engine::NextFrame();
-    if (m_turret != nullptr) m_turret->FillSlots();
-    context.gameIsStarted = true;
-    co_await Engine::WaitWhile([this] { return IsBusy(); });
-    if (m_aimInput != nullptr) m_aimInput->EnableInput();
-    co_await Engine::NextFrame();
-}
-
-// The board: built below the screen, shown with its top row on the screen's bottom edge, then glided up
-// until its lowest row rests at the scroller's target.
-Engine::Routine BubbleGame::LoadLevelCo() {
-    Board* board = m_board();
-    const BubbleLevelDef* levelDef = m_gameContext->levelDef();
-    if (board == nullptr || board->m_boardTransform == nullptr || m_boardManager == nullptr || levelDef == nullptr ||
-        m_turret == nullptr || m_turret->m_shootBubbleQueue == nullptr) {
-        Engine::Log::Error("BubbleGame: no level or no board to load it into");
-        OpenScreen();
-        co_return;
-    }
-    Engine::Transform& boardTransform = *board->m_boardTransform;
-    const Engine::Vector3 saved = boardTransform.localPosition();
-    boardTransform.setLocalPosition({0, -100000, 0});
-    m_boardManager->LoadLevel(*levelDef, *m_turret->m_shootBubbleQueue);
-    boardTransform.setLocalPosition(saved);
-    OpenScreen();
-    m_turret->HidePlayerCount();
-    bool ringShown = false;
-    BoardScroller* scroller = StageBoardScroller();
-    if (board->m_topRowY != Board::kInvalidRowY && scroller != nullptr && m_stage != nullptr) {
-        const int32_t bottomRow = m_stage->GetWorldRowY(m_stage->m_worldBounds.min().y);
-        scroller->SetBoardRowToWorldRow(board->m_topRowY, bottomRow);
-        co_await Engine::NextFrame();
-        const float speed = kScrollInSpeed * Board::sBoardScale;
-        while (true) {
-            const float position = scroller->GetBoardBottomPosition();
-            const float target = scroller->GetBoardBottomRowTargetPosition();
-            const float step = std::clamp(target - position, -speed * Engine::Time::deltaTime(), speed * Engine::Time::deltaTime());
-            Engine::Vector3 world = boardTransform.position();
-            world.y += step;
-            boardTransform.setPosition(world);
-            if (!ringShown && std::abs(target - (position + step)) <= 1.0f && m_turret->m_ringEffect != nullptr) {
-                ringShown = true;
-                m_turret->m_ringEffect->Show();
-            }
-            if (std::abs(target - (position + step)) < 0.001f) break;
-            co_await Engine::NextFrame();
-        }
-    }
-    if (!ringShown && m_turret->m_ringEffect != nullptr) m_turret->m_ringEffect->Show();
-    if (m_bubbleSystem != nullptr) m_bubbleSystem->OnLevelLoadComplete();
-    co_await Engine::NextFrame();
-    m_turret->ShowPlayerCount();
-    Engine::Log::Info("Load Level Completed");
 }
 
 // Per frame and the end of a level.

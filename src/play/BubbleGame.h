@@ -1,12 +1,17 @@
 #pragma once
 // The level controller of the game scene.
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "board/BubbleDef.h"
 #include "board/BubbleGameContext.h"
 #include "board/GameModeContext.h"
 #include "board/IBubbleLevel.h"
 #include "board/IStageHost.h"
 #include "core/GameSceneObject.h"
+#include "data/WatchVideoSource.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/kernel/Routine.h"
@@ -24,7 +29,9 @@ class BubbleGameStartParam;
 class BubbleHud;
 class BubbleLevelDef;
 class BubbleView;
+class BubbleGameTargetData;
 class ILevelScene;
+class ILevelServices;
 class InGameCollectionStatistic;
 class InputData;
 class PlayerAimInput;
@@ -45,6 +52,8 @@ class Stage;
 class BubbleGame : public GameSceneObject, public IBubbleLevel, public IStageHost {
 public:
     class BubbleGameTarget;
+    class LevelStatistic;
+    class LoadLevelToBoard;
 
     /// The file an editor play-test leaves in the data folder for the game to play.
     static constexpr const char* kDebugLevelFileName = "CurrentEditLevel.json";
@@ -54,8 +63,21 @@ public:
     /// Inner and fireball radii as shares of the cell radius.
     static constexpr float kCellInnerRadiusShare = 0.16f;
     static constexpr float kFireBallRadiusShare = 0.9f;
-    /// World units per second the board glides up at while the level is shown.
-    static constexpr float kScrollInSpeed = 14.0f;
+    /// The start sequence's wait before each hand-out and the tutorials, and once an offer or hand-out ran.
+    static constexpr float kStartStepDelay = 0.1f;
+    static constexpr float kStartStepDelayAfterReward = 0.05f;
+    /// Extra colour bubbles of the information panel's video and of the pre-booster; fire elves of theirs.
+    static constexpr int kPanelVideoBubbleCount = 5;
+    static constexpr int kPreBoosterBubbleCount = 5;
+    static constexpr int kPreBoosterFireElfCount = 3;
+    /// The collection of boosters starts with the 18th main-group level (index + 2 at least 19).
+    static constexpr int kBoosterCollectionLevel = 19;
+    /// The hand-out shows' lead-in and the pause between handed-out bubbles.
+    static constexpr float kRewardShowLeadIn = 1.0f;
+    static constexpr float kRewardBubbleInterval = 0.25f;
+    /// The interstitial after a won level and the video of the random booster offer.
+    static constexpr const char* kInterstitialPlacementSuccess = "success";
+    static constexpr const char* kRandomBoosterVideoPage = "retry";
 
     BubbleGame();
     ~BubbleGame() override;
@@ -98,6 +120,22 @@ public:
     std::shared_ptr<BubbleLevelDef> GetDebugLevel();
     /// The board manager's board.
     Board* m_board() const;
+
+    // The level's start.
+    /// Chooses the goal for the loaded board: its gems, else its power bubbles, else its colour bubbles.
+    void SetupGameTarget();
+    /// Registers what the live features collect in this level.
+    void AddCollectionTarget();
+    /// The goal icons of the scene's resources, or null.
+    const BubbleGameTargetData* GameTargetData() const;
+    /// A rewarded video was watched to the end.
+    void OnWatchRewardVideo(WatchVideoSource source);
+    /// The level start offers a random booster for a video.
+    bool ShouldShowRandomBoosterChoice() const;
+    /// Uses the first booster of the bar whose energy is full.
+    virtual void UseRandomFullEnergyBooster();
+    /// The services the level reports to; the real ones unless set.
+    ILevelServices& services() const;
 
     /// An aim update: a release with a good aim fires the turret's front bubble when the level can shoot.
     void OnPlayerAim(InputData& inputData);
@@ -168,6 +206,7 @@ public:
     BubbleMovement* m_bubbleMovement = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     Engine::GameObject* m_comboView = nullptr;
+    std::unique_ptr<LevelStatistic> m_levelStatistic;
     std::unique_ptr<InGameCollectionStatistic> m_inGameCollectionStatistic;
     Engine::Event<> m_onGameResetEvent;
     float m_aimDuration = 0.0f;
@@ -181,6 +220,10 @@ public:
     RescuedBirdManager* m_rescuedBirdManager = nullptr;
     /// The display, effects and app services around the controller; the null scene when unset.
     ILevelScene* m_scene = nullptr;
+    /// Analytics, ads and live features; the real services when unset.
+    ILevelServices* m_services = nullptr;
+    /// The board loading of the latest start.
+    std::unique_ptr<LoadLevelToBoard> m_loadLevelToBoard;
 
 protected:
     void Awake() override;
@@ -193,8 +236,19 @@ protected:
     /// Routines of the level start; the start sequence and the board loading.
     Engine::Routine StartAfterSetup(std::shared_ptr<BubbleGameStartParam> startParam);
     virtual Engine::Routine GameStartCo();
-    Engine::Routine LoadLevelCo();
+    Engine::Routine ShowSpecialOfferCo();
+    Engine::Routine RandomBoosterChoiceCo();
+    Engine::Routine RewardColorBubbleCo(int bubbleCount);
+    Engine::Routine RewardFireElfCo(int fireElfCount);
+    Engine::Routine UnlockSuperShooterCo();
+    Engine::Routine RewardBoosterCo(std::vector<BubbleDef> boosterList);
+    Engine::Routine ShowStartupTutorialCo();
+    /// Nothing to do: ends at once.
+    Engine::Routine EnableCollectItemGameActivityCo();
     void CheckTimeout();
+    /// A step of the start that the scene has no part for yet: written to the log the first time.
+    static void LogSkippedStepOnce(const char* step);
+    static inline std::set<std::string> s_skippedStepsLogged;
 
 private:
     ILevelScene& scene() const;

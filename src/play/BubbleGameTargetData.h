@@ -5,6 +5,7 @@
 
 #include "board/BubbleGemType.h"
 #include "board/BubbleGameTargetType.h"
+#include "play/BubbleGame.h"
 
 namespace Engine {
 class Sprite;
@@ -20,6 +21,10 @@ public:
         BubbleGemType gemType = BubbleGemType::None;
         std::shared_ptr<Engine::Sprite> icon;
     };
+
+    /// The icon entry of a goal: the first clearing entry for a clearing goal, the first collecting entry of
+    /// the goal bubble's gem kind for a collecting goal; none for any other goal or without a match.
+    const TargetDef* GetTargetDef(const BubbleGame::BubbleGameTarget& gameTarget) const;
 
     std::vector<TargetDef> targetDefs;
 };

@@ -72,16 +72,24 @@ BubbleTurret::~BubbleTurret() = default;
 
 BubbleTurret* BubbleTurret::Create(Transform* parent) {
     Engine::GameObject* root = Engine::GameObject::Create("Turret", parent);
-    auto* rect = root->AddComponent<Engine::RectTransform>();
+    root->AddComponent<Engine::RectTransform>();
     auto* turret = root->AddComponent<BubbleTurret>();
-    turret->m_transform = rect;
-    rect->setSizeDelta({turret->m_designHeight, turret->m_designHeight});
+    turret->BuildParts();
+    return turret;
+}
+
+void BubbleTurret::BuildParts() {
+    Engine::GameObject* root = gameObject();
+    auto* rect = root->GetComponent<Engine::RectTransform>();
+    if (rect == nullptr) rect = root->AddComponent<Engine::RectTransform>();
+    m_transform = rect;
+    rect->setSizeDelta({m_designHeight, m_designHeight});
 
     Engine::GameObject* ringRoot = Engine::GameObject::Create("Ring", &root->transform());
     auto* ring = ringRoot->AddComponent<TurretRingEffect>();
     ring->m_ctrlTransform = ringRoot->AddComponent<Engine::RectTransform>();
-    ring->m_turret = turret;
-    turret->m_ringEffect = ring;
+    ring->m_turret = this;
+    m_ringEffect = ring;
     Engine::GameObject* base = Engine::GameObject::Create("Base", &ringRoot->transform());
     base->transform().setLocalPosition(kBasePlace);
     base->transform().setLocalScale({kBaseScale, kBaseScale, 1.0f});
@@ -103,27 +111,26 @@ BubbleTurret* BubbleTurret::Create(Transform* parent) {
         ring->m_slotTransforms.push_back(&holder->transform());
     }
 
-    turret->m_slots.resize(kSlotCount);
+    m_slots.resize(kSlotCount);
     for (int i = 0; i < kSlotCount; ++i) {
         Engine::GameObject* carrier = Engine::GameObject::Create("Carrier" + std::to_string(i), &root->transform());
         carrier->transform().setLocalPosition(kSlotPlaces[i]);
-        turret->m_slots[static_cast<size_t>(i)].ctrlTransform = &carrier->transform();
+        m_slots[static_cast<size_t>(i)].ctrlTransform = &carrier->transform();
     }
 
     // The count sits over the world; the label follows its place in the ring on the screen.
-    turret->m_labelCanvas = Engine::UIBuilder::CreateCanvas("CountCanvas", &root->transform(), "UI", 0);
-    Engine::Text* label = Engine::UIBuilder::CreateText("Count", &turret->m_labelCanvas->transform(),
+    m_labelCanvas = Engine::UIBuilder::CreateCanvas("CountCanvas", &root->transform(), "UI", 0);
+    Engine::Text* label = Engine::UIBuilder::CreateText("Count", &m_labelCanvas->transform(),
                                                         Engine::RectPlacement::Centered({0, 0}, {120, 60}), "",
                                                         kLabelFontSize, kLabelColor);
-    turret->m_playerBubbleCountLabel = label;
+    m_playerBubbleCountLabel = label;
     Engine::Text* sign = Engine::UIBuilder::CreateText("Infinity", &label->transform(),
                                                        Engine::RectPlacement::Centered({0, 0}, {120, 60}), "\u221E",
                                                        kLabelFontSize + 10, kLabelColor);
-    turret->m_infinityAmmoSignObject = sign->gameObject();
+    m_infinityAmmoSignObject = sign->gameObject();
     sign->gameObject()->SetActive(false);
 
-    turret->m_shootBubbleQueue = root->AddComponent<ShootBubbleQueue>();
-    return turret;
+    m_shootBubbleQueue = root->AddComponent<ShootBubbleQueue>();
 }
 
 // Life and layout.
@@ -238,6 +245,10 @@ void BubbleTurret::SetPlayerBubbleCountLabel(int count) {
 }
 
 void BubbleTurret::ShowPlayerCount() {
+    if (m_playerBubbleCountLabel != nullptr) m_playerBubbleCountLabel->gameObject()->SetActive(true);
+}
+
+void BubbleTurret::ShowPlayerBubbleCount() {
     if (m_playerBubbleCountLabel != nullptr) m_playerBubbleCountLabel->gameObject()->SetActive(true);
 }
 

@@ -96,17 +96,19 @@ public:
     /// Builds a turret under `parent` with its three carriers, its ring (placeholders, base, centre and label
     /// place), its count label with the infinity sign and its shot queue.
     static BubbleTurret* Create(Engine::Transform* parent);
+    /// Builds those parts under this turret's own object.
+    void BuildParts();
 
     // Life and layout.
     void SetupLayout();
     void ResetState();
-    void SetSuperShooterUnlockState(bool unlock);
+    virtual void SetSuperShooterUnlockState(bool unlock);
     bool m_slot3IsUnlocked() const { return m_slot3IsUnlock; }
     /// Negative: hidden; below 100 the number; from 100 the infinity sign.
     void SetPlayerBubbleCountLabel(int count);
-    void ShowPlayerCount();
-    void ShowPlayerBubbleCount() { ShowPlayerCount(); }
-    void HidePlayerCount();
+    virtual void ShowPlayerCount();
+    virtual void ShowPlayerBubbleCount();
+    virtual void HidePlayerCount();
     void HideAll();
 
     // Queries.
@@ -132,12 +134,12 @@ public:
     int switchSlotCount() const { return m_switchSlotCount; }
 
     // Loading and shooting.
-    void FillSlots();
+    virtual void FillSlots();
     void SwapSlots();
     /// Fires the front bubble along `dir`; logs "Cannot Shoot" and changes nothing when it cannot.
     void ShootBubble(Engine::Vector2 dir);
-    void SetupShootQueue(int32_t levelSeed, std::span<const uint8_t> bubbleColors, std::span<const uint8_t> shootQueue,
-                         int32_t moves);
+    virtual void SetupShootQueue(int32_t levelSeed, std::span<const uint8_t> bubbleColors, std::span<const uint8_t> shootQueue,
+                                 int32_t moves);
     void CreateBubbleAtSlot(BubbleDef def, TurretSlot& slot);
 
     // Boosters.
@@ -226,7 +228,7 @@ public:
     /// The ring slides in from this far below.
     static constexpr float kShowDrop = -3.0f;
 
-    void Show();
+    virtual void Show();
     void Hide();
     void SetSlot3Visible(bool visible);
     Engine::Vector3 GetCenterPosition() const;

@@ -4,12 +4,11 @@
 
 #include "board/OnBoardBubble.h"
 #include "engine/kernel/GameObject.h"
-#include "view/AttachedBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
 void CollectAttachedBubbleController::RemoveAttachedBubble(OnBoardBubble& bubble) {
-    AttachedBubbleView* view = bubble.attachedBubbleView;
+    Engine::Component* view = bubble.attachedBubbleView;
     bubble.attachedBubbleView = nullptr;
     if (view == nullptr) return;
     std::erase(m_attachedBubbleViewList, view);

@@ -20,7 +20,7 @@ public:
     /// A new level: no template, nothing collected.
     void ResetState();
 
-    std::vector<AttachedBubbleView*> m_attachedBubbleViewList;
+    std::vector<Engine::Component*> m_attachedBubbleViewList;
     AttachedBubbleView* m_attachableBubbleViewTemplate = nullptr;
     int m_collectItemCount = 0;
     int m_maxNumberInScene = 0;

@@ -31,6 +31,8 @@ void ILevelScene::InitialLayout(GameModeContext& gameModeContext, BubbleGameMode
     gameModeContext.currentGameModeType = targetGameModeType;
 }
 
+Engine::Routine ILevelScene::ShowStartupTutorialCo(LevelName) { co_return; }
+
 }  // namespace Morvu::BubbleGameNS
 
 namespace Morvu::BubbleGameNS {

@@ -1,20 +1,34 @@
 #pragma once
 // What the level controller asks of the game scene's display and of the app around it.
+#include <memory>
+#include <vector>
+
+#include "board/BubbleDef.h"
 #include "board/BubbleGameModeType.h"
+#include "core/LevelName.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
+#include "engine/kernel/Routine.h"
 
 namespace Engine {
 class Button;
 class Transform;
 }  // namespace Engine
 
+namespace Morvu {
+struct BoosterInfo;
+}
+
 namespace Morvu::BubbleGameNS {
 
+class BubbleGame;
+class BubbleGameTargetData;
 class BubbleView;
+class IRewardShow;
+class IStartPanel;
+class ITargetInfoPanel;
 class GameModeContext;
 class Stage;
-struct BubbleDef;
 
 /// The calls the level controller makes to the parts of the game scene it does not own: the heads-up
 /// display's layout and ticks, the hints, alarm and tutorials it resets, the background and birds, the black
@@ -41,6 +55,8 @@ public:
     virtual void SetupSideWallUI() {}
     virtual void ResetHud() {}
     virtual void TickHud(bool gameIsStarted, bool gameIsSetup) {}
+    /// The top bar's world bounds as last set up; empty without a top bar.
+    virtual Engine::Bounds TopBarBounds() const { return {}; }
     /// Where the rescue mode's manager goes: the top bar's maximum-height area, or null.
     virtual Engine::Transform* TopBarMaxHeightTransform() const { return nullptr; }
     /// Shows or hides the booster bar and the pause button.
@@ -67,6 +83,43 @@ public:
     virtual void SetBlackLoadingActive(bool active) {}
     /// Starts the music of the mode: the mini-game music in the rescue mode, the game music otherwise.
     virtual void PlayMusic(BubbleGameModeType mode) {}
+
+    // The level's start. Where the scene has no part for a step (null panel, no show), the start sequence
+    // goes on without it.
+    /// The goal icons and the booster descriptions of the resource registry, or null.
+    virtual const BubbleGameTargetData* GameTargetData() const { return nullptr; }
+    virtual const std::vector<BoosterInfo>* BoosterInfos() const { return nullptr; }
+    /// Raised before the level's board is loaded and once the level has started.
+    virtual void OnGamePreStart() {}
+    virtual void OnGameStarted() {}
+    /// The background's look for a hard level or an ordinary one.
+    virtual void SetupBackgroundTheme(bool isHardLevel) {}
+    virtual void SetupRescuedBirds() {}
+    /// The star progress bar's milestones, when the display has one.
+    virtual void SetScoreMilestone(const std::vector<int>& scores) {}
+    /// The display's goal view follows the goal that was just set up.
+    virtual void SetupGameTarget(BubbleGame& bubbleGame) {}
+    /// The display has a banner area.
+    virtual bool IsSupportBannerLayout() const { return false; }
+    /// Closes the loading overlay at once.
+    virtual void HideLoadingOverlay() {}
+    /// The goal's information panel, shown for the level; null when the scene has none.
+    virtual ITargetInfoPanel* ShowTargetInfoPanel(BubbleGame& bubbleGame) { return nullptr; }
+    /// The special offer of a hard level: whether the level was offered, marking it, and its panel opened.
+    virtual bool IsSpecialLevelOfferMarked(int levelIndex) const { return false; }
+    virtual void MarkSpecialLevelOffer(int levelIndex) {}
+    virtual IStartPanel* OpenSpecialLevelOfferPanel() { return nullptr; }
+    /// The random booster for a video: 1 the video was watched, 2 closed.
+    virtual IStartPanel* OpenRandomBoosterPanel() { return nullptr; }
+    /// The hand-out shows; null when the scene has none.
+    virtual std::shared_ptr<IRewardShow> ShowRewardColorBubble(int bubbleCount) { return nullptr; }
+    virtual std::shared_ptr<IRewardShow> ShowRewardFireElf(int fireElfCount) { return nullptr; }
+    virtual std::shared_ptr<IRewardShow> ShowUnlockSuperShooter() { return nullptr; }
+    virtual std::shared_ptr<IRewardShow> ShowRewardBooster(const std::vector<BubbleDef>& boosterList) { return nullptr; }
+    /// The scene has start-of-level tutorials.
+    virtual bool HasStartupTutorials() const { return false; }
+    /// Runs the start-of-level tutorials of a level.
+    virtual Engine::Routine ShowStartupTutorialCo(LevelName levelName);
 
     // The turret's views, the display's turret buttons and the toasts over the turret.
     /// A view of its own copy of `def` under `parent`, built and active; a bare view without pictures here.

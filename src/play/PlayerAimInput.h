@@ -76,9 +76,9 @@ public:
     PlayerAimInput();
     ~PlayerAimInput() override;
 
-    void SetStartPosition(Engine::Vector2 position);
+    virtual void SetStartPosition(Engine::Vector2 position);
     /// Turns updates on and runs one (a press already down aims at once).
-    void EnableInput();
+    virtual void EnableInput();
     /// Turns updates off and ends an aim in progress without a shot.
     void DisableInput();
     /// A simulated press at a world position; updates whether input is enabled or not.

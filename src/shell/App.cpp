@@ -32,6 +32,7 @@
 #include "data/OnlineParamManager.h"
 #include "data/Player.h"
 #include "data/RewardVideoHelper.h"
+#include "data/StarChestSystem.h"
 #include "data/TimeSystem.h"
 #include "data/WindowsCustomBackground.h"
 #include "engine/core/Log.h"
@@ -68,6 +69,7 @@ bool EntrySceneIsSetUp() { return EntrySceneManager::s_entryScene && EntrySceneM
 App::App() : m_gameSystemManager(&GameSystemManager::Instance()) {}
 
 LivesSystem* App::m_livesSystem() const { return LivesSystem::Instance(); }
+StarChestSystem* App::m_starChestSystem() const { return StarChestSystem::Instance(); }
 
 void App::Awake() {
     Singleton<App>::Awake();

@@ -22,6 +22,7 @@ class GameSystemManager;
 class LastOnlineTimeStampSystem;
 class LivesSystem;
 class MorvuIAP;
+class StarChestSystem;
 namespace BubbleGameNS {
 class LevelMapStartContext;
 }
@@ -56,6 +57,7 @@ public:
     Engine::GameObject* m_startupObject = nullptr;
 
     LivesSystem* m_livesSystem() const;
+    StarChestSystem* m_starChestSystem() const;
 
     /// Switches to the entry scene.
     void ShowMenuScene();

@@ -11,12 +11,14 @@
 #include "data/CoinSystem.h"
 #include "data/GeoSystem.h"
 #include "data/IapLoadingView.h"
+#include "data/LevelChestSystem.h"
 #include "data/LivesSystem.h"
 #include "data/MorvuIAP.h"
 #include "data/MorvuRemoteConfig.h"
 #include "data/Player.h"
 #include "data/RewardVideoController.h"
 #include "data/SettingsBoot.h"
+#include "data/StarChestSystem.h"
 #include "data/TimeSystem.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
@@ -45,6 +47,8 @@ void BuildAppScene(Engine::Scene&) {
     systems->AddComponent<CoinSystem>();
     systems->AddComponent<LivesSystem>();
     systems->AddComponent<MorvuRemoteConfig>();
+    systems->AddComponent<LevelChestSystem>();
+    systems->AddComponent<StarChestSystem>();
 
     GameObject::Create("Player")->AddComponent<Player>();
     GameObject::Create("MorvuIAP")->AddComponent<MorvuIAP>();

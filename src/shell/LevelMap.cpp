@@ -1,6 +1,7 @@
 #include "shell/LevelMap.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "board/LevelMapStartContext.h"
 #include "core/GameSceneManager.h"
@@ -13,6 +14,7 @@
 #include "data/InterstitialHelper.h"
 #include "data/MorvuAnalytics.h"
 #include "data/RewardVideoHelper.h"
+#include "data/StarChestSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
@@ -27,10 +29,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "shell/App.h"
+#include "shell/LevelChestIntroPanel.h"
 #include "shell/LevelEntryIndicator.h"
 #include "shell/LevelMapPhysics.h"
 #include "shell/LevelSceneManager.h"
 #include "shell/MapScrollView.h"
+#include "shell/StarChestIntroPanel.h"
 #include "shell/WorldMap.h"
 
 namespace Morvu::LevelMapNS {
@@ -114,11 +118,15 @@ void BuildLevelMapScene(Engine::Scene&) {
 
     map->m_scenePanelManager = GameObject::Create("Panels", &root->transform())->AddComponent<ScenePanelManager>();
     map->m_scenePanelManager->m_cameraForUI = map->m_camera;
+    map->m_scenePanelManager->AddPanelTemplate<LevelChestIntroPanel>();
+    map->m_scenePanelManager->AddPanelTemplate<StarChestIntroPanel>();
 }
 }  // namespace
 
 void LevelMap::RegisterScene() {
     LevelMapPhysics::RegisterScene();
+    LevelChestIntroPanel::RegisterTemplate();
+    StarChestIntroPanel::RegisterTemplate();
     Engine::SceneManager::Register(LevelSceneManager::kSceneName, BuildLevelMapScene);
 }
 
@@ -250,8 +258,13 @@ Engine::Routine LevelMap::ShowSceneCo(std::shared_ptr<LevelMapStartContext> star
     ++s_sceneShowCount;
     co_await Engine::NextFrame();
 
-    // 7 to 11: the side bars, the star collection, the tutorials, the automatic and launch popups and the
-    // drop effects belong to features this map does not carry yet.
+    // 7 and 8: the side bars and the star collection belong to features this map does not carry yet.
+
+    // 9. The icon tutorials that show the flags come with the feature icons.
+    CheckStarChestTutorials();
+
+    // 10 and 11: the automatic and launch popups and the drop effects belong to features this map does not
+    // carry yet.
 
     // 12.
     m_idleTime = 0.0f;
@@ -371,6 +384,54 @@ Engine::Routine LevelMap::StartLevelCo(int levelIndex) {
     co_await Engine::WaitWhile([scenes] { return scenes && scenes->m_isInTransition(); });
     if (m_focusRoutine.IsRunning()) StopRoutine(m_focusRoutine);
     OnSceneStop();
+}
+
+// --- Chests ---
+
+void LevelMap::CheckStarChestTutorials() {
+    const StarChestSystem* starChest = StarChestSystem::Instance();
+    if (!starChest) return;
+    if (starChest->IsUnlock() && !starChest->IsHintTutorialShow()) m_levelMapContext.starChestShowHintTutorial = true;
+    if (starChest->IsChestFull() && !starChest->IsOpenTutorialShow()) m_levelMapContext.starChestShowOpenTutorial = true;
+}
+
+void LevelMap::PlayerClickStarChestIcon() {
+    if (!IsBusy()) StartRoutine(PlayerClickStarChestIconCo());
+}
+
+Engine::Routine LevelMap::PlayerClickStarChestIconCo() {
+    std::optional<LevelMapBusyScope> busy(std::in_place, m_levelMapContext);
+    co_await Engine::NextFrame();
+    const StarChestSystem* starChest = StarChestSystem::Instance();
+    if (starChest && starChest->IsChestFull()) {
+        Engine::Log::Error("The star chest is full, but the map has no chest-opening screen to open it");
+        co_return;
+    }
+    busy.reset();
+    co_await ShowStarChestIntroCo();
+}
+
+Engine::Routine LevelMap::ShowStarChestIntroCo() { return ShowIntroPanelCo<StarChestIntroPanel>(); }
+
+void LevelMap::OnLevelTreasureClick() {
+    if (!IsBusy()) StartRoutine(ShowLevelTreasureIntroCo());
+}
+
+Engine::Routine LevelMap::ShowLevelTreasureIntroCo() { return ShowIntroPanelCo<LevelChestIntroPanel>(); }
+
+template <typename Panel>
+Engine::Routine LevelMap::ShowIntroPanelCo() {
+    LevelMapBusyScope busy(m_levelMapContext);
+    co_await Engine::NextFrame();
+    Panel* panel = m_scenePanelManager ? m_scenePanelManager->CreatePanel<Panel>() : nullptr;
+    if (!panel) {
+        Engine::Log::Error("The map cannot show a chest introduction: no panel template");
+        co_return;
+    }
+    Engine::Ref<Panel> shown(panel);
+    panel->OpenPanel();
+    co_await Engine::WaitUntil([&shown] { return !shown || shown->m_completionCode != Panel::CompletionCode::None; });
+    if (Panel* open = shown.get()) open->ClosePanel();
 }
 
 // --- Every frame ---

@@ -101,6 +101,14 @@ public:
     /// A tap on a level entry: starts an open level.
     void OnLevelEntryClick(BaseLevelEntryItemView* view);
 
+    /// The star-chest icon: unless busy, opens a full chest, or else shows the chest's introduction.
+    void PlayerClickStarChestIcon();
+    Engine::Routine PlayerClickStarChestIconCo();
+    Engine::Routine ShowStarChestIntroCo();
+    /// The level-chest icon: unless busy, shows the level chest's introduction.
+    void OnLevelTreasureClick();
+    Engine::Routine ShowLevelTreasureIntroCo();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -115,6 +123,10 @@ private:
     void OnSceneStart();
     Engine::Routine ShowSceneCo(std::shared_ptr<BubbleGameNS::LevelMapStartContext> startContext);
     Engine::Routine StartLevelCo(int levelIndex);
+    /// Holds the busy mark while a new Panel is open, until it answers.
+    template <typename Panel>
+    Engine::Routine ShowIntroPanelCo();
+    void CheckStarChestTutorials();
     void TickIdle();
     void OnIdleTick();
     void UpdateWorldInput();

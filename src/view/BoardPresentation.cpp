@@ -98,8 +98,9 @@ void BoardPresentation::AddAbsortForce(Engine::Vector3 position) {
     if (m_bubbleSpringPointForce != nullptr) m_bubbleSpringPointForce->AddAbsortForce(position);
 }
 
-void BoardPresentation::RecycleBubbleView(BubbleView* view) {
-    if (BubbleFactory* factory = BubbleFactory::Instance()) factory->RecycleBubble(view);
+IBubbleViewFactory& BoardPresentation::ViewFactory() {
+    BubbleFactory* factory = BubbleFactory::Instance();
+    return factory != nullptr ? static_cast<IBubbleViewFactory&>(*factory) : IBubbleViewFactory::Bare();
 }
 
 Engine::Bounds BoardPresentation::GetTopBarBounds() const {

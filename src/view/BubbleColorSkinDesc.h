@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/math/Gradient.h"
 
 namespace Engine {
 class Sprite;
@@ -21,9 +22,15 @@ public:
     std::shared_ptr<Engine::Sprite> gemSprite;
     std::shared_ptr<Engine::Sprite> fragileColorSprite;
     std::shared_ptr<Engine::Sprite> gem2Sprite;
+    /// Tint of the dotted aim preview.
     Engine::Color color;
+    /// Colour over lifetime of the colour-match sparks.
+    Engine::Gradient gradient;
+    /// Colour of the line aim preview.
     Engine::Color indicatorColor;
+    /// Start colour of a shot's trail.
     Engine::Color trailColor;
+    /// Skin number of the rescued bird.
     int colorIndex = 0;
 };
 

@@ -3,9 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "view/BubbleResource.h"
+#include "board/BubbleBugView.h"
+#include "board/BubbleSpirit_FireElf.h"
+#include "board/BubbleSpirit_Rocket.h"
 #include "board/BubbleView.h"
-#include "view/CuttleFishView.h"
+#include "board/CuttleFishEffect.h"
+#include "board/VolcanoDropView.h"
+#include "view/SmokeView.h"
+#include "board/CuttleFishView.h"
 #include "view/TimboView.h"
 
 namespace Morvu::BubbleGameNS {
@@ -92,6 +99,9 @@ void BubbleFactory::RecycleBubble(BubbleView* view) {
     const BubbleKind::Type type = view->m_def != nullptr ? view->m_def->kindType : view->m_bubbleKind();
     BubblePoolContext* context = GetPool(type);
     if (context != nullptr && (context->maxCount == 0 || static_cast<int>(context->pool.size()) < context->maxCount)) {
+        // A view may come back while it still flies, falls or pops; the tweens on it end here, and its own
+        // reset puts back the parts the rules animate.
+        Engine::Tweens::Kill(&view->transform());
         view->ResetState();
         view->gameObject()->SetActive(false);
         view->transform().SetParent(m_transform, false);
@@ -179,14 +189,15 @@ std::unique_ptr<TimboViewHolder> BubbleFactory::GetTimboView(Transform* parent) 
     auto holder = std::make_unique<TimboViewHolder>();
     TimboView* timboTemplate = m_bubbleResources != nullptr ? m_bubbleResources->m_timboViewTemplate : nullptr;
     if (timboTemplate != nullptr) {
-        holder->m_timboView = GameObject::Instantiate(*timboTemplate, parent);
-        holder->m_timboView->gameObject()->SetActive(true);
+        TimboView* view = GameObject::Instantiate(*timboTemplate, parent);
+        view->gameObject()->SetActive(true);
+        holder->m_timboView = view;
     }
     return holder;
 }
 
 void BubbleFactory::RemoveTimboView(TimboViewHolder& holder) {
-    if (holder.m_timboView != nullptr) Engine::Destroy(holder.m_timboView->gameObject());
+    if (auto* view = dynamic_cast<TimboView*>(holder.m_timboView)) Engine::Destroy(view->gameObject());
     holder.m_timboView = nullptr;
 }
 
@@ -208,6 +219,82 @@ void BubbleFactory::RecycleCuttleFishView(CuttleFishView* view) {
     view->gameObject()->SetActive(false);
     m_cuttleFishViewPool.push(view);
     view->transform().SetParent(m_transform, false);
+}
+
+BubbleResource* BubbleFactory::Resources() {
+    if (m_bubbleResources == nullptr) m_bubbleResources = BubbleResource::Instance();
+    return m_bubbleResources;
+}
+
+namespace {
+const IBubbleViewFactory::SpriteList kNoSprites;
+
+/// An active instance of the template, or null (logged as `what`) without one.
+template <typename T>
+T* InstanceOf(T* objectTemplate, Transform* parent, const char* what) {
+    if (objectTemplate == nullptr) {
+        Engine::Log::Error(std::string("BubbleFactory: no ") + what + " template");
+        return nullptr;
+    }
+    T* made = GameObject::Instantiate(*objectTemplate, parent);
+    made->gameObject()->SetActive(true);
+    return made;
+}
+}  // namespace
+
+const IBubbleViewFactory::SpriteList& BubbleFactory::GetBlockerSprites() {
+    return Resources() != nullptr ? m_bubbleResources->m_blockerSprites : kNoSprites;
+}
+
+const IBubbleViewFactory::SpriteList& BubbleFactory::GetWingSprites() {
+    return Resources() != nullptr ? m_bubbleResources->m_wingSprites : kNoSprites;
+}
+
+std::shared_ptr<Engine::Sprite> BubbleFactory::GetCuttleFishInkSprite() {
+    return Resources() != nullptr ? m_bubbleResources->m_cuttleFishInkSprite : nullptr;
+}
+
+BubbleBugView* BubbleFactory::CreateBugView(int bugType, Transform* parent) {
+    BubbleResource* resource = Resources();
+    BubbleBugView* bugTemplate = nullptr;
+    if (resource != nullptr)
+        bugTemplate = bugType == static_cast<int>(BubbleBugView::BugType::Spider) ? resource->m_spiderViewTemplate
+                                                                                    : resource->m_beetleViewTemplate;
+    return InstanceOf(bugTemplate, parent, "bug");
+}
+
+BubbleSpirit* BubbleFactory::CreateSpirit(BubbleSpiritType type, Transform* parent) {
+    BubbleResource* resource = Resources();
+    BubbleSpirit* spiritTemplate = nullptr;
+    if (resource != nullptr)
+        spiritTemplate = type == BubbleSpiritType::Rocket ? static_cast<BubbleSpirit*>(resource->m_spiritRocketTemplate)
+                                                          : static_cast<BubbleSpirit*>(resource->m_spiritFireTemplate);
+    return InstanceOf(spiritTemplate, parent, "spirit");
+}
+
+CuttleFishEffect* BubbleFactory::CreateCuttleFishEffect(Transform* parent) {
+    BubbleResource* resource = Resources();
+    return InstanceOf(resource != nullptr ? resource->m_cuttleFishEffectTemplate : nullptr, parent, "cuttlefish effect");
+}
+
+SmokeCloud* BubbleFactory::CreateSmokeCloud(Transform* parent) {
+    BubbleResource* resource = Resources();
+    if (resource == nullptr || resource->m_smokeViewTemplate == nullptr) {
+        Engine::Log::Error("BubbleSmokeController: no smoke view template");
+        return GameObject::Create("SmokeView", parent)->AddComponent<SmokeView>();
+    }
+    return GameObject::Instantiate(*resource->m_smokeViewTemplate, parent);
+}
+
+VolcanoDropView* BubbleFactory::CreateVolcanoDrop(Transform* parent) {
+    BubbleResource* resource = Resources();
+    if (resource == nullptr || resource->m_volcanDropTemplate == nullptr) {
+        Engine::Log::Error("VolcanoController: no volcano drop template");
+        return IBubbleViewFactory::Bare().CreateVolcanoDrop(parent);
+    }
+    VolcanoDropView* view = GameObject::Instantiate(*resource->m_volcanDropTemplate, parent);
+    view->gameObject()->SetActive(true);
+    return view;
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -11,6 +11,7 @@
 #include "engine/kernel/Routine.h"
 #include "board/BubbleColliderHolder.h"
 #include "board/BubbleSpriteRendererHolder.h"
+#include "board/IBubbleViewFactory.h"
 #include "board/TimboViewHolder.h"
 
 namespace Morvu::BubbleGameNS {
@@ -22,7 +23,7 @@ class CuttleFishView;
 /// Where the game scene gets and returns what it puts on bubbles: views (one pool per bubble type), spare
 /// sprite renderers, circle and slate colliders, timbo and cuttlefish views. Idle objects stay inactive
 /// under the factory; the view pools fill at start, spread over frames.
-class BubbleFactory : public Singleton<BubbleFactory> {
+class BubbleFactory : public Singleton<BubbleFactory>, public IBubbleViewFactory {
 public:
     /// Views made per frame at most while the pools fill.
     static constexpr int kPreloadPerFrame = 100;
@@ -39,26 +40,36 @@ public:
     BubbleFactory(const BubbleFactory&) = delete;
 
     /// A set-up view of the definition's type under `parent`: pooled when one is idle, else new.
-    BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Engine::Transform* parent, bool construct);
+    BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Engine::Transform* parent, bool construct) override;
     /// Returns a view no longer shown to its type's pool, or destroys it when that pool is full or missing.
-    void RecycleBubble(BubbleView* view);
+    void RecycleBubble(BubbleView* view) override;
     /// A raw, inactive instance of the type's template; null (logged) for a type without template.
     BubbleView* CreateBubble(const BubbleDef& def, Engine::Transform* parent);
     /// Always a new instance, set up.
     BubbleView* CreateBubble(BubbleDef* def, Engine::Transform* parent, bool construct);
     static void SetupBubbleView(BubbleDef* def, BubbleView& view, bool construct);
 
-    std::unique_ptr<BubbleSpriteRendererHolder> GetBubbleSpriteRenderer(Engine::Transform* parent);
-    void RecycleBubbleSpriteRenderer(std::unique_ptr<BubbleSpriteRendererHolder> holder);
+    std::unique_ptr<BubbleSpriteRendererHolder> GetBubbleSpriteRenderer(Engine::Transform* parent) override;
+    void RecycleBubbleSpriteRenderer(std::unique_ptr<BubbleSpriteRendererHolder> holder) override;
     /// A circle collider for pattern One, a slate collider for Flat3, none for the other patterns.
-    std::unique_ptr<BubbleColliderHolder> GetColliderForBubble(const BubbleDef& def, Engine::Transform* parent);
+    std::unique_ptr<BubbleColliderHolder> GetColliderForBubble(const BubbleDef& def, Engine::Transform* parent) override;
     std::unique_ptr<BubbleColliderHolder> GetCircleBubbleCollider(Engine::Transform* parent);
     /// Pools a circle collider; destroys a slate collider.
-    void RecycleBubbleCollider(std::unique_ptr<BubbleColliderHolder> holder);
-    std::unique_ptr<TimboViewHolder> GetTimboView(Engine::Transform* parent);
-    void RemoveTimboView(TimboViewHolder& holder);
-    CuttleFishView* GetCuttleFishView(Engine::Transform* parent);
-    void RecycleCuttleFishView(CuttleFishView* view);
+    void RecycleBubbleCollider(std::unique_ptr<BubbleColliderHolder> holder) override;
+    std::unique_ptr<TimboViewHolder> GetTimboView(Engine::Transform* parent) override;
+    void RemoveTimboView(TimboViewHolder& holder) override;
+    CuttleFishView* GetCuttleFishView(Engine::Transform* parent) override;
+    void RecycleCuttleFishView(CuttleFishView* view) override;
+
+    // The registry's art and templates; a missing template is logged and a bare object made instead.
+    const SpriteList& GetBlockerSprites() override;
+    const SpriteList& GetWingSprites() override;
+    std::shared_ptr<Engine::Sprite> GetCuttleFishInkSprite() override;
+    BubbleBugView* CreateBugView(int bugType, Engine::Transform* parent) override;
+    BubbleSpirit* CreateSpirit(BubbleSpiritType type, Engine::Transform* parent) override;
+    CuttleFishEffect* CreateCuttleFishEffect(Engine::Transform* parent) override;
+    SmokeCloud* CreateSmokeCloud(Engine::Transform* parent) override;
+    VolcanoDropView* CreateVolcanoDrop(Engine::Transform* parent) override;
 
     /// The pool of a bubble type, or null.
     BubblePoolContext* GetPool(BubbleKind::Type type) const;
@@ -78,6 +89,8 @@ protected:
 
 private:
     Engine::Routine PreloadCo();
+    /// The registry, also before Start.
+    BubbleResource* Resources();
     std::unique_ptr<BubbleColliderHolder> NewCollider(BubblePattern::Type type, Engine::Transform* colliderTemplate,
                                                       Engine::Transform* parent);
 

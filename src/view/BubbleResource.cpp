@@ -15,18 +15,21 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "board/BubbleDefBuilder.h"
+#include "core/ListExtension.h"
+#include "engine/core/Random.h"
 #include "board/BubbleSpirit_FireElf.h"
 #include "board/BubbleSpirit_Rocket.h"
-#include "view/BubbleBugView.h"
+#include "board/BubbleBugView.h"
 #include "view/BubbleArt.h"
 #include "board/BubbleCollider.h"
 #include "view/BubbleResourceExtensions.h"
-#include "view/CuttleFishEffect.h"
-#include "view/CuttleFishView.h"
+#include "board/CuttleFishEffect.h"
+#include "board/CuttleFishView.h"
 #include "view/StarCollectEffect.h"
 #include "view/SmokeView.h"
 #include "view/GemCollectEffect.h"
-#include "view/VolcanoDropView.h"
+#include "board/VolcanoDropView.h"
 #include "view/TimboView.h"
 #include "view/ColorBubbleView.h"
 #include "view/Animal1_BubbleView.h"
@@ -71,8 +74,6 @@ using Engine::Transform;
 namespace {
 
 constexpr float kCellWidth = 1.0f;
-constexpr float kCircleColliderRadius = 0.5f;
-constexpr Engine::Vector2 kSlateColliderSize{3.0f, 1.0f};
 
 // The colours 1 to 9; 9 is the placeholder of a colour not drawn yet.
 constexpr std::array<Color, 9> kColorTints = {{
@@ -96,7 +97,45 @@ SpriteRenderer* AddRenderer(GameObject* object, std::shared_ptr<Sprite> sprite, 
     return renderer;
 }
 
-// A view template: the view on a root object, its picture on a child "Base".
+// Sorting orders inside a bubble view: the picture, the shell and dots over it, what rides on it, then the
+// cloud and the web over everything.
+constexpr int kBaseOrder = 0;
+constexpr int kShellOrder = 1;
+constexpr int kPigmentOrder = 1;
+constexpr int kRiderOrder = 2;
+constexpr int kCloudOrder = 4;
+constexpr int kWebOrder = 5;
+
+// An overlay of a view: a renderer on a child object, hidden until the view shows it.
+SpriteRenderer* Overlay(Transform* root, const char* name, std::shared_ptr<Sprite> sprite, int order, Engine::Vector2 size,
+                        Engine::Vector3 at = {0, 0, 0}) {
+    GameObject* object = Child(name, root);
+    object->SetActive(false);
+    object->transform().setLocalPosition(at);
+    SpriteRenderer* renderer = AddRenderer(object, std::move(sprite), order);
+    renderer->setSize(size);
+    return renderer;
+}
+
+// A looping glow of small particles around a view, stopped until the view plays it.
+Engine::ParticleSystem* Glow(Transform* parent, const char* name, Color color, float radius, bool playOnAwake) {
+    auto* particles = Child(name, parent)->AddComponent<Engine::ParticleSystem>();
+    particles->main.duration = 1.0f;
+    particles->main.loop = true;
+    particles->main.playOnAwake = playOnAwake;
+    particles->main.startLifetime = {0.6f};
+    particles->main.startSpeed = {0.4f};
+    particles->main.startSize = {0.1f};
+    particles->main.startColor = color;
+    particles->main.maxParticles = 24;
+    particles->emission.rateOverTime = 16.0f;
+    particles->shape.radius = radius;
+    particles->setSortingOrder(kRiderOrder);
+    return particles;
+}
+
+// A view template: the view on a root object, its picture on a child "Base", and the overlays, parts and
+// effects its class draws on children of their own.
 template <typename View>
 View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Vector2 size = {kCellWidth, kCellWidth}) {
     GameObject* root = Child("BubbleView", holder);
@@ -104,16 +143,57 @@ View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Ve
     auto* view = root->AddComponent<View>();
     root->setName(std::string(BubbleKind::ToString(view->m_bubbleKind())) + "BubbleView");
     view->m_transform = &root->transform();
-    SpriteRenderer* renderer = AddRenderer(Child("Base", &root->transform()), std::move(sprite));
+    Transform* rootTransform = &root->transform();
+    SpriteRenderer* renderer = AddRenderer(Child("Base", rootTransform), std::move(sprite), kBaseOrder);
     renderer->setSize(size);
+    Transform* base = &renderer->transform();
     if constexpr (requires { view->m_baseRenderer; }) view->m_baseRenderer = renderer;
-    if constexpr (requires { view->m_baseTransform; }) view->m_baseTransform = &renderer->transform();
+    if constexpr (requires { view->m_baseViewRenderer; }) view->m_baseViewRenderer = renderer;
+    if constexpr (requires { view->m_spriteRenderer; }) view->m_spriteRenderer = renderer;
     if constexpr (requires { view->m_renderer; }) view->m_renderer = renderer;
-    if constexpr (requires { view->m_ctrlTransform; }) view->m_ctrlTransform = &renderer->transform();
-    if constexpr (requires { view->m_bodyTransform; }) view->m_bodyTransform = &renderer->transform();
+    if constexpr (requires { view->m_baseTransform; }) view->m_baseTransform = base;
+    if constexpr (requires { view->m_ctrlTransform; }) view->m_ctrlTransform = base;
+    if constexpr (requires { view->m_arrowTransform; }) view->m_arrowTransform = base;
+    if constexpr (requires { view->m_bodyTransform; }) view->m_bodyTransform = base;
+    if constexpr (requires { view->m_viewTransform; }) view->m_viewTransform = base;
+    if constexpr (requires { view->m_shellRenderer; }) {
+        // The shell is the picture; the colour lies under it.
+        view->m_shellRenderer = renderer;
+        renderer->setSortingOrder(kShellOrder);
+    }
     if constexpr (requires { view->m_colorRenderer; }) {
-        view->m_colorRenderer = AddRenderer(Child("Color", &root->transform()), nullptr, 1);
-        view->m_colorRenderer->setSize({size.x * 0.6f, size.y * 0.6f});
+        view->m_colorRenderer = AddRenderer(Child("Color", rootTransform), nullptr, kBaseOrder);
+        view->m_colorRenderer->setSize({size.x * 0.86f, size.y * 0.86f});
+    }
+    if constexpr (requires { view->m_pigmentRenderer; })
+        view->m_pigmentRenderer = Overlay(rootTransform, "Pigment", nullptr, kPigmentOrder, {0.4f * size.x, 0.4f * size.y},
+                                          {0.18f * size.x, -0.18f * size.y, 0.0f});
+    if constexpr (requires { view->m_attachedSpiritObject; })
+        view->m_attachedSpiritObject = Overlay(rootTransform, "FireElf", BubbleArt::Get("overlay/fire_elf"), kRiderOrder,
+                                               {0.6f * size.x, 0.6f * size.y}, {0.0f, 0.28f * size.y, 0.0f})
+                                           ->gameObject();
+    if constexpr (requires { view->m_chameleonRenderer; })
+        view->m_chameleonRenderer = Overlay(rootTransform, "Chameleon", BubbleArt::Get("overlay/chameleon"), kRiderOrder, size);
+    if constexpr (requires { view->m_cloudedRenderer; })
+        view->m_cloudedRenderer = Overlay(rootTransform, "Cloud", BubbleArt::Get("overlay/cloud"), kCloudOrder, size * 1.15f);
+    if constexpr (requires { view->m_cloudRenderer; })
+        view->m_cloudRenderer = Overlay(rootTransform, "Cloud", BubbleArt::Get("overlay/cloud"), kCloudOrder, size * 1.15f);
+    if constexpr (requires { view->m_spiderWebRenderer; })
+        view->m_spiderWebRenderer = Overlay(rootTransform, "Web", BubbleArt::Get("overlay/web"), kWebOrder, size * 1.1f);
+    if constexpr (requires { view->m_onParticle; })
+        view->m_onParticle = Glow(rootTransform, "OnParticle", {0.75f, 0.55f, 1.0f, 0.8f}, 0.45f * size.x, true);
+    if constexpr (requires { view->m_trailParticleSystem; })
+        view->m_trailParticleSystem = Glow(rootTransform, "Trail", {1.0f, 0.6f, 0.2f, 0.9f}, 0.35f * size.x, false);
+    if constexpr (requires { view->m_boosterReadyParticleSystem; })
+        view->m_boosterReadyParticleSystem = Glow(rootTransform, "BoosterReady", {1.0f, 1.0f, 1.0f, 0.9f}, 0.5f * size.x, false);
+    if constexpr (requires { view->m_idleAnimation; }) {
+        // The laser's picture breathes gently while it waits.
+        constexpr float kBreathSeconds = 0.8f;
+        auto clip = std::make_shared<Engine::AnimationClip>("LaserIdle", kBreathSeconds, Engine::WrapMode::PingPong);
+        for (const char* axis : {"localScale.x", "localScale.y"})
+            clip->SetCurve("", axis, Engine::AnimationCurve::EaseInOut(0.0f, 1.0f, kBreathSeconds, 1.06f));
+        view->m_idleAnimation = base->gameObject()->AddComponent<Engine::Animation>();
+        view->m_idleAnimation->setClip(std::move(clip));
     }
     return view;
 }
@@ -225,6 +305,39 @@ CuttleFishEffect* CuttleFishEffectTemplate(Transform* holder, std::shared_ptr<Sp
     return effect;
 }
 
+// The boosters of the bar under the turret: the bubble each loads into the turret, the level after which it
+// unlocks and the charge of the two that fill up during play (the fireball by combos, the bomb by dropped
+// bubbles).
+std::vector<BoosterInfo> DefaultBoosterInfo() {
+    struct Entry {
+        GameItemName::Name name;
+        BubbleKind::Type bubble;
+        int unlockLevel;
+        int energyFullLevel;
+    };
+    constexpr std::array<Entry, 4> kEntries = {{
+        {GameItemName::Name::Bomb, BubbleKind::Type::BigBomb, 6, 30},
+        {GameItemName::Name::Rainbow, BubbleKind::Type::Rainbow, 9, 0},
+        {GameItemName::Name::Fireball, BubbleKind::Type::FireBall, 12, 6},
+        {GameItemName::Name::Lightning, BubbleKind::Type::Lightning, 15, 0},
+    }};
+    std::vector<BoosterInfo> list;
+    for (const Entry& entry : kEntries) {
+        BoosterInfo info;
+        info.boosterName = entry.name;
+        info.bubbleDef.kindType = entry.bubble;
+        BubbleDefBuilder::Build(info.bubbleDef);
+        info.unlockLevel = entry.unlockLevel;
+        info.energyFullLevel = entry.energyFullLevel;
+        const std::string name(GameItemName::ToString(entry.name));
+        info.title = "Booster/" + name;
+        info.desc = "Booster/" + name + "Desc";
+        info.icon = "booster/" + name;
+        list.push_back(std::move(info));
+    }
+    return list;
+}
+
 }  // namespace
 
 BubbleResource* BubbleResource::Instance() {
@@ -251,6 +364,8 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
         skin.fragileColorSprite = BubbleArt::Skin(color, "fragile");
         skin.gem2Sprite = BubbleArt::Skin(color, "gem2");
         skin.color = skin.indicatorColor = skin.trailColor = kColorTints[i];
+        // The colour-match sparks start in the colour and fade out towards white.
+        skin.gradient = Engine::Gradient({{kColorTints[i], 0.0f}, {Color::White(), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
         skin.colorIndex = static_cast<int>(i);
         resource->m_colorSkinDescList.push_back(std::move(skin));
     }
@@ -260,6 +375,14 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     for (const char* frame : {"overlay/wing/0", "overlay/wing/1", "overlay/wing/2", "overlay/wing/3"})
         resource->m_wingSprites.push_back(BubbleArt::Get(frame));
     resource->m_cuttleFishInkSprite = BubbleArt::Get("overlay/ink");
+    using Type = BubbleKind::Type;
+    resource->m_switchSpriteOn = BubbleArt::Get(BubbleArt::KindName(Type::Switch) + "/on");
+    resource->m_switchSpriteOff = BubbleArt::Get(BubbleArt::KindName(Type::Switch) + "/off");
+    resource->m_blackHoleOnSprite = BubbleArt::Get(BubbleArt::KindName(Type::BlackHole) + "/on");
+    resource->m_blackHoleOffSprite = BubbleArt::Get(BubbleArt::KindName(Type::BlackHole) + "/off");
+    resource->m_blackHoleSprite = BubbleArt::Kind(Type::BlackHole);
+    resource->m_chameleonSprites.push_back(BubbleArt::Get("overlay/chameleon"));
+    resource->m_timboSprite = BubbleArt::Get("overlay/timbo");
 
     GameObject* holder = GameObject::Create(kResourceName);
     Engine::DontDestroyOnLoad(holder);
@@ -269,13 +392,13 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
 
     GameObject* circle = Child("CircleBubbleCollider", parent);
     circle->SetActive(false);
-    circle->AddComponent<Engine::CircleCollider2D>()->setRadius(kCircleColliderRadius);
+    circle->AddComponent<Engine::CircleCollider2D>()->setRadius(BubbleCollider::kCircleRadius);
     circle->AddComponent<BubbleCollider>()->m_transform = &circle->transform();
     resource->m_circleBubbleColliderTemplate = &circle->transform();
 
     GameObject* slate = Child("SlateBubbleCollider", parent);
     slate->SetActive(false);
-    slate->AddComponent<Engine::BoxCollider2D>()->setSize(kSlateColliderSize);
+    slate->AddComponent<Engine::BoxCollider2D>()->setSize(BubbleCollider::kSlateSize);
     slate->AddComponent<BubbleCollider>()->m_transform = &slate->transform();
     resource->m_slateBubbleColliderTemplate = &slate->transform();
 
@@ -319,48 +442,83 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     resource->m_cuttleFishEffectTemplate = CuttleFishEffectTemplate(parent, resource->m_cuttleFishInkSprite);
 
     auto& views = resource->m_bubbleTemplates;
-    const auto disc = [](BubbleKind::Type type) { return BubbleArt::Kind(type); };
+    const auto art = [](BubbleKind::Type type) { return BubbleArt::Kind(type); };
     using T = BubbleKind::Type;
-    views.push_back(ViewTemplate<ColorBubbleView>(parent, resource->m_colorSkinDescList.back().baseSprite));
-    views.push_back(ViewTemplate<Animal1_BubbleView>(parent, disc(T::Animal_1)));
-    views.push_back(ViewTemplate<Animal3_BubbleView>(parent, disc(T::Animal_3)));
-    views.push_back(ViewTemplate<Animal7_BubbleView>(parent, disc(T::Animal_7)));
-    views.push_back(ViewTemplate<EmptyBubbleView>(parent, disc(T::Empty)));
-    views.push_back(ViewTemplate<WoodBubbleView>(parent, disc(T::Wood)));
-    views.push_back(ViewTemplate<IronBubbleView>(parent, disc(T::Iron)));
-    views.push_back(ViewTemplate<DirectionalLaserBubbleView>(parent, disc(T::DirectionalLaser)));
-    views.push_back(ViewTemplate<LightningBubbleView>(parent, disc(T::Lightning)));
-    views.push_back(ViewTemplate<BombBubbleView>(parent, disc(T::Bomb)));
-    views.push_back(ViewTemplate<CloneBubbleView>(parent, disc(T::ColorClone)));
-    views.push_back(ViewTemplate<TintBombView>(parent, disc(T::TintBomb)));
-    views.push_back(ViewTemplate<ModifiedBubbleView>(parent, disc(T::Modified)));
-    views.push_back(ViewTemplate<BlackHoleBubbleView>(parent, disc(T::BlackHole)));
-    views.push_back(ViewTemplate<IceBubbleView>(parent, disc(T::Ice)));
-    views.push_back(ViewTemplate<LittleRocketBubbleView>(parent, disc(T::LittleSpirit)));
-    views.push_back(ViewTemplate<SpiritBubbleView>(parent, disc(T::Spirit)));
-    views.push_back(ViewTemplate<FireBallBubbleView>(parent, disc(T::FireBall)));
-    views.push_back(ViewTemplate<RainbowBubbleView>(parent, disc(T::Rainbow)));
-    views.push_back(ViewTemplate<BigBombBubbleView>(parent, disc(T::BigBomb)));
-    views.push_back(ViewTemplate<SwitchBubbleView>(parent, disc(T::Switch)));
-    views.push_back(ViewTemplate<VolcanoBubbleView>(parent, disc(T::Volcano)));
-    views.push_back(ViewTemplate<SmokeBubbleView>(parent, disc(T::Smoke)));
-    views.push_back(ViewTemplate<GemBubbleView>(parent, resource->m_colorSkinDescList.back().gemSprite));
-    views.push_back(ViewTemplate<SlateBubbleView>(parent, disc(T::Slate), kSlateColliderSize));
-    views.push_back(ViewTemplate<Iron2BubbleView>(parent, disc(T::Iron2)));
-    views.push_back(ViewTemplate<Iron3BubbleView>(parent, disc(T::Iron3)));
-    views.push_back(ViewTemplate<WheelBubbleView>(parent, disc(T::Wheel)));
-    views.push_back(ViewTemplate<RandomBoosterView>(parent, disc(T::RandomBooster)));
-    views.push_back(ViewTemplate<ChameleonBubbleView>(parent, disc(T::Chameleon)));
-    views.push_back(ViewTemplate<PowerBubbleView>(parent, disc(T::Power)));
+    const BubbleColorSkinDesc& placeholder = resource->m_colorSkinDescList.back();
+    views.push_back(ViewTemplate<ColorBubbleView>(parent, placeholder.baseSprite));
+    views.push_back(ViewTemplate<Animal1_BubbleView>(parent, art(T::Animal_1)));
+    views.push_back(ViewTemplate<Animal3_BubbleView>(parent, art(T::Animal_3)));
+    views.push_back(ViewTemplate<Animal7_BubbleView>(parent, art(T::Animal_7)));
+    views.push_back(ViewTemplate<EmptyBubbleView>(parent, art(T::Empty)));
+    views.push_back(ViewTemplate<WoodBubbleView>(parent, art(T::Wood)));
+    views.push_back(ViewTemplate<IronBubbleView>(parent, art(T::Iron)));
+    views.push_back(ViewTemplate<DirectionalLaserBubbleView>(parent, art(T::DirectionalLaser)));
+    views.push_back(ViewTemplate<LightningBubbleView>(parent, art(T::Lightning)));
+    views.push_back(ViewTemplate<BombBubbleView>(parent, art(T::Bomb)));
+    views.push_back(ViewTemplate<CloneBubbleView>(parent, art(T::ColorClone)));
+    views.push_back(ViewTemplate<TintBombView>(parent, art(T::TintBomb)));
+    auto* modified = ViewTemplate<ModifiedBubbleView>(parent, art(T::Modified));
+    modified->m_addSprite = BubbleArt::Get(BubbleArt::KindName(T::Modified) + "/add");
+    modified->m_subtractSprite = BubbleArt::Get(BubbleArt::KindName(T::Modified) + "/subtract");
+    views.push_back(modified);
+    views.push_back(ViewTemplate<BlackHoleBubbleView>(parent, resource->m_blackHoleSprite));
+    auto* ice = ViewTemplate<IceBubbleView>(parent, art(T::Ice));
+    ice->m_iceFullSprite = BubbleArt::Get(BubbleArt::KindName(T::Ice) + "/full");
+    ice->m_iceBreakSprite = BubbleArt::Get(BubbleArt::KindName(T::Ice) + "/break");
+    views.push_back(ice);
+    views.push_back(ViewTemplate<LittleRocketBubbleView>(parent, art(T::LittleSpirit)));
+    views.push_back(ViewTemplate<SpiritBubbleView>(parent, art(T::Spirit)));
+    views.push_back(ViewTemplate<FireBallBubbleView>(parent, art(T::FireBall)));
+    views.push_back(ViewTemplate<RainbowBubbleView>(parent, art(T::Rainbow)));
+    views.push_back(ViewTemplate<BigBombBubbleView>(parent, art(T::BigBomb)));
+    views.push_back(ViewTemplate<SwitchBubbleView>(parent, resource->m_switchSpriteOn));
+    views.push_back(ViewTemplate<VolcanoBubbleView>(parent, art(T::Volcano)));
+    views.push_back(ViewTemplate<SmokeBubbleView>(parent, art(T::Smoke)));
+    views.push_back(ViewTemplate<GemBubbleView>(parent, placeholder.gemSprite));
+    views.push_back(ViewTemplate<SlateBubbleView>(parent, art(T::Slate), BubbleCollider::kSlateSize));
+    views.push_back(ViewTemplate<Iron2BubbleView>(parent, art(T::Iron2)));
+    views.push_back(ViewTemplate<Iron3BubbleView>(parent, art(T::Iron3)));
+    views.push_back(ViewTemplate<WheelBubbleView>(parent, art(T::Wheel)));
+    views.push_back(ViewTemplate<RandomBoosterView>(parent, art(T::RandomBooster)));
+    views.push_back(ViewTemplate<ChameleonBubbleView>(parent, art(T::Chameleon)));
+    views.push_back(ViewTemplate<PowerBubbleView>(parent, art(T::Power)));
+
+    resource->m_boosterInfo = DefaultBoosterInfo();
     return resource;
 }
 
-const BubbleColorSkinDesc& BubbleResource::GetColorDesc(uint8_t color) const {
-    int index = IsValidColor(color) ? color : 9;
-    if (!m_remapColorIndex.empty() && index < static_cast<int>(m_remapColorIndex.size()))
-        index = m_remapColorIndex[static_cast<size_t>(index)];
-    index = std::clamp(index, 1, static_cast<int>(m_colorSkinDescList.size()));
+const BubbleColorSkinDesc& BubbleResource::GetColorDesc(int color) const {
+    static const BubbleColorSkinDesc kNoSkin;
+    if (m_colorSkinDescList.empty()) return kNoSkin;
+    // Level files may hold any colour from 0 to 255: anything but 1 to 9 shows the placeholder, and neither a
+    // remap entry nor a short skin list may lead the look-up past the skins.
+    const int index = std::clamp(GetMappedColor(IsValidColor(color) ? color : BubbleDef::kRandomColorIndex), 1,
+                                 static_cast<int>(m_colorSkinDescList.size()));
     return m_colorSkinDescList[static_cast<size_t>(index - 1)];
+}
+
+std::shared_ptr<Sprite> BubbleResource::GetExtraPigmentSprite(int color) const {
+    return GetColorDesc(color).extraPigmentSprite;
+}
+
+int BubbleResource::GetRandomColor() const { return Engine::Random::Range(1, GetColorNumber()); }
+
+std::shared_ptr<Sprite> BubbleResource::GetRandomColorSprite() const {
+    return m_colorSkinDescList.empty() ? nullptr : m_colorSkinDescList.back().baseSprite;
+}
+
+void BubbleResource::RemapColor() {
+    m_remapColorIndex.assign(BubbleDef::kValidColorIndex.begin(), BubbleDef::kValidColorIndex.end());
+    std::erase(m_remapColorIndex, BubbleDef::kRandomColorIndex);
+    ListExtension::Shuffle(m_remapColorIndex);
+    m_remapColorIndex.insert(m_remapColorIndex.begin(), 0);
+    m_remapColorIndex.push_back(BubbleDef::kRandomColorIndex);
+}
+
+const BoosterInfo* BubbleResource::GetBoosterInfo(GameItemName::Name boosterName) const {
+    for (const BoosterInfo& info : m_boosterInfo)
+        if (info.boosterName == boosterName) return &info;
+    return nullptr;
 }
 
 int BubbleResource::GetMappedColor(int color) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoosterInfo.h"
 #include "board/BubbleKind.h"
 #include "data/PerRuntime.h"
 #include "engine/kernel/Object.h"
@@ -46,20 +47,45 @@ public:
     ~BubbleResource();
 
     /// The skin of a colour; a colour outside 1 to 9 shows the random placeholder's skin.
-    const BubbleColorSkinDesc& GetColorDesc(uint8_t color) const;
-    std::shared_ptr<Engine::Sprite> GetColorSprite(uint8_t color) const { return GetColorDesc(color).baseSprite; }
+    const BubbleColorSkinDesc& GetColorDesc(int color) const;
+    /// The pigment dot of a colour; like the skin, a colour outside 1 to 9 gives the placeholder's.
+    std::shared_ptr<Engine::Sprite> GetExtraPigmentSprite(int color) const;
+    std::shared_ptr<Engine::Sprite> GetColorSprite(int color) const { return GetColorDesc(color).baseSprite; }
+    std::shared_ptr<Engine::Sprite> GetFragileColorSprite(int color) const {
+        return GetColorDesc(color).fragileColorSprite;
+    }
     static bool IsValidColor(int color) { return color >= 1 && color <= 9; }
     int GetColorNumber() const { return static_cast<int>(m_colorSkinDescList.size()); }
+    /// A colour drawn evenly from 1 up to, not including, the number of skins: never the placeholder.
+    int GetRandomColor() const;
+    /// The random placeholder's bubble sprite (the last skin's).
+    std::shared_ptr<Engine::Sprite> GetRandomColorSprite() const;
     /// The remap list's entry for a colour, or the colour itself while the list is empty.
     int GetMappedColor(int color) const;
-    /// The view template of a bubble type, or null.
+    /// Refills the remap list: 0 and 9 map to themselves, 1 to 8 to a shuffled order of 1 to 8.
+    void RemapColor();
+    /// The view template of a bubble type, or null; a later template of one type wins over an earlier one.
     BubbleView* GetTemplate(BubbleKind::Type type);
+    /// The first description of a booster, or null.
+    const BoosterInfo* GetBoosterInfo(GameItemName::Name boosterName) const;
 
     std::vector<BubbleColorSkinDesc> m_colorSkinDescList;
+    /// Kept with the art; nothing reads them.
+    std::vector<std::shared_ptr<Engine::Sprite>> m_chameleonSprites;
+    std::shared_ptr<Engine::Sprite> m_timboSprite;
     /// Blocker frames, closed first, open last.
     std::vector<std::shared_ptr<Engine::Sprite>> m_blockerSprites;
+    /// The shells of a switch bubble.
+    std::shared_ptr<Engine::Sprite> m_switchSpriteOn;
+    std::shared_ptr<Engine::Sprite> m_switchSpriteOff;
+    /// A black hole that opens and closes by itself, open and closed; and one that stays as it is.
+    std::shared_ptr<Engine::Sprite> m_blackHoleOnSprite;
+    std::shared_ptr<Engine::Sprite> m_blackHoleOffSprite;
+    std::shared_ptr<Engine::Sprite> m_blackHoleSprite;
     /// Wing frames; frame 0 is closed.
     std::vector<std::shared_ptr<Engine::Sprite>> m_wingSprites;
+    /// Kept with the art; nothing reads it.
+    std::shared_ptr<Engine::Sprite> m_coverSprite;
     Engine::Transform* m_slateBubbleColliderTemplate = nullptr;
     Engine::Transform* m_circleBubbleColliderTemplate = nullptr;
     Engine::Transform* m_bubbleSpriteRendererTemplate = nullptr;
@@ -82,7 +108,10 @@ public:
     std::vector<BubbleView*> m_bubbleTemplates;
     /// The templates by type - 1, built on first look-up.
     std::optional<std::array<BubbleView*, BubbleKind::LastIndex>> m_blockTemplateSorted;
+    /// When it holds entries, colour c is drawn with the skin of colour m_remapColorIndex[c].
     std::vector<int> m_remapColorIndex;
+    /// One description per booster item.
+    std::vector<BoosterInfo> m_boosterInfo;
 
 private:
     /// The object that keeps the templates.

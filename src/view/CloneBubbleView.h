@@ -1,11 +1,11 @@
 #pragma once
 // The view of a clone bubble.
-#include "board/BubbleView.h"
+#include "view/OverlaidBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a clone bubble: draws what its template shows.
-class CloneBubbleView : public BubbleView {
+/// The view of a clone bubble: its template's picture, with the web overlay.
+class CloneBubbleView : public WebBubbleView {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::ColorClone; }
 };

@@ -1,26 +1,47 @@
 #include "view/ColorBubbleView.h"
 
+#include "board/BubbleDefExtension.h"
+#include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "view/BubbleResource.h"
 
 namespace Morvu::BubbleGameNS {
 
 void ColorBubbleView::ResetState() {
     BubbleView::ResetState();
-    if (m_baseTransform != nullptr) m_baseTransform->setLocalScale({1, 1, 1});
+    if (m_baseTransform == nullptr) return;
+    Engine::Tweens::Kill(m_baseTransform);
+    m_baseTransform->setLocalScale({1, 1, 1});
 }
 
 void ColorBubbleView::OnConstruct() {
-    if (m_baseRenderer == nullptr) return;
-    m_baseRenderer->setSprite(nullptr);
-    if (BubbleResource* resource = BubbleResource::Instance())
-        m_baseRenderer->setSprite(resource->GetColorDesc(m_def->color).baseSprite);
+    using Tag = BubbleTagDef::Tag;
+    BubbleResource* resource = BubbleResource::Instance();
+    if (m_baseRenderer != nullptr) {
+        m_baseRenderer->setSprite(nullptr);
+        if (resource != nullptr) m_baseRenderer->setSprite(resource->GetColorDesc(m_def->color).baseSprite);
+    }
+    if (m_pigmentRenderer != nullptr) {
+        const bool pigmented = m_def->extraPigment != 0;
+        m_pigmentRenderer->gameObject()->SetActive(pigmented);
+        if (pigmented && resource != nullptr) m_pigmentRenderer->setSprite(resource->GetExtraPigmentSprite(m_def->extraPigment));
+    }
+    if (m_attachedSpiritObject != nullptr)
+        m_attachedSpiritObject->SetActive(BubbleDefExtension::HasAnyTag(*m_def, Tag::AttachedFireElf));
+    ShowOverlayWhenTagged(m_cloudedRenderer, *m_def, Tag::Clouded);
+    WebBubbleView::OnConstruct();
+    ShowOverlayWhenTagged(m_chameleonRenderer, *m_def, Tag::Chameleon);
 }
 
 void ColorBubbleView::OnCloned(const Engine::CloneMap& map) {
-    BubbleView::OnCloned(map);
+    WebBubbleView::OnCloned(map);
     m_baseTransform = map.Remap(m_baseTransform);
     m_baseRenderer = map.Remap(m_baseRenderer);
+    m_pigmentRenderer = map.Remap(m_pigmentRenderer);
+    m_attachedSpiritObject = map.Remap(m_attachedSpiritObject);
+    m_cloudedRenderer = map.Remap(m_cloudedRenderer);
+    m_chameleonRenderer = map.Remap(m_chameleonRenderer);
 }
 
 }  // namespace Morvu::BubbleGameNS

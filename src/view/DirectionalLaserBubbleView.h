@@ -1,7 +1,7 @@
 #pragma once
 // The view of a directional laser.
-#include "board/BubbleView.h"
 #include "board/IBubbleIdleAnimation.h"
+#include "view/OverlaidBubbleView.h"
 
 namespace Engine {
 class Animation;
@@ -9,22 +9,26 @@ class Animation;
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a directional laser: its rotating part shows the direction the laser fires in.
-class DirectionalLaserBubbleView : public BubbleView, public IBubbleIdleAnimation {
+/// The view of a directional laser: its turning part shows the direction the laser fires in, with the web
+/// and cloud overlays.
+class DirectionalLaserBubbleView : public CloudWebBubbleView, public IBubbleIdleAnimation {
 public:
     Engine::Transform* AnimatedPart() override { return m_ctrlTransform; }
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::DirectionalLaser; }
-    /// Plays the idle animation when the view has one.
+    /// Plays and stops the idle animation's default clip.
     void PlayIdleAnimation() override;
-    /// A pooled view points east again.
+    void StopIdleAnimation() override;
+    /// A pooled view stops its idle animation and turn, and stands upright again.
     void ResetState() override;
 
     /// The part that shows the laser's direction.
     Engine::Transform* m_ctrlTransform = nullptr;
+    Engine::Transform* m_arrowTransform = nullptr;
     Engine::Animation* m_idleAnimation = nullptr;
 
 protected:
-    /// Points the rotating part in the definition's direction.
+    /// Points the turning part in the definition's direction: rotation r turns it to 360 - (60 r mod 360)
+    /// degrees, unless the rules are turning it right now.
     void OnConstruct() override;
     void OnCloned(const Engine::CloneMap& map) override;
 };

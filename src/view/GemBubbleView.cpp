@@ -6,14 +6,18 @@
 namespace Morvu::BubbleGameNS {
 
 void GemBubbleView::OnConstruct() {
-    if (m_baseRenderer == nullptr) return;
-    if (BubbleResource* resource = BubbleResource::Instance())
-        m_baseRenderer->setSprite(resource->GetColorDesc(m_def->color).gemSprite);
+    if (m_baseRenderer != nullptr) {
+        if (BubbleResource* resource = BubbleResource::Instance())
+            m_baseRenderer->setSprite(resource->GetColorDesc(m_def->color).gemSprite);
+    }
+    ShowOverlayWhenTagged(m_cloudedRenderer, *m_def, BubbleTagDef::Tag::Clouded);
+    WebBubbleView::OnConstruct();
 }
 
 void GemBubbleView::OnCloned(const Engine::CloneMap& map) {
-    BubbleView::OnCloned(map);
+    WebBubbleView::OnCloned(map);
     m_baseRenderer = map.Remap(m_baseRenderer);
+    m_cloudedRenderer = map.Remap(m_cloudedRenderer);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,19 +1,16 @@
 #pragma once
 // The view of a gem bubble.
-#include "board/BubbleView.h"
-
-namespace Engine {
-class SpriteRenderer;
-}
+#include "view/OverlaidBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a gem bubble: its colour's gem sprite on the base renderer.
-class GemBubbleView : public BubbleView {
+/// The view of a gem bubble: its colour's gem sprite on the base renderer, with the cloud and web overlays.
+class GemBubbleView : public WebBubbleView {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::GemCollect; }
 
     Engine::SpriteRenderer* m_baseRenderer = nullptr;
+    Engine::SpriteRenderer* m_cloudedRenderer = nullptr;
 
 protected:
     void OnConstruct() override;

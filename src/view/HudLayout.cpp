@@ -122,6 +122,7 @@ UIScoreProgressBar* BuildScoreBar(Transform* parent, const TopBarMetrics& m) {
     Engine::Image* glow = Picture("Glow", &fill->transform(),
                                   Place({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {m.barSize.y * 1.3f, m.barSize.y * 1.3f}),
                                   "effect/spark");
+    glow->setEnabled(false);
     auto* follower = frame->gameObject()->AddComponent<UIProgressBarFillFollower>();
     follower->m_fillImage = fill;
     follower->m_followImage = glow;
@@ -279,6 +280,8 @@ BubbleHud* HudLayout::Build(Transform* parent, Engine::Camera* camera) {
     hud->m_cancelBoosterButton = Engine::UIBuilder::CreateButton("CancelBoosterButton", ui,
                                                                  RectPlacement::Centered({0, 0}, kCancelButtonSize),
                                                                  {0.85f, 0.3f, 0.3f, 1.0f}, "X", 40, kWhite);
+    // Shown by the turret while a booster is loaded.
+    hud->m_cancelBoosterButton->gameObject()->SetActive(false);
 
     hudObject->SetActive(true);
     return hud;

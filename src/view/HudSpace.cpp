@@ -26,6 +26,8 @@ void HudSpace::Sync(const Engine::Transform& transform) {
 }
 
 Engine::Vector3 HudSpace::WorldPosition(const Engine::Transform& transform) {
+    // A point on no canvas already stands in the world.
+    if (GameUtility::GetCanvas(transform) == nullptr) return transform.position();
     Sync(transform);
     const Engine::Vector3 screen = transform.position();
     const Engine::Camera* camera = CameraOf(transform);

@@ -18,7 +18,7 @@ class HudSpace {
 public:
     /// The camera that the root canvas above `transform` names, else the main camera; null without one.
     static const Engine::Camera* CameraOf(const Engine::Transform& transform);
-    /// World position of a transform on an overlay canvas; its own position without a camera.
+    /// World position of a transform on an overlay canvas; its own position off any canvas or without a camera.
     static Engine::Vector3 WorldPosition(const Engine::Transform& transform);
     /// World box of a rectangle on an overlay canvas.
     static Engine::Bounds WorldBounds(Engine::RectTransform& rect);

@@ -81,11 +81,12 @@ void LevelScene::SetScoreMilestone(const std::vector<int>& scores) {
     if (UIScoreProgressBar* bar = m_hud != nullptr ? m_hud->GetStarProgressBar() : nullptr) bar->SetScoreMilestone(scores);
 }
 
-void LevelScene::SetupGameTarget() {
+void LevelScene::SetupGameTarget(BubbleGame&) {
     if (m_hud != nullptr) m_hud->SetupGameTarget();
 }
 
 bool LevelScene::IsSupportBannerLayout() const { return m_hud != nullptr && m_hud->IsSupportBannerLayout(); }
+Engine::Bounds LevelScene::TopBarBounds() const { return m_hud != nullptr ? m_hud->GetTopbarBounds() : Engine::Bounds{}; }
 
 void LevelScene::StartBlackFadeIn() {
     if (m_blackLoading != nullptr) m_blackLoading->StartFadeIn();

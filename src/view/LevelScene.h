@@ -36,10 +36,11 @@ public:
     void HideBottomUI(bool animated) override;
     bool IsBottomUIHide() const override;
     /// The level's star scores go to the top bar's score bar, when it has one.
-    void SetScoreMilestone(const std::vector<int>& scores);
+    void SetScoreMilestone(const std::vector<int>& scores) override;
     /// The top bar's goal view follows the level's goal.
-    void SetupGameTarget();
-    bool IsSupportBannerLayout() const;
+    void SetupGameTarget(BubbleGame& bubbleGame) override;
+    bool IsSupportBannerLayout() const override;
+    Engine::Bounds TopBarBounds() const override;
     void SetBackgroundActive(bool active) override;
     /// Views come from the bubble factory's pools.
     BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) override;

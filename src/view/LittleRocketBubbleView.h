@@ -1,11 +1,11 @@
 #pragma once
-// The view of a little rocket.
-#include "board/BubbleView.h"
+// The view of a little-rocket bubble.
+#include "view/OverlaidBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a little rocket: draws what its template shows.
-class LittleRocketBubbleView : public BubbleView {
+/// The view of a little-rocket bubble: its template's picture, with the web overlay.
+class LittleRocketBubbleView : public WebBubbleView {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::LittleSpirit; }
 };

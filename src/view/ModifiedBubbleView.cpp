@@ -1,19 +1,16 @@
 #include "view/ModifiedBubbleView.h"
 
-#include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 
 namespace Morvu::BubbleGameNS {
 
-Engine::SpriteRenderer* ModifiedBubbleView::MainRenderer() {
-    if (m_mainRenderer == nullptr) m_mainRenderer = gameObject()->GetComponentInChildren<Engine::SpriteRenderer>(true);
-    return m_mainRenderer;
-}
-
 Engine::Transform* ModifiedBubbleView::CahcedMainRendererTransform() {
-    Engine::SpriteRenderer* renderer = MainRenderer();
-    return renderer != nullptr ? &renderer->transform() : nullptr;
+    if (!m_hasCachedMainRendererTransform) {
+        m_cachedMainRendererTransform = m_spriteRenderer != nullptr ? &m_spriteRenderer->transform() : nullptr;
+        m_hasCachedMainRendererTransform = true;
+    }
+    return m_cachedMainRendererTransform;
 }
 
 void ModifiedBubbleView::ResetState() {
@@ -25,14 +22,15 @@ void ModifiedBubbleView::ResetState() {
 }
 
 void ModifiedBubbleView::OnConstruct() {
-    const std::shared_ptr<Engine::Sprite>& sprite = m_def->modifiedAddState ? m_addSprite : m_subtractSprite;
-    Engine::SpriteRenderer* renderer = MainRenderer();
-    if (renderer != nullptr && sprite != nullptr) renderer->setSprite(sprite);
+    if (m_spriteRenderer != nullptr) m_spriteRenderer->setSprite(m_def->modifiedAddState ? m_addSprite : m_subtractSprite);
 }
 
 void ModifiedBubbleView::OnCloned(const Engine::CloneMap& map) {
     BubbleView::OnCloned(map);
-    m_mainRenderer = nullptr;
+    m_spriteRenderer = map.Remap(m_spriteRenderer);
+    // A copy looks its own renderer's transform up again.
+    m_cachedMainRendererTransform = nullptr;
+    m_hasCachedMainRendererTransform = false;
 }
 
 }  // namespace Morvu::BubbleGameNS

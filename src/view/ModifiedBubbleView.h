@@ -17,22 +17,20 @@ class ModifiedBubbleView : public BubbleView {
 public:
     Engine::Transform* AnimatedPart() override { return CahcedMainRendererTransform(); }
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Modified; }
-    /// The main sprite renderer's transform, looked up once.
+    /// The main renderer's transform, looked up once; the rules scale it when the bubble switches state.
     Engine::Transform* CahcedMainRendererTransform();
-    /// A pooled view shows its renderer at full size again.
+    /// A pooled view stops the main renderer's animation and shows it at full size again.
     void ResetState() override;
 
+    Engine::SpriteRenderer* m_spriteRenderer = nullptr;
     std::shared_ptr<Engine::Sprite> m_addSprite;
     std::shared_ptr<Engine::Sprite> m_subtractSprite;
+    Engine::Transform* m_cachedMainRendererTransform = nullptr;
+    bool m_hasCachedMainRendererTransform = false;
 
 protected:
     void OnConstruct() override;
     void OnCloned(const Engine::CloneMap& map) override;
-
-private:
-    Engine::SpriteRenderer* MainRenderer();
-
-    Engine::SpriteRenderer* m_mainRenderer = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,11 +1,11 @@
 #pragma once
-// The view of a random booster.
-#include "board/BubbleView.h"
+// The view of a random-booster bubble.
+#include "view/OverlaidBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a random booster: draws what its template shows.
-class RandomBoosterView : public BubbleView {
+/// The view of a random-booster bubble: its template's picture, with the web overlay.
+class RandomBoosterView : public WebBubbleView {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::RandomBooster; }
 };

@@ -1,11 +1,11 @@
 #pragma once
 // The view of a smoke bubble.
-#include "board/BubbleView.h"
+#include "view/OverlaidBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a smoke bubble: draws what its template shows.
-class SmokeBubbleView : public BubbleView {
+/// The view of a smoke bubble: its template's picture, with the web overlay.
+class SmokeBubbleView : public WebBubbleView {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Smoke; }
 };

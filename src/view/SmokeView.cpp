@@ -26,7 +26,7 @@ void SmokeView::Material::AddRenderer(Engine::SpriteRenderer* renderer) {
 }
 
 SmokeView::SmokeView(const SmokeView& other)
-    : Component(other),
+    : SmokeCloud(other),
       m_rendererTemplate(other.m_rendererTemplate),
       m_transform(other.m_transform),
       m_materialTemplate(other.m_materialTemplate) {}
@@ -93,63 +93,28 @@ void SmokeView::KillTweens() {
     if (m_material != nullptr) Engine::Tweens::Kill(m_material.get());
 }
 
-void SmokeView::StopAnimation() {
-    if (!m_isAnimating) return;
-    StopAllRoutines();
-    KillTweens();
-}
+void SmokeView::OnShowBegin() { m_material->setColor({1, 1, 1, 0}); }
 
-void SmokeView::Show(bool instant) {
-    if (m_isAnimating && m_state == State::Open) return;
-    gameObject()->SetActive(true);
-    m_state = State::Open;
-    StopAnimation();
-    m_isAnimating = true;
-    StartRoutine(ShowCo(instant));
-}
-
-Engine::Routine SmokeView::ShowCo(bool instant) {
-    m_material->setColor({1, 1, 1, 0});
-    co_await Engine::NextFrame();
+void SmokeView::OnShowMove(bool instant) {
     const Color opaque = Color::White();
     if (!instant) {
         for (size_t i = 0; i < m_points.size(); ++i)
             Engine::Tweens::LocalMove(*m_contexts[i].transform, m_contexts[i].targetPos, kMoveDuration);
         Engine::Tweens::ColorTo(*m_material, opaque, kMoveDuration);
-        co_await Engine::WaitForSeconds(kAnimationDuration);
     } else {
         for (size_t i = 0; i < m_points.size(); ++i) m_contexts[i].transform->setLocalPosition(m_contexts[i].targetPos);
         m_material->setColor(opaque);
     }
-    m_isAnimating = false;
 }
 
-void SmokeView::Hide(bool instant) {
-    if ((m_isAnimating && m_state == State::Close) || !gameObject()->activeSelf()) return;
-    m_state = State::Close;
-    StopAnimation();
-    m_isAnimating = true;
-    StartRoutine(HideCo(instant));
-}
-
-Engine::Routine SmokeView::HideCo(bool instant) {
+void SmokeView::OnHideMove(bool instant) {
     if (!instant) {
         for (size_t i = 0; i < m_points.size(); ++i)
             Engine::Tweens::LocalMove(*m_contexts[i].transform, ClosedPosition(), kMoveDuration);
         Engine::Tweens::ColorTo(*m_material, {1, 1, 1, kClosedAlpha}, kMoveDuration);
-        co_await Engine::WaitForSeconds(kAnimationDuration);
     } else {
         for (size_t i = 0; i < m_points.size(); ++i) m_contexts[i].transform->setLocalPosition(ClosedPosition());
     }
-    m_isAnimating = false;
-    gameObject()->SetActive(false);
-}
-
-void SmokeView::ResetState() {
-    StopAnimation();
-    m_isAnimating = false;
-    m_state = State::None;
-    gameObject()->SetActive(false);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/kernel/Component.h"
+#include "board/SmokeCloud.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -17,9 +17,8 @@ class IBubbleLevel;
 /// The cloud of one smoke bubble: one piece per cell within two cells of it (inside the board's rows and
 /// below its top). Open, every piece covers its cell; closed, the pieces gather at the smoke bubble, faded
 /// and hidden. The cloud only hides bubbles from sight.
-class SmokeView : public Engine::Component {
+class SmokeView : public SmokeCloud {
 public:
-    enum class State { None = 0, Close = 1, Open = 2 };
 
     /// The colour every piece of one cloud shares, so that one fade fades the whole cloud.
     class Material {
@@ -41,9 +40,6 @@ public:
         Engine::Vector3 targetPos;
     };
 
-    /// Seconds the pieces take to spread or gather, and the whole show or hide.
-    static constexpr float kMoveDuration = 0.25f;
-    static constexpr float kAnimationDuration = 0.3f;
     /// Opacity of a closed cloud.
     static constexpr float kClosedAlpha = 0.1f;
 
@@ -54,10 +50,7 @@ public:
 
     /// Lays the cloud out for the smoke bubble at `point`; a view that already covers the same cells keeps its
     /// pieces.
-    void Init(IBubbleLevel* bubbleGame, Engine::Vector2Int point);
-    void Show(bool instant);
-    void Hide(bool instant);
-    void ResetState();
+    void Init(IBubbleLevel* bubbleGame, Engine::Vector2Int point) override;
     /// The cells within two of the smoke bubble that lie inside the board's rows and not above its top.
     void GetValidPoints(Engine::Vector2Int point, std::vector<Engine::Vector2Int>& points) const;
 
@@ -68,25 +61,20 @@ public:
     Engine::Vector2 m_startBoardPosition;
     std::vector<Context> m_contexts;
     Engine::Transform* m_transform = nullptr;
-    IBubbleLevel* m_bubbleGame = nullptr;
     Engine::Color m_materialTemplate = Engine::Color::White();
     std::unique_ptr<Material> m_material;
     std::vector<Engine::Vector2Int> m_points;
-    Engine::Vector2Int m_gridPoint;
-    /// A show or hide is running.
-    bool m_isAnimating = false;
-    State m_state = State::None;
 
 protected:
     void Awake() override;
     void OnCloned(const Engine::CloneMap& map) override;
     void OnDestroy() override;
+    void OnShowBegin() override;
+    void OnShowMove(bool instant) override;
+    void OnHideMove(bool instant) override;
+    void OnStopAnimation() override { KillTweens(); }
 
 private:
-    Engine::Routine ShowCo(bool instant);
-    Engine::Routine HideCo(bool instant);
-    /// Stops a running show or hide and its tweens.
-    void StopAnimation();
     void KillTweens();
     Engine::Vector3 ClosedPosition() const { return {m_startBoardPosition.x, m_startBoardPosition.y, 0.0f}; }
 };

@@ -1,7 +1,6 @@
 #pragma once
 // The view of a switch bubble.
-#include "board/BubbleView.h"
-#include "engine/render/SpriteRenderer.h"
+#include "view/OverlaidBubbleView.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -9,15 +8,17 @@ class SpriteRenderer;
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a switch bubble: its frame, and over it the colour it matches, hidden while switched off.
-class SwitchBubbleView : public BubbleView {
+/// The view of a switch bubble: the colour it matches under its shell, the shell on or off as the switch
+/// stands, with the web overlay.
+class SwitchBubbleView : public WebBubbleView {
 public:
-    Engine::Transform* AnimatedPart() override { return m_colorRenderer != nullptr ? &m_colorRenderer->transform() : nullptr; }
+    Engine::Transform* AnimatedPart() override;
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Switch; }
-    /// The colour picture's scale goes back to one as well.
+    /// The colour picture stops its animation and goes back to full size as well.
     void ResetState() override;
 
     Engine::SpriteRenderer* m_colorRenderer = nullptr;
+    Engine::SpriteRenderer* m_shellRenderer = nullptr;
 
 protected:
     void OnConstruct() override;

@@ -5,6 +5,7 @@
 #include "board/TimboController.h"
 #include "engine/core/Math.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/tween/Ease.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -18,6 +19,21 @@ void TimboView::OnRemove() { BubbleSystem::TimboController::RemoveTimboView(this
 void TimboView::OnCloned(const Engine::CloneMap& map) {
     for (Engine::Transform*& part : m_parts) part = map.Remap(part);
     m_onboardBubble = nullptr;
+    m_animationContext.clear();
+    m_hasAnimation = false;
+}
+
+bool TimboView::IsPartShown(int index) const {
+    return HasPart(index) && m_parts[static_cast<size_t>(index)]->gameObject()->activeSelf();
+}
+
+void TimboView::ShowPart(int index, bool shown) {
+    if (!HasPart(index)) return;
+    std::erase_if(m_animationContext, [index](const AnimationContext& context) { return context.index == index; });
+    m_hasAnimation = !m_animationContext.empty();
+    Engine::Transform& part = *m_parts[static_cast<size_t>(index)];
+    part.gameObject()->SetActive(shown);
+    if (shown) part.setLocalScale({1, 1, 1});
 }
 
 void TimboView::StartOpenAnimation(int index) { StartAnimation(index, true); }
@@ -25,34 +41,40 @@ void TimboView::StartOpenAnimation(int index) { StartAnimation(index, true); }
 void TimboView::StartCloseAnimation(int index) { StartAnimation(index, false); }
 
 void TimboView::StartAnimation(int index, bool open) {
-    if (index < 0 || index >= static_cast<int>(std::min(m_parts.size(), m_partAnimations.size()))) return;
-    Engine::Transform* part = m_parts[static_cast<size_t>(index)];
-    if (part == nullptr) return;
-    m_partAnimations[static_cast<size_t>(index)] = {true, open, 0.0f};
-    const float scale = open ? kPartHiddenScale : 1.0f;
-    part->setLocalScale({scale, scale, scale});
-    if (open) part->gameObject()->SetActive(true);
+    const auto same = std::find_if(m_animationContext.begin(), m_animationContext.end(),
+                                   [index](const AnimationContext& context) { return context.index == index; });
+    if (same != m_animationContext.end()) {
+        if (same->isOpen == open) return;
+        m_animationContext.erase(same);
+    }
+    m_animationContext.push_back({open, 0.0f, index, 0.3f});
     m_hasAnimation = true;
 }
 
 void TimboView::TickAnimation(float dt) {
-    bool any = false;
-    for (size_t i = 0; i < m_partAnimations.size() && i < m_parts.size(); ++i) {
-        PartAnimation& animation = m_partAnimations[i];
-        if (!animation.running) continue;
-        animation.elapsed += dt;
-        const float t = Engine::Mathf::Clamp01(animation.elapsed / kPartAnimationDuration);
-        const float scale = animation.open ? Engine::Mathf::Lerp(kPartHiddenScale, 1.0f, t)
-                                           : Engine::Mathf::Lerp(1.0f, kPartHiddenScale, t);
-        m_parts[i]->setLocalScale({scale, scale, scale});
-        if (t < 1.0f) {
-            any = true;
-            continue;
+    for (size_t i = m_animationContext.size(); i-- > 0;) {
+        AnimationContext& context = m_animationContext[i];
+        context.time += dt;
+        const float p = Engine::Mathf::Clamp01(context.duration > 0.0f ? context.time / context.duration : 1.0f);
+        Engine::Transform* part = context.index >= 0 && context.index < static_cast<int>(m_parts.size())
+                                      ? m_parts[static_cast<size_t>(context.index)]
+                                      : nullptr;
+        if (part != nullptr) {
+            float scale;
+            if (context.isOpen) {
+                scale = Engine::Easing::Value(kPartHiddenScale, 1.0f, p, Engine::Ease::OutBack);
+                if (!part->gameObject()->activeSelf()) part->gameObject()->SetActive(true);
+            } else {
+                scale = Engine::Easing::Value(1.0f, kPartHiddenScale, p, Engine::Ease::InBack);
+            }
+            part->setLocalScale({scale, scale, scale});
         }
-        animation.running = false;
-        if (!animation.open) m_parts[i]->gameObject()->SetActive(false);
+        if (context.time >= context.duration) {
+            if (!context.isOpen && part != nullptr) part->gameObject()->SetActive(false);
+            m_animationContext.erase(m_animationContext.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
-    m_hasAnimation = any;
+    m_hasAnimation = !m_animationContext.empty();
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,11 +1,11 @@
 #pragma once
 // The view of a tint bomb.
-#include "board/BubbleView.h"
+#include "view/OverlaidBubbleView.h"
 
 namespace Morvu::BubbleGameNS {
 
-/// The view of a tint bomb: draws what its template shows.
-class TintBombView : public BubbleView {
+/// The view of a tint bomb: its template's picture, with the web overlay.
+class TintBombView : public WebBubbleView {
 public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::TintBomb; }
 };

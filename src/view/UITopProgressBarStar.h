@@ -1,10 +1,7 @@
 #pragma once
 // One star mark of the score bar.
 #include "engine/kernel/Component.h"
-
-namespace Engine {
-class Image;
-}
+#include "engine/ui/Image.h"
 
 namespace Morvu::BubbleGameNS {
 

@@ -16,13 +16,13 @@
 #include "view/AttachedBubbleView.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "support/BoardFixture.h"
-#include "view/BubbleBugView.h"
+#include "board/BubbleBugView.h"
 #include "board/BubbleCollider.h"
 #include "view/BubbleResource.h"
 #include "view/BubbleResourceExtensions.h"
 #include "board/BubbleSpring.h"
 #include "board/BubbleView.h"
-#include "view/CuttleFishView.h"
+#include "board/CuttleFishView.h"
 #include "board/CuttleFishViewState.h"
 #include "view/TimboView.h"
 
@@ -283,8 +283,8 @@ TEST_F(BoardManagerTest, DressingGivesBlockerWingCuttlefishAndTimboTheirViews) {
     // A bubble with a timbo holds like the roof, below the roof row too.
     OnBoardBubble* timbo = At(0, 0);
     ASSERT_NE(timbo->timbo, nullptr);
-    EXPECT_EQ(timbo->timbo->m_timboView->m_onboardBubble, timbo);
-    EXPECT_EQ(BubbleSystem::TimboController::timboViews(), std::vector<TimboView*>{timbo->timbo->m_timboView});
+    EXPECT_EQ(timbo->timbo->m_timboView->TimboBubble(), timbo);
+    EXPECT_EQ(BubbleSystem::TimboController::timboViews(), std::vector<ITimboView*>{timbo->timbo->m_timboView});
     EXPECT_TRUE(timbo->IsNailed());
     EXPECT_EQ(Roof(), (std::vector<Vector2Int>{{0, 0}, {0, 1}, {1, 1}}));
 }
@@ -348,7 +348,7 @@ TEST_F(BoardManagerTest, DestroyingAViewHandsEveryAttachmentBack) {
     LoadLevelJson(Level({blocker, B(1, 0)}));
     OnBoardBubble* bubble = At(0, 0);
     BubbleView* view = bubble->bubbleView;
-    TimboView* timbo = bubble->timbo->m_timboView;
+    auto* timbo = dynamic_cast<TimboView*>(bubble->timbo->m_timboView);
     CuttleFishView* cuttleFish = bubble->cuttleFishState->cuttleFishView;
     auto* item = Engine::GameObject::Create("Item", &view->transform())->AddComponent<AttachedBubbleView>();
     bubble->attachedBubbleView = item;

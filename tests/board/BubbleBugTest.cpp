@@ -9,7 +9,7 @@
 #include "board/OnBoardBubble.h"
 #include "engine/core/Time.h"
 #include "support/ShotFixture.h"
-#include "view/BubbleBugView.h"
+#include "board/BubbleBugView.h"
 #include "board/BubbleView.h"
 
 namespace {

@@ -22,7 +22,7 @@ using State = SmokeView::State;
 class BubbleSmokeControllerTest : public TestSupport::ControllerFixture {
 protected:
     BubbleSystem::BubbleSmokeController* smokes() const { return Controller<BubbleSystem::BubbleSmokeController>(); }
-    SmokeView* Cloud(int x, int y) const { return At(x, y)->smoke->smokeView; }
+    SmokeView* Cloud(int x, int y) const { return dynamic_cast<SmokeView*>(At(x, y)->smoke->smokeView); }
     void Stage(int stage) { bubbleSystem->m_bubbleControllerManager->ChangeState(stage, board->m_topRowY); }
     /// An open cloud at (0, 2) and a closed one at (3, 2), settled.
     void LoadOpenAndClosed() {

@@ -70,7 +70,7 @@ TEST_F(ControllerRoundTest, AtStageOneTheWheelTurnsItsRingBeforeTheRoundEnds) {
 
 TEST_F(ControllerRoundTest, ASmokeCloudIsOpenEveryOtherRound) {
     LoadRound(Column(4, {Bubble(1, 2, Type::Smoke)}));
-    SmokeView* cloud = At(1, 2)->smoke->smokeView;
+    auto* cloud = dynamic_cast<SmokeView*>(At(1, 2)->smoke->smokeView);
     Steps(20);
     ASSERT_EQ(cloud->m_state, SmokeView::State::Open);
     std::string states;

@@ -11,6 +11,9 @@
 #include "play/BubbleGameTarget.h"
 #include "play/InGameCollectionStatistic.h"
 #include "view/BubbleHud.h"
+#include "view/GameTargetView.h"
+#include "view/StypedTopBar.h"
+#include "view/TopBarUI.h"
 #include "view/BubbleResource.h"
 #include "board/BubbleView.h"
 #include "view/GemCollectEffect.h"
@@ -30,19 +33,25 @@ class GemCollectControllerTest : public TestSupport::ControllerFixture {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
-        dropPoint = &Engine::GameObject::Create("GemDropPoint", &hud->transform())->transform();
-        hud->m_gemDropPoint = dropPoint;
+        // The goal counter's drop point stands in the world where each test puts it.
+        dropPoint = &Engine::GameObject::Create("GemDropPoint")->transform();
+        goalView()->m_dropPointTr = dropPoint;
     }
+    GameTargetView* goalView() const { return topBar->m_curStyledTopBar->m_gameTargetView; }
+    /// The count the goal counter counts toward.
+    int ShownCount() const { return goalView()->m_targetCurrentTextCount; }
     void LoadGems() {
         LoadRound(kGems);
         BubbleDef goal;
         goal.kindType = BubbleKind::Type::GemCollect;
         goal.gemType = BubbleGemType::Default;
         game->m_gameTarget->SetCollectTarget(2, goal);
+        hud->SetupGameTarget();
     }
     BubbleSystem::GemCollectController& gems() const { return *bubbleSystem->m_gemCollectController; }
+    std::list<BoardPresentation::GemFlight>& flights() const { return presentation->m_gemFlights; }
     GemCollectEffect* Effect() const {
-        return gems().m_runningEffects.empty() ? nullptr : gems().m_runningEffects.front().effect;
+        return flights().empty() ? nullptr : flights().front().effect;
     }
     /// Collects the gem at the cell as a pop would, and places the goal counter `offset` away from it.
     GemCollectEffect* Collect(int x, int y, Vector3 offset) {
@@ -60,7 +69,7 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     LoadGems();
     OnBoardBubble* gem = At(0, 1);
     Shoot(Def(BubbleKind::Type::Color, 1), {1, 0});
-    for (int frame = 0; frame < 60 && gems().m_runningEffects.empty(); ++frame) Step();
+    for (int frame = 0; frame < 60 && flights().empty(); ++frame) Step();
     ASSERT_TRUE(gem->isMarkedTobeRemoved);
     GemCollectEffect* effect = Effect();
     ASSERT_NE(effect, nullptr);
@@ -75,7 +84,7 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     // The dip: a quarter unit down over a second.
     Steps(58);
     EXPECT_NEAR(effect->transform().position().y, start.y - 0.25f, 0.015f);
-    EXPECT_EQ(hud->m_shownTargetCount, 0);
+    EXPECT_EQ(ShownCount(), 0);
     // Less than four units away it flies straight, at nine units a second.
     Steps(13);
     const Vector3 p = effect->transform().position();
@@ -83,13 +92,13 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     EXPECT_GT(p.x - start.x, 0.5f);
     Engine::Ref<GemCollectEffect> flying(effect);  // the effect is freed once it has landed
     int frames = 0;
-    while (!gems().m_runningEffects.empty() && frames < 120) {
+    while (!flights().empty() && frames < 120) {
         Step();
         ++frames;
     }
-    EXPECT_TRUE(gems().m_runningEffects.empty());
+    EXPECT_TRUE(flights().empty());
     EXPECT_TRUE(!flying || flying->gameObject()->isDestroyPending());
-    EXPECT_EQ(hud->m_shownTargetCount, 1);
+    EXPECT_EQ(ShownCount(), 1);
     EXPECT_EQ(testGame->m_roundCompletedCount, 1);
 }
 
@@ -105,12 +114,12 @@ TEST_F(GemCollectControllerTest, AGemFarBelowTheCounterFliesACurveToTheRightOfIt
     const float side = (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
     EXPECT_LT(side, -0.05f) << "right of the straight way";
     int frames = 0;
-    while (!gems().m_runningEffects.empty() && frames < 240) {
+    while (!flights().empty() && frames < 240) {
         Step();
         ++frames;
     }
-    EXPECT_TRUE(gems().m_runningEffects.empty());
-    EXPECT_EQ(hud->m_shownTargetCount, 1);
+    EXPECT_TRUE(flights().empty());
+    EXPECT_EQ(ShownCount(), 1);
 }
 
 TEST_F(GemCollectControllerTest, AResetCancelsTheFlightBeforeTheCounterCountsIt) {
@@ -118,12 +127,12 @@ TEST_F(GemCollectControllerTest, AResetCancelsTheFlightBeforeTheCounterCountsIt)
     Engine::Ref<GemCollectEffect> effect(Collect(0, 1, {2.0f, 2.0f, 0.0f}));
     Steps(30);
     gems().ResetState();
-    EXPECT_EQ(gems().m_runningEffects.size(), 1u);
+    EXPECT_EQ(flights().size(), 1u);
     Steps(40);
-    EXPECT_TRUE(gems().m_runningEffects.empty());
+    EXPECT_TRUE(flights().empty());
     EXPECT_TRUE(!effect || effect->gameObject()->isDestroyPending());
     Steps(40);
-    EXPECT_EQ(hud->m_shownTargetCount, 0);
+    EXPECT_EQ(ShownCount(), 0);
     EXPECT_TRUE(log.Entries().empty());
 }
 
@@ -138,8 +147,8 @@ TEST_F(GemCollectControllerTest, AResetRightAfterTheCollectTakesTheGemsViewAlong
     manager->ResetBoard();
     LoadRound(kGems);
     Steps(80);
-    EXPECT_TRUE(gems().m_runningEffects.empty());
-    EXPECT_EQ(hud->m_shownTargetCount, 0);
+    EXPECT_TRUE(flights().empty());
+    EXPECT_EQ(ShownCount(), 0);
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ protected:
         return def;
     }
     static SwitchBubbleView& View(OnBoardBubble* bubble) { return *dynamic_cast<SwitchBubbleView*>(bubble->bubbleView); }
-    /// The colour the switch's picture shows, 0 when its colour is hidden.
+    /// The colour the switch's picture shows, 0 while its shell shows it switched off.
     static uint8_t Shown(OnBoardBubble* bubble) {
         Engine::SpriteRenderer* renderer = View(bubble).m_colorRenderer;
-        if (!renderer->gameObject()->activeSelf()) return 0;
+        if (View(bubble).m_shellRenderer->sprite() == BubbleResource::Instance()->m_switchSpriteOff) return 0;
         for (uint8_t color = 1; color <= 9; ++color)
             if (renderer->sprite() == BubbleResource::Instance()->GetColorDesc(color).baseSprite) return color;
         return 255;

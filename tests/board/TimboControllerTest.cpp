@@ -9,6 +9,7 @@
 #include "board/TimboController.h"
 #include "ControllerFixture.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/tween/Ease.h"
 #include "view/TimboView.h"
 #include "board/TimboViewHolder.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kTimbo = R"({"bubbles":[
 class TimboControllerTest : public TestSupport::ControllerFixture {
 protected:
     BubbleSystem::TimboController* timbos() const { return Controller<BubbleSystem::TimboController>(); }
-    static TimboView& View(OnBoardBubble* bubble) { return *bubble->timbo->m_timboView; }
+    static TimboView& View(OnBoardBubble* bubble) { return dynamic_cast<TimboView&>(*bubble->timbo->m_timboView); }
     /// One letter per connector in neighbour order: '-' hidden, 'o' shown at full size, 'a' animating.
     static std::string Parts(OnBoardBubble* bubble) {
         std::string text;
@@ -66,15 +67,17 @@ TEST_F(TimboControllerTest, BelowTheStageTopPartsGrowAndShrinkOverThreeTenthsOfA
     AddBubble(-1, 2);
     timbos()->RefreshTimboViewWithAnimation();
     OnBoardBubble* timbo = At(0, 2);
-    // The east part starts to shrink from full size, the west one to grow from 0.3.
-    EXPECT_EQ(Parts(timbo), "o-oa-o");
-    EXPECT_FLOAT_EQ(View(timbo).m_parts[3]->localScale().x, TimboView::kPartHiddenScale);
+    // Queued: the east part will shrink from full size, the west one grow from 0.3, from the next tick on.
+    EXPECT_EQ(Parts(timbo), "o-o--o");
     EXPECT_TRUE(View(timbo).m_hasAnimation);
     StepFrames(9);
+    EXPECT_EQ(Parts(timbo), "a-oa-o");
     const float opening = View(timbo).m_parts[3]->localScale().x;
     const float closing = View(timbo).m_parts[0]->localScale().x;
-    EXPECT_NEAR(opening, 0.3f + 0.7f * 0.5f, 0.02f);
-    EXPECT_NEAR(closing, 1.0f - 0.7f * 0.5f, 0.02f);
+    // Half-way the opening overshoots (out-back) and the closing first swells (in-back).
+    EXPECT_NEAR(opening, Engine::Easing::Value(0.3f, 1.0f, 0.5f, Engine::Ease::OutBack), 0.02f);
+    EXPECT_NEAR(closing, Engine::Easing::Value(1.0f, 0.3f, 0.5f, Engine::Ease::InBack), 0.02f);
+    EXPECT_GT(opening, 1.0f);
     StepFrames(9);
     EXPECT_EQ(Parts(timbo), "--oo-o");
     EXPECT_FALSE(View(timbo).m_hasAnimation);

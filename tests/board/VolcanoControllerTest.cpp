@@ -9,7 +9,7 @@
 #include "ControllerFixture.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
-#include "view/VolcanoDropView.h"
+#include "board/VolcanoDropView.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/HudLayout.h"
 
 namespace TestSupport {
 
@@ -89,7 +90,7 @@ void BoardFixture::BuildGameScene() {
         GameObject* systemObject = GameObject::Create("BubbleSystem", parent);
         bubbleSystem = systemObject->AddComponent<BubbleSystem>();
         presentation = systemObject->AddComponent<BoardPresentation>();
-        bubbleSystem->m_presentation = presentation;
+        bubbleSystem->m_presentation = m_nullPresentation ? nullptr : presentation;
         bubbleSystem->m_rootTransform = &GameObject::Create("Root", &systemObject->transform())->transform();
         game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
 
@@ -100,15 +101,11 @@ void BoardFixture::BuildGameScene() {
             factory->m_poolDef.push_back(std::move(pool));
         }
 
-        GameObject* hudObject = GameObject::Create("Hud", parent);
-        hud = hudObject->AddComponent<BubbleHud>();
-        topBar = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
-        hud->m_topUI = topBar;
+        hud = HudLayout::Build(parent, camera);
+        topBar = hud->m_topUI;
 
-        GameObject* turretObject = GameObject::Create("Turret", parent);
-        turret = turretObject->AddComponent<BubbleTurret>();
-        queue = turretObject->AddComponent<ShootBubbleQueue>();
-        turret->m_shootBubbleQueue = queue;
+        turret = AddTurret(*parent);
+        queue = turret->m_shootBubbleQueue;
 
         game->m_stage = stage;
         game->m_boardManager = manager;
@@ -120,6 +117,13 @@ void BoardFixture::BuildGameScene() {
 }
 
 BubbleGame* BoardFixture::AddBubbleGame(GameObject& root) { return root.AddComponent<BubbleGame>(); }
+
+BubbleTurret* BoardFixture::AddTurret(Engine::Transform& parent) {
+    GameObject* turretObject = GameObject::Create("Turret", &parent);
+    auto* bare = turretObject->AddComponent<BubbleTurret>();
+    bare->m_shootBubbleQueue = turretObject->AddComponent<ShootBubbleQueue>();
+    return bare;
+}
 
 void BoardFixture::LayOutStage() {
     const float n = static_cast<float>(Board::sNumberCellInRow);
@@ -147,8 +151,10 @@ void BoardFixture::LayOutStage() {
     stage->m_isBuildCompleted = true;
     board->m_boardTransform->setPosition({0, stage->m_zeroRowWorldPositionY, 0});
     board->InitBoard(1.0f);
-    topBar->SetupTopBar(nullptr, stage->m_worldBounds, topBarHeight, 0.0f);
+    // The camera shows the world before the top bar is placed over it, as the stage's layout does.
     if (Engine::Camera* camera = Engine::Camera::main()) camera->setOrthographicSize(worldHeight / 2.0f);
+    topBar->SetupTopBar(nullptr, stage->m_worldBounds, topBarHeight, 0.0f);
+    stage->m_topBarWorldBounds = hud->GetTopbarBounds();
 }
 
 std::shared_ptr<BubbleLevelDef> BoardFixture::ParseLevel(const std::string& json) {

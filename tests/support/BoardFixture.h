@@ -64,9 +64,16 @@ protected:
 
     /// Puts the level controller on the game scene's root; a fixture may put a test double in its place.
     virtual Morvu::BubbleGameNS::BubbleGame* AddBubbleGame(Engine::GameObject& root);
+    /// Puts the turret with its shot queue under `parent`: a bare one without slots, ring or label, unless a
+    /// fixture builds another.
+    virtual Morvu::BubbleGameNS::BubbleTurret* AddTurret(Engine::Transform& parent);
 
     /// The bubble on a cell, or null.
     Morvu::BubbleGameNS::OnBoardBubble* At(int x, int y) const { return board->GetBubble({x, y}); }
+
+    /// Set before SetUp: the board is built with the null presentation, so its rules get bare views and
+    /// attachments (the scene's drawing parts exist but the board does not reach them).
+    bool m_nullPresentation = false;
 
     TempFolder m_root;
     Engine::LogCapture log;

@@ -96,6 +96,8 @@ protected:
     std::string BoardText() const;
     /// The trace of the last bubble seen in the cell, or null.
     const BubbleTrace* Trace(int x, int y) const;
+    /// Every traced bubble, in the order first seen.
+    const std::vector<BubbleTrace>& Traces() const { return m_traces; }
     /// A frame count counted from the frame in which the last shot was fired (-1 stays -1).
     int SinceShot(int frame) const { return frame < 0 ? -1 : frame - m_shotFrame; }
     int Score() const;

@@ -13,6 +13,11 @@
 #include "view/ColorBubbleView.h"
 #include "view/SlateBubbleView.h"
 #include "view/WoodBubbleView.h"
+#include "engine/anim/Animation.h"
+#include "engine/tween/Tweens.h"
+#include "ViewFixture.h"
+#include "board/CuttleFishView.h"
+#include "view/DirectionalLaserBubbleView.h"
 
 namespace {
 
@@ -199,6 +204,106 @@ TEST(BubbleSpringTest, ADisabledSpringDriftsInsteadOfReturning) {
     EXPECT_TRUE(spring.m_isSleep);
     EXPECT_EQ(spring.m_velocity, (Engine::Vector2{0, 0}));
     EXPECT_GT(spring.m_position.x, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+
+class BubbleFactoryRulesTest : public TestSupport::ViewFixture {};
+
+TEST_F(BubbleFactoryRulesTest, TwoHundredFiftyViewsPreloadOverThreeFrames) {
+    // Factory() runs the first frame: the routine stops after the 100th view.
+    Factory({Pool(BubbleKind::Type::Color, 120, 0), Pool(BubbleKind::Type::Bomb, 130, 0)});
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Color)->pool.size(), 100u);
+    EXPECT_TRUE(factory->GetPool(BubbleKind::Type::Bomb)->pool.empty());
+    Engine::Runtime::Frame();
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Color)->pool.size(), 120u);
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Bomb)->pool.size(), 80u);
+    EXPECT_FALSE(factory->preloadCompleted());
+    Engine::Runtime::Frame();
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Bomb)->pool.size(), 130u);
+    EXPECT_TRUE(factory->preloadCompleted());
+}
+
+TEST_F(BubbleFactoryRulesTest, ARequestBeforeThePreloadReachesItsPoolMakesANewView) {
+    Factory({Pool(BubbleKind::Type::Color, 100, 0), Pool(BubbleKind::Type::Wood, 5, 0)});
+    ASSERT_TRUE(factory->GetPool(BubbleKind::Type::Wood)->pool.empty());
+    BubbleDef def = Def(BubbleKind::Type::Wood, 0);
+    BubbleView* view = factory->CreateBubbleViewFromPool(&def, parent, true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->gameObject()->activeInHierarchy());
+    Engine::Runtime::Frame();
+    EXPECT_EQ(factory->GetPool(BubbleKind::Type::Wood)->pool.size(), 5u);
+}
+
+TEST_F(BubbleFactoryRulesTest, AViewReturnedMidAnimationComesBackClean) {
+    Factory({Pool(BubbleKind::Type::Color, 0, 0), Pool(BubbleKind::Type::DirectionalLaser, 0, 0)});
+    BubbleDef def = Def(BubbleKind::Type::Color, 3);
+    auto* view = dynamic_cast<ColorBubbleView*>(factory->CreateBubbleViewFromPool(&def, parent, true));
+    ASSERT_NE(view, nullptr);
+    // Falling off the board while it pops.
+    Engine::Tweens::Move(view->transform(), {0, -10, 0}, 1.0f);
+    Engine::Tweens::Scale(*view->m_baseTransform, 0.0f, 0.5f);
+    Engine::Runtime::Frame();
+    factory->RecycleBubble(view);
+    EXPECT_FALSE(Engine::Tweens::IsTweening(&view->transform()));
+    EXPECT_FALSE(Engine::Tweens::IsTweening(view->m_baseTransform));
+    EXPECT_EQ(view->m_baseTransform->localScale(), (Engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(view->m_onBoardBubble, nullptr);
+
+    BubbleDef next = Def(BubbleKind::Type::Color, 5);
+    BubbleView* again = factory->CreateBubbleViewFromPool(&next, parent, true);
+    ASSERT_EQ(again, view);
+    again->transform().setLocalPosition({1, 2, 0});
+    Engine::Runtime::RunFrames(30);
+    EXPECT_EQ(again->transform().localPosition(), (Engine::Vector3{1, 2, 0}));
+    EXPECT_EQ(view->m_baseTransform->localScale(), (Engine::Vector3{1, 1, 1}));
+
+    // A laser caught turning and breathing stands still and upright.
+    BubbleDef laserDef = Def(BubbleKind::Type::DirectionalLaser, 0);
+    laserDef.rotation = 2;
+    auto* laser = dynamic_cast<DirectionalLaserBubbleView*>(factory->CreateBubbleViewFromPool(&laserDef, parent, true));
+    ASSERT_NE(laser, nullptr);
+    laser->PlayIdleAnimation();
+    Engine::Tweens::LocalRotateZ(*laser->m_ctrlTransform, 60.0f, 0.5f);
+    Engine::Runtime::Frame();
+    factory->RecycleBubble(laser);
+    EXPECT_FALSE(laser->m_idleAnimation->IsPlaying());
+    EXPECT_FALSE(Engine::Tweens::IsTweening(laser->m_ctrlTransform));
+    EXPECT_EQ(laser->m_ctrlTransform->localScale(), (Engine::Vector3{1, 1, 1}));
+    BubbleDef laterLaser = Def(BubbleKind::Type::DirectionalLaser, 0);
+    laterLaser.rotation = 1;
+    ASSERT_EQ(factory->CreateBubbleViewFromPool(&laterLaser, parent, true), laser);
+    EXPECT_FLOAT_EQ(laser->m_ctrlTransform->localRotationZ(), 300.0f);
+}
+
+TEST_F(BubbleFactoryRulesTest, SpareRenderersAndCuttlefishViewsAreReusedOldestFirst) {
+    Factory();
+    auto first = factory->GetBubbleSpriteRenderer(parent);
+    auto second = factory->GetBubbleSpriteRenderer(parent);
+    ASSERT_NE(first->spriteRenderer, nullptr);
+    Engine::SpriteRenderer* a = first->spriteRenderer;
+    Engine::SpriteRenderer* b = second->spriteRenderer;
+    factory->RecycleBubbleSpriteRenderer(std::move(first));
+    factory->RecycleBubbleSpriteRenderer(std::move(second));
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(a->transform().parent(), &factory->transform());
+    auto reused = factory->GetBubbleSpriteRenderer(parent);
+    EXPECT_EQ(reused->spriteRenderer, a);
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    EXPECT_EQ(a->transform().parent(), parent);
+    EXPECT_EQ(factory->GetBubbleSpriteRenderer(parent)->spriteRenderer, b);
+
+    CuttleFishView* fish = factory->GetCuttleFishView(parent);
+    ASSERT_NE(fish, nullptr);
+    factory->RecycleCuttleFishView(fish);
+    EXPECT_FALSE(fish->gameObject()->activeSelf());
+    EXPECT_EQ(fish->transform().parent(), &factory->transform());
+    EXPECT_EQ(factory->GetCuttleFishView(parent), fish);
+    EXPECT_TRUE(fish->gameObject()->activeSelf());
 }
 
 }  // namespace

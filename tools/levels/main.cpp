@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BubbleLevelDefAsset.h"
 #include "board/BubbleLevelPacker.h"
 #include "engine/core/Log.h"
 
@@ -86,6 +87,7 @@ int Run(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Morvu::BubbleGameNS::BubbleLevelDefAsset::Register();
     Engine::Log::SetEcho(false);
     // Whatever a source file holds, the tool names the fault and exits 1; it never aborts.
     try {

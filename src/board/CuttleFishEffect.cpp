@@ -1,4 +1,4 @@
-#include "view/CuttleFishEffect.h"
+#include "board/CuttleFishEffect.h"
 
 #include "board/IBoardPresentation.h"
 
@@ -8,11 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "view/BubbleFactory.h"
-#include "view/BubbleResource.h"
 #include "board/BubbleView.h"
 #include "board/CuttleFishViewState.h"
-#include "view/EffectManager.h"
+#include "board/IBubbleViewFactory.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -58,11 +56,10 @@ Engine::Routine CuttleFishEffect::InjectCo(OnBoardBubble* target) {
 void CuttleFishEffect::PutInk(OnBoardBubble& target) {
     CuttleFishViewState& state = *target.cuttleFishState;
     state.isInController = false;
-    BubbleFactory* factory = BubbleFactory::Instance();
-    if (factory == nullptr || state.inkViewHolder != nullptr) return;
-    state.inkViewHolder = factory->GetBubbleSpriteRenderer(&target.bubbleView->transform());
-    if (BubbleResource* resource = BubbleResource::Instance())
-        state.inkViewHolder->spriteRenderer->setSprite(resource->m_cuttleFishInkSprite);
+    if (m_controller == nullptr || state.inkViewHolder != nullptr) return;
+    IBubbleViewFactory& factory = m_controller->m_bubbleSystem->viewFactory();
+    state.inkViewHolder = factory.GetBubbleSpriteRenderer(&target.bubbleView->transform());
+    state.inkViewHolder->spriteRenderer->setSprite(factory.GetCuttleFishInkSprite());
     state.inkViewHolder->spriteRenderer->setSortingOrder(target.bubbleView->m_cuttleFishInkViewOrder);
     state.inkViewHolder->transform->setLocalPosition({0, 0, 0});
 }

@@ -1,0 +1,204 @@
+// The view factory of a board without pictures.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BubbleBugView.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleDef.h"
+#include "board/BubbleSpirit_FireElf.h"
+#include "board/BubbleSpirit_Rocket.h"
+#include "board/BubbleView.h"
+#include "board/CuttleFishEffect.h"
+#include "board/CuttleFishView.h"
+#include "board/IBubbleViewFactory.h"
+#include "board/SmokeCloud.h"
+#include "board/VolcanoDropView.h"
+#include "data/PerRuntime.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace Morvu::BubbleGameNS {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+
+/// Bare objects: the components the rules read and move, on plain objects. They collide, move and wait as the
+/// drawn ones do. Views, circle colliders and sprite renderers are pooled (idle ones inactive under one holder
+/// that lives as long as the runtime), as the view pools do; the rest is made and destroyed each time.
+class BareBubbleViewFactory final : public IBubbleViewFactory {
+public:
+    BubbleView* CreateBubbleViewFromPool(BubbleDef* def, Transform* parent, bool construct) override {
+        if (def == nullptr) return nullptr;
+        BubbleView* view = nullptr;
+        if (Pools& pools = GetPools(); !pools.views.empty()) {
+            view = pools.views.back();
+            pools.views.pop_back();
+            Reuse(*view->gameObject(), parent);
+        } else {
+            view = GameObject::Create("BubbleView", parent)->AddComponent<BubbleView>();
+        }
+        view->m_bareKind = def->kindType;
+        Transform& t = view->transform();
+        t.setLocalScale({BubbleView::kScale, BubbleView::kScale, BubbleView::kScale});
+        t.setLocalRotationZ(0.0f);
+        if (construct) view->Construct(def);
+        return view;
+    }
+
+    void RecycleBubble(BubbleView* view) override {
+        if (view == nullptr) return;
+        view->ResetState();
+        GetPools().views.push_back(view);
+        Park(*view->gameObject());
+    }
+
+    std::unique_ptr<BubbleSpriteRendererHolder> GetBubbleSpriteRenderer(Transform* parent) override {
+        if (Pools& pools = GetPools(); !pools.renderers.empty()) {
+            std::unique_ptr<BubbleSpriteRendererHolder> holder = std::move(pools.renderers.back());
+            pools.renderers.pop_back();
+            Reuse(*holder->transform->gameObject(), parent);
+            return holder;
+        }
+        auto holder = std::make_unique<BubbleSpriteRendererHolder>();
+        GameObject* object = GameObject::Create("BubbleSpriteRenderer", parent);
+        holder->transform = &object->transform();
+        holder->spriteRenderer = object->AddComponent<Engine::SpriteRenderer>();
+        return holder;
+    }
+
+    void RecycleBubbleSpriteRenderer(std::unique_ptr<BubbleSpriteRendererHolder> holder) override {
+        if (holder == nullptr || holder->transform == nullptr) return;
+        Park(*holder->transform->gameObject());
+        GetPools().renderers.push_back(std::move(holder));
+    }
+
+    std::unique_ptr<BubbleColliderHolder> GetColliderForBubble(const BubbleDef& def, Transform* parent) override {
+        if (def.patternType != BubblePattern::Type::One && def.patternType != BubblePattern::Type::Flat3) return nullptr;
+        const bool circle = def.patternType == BubblePattern::Type::One;
+        if (Pools& pools = GetPools(); circle && !pools.circles.empty()) {
+            std::unique_ptr<BubbleColliderHolder> holder = std::move(pools.circles.back());
+            pools.circles.pop_back();
+            Reuse(*holder->bubbleCollider->gameObject(), parent);
+            return holder;
+        }
+        GameObject* object = GameObject::Create(circle ? "CircleBubbleCollider" : "SlateBubbleCollider", parent);
+        if (circle)
+            object->AddComponent<Engine::CircleCollider2D>()->setRadius(BubbleCollider::kCircleRadius);
+        else
+            object->AddComponent<Engine::BoxCollider2D>()->setSize(BubbleCollider::kSlateSize);
+        auto* collider = object->AddComponent<BubbleCollider>();
+        collider->m_transform = &object->transform();
+        return std::make_unique<BubbleColliderHolder>(def.patternType, collider);
+    }
+
+    void RecycleBubbleCollider(std::unique_ptr<BubbleColliderHolder> holder) override {
+        if (holder == nullptr || holder->bubbleCollider == nullptr) return;
+        holder->bubbleCollider->bubble = nullptr;
+        if (holder->type == BubblePattern::Type::One) {
+            Park(*holder->bubbleCollider->gameObject());
+            GetPools().circles.push_back(std::move(holder));
+            return;
+        }
+        Gone(*holder->bubbleCollider->gameObject());
+    }
+
+    std::unique_ptr<TimboViewHolder> GetTimboView(Transform*) override { return std::make_unique<TimboViewHolder>(); }
+    void RemoveTimboView(TimboViewHolder& holder) override { holder.m_timboView = nullptr; }
+
+    CuttleFishView* GetCuttleFishView(Transform* parent) override {
+        GameObject* object = GameObject::Create("CuttleFishView", parent);
+        auto* view = object->AddComponent<CuttleFishView>();
+        view->m_transform = &object->transform();
+        return view;
+    }
+
+    void RecycleCuttleFishView(CuttleFishView* view) override {
+        if (view != nullptr) Gone(*view->gameObject());
+    }
+
+    const SpriteList& GetBlockerSprites() override { return m_noSprites; }
+    const SpriteList& GetWingSprites() override { return m_noSprites; }
+    std::shared_ptr<Engine::Sprite> GetCuttleFishInkSprite() override { return nullptr; }
+
+    BubbleBugView* CreateBugView(int bugType, Transform* parent) override {
+        GameObject* object = GameObject::Create("BugView", parent);
+        auto* view = object->AddComponent<BubbleBugView>();
+        view->m_bugType = static_cast<BubbleBugView::BugType>(bugType);
+        view->m_transform = &object->transform();
+        return view;
+    }
+
+    BubbleSpirit* CreateSpirit(BubbleSpiritType type, Transform* parent) override {
+        GameObject* object = GameObject::Create("Spirit", parent);
+        BubbleSpirit* spirit = type == BubbleSpiritType::Rocket ? static_cast<BubbleSpirit*>(object->AddComponent<BubbleSpirit_Rocket>())
+                                                                 : static_cast<BubbleSpirit*>(object->AddComponent<BubbleSpirit_FireElf>());
+        spirit->m_spiritType = type;
+        return spirit;
+    }
+
+    CuttleFishEffect* CreateCuttleFishEffect(Transform* parent) override {
+        return GameObject::Create("CuttleFishEffect", parent)->AddComponent<CuttleFishEffect>();
+    }
+
+    SmokeCloud* CreateSmokeCloud(Transform* parent) override {
+        return GameObject::Create("SmokeCloud", parent)->AddComponent<SmokeCloud>();
+    }
+
+    VolcanoDropView* CreateVolcanoDrop(Transform* parent) override {
+        return GameObject::Create("VolcanoDrop", parent)->AddComponent<VolcanoDropView>();
+    }
+
+private:
+    struct Pools {
+        /// Keeps the idle objects, inactive.
+        GameObject* holder = nullptr;
+        std::vector<BubbleView*> views;
+        std::vector<std::unique_ptr<BubbleColliderHolder>> circles;
+        std::vector<std::unique_ptr<BubbleSpriteRendererHolder>> renderers;
+    };
+
+    Pools& GetPools() {
+        if (!m_pools) {
+            auto pools = std::make_unique<Pools>();
+            pools->holder = GameObject::Create("BareViewPool");
+            Engine::DontDestroyOnLoad(pools->holder);
+            pools->holder->SetActive(false);
+            m_pools.reset(std::move(pools));
+        }
+        return *m_pools.get();
+    }
+
+    /// Idle: inactive under the pool's holder.
+    void Park(GameObject& object) {
+        object.SetActive(false);
+        object.transform().SetParent(&GetPools().holder->transform(), false);
+    }
+
+    static void Reuse(GameObject& object, Transform* parent) {
+        object.transform().SetParent(parent, false);
+        object.SetActive(true);
+    }
+
+    /// Out of the rules at once (an inactive collider no longer collides), freed at the frame's end.
+    static void Gone(GameObject& object) {
+        object.SetActive(false);
+        Engine::Destroy(&object);
+    }
+
+    const SpriteList m_noSprites;
+    PerRuntime<Pools> m_pools;
+};
+
+}  // namespace
+
+IBubbleViewFactory& IBubbleViewFactory::Bare() {
+    static BareBubbleViewFactory factory;
+    return factory;
+}
+
+}  // namespace Morvu::BubbleGameNS

@@ -1,0 +1,83 @@
+#pragma once
+// The outside services the level reports to and asks: analytics, ads, the live features that collect from a
+// play, and the app's automatic level test.
+#include <string>
+#include <vector>
+
+#include "board/BubbleGamePreBoosterType.h"
+#include "board/BubbleKind.h"
+#include "core/LevelName.h"
+#include "core/LevelStatus.h"
+
+namespace Morvu::BubbleGameNS {
+
+/// What the level controller, its statistics and the collection hand-over ask of the services around the game
+/// scene. The base class is the real thing: analytics go to the analytics front-end, ads to the ad helpers,
+/// the app's test mode is read from the app. The live features are not part of the game yet, so the base
+/// answers that none of them collects; the live-ops systems override those calls when they join. Tests put a
+/// recording double in its place.
+class ILevelServices {
+public:
+    /// Everything a finished play reports, in the order the analytics front-end takes it.
+    struct LevelCompleteReport {
+        LevelName levelName;
+        int seconds = 0;
+        bool win = false;
+        int leftBubbleCount = 0;
+        int usePlayerBoosterCount = 0;
+        int useEnergyBoosterCount = 0;
+        int reviveCount = 0;
+        int retryCount = 0;
+        int lives = 0;
+        int score = 0;
+        int shootCount = 0;
+        int coin = 0;
+        int rate = 0;
+        int watchVideoCount = 0;
+        int extraBubbleCount = 0;
+        int switchSlotCount = 0;
+        LevelStatus levelStatus;
+    };
+
+    virtual ~ILevelServices() = default;
+
+    /// The services as they are; used wherever no other is set.
+    static ILevelServices& Default();
+
+    // Analytics.
+    virtual void VisitGameScreen();
+    virtual void LevelStart(const LevelName& levelName, const LevelStatus& levelStatus, int targetType,
+                            const std::vector<BubbleGamePreBoosterType>& preBoosters, bool isAddBallsFromRewardVideo,
+                            bool isAddBoosterFromRewardVideo);
+    virtual void LevelComplete(const LevelCompleteReport& report);
+    virtual void LevelRevive(const LevelName& levelName, const LevelStatus& levelStatus,
+                             const std::vector<BubbleGamePreBoosterType>& preBoosters, bool isAddBallsFromRewardVideo,
+                             bool isAddBoosterFromRewardVideo, int reviveCount, bool payedWithCoin);
+    virtual void ShowSpecialLevelOffer(int levelIndex);
+    /// The player's lives and coins, sent with a level's end.
+    virtual int GetLivesCount() const;
+    virtual int GetCoinCount() const;
+
+    // Ads.
+    virtual void ShowInterstitial(const std::string& pageName);
+    virtual bool HasRewardVideo(const std::string& pageName) const;
+    virtual void RequestBannerShow(const void* who, bool top);
+    virtual void RequestBannerHide(const void* who);
+
+    // The app.
+    /// The app plays every level in turn by itself, for testing.
+    virtual bool IsAutoLoadLevelTestMode() const;
+
+    // Live features that collect from a won level.
+    /// The daily booster activity counts boosters.
+    virtual bool CanDoCollection() const { return false; }
+    virtual void AddCollectionForTemp(BubbleKind::Type kind, int count) {}
+    /// The seasonal collection event runs.
+    virtual bool IsTreasureActivityStarted() const { return false; }
+    virtual void AddTreasureCollectionOnly(int count) {}
+    /// The season pass collects.
+    virtual bool CanSeasonCollectItem() const { return false; }
+    virtual void AddSeasonCollectionInCache(int count) {}
+};
+
+}  // namespace Morvu::BubbleGameNS

@@ -93,17 +93,18 @@ void BubbleHud::OnCloned(const Engine::CloneMap& map) {
     m_pauseListener = m_videoListener = m_sceneStartListener = m_sceneStopListener = m_backKeyListener = 0;
 }
 
+Engine::Canvas* BubbleHud::SideWallCanvas() const {
+    return m_sideWallUITransform != nullptr ? GameUtility::GetCanvas(m_sideWallUITransform->transform()) : nullptr;
+}
+
 void BubbleHud::SetCanvasesEnabled(bool enabled) {
     if (m_uiCanvas != nullptr) m_uiCanvas->setEnabled(enabled);
-    if (m_sideWallUITransform != nullptr)
-        if (auto* canvas = m_sideWallUITransform->GetComponent<Engine::Canvas>()) canvas->setEnabled(enabled);
+    if (Engine::Canvas* sideWall = SideWallCanvas()) sideWall->setEnabled(enabled);
     if (m_topUI != nullptr && m_topUI->m_canvas != nullptr) m_topUI->m_canvas->setEnabled(enabled);
 }
 
 void BubbleHud::SetReferenceResolution(Engine::Vector2 resolution) {
-    Engine::Canvas* sideWall =
-        m_sideWallUITransform != nullptr ? m_sideWallUITransform->GetComponent<Engine::Canvas>() : nullptr;
-    for (Engine::Canvas* canvas : {m_uiCanvas, sideWall, m_topUI != nullptr ? m_topUI->m_canvas : nullptr})
+    for (Engine::Canvas* canvas : {m_uiCanvas, SideWallCanvas(), m_topUI != nullptr ? m_topUI->m_canvas : nullptr})
         if (canvas != nullptr && canvas->isRootCanvas()) canvas->setReferenceResolution(resolution);
 }
 

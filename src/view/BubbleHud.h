@@ -126,6 +126,8 @@ private:
     /// Sets the reference resolution of the display's root canvases.
     void SetReferenceResolution(Engine::Vector2 resolution);
     BubbleGame* game() const;
+    /// The side-wall frame's own canvas.
+    Engine::Canvas* SideWallCanvas() const;
 
     Engine::RoutineHandle m_hideRoutine;
     Engine::RoutineHandle m_showRoutine;

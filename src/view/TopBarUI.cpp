@@ -1,5 +1,7 @@
 #include "view/TopBarUI.h"
 
+#include <span>
+
 #include "board/GameModeContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,7 +13,9 @@
 #include "view/GameTargetView.h"
 #include "view/HudSpace.h"
 #include "view/StypedTopBar.h"
+#include "view/UINumberAnimation.h"
 #include "view/UIScoreProgressBar.h"
+#include "view/UITopProgressBarStar.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -52,6 +56,7 @@ void TopBarUI::SetupTopBar(const GameModeContext* gameModeContext, const Engine:
 
     const BubbleGameModeType mode =
         gameModeContext != nullptr ? gameModeContext->currentGameModeType : BubbleGameModeType::Classic;
+    StypedTopBar* previous = m_curStyledTopBar;
     StypedTopBar* chosen = nullptr;
     if (mode == BubbleGameModeType::Classic) {
         const bool tight = m_looseTopBar == nullptr || h < m_looseTopBar->m_minRequiredHeight;
@@ -65,6 +70,35 @@ void TopBarUI::SetupTopBar(const GameModeContext* gameModeContext, const Engine:
         if (layout != nullptr) layout->gameObject()->SetActive(layout == chosen);
     if (chosen != nullptr) chosen->gameObject()->SetActive(true);
     m_curStyledTopBar = chosen;
+    if (previous != nullptr && chosen != nullptr && previous != chosen) CarryOver(*previous, *chosen);
+}
+
+void TopBarUI::CarryOver(StypedTopBar& from, StypedTopBar& to) {
+    // A window resized during a level can switch the layout: the new one shows what the old one showed.
+    if (from.m_gameTargetView != nullptr && from.m_gameTargetView->m_isSetup && to.m_gameTargetView != nullptr)
+        to.m_gameTargetView->SetupTarget(from.m_gameTargetView->m_gameTarget);
+    const UIScoreProgressBar* oldBar = from.m_scoreProgressbar;
+    UIScoreProgressBar* newBar = to.m_scoreProgressbar;
+    if (oldBar != nullptr && newBar != nullptr) {
+        newBar->ResetState();
+        if (!oldBar->m_scoreMilestones.empty())
+            newBar->SetScoreMilestone(std::span<const int>(oldBar->m_scoreMilestones).first(oldBar->m_scoreMilestones.size() - 1));
+        newBar->m_nextPercentage = oldBar->m_nextPercentage;
+        newBar->m_curPercentage = oldBar->m_curPercentage;
+        if (newBar->m_fillImage != nullptr) newBar->m_fillImage->setFillAmount(oldBar->m_curPercentage);
+        for (size_t i = 0; i < oldBar->m_stars.size() && i < newBar->m_stars.size(); ++i) {
+            const UITopProgressBarStar* lit = oldBar->m_stars[i];
+            UITopProgressBarStar* mark = newBar->m_stars[i];
+            if (lit != nullptr && mark != nullptr && lit->m_starImage != nullptr && mark->m_starImage != nullptr &&
+                lit->m_starImage->sprite() == oldBar->m_starOnSprite)
+                mark->m_starImage->setSprite(newBar->m_starOnSprite);
+        }
+    }
+    const auto* oldScore = from.GetComponentInChildren<UINumberAnimation>(true);
+    if (auto* newScore = to.GetComponentInChildren<UINumberAnimation>(true); oldScore != nullptr && newScore != nullptr)
+        newScore->SetValue(Engine::Mathf::RoundToInt(oldScore->m_targetValue), true);
+    if (from.m_canvasGroup != nullptr && to.m_canvasGroup != nullptr && to.m_supportAlpha)
+        to.m_canvasGroup->setAlpha(from.m_canvasGroup->alpha());
 }
 
 float TopBarUI::GetClassicBarReferenceMinHeightRatio(float refHeight) const {

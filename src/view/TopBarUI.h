@@ -70,6 +70,8 @@ protected:
 
 private:
     void RemoveTargetListener();
+    /// The goal, score bar, score and fade of one layout handed to the next.
+    static void CarryOver(StypedTopBar& from, StypedTopBar& to);
 
     Engine::ListenerId m_targetListener = 0;
     BubbleGame::BubbleGameTarget* m_listenedTarget = nullptr;

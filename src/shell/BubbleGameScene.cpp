@@ -5,6 +5,7 @@
 #include "board/BoardPhysicsScene.h"
 #include "board/BoardScroller.h"
 #include "board/BubbleDropManager.h"
+#include "board/BubbleFinder.h"
 #include "board/BubbleKind.h"
 #include "board/BubbleSystem.h"
 #include "board/HexGrid.h"
@@ -14,7 +15,9 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,13 +30,18 @@
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/AimPreviewFactory.h"
+#include "view/Background.h"
+#include "view/BearCharacter.h"
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/HudLayout.h"
+#include "view/BubbleSpringPointForce.h"
 #include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
+#include "view/RescuedBirdManager.h"
 #include "view/TopBarUI.h"
 
 namespace Morvu {
@@ -45,6 +53,10 @@ namespace {
 constexpr Engine::Color kBackgroundColor{0.08f, 0.10f, 0.16f, 1.0f};
 /// The black cover lies above the game's panels.
 constexpr int kBlackLoadingSortingOrder = 700;
+/// The bear stands this far left of the turret's centre line (world units); its tap areas lie between the
+/// aiming area and the display's controls.
+constexpr float kMascotX = -3.0f;
+constexpr int kMascotTapSortingOrder = 5;
 
 void BuildGameScene(Engine::Scene&) {
     GameObject* root = GameObject::Create(BubbleSceneManager::kSceneName);
@@ -78,7 +90,14 @@ void BuildGameScene(Engine::Scene&) {
     presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
     bubbleSystem->m_presentation = presentation;
     bubbleSystem->m_rootTransform = &GameObject::Create("Root", &systemObject->transform())->transform();
-    bubbleSystem->m_bubbleDropManager = GameObject::Create("BubbleDropManager", parent)->AddComponent<BubbleDropManager>();
+    bubbleSystem->m_bubbleFinder = systemObject->AddComponent<BubbleFinder>();
+    presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
+    // Cut-off bubbles fall under their own root onto the floor laid out at the turret.
+    GameObject* dropObject = GameObject::Create("BubbleDropManager", parent);
+    auto* dropManager = dropObject->AddComponent<BubbleDropManager>();
+    dropManager->m_floorCollider = dropObject->AddComponent<Engine::BoxCollider2D>();
+    dropManager->m_rootTransform = &GameObject::Create("Falling", parent)->transform();
+    bubbleSystem->m_bubbleDropManager = dropManager;
 
     auto* factory = GameObject::Create("BubbleFactory", parent)->AddComponent<BubbleFactory>();
     for (int type = 1; type <= BubbleKind::LastIndex; ++type) {
@@ -94,6 +113,7 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_effectManager = presentation->m_effectManager;
     levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
     levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
+    levelScene->m_trailController = EffectLibrary::CreateTrailController(&systemObject->transform());
     levelScene->m_blackLoading = BlackLoading::Create(parent, kBlackLoadingSortingOrder);
 
     // The turret stands in the area below the board, a row below its top edge.
@@ -111,7 +131,22 @@ void BuildGameScene(Engine::Scene&) {
     auto* aimInput = aimObject->AddComponent<PlayerAimInput>();
     aimInput->m_camera = camera;
 
-    game->m_mainCharacter = GameObject::Create("MainCharacter", parent)->AddComponent<MainCharacter>();
+    // The theme's picture behind the board, the bear to the turret's left and the birds freed by gems.
+    Background* background = Background::Create(parent);
+    background->m_stage = stage;
+    background->m_hud = hud;
+    background->m_gameContext = game->m_gameContext.get();
+    levelScene->m_background = background->gameObject();
+    levelScene->m_backgroundTheme = background;
+    BearCharacter* bear = BearCharacter::Create(parent, {kMascotX, 0.0f, 0.0f}, kMascotTapSortingOrder);
+    bear->m_turret = turret;
+    bear->m_stage = stage;
+    RescuedBirdManager* birds = RescuedBirdManager::Create(parent, &stage->m_rootRectTransform->transform());
+    levelScene->m_rescuedBirdManager = birds;
+
+    game->m_mainCharacter = bear;
+    game->m_rescuedBirdManager = birds;
+    game->m_background = background->gameObject();
     game->m_stage = stage;
     game->m_boardManager = manager;
     game->m_bubbleSystem = bubbleSystem;
@@ -119,7 +154,11 @@ void BuildGameScene(Engine::Scene&) {
     game->m_turret = turret;
     game->m_aimInput = aimInput;
     game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
-    game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
+    // The flying shot draws on its own sorting group.
+    GameObject* movementObject = GameObject::Create("BubbleMovement", parent);
+    movementObject->AddComponent<Engine::SortingGroup>();
+    game->m_bubbleMovement = movementObject->AddComponent<BubbleMovement>();
+    game->m_physicsIndicatorController = AimPreviewFactory::Create(parent, game);
     game->m_scene = levelScene;
 }
 }  // namespace

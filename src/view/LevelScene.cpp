@@ -6,12 +6,17 @@
 #include "engine/kernel/GameObject.h"
 #include "board/BubbleDef.h"
 #include "board/BubbleView.h"
+#include "view/Background.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/EffectManager.h"
 #include "view/NumberToastEffectManager.h"
+#include "view/RescuedBirdManager.h"
 #include "view/HintEffects.h"
 #include "view/AddBubbleWithVideoButton.h"
+#include "view/ColorBubbleView.h"
+#include "view/ModifiedBubbleEffectManager.h"
+#include "board/BoosterInfo.h"
 #include "view/TopBarUI.h"
 #include "view/UIScoreProgressBar.h"
 
@@ -63,8 +68,8 @@ void LevelScene::OnPlayerRoundComplete() {
     if (m_hud != nullptr) m_hud->OnPlayerRoundComplete();
 }
 
-void LevelScene::HideAddBubbleWithVideoButton(bool force) {
-    if (m_hud != nullptr && m_hud->m_addBubbleWithVideoButton != nullptr) m_hud->m_addBubbleWithVideoButton->Hide(force);
+void LevelScene::HideAddBubbleWithVideoButton() {
+    if (m_hud != nullptr && m_hud->m_addBubbleWithVideoButton != nullptr) m_hud->m_addBubbleWithVideoButton->Hide(false);
 }
 
 void LevelScene::ShowBottomUI() {
@@ -106,6 +111,18 @@ void LevelScene::SetBackgroundActive(bool active) {
     if (m_background != nullptr) m_background->SetActive(active);
 }
 
+void LevelScene::SetupBackgroundTheme(bool isHardLevel) {
+    if (m_backgroundTheme != nullptr) m_backgroundTheme->SetupTheme(isHardLevel);
+}
+
+void LevelScene::SetupRescuedBirds() {
+    if (m_rescuedBirdManager != nullptr) m_rescuedBirdManager->Setup();
+}
+
+void LevelScene::RemoveAllRescuedBirds() {
+    if (m_rescuedBirdManager != nullptr) m_rescuedBirdManager->RemoveAll();
+}
+
 BubbleView* LevelScene::CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) {
     BubbleFactory* factory = BubbleFactory::Instance();
     if (factory == nullptr) return ILevelScene::CreateBubbleView(def, parent);
@@ -136,6 +153,30 @@ Engine::Button* LevelScene::CancelBoosterButton() const {
 
 void LevelScene::ResetFiveBubblesLeftHint() {
     if (m_fiveBubblesLeftHint != nullptr) m_fiveBubblesLeftHint->ResetState();
+}
+
+void LevelScene::ShowFiveBubblesLeftHint() {
+    if (m_fiveBubblesLeftHint != nullptr) m_fiveBubblesLeftHint->ShowHint();
+}
+
+void LevelScene::AddTrail(BubbleView* bubbleView) {
+    if (m_trailController != nullptr) m_trailController->AddTrail(bubbleView);
+}
+
+void LevelScene::RemoveTrail(BubbleView* bubbleView) {
+    if (m_trailController != nullptr) m_trailController->RemoveTrail(bubbleView);
+}
+
+bool LevelScene::IsColorBubbleView(const BubbleView* bubbleView) const {
+    return dynamic_cast<const ColorBubbleView*>(bubbleView) != nullptr;
+}
+
+void LevelScene::ShowBoosterFullHint(const BoosterInfo& booster) {
+    if (m_effectManager == nullptr) return;
+    BoosterFullHintEffect* hint = nullptr;
+    if (booster.boosterName == GameItemName::Name::Fireball) hint = m_effectManager->m_comboHintFullEffect;
+    if (booster.boosterName == GameItemName::Name::Bomb) hint = m_effectManager->m_collectFullHintEffect;
+    if (hint != nullptr) hint->Show();
 }
 
 void LevelScene::LayoutAlarm(Stage& stage) {

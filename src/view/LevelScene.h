@@ -12,9 +12,12 @@ class BlackLoading;
 namespace Morvu::BubbleGameNS {
 
 class AlarmEffectController;
+class Background;
+class BubbleTrailController;
 class BubbleHud;
 class EffectManager;
 class FiveBubblesLeftHint;
+class RescuedBirdManager;
 
 /// The game scene's display as the level controller calls it: the heads-up display's layout, slides, reset
 /// and offers, the top bar, the turret's views and buttons, the hints, alarm, black cover and background.
@@ -31,7 +34,8 @@ public:
     void SetBottomBarVisibility(bool visible) override;
     void SetTopBarAlphaWithAnimation(float alpha) override;
     void OnPlayerRoundComplete() override;
-    void HideAddBubbleWithVideoButton(bool force) override;
+    /// The extra-shots video button slides out.
+    void HideAddBubbleWithVideoButton() override;
     void ShowBottomUI() override;
     void HideBottomUI(bool animated) override;
     bool IsBottomUIHide() const override;
@@ -42,6 +46,9 @@ public:
     bool IsSupportBannerLayout() const override;
     Engine::Bounds TopBarBounds() const override;
     void SetBackgroundActive(bool active) override;
+    void SetupBackgroundTheme(bool isHardLevel) override;
+    void SetupRescuedBirds() override;
+    void RemoveAllRescuedBirds() override;
     /// Views come from the bubble factory's pools.
     BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) override;
     void RecycleBubbleView(BubbleView* view) override;
@@ -50,6 +57,12 @@ public:
     /// Through the effect manager's number toasts.
     void ToastNumber(Engine::Vector3 worldPosition, int number) override;
     void ResetFiveBubblesLeftHint() override;
+    void ShowFiveBubblesLeftHint() override;
+    void AddTrail(BubbleView* bubbleView) override;
+    void RemoveTrail(BubbleView* bubbleView) override;
+    bool IsColorBubbleView(const BubbleView* bubbleView) const override;
+    /// The combo booster's and the drop-collect booster's full hints of the effect manager.
+    void ShowBoosterFullHint(const BoosterInfo& booster) override;
     void LayoutAlarm(Stage& stage) override;
     void ResetAlarm() override;
     void StartBlackFadeIn() override;
@@ -60,8 +73,12 @@ public:
     BubbleHud* m_hud = nullptr;
     /// The scene's black cover, or null.
     BlackLoading* m_blackLoading = nullptr;
+    /// The picture behind the board (its object is m_background) and the rescued birds, or null.
     Engine::GameObject* m_background = nullptr;
+    Background* m_backgroundTheme = nullptr;
+    RescuedBirdManager* m_rescuedBirdManager = nullptr;
     FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
+    BubbleTrailController* m_trailController = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
 };

@@ -18,6 +18,8 @@
 #include "play/CollectAttachedBubbleController.h"
 #include "shell/BubbleSceneManager.h"
 #include "view/HudLayout.h"
+#include "view/StypedTopBar.h"
+#include "view/TopBarUI.h"
 
 namespace TestSupport {
 
@@ -103,6 +105,10 @@ void BoardFixture::BuildGameScene() {
 
         hud = HudLayout::Build(parent, camera);
         topBar = hud->m_topUI;
+        // The bar takes exactly the band the layout gives it (no layout asks for more), the geometry the board's
+        // tests are measured in; the top bar's own tests ask for the real heights.
+        topBar->m_looseTopBar->m_minRequiredHeight = 0.0f;
+        topBar->m_tightTopBar->m_minRequiredHeight = 0.0f;
 
         turret = AddTurret(*parent);
         queue = turret->m_shootBubbleQueue;

@@ -51,6 +51,8 @@ protected:
         host->m_hasRewardVideo = false;
         LoadRound(kLevel);
         game->m_gameContext->gameIsStarted = true;
+        if (game->m_bubbleMovement == nullptr)
+            game->m_bubbleMovement = game->gameObject()->AddComponent<BubbleMovement>();
         video = hud->m_addBubbleWithVideoButton;
     }
     void TearDown() override {

@@ -38,6 +38,8 @@ class TopBarTest : public TestSupport::ShotFixture {
 protected:
     void SetUp() override {
         ShotFixture::SetUp();
+        topBar->m_looseTopBar->m_minRequiredHeight = HudLayout::kLooseTopBarHeight;
+        topBar->m_tightTopBar->m_minRequiredHeight = HudLayout::kTightTopBarHeight;
         LoadRound(kLevel);
         HudSpace::Sync(topBar->transform());
         ownHeight = topBar->GetComponent<Engine::RectTransform>()->rect().height;

@@ -7,6 +7,8 @@
 
 #include "board/BubbleDef.h"
 #include "board/BubbleGameContext.h"
+#include "board/BubbleGamePreBoosterType.h"
+#include "core/LevelName.h"
 #include "board/GameModeContext.h"
 #include "board/IBubbleLevel.h"
 #include "board/IStageHost.h"
@@ -49,6 +51,7 @@ class BubbleMovement;
 class PhysicsIndicatorController;
 class BubbleTurret;
 class CollectAttachedBubbleController;
+class EmitAllBubbleController;
 class Stage;
 
 /// The level controller: one per game scene. Sets the scene up once for a game mode (layout, physics
@@ -163,8 +166,6 @@ public:
     virtual bool IsUsingBooster() const { return false; }
     /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
     virtual void EndBooster(bool boosterIsUsed) {}
-    /// The pause panel, asked for by the display's pause button and the back key; the pause flow opens it.
-    virtual void ShowSettingsPanel() {}
     /// The turret fired: the bubble system takes the shot.
     virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
@@ -174,8 +175,6 @@ public:
     void ReturnShotToTurret(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: the win, the loss or the next shot.
     void OnRoundCompleted() override;
-    /// The win sequence; the panels that follow come with the win flow.
-    virtual Engine::Routine ShowWinCo();
     /// The lose sequence; `isOutOfBubble` false when the time ran out.
     virtual Engine::Routine LoseCo(bool isOutOfBubble);
     /// A booster slot was pressed: loads the booster unless one is in use, the level is busy or paused.
@@ -186,6 +185,50 @@ public:
     void OnEneryBoosterFull(const BoosterInfo& booster);
     /// The extra-shots video button was pressed.
     virtual void OnPlayerWantToWatchVideoForBubbles();
+
+    // The win, the pause, the retry and leaving the level.
+    /// At most this many stars; levels of the main group at this index or above never lead to a next level.
+    static constexpr int kMaxStars = 3;
+    static constexpr int kNextLevelIndexBound = 20000000;
+    /// The music's volume during the win presentation and after it.
+    static constexpr float kWinMusicVolume = 0.2f;
+    static constexpr float kNormalMusicVolume = 1.0f;
+    /// The rescue mode's pause between its stop panel and its win panel.
+    static constexpr float kMiniGameWinPanelDelay = 0.5f;
+    static constexpr const char* kInterstitialPlacementPause = "pause";
+    static constexpr const char* kInterstitialPlacementFail = "fail";
+
+    /// Starts the win sequence; the shot loop starts `ShowWinCo` itself.
+    void OnTargetCompleted();
+    /// The whole win sequence: the result, the emission of the shots left and the ending.
+    virtual Engine::Routine ShowWinCo();
+    /// Records the result of a won level with its final score.
+    void OnWinLevel(int score);
+    /// Stars for a score by the level's ascending thresholds, 0 to 3.
+    int ScoreToStar(int score) const;
+    Engine::Routine ShowWinPanel(LevelName newMiniGameLevel, Engine::GameObject* particle);
+    Engine::Routine ShowMiniGameWin(Engine::GameObject* particle);
+    Engine::Routine NextLevelCo(LevelName levelName, std::vector<BubbleGamePreBoosterType> preBoosters,
+                                bool showInterstitialOnStartupCauseByWin);
+    Engine::Routine PlaySaveAliceLevelCo(LevelName levelName);
+    Engine::Routine RateCo();
+    /// The pause button and the back key: opens the pause panel while the level is started, not paused and not
+    /// busy.
+    void OnClickPause() { ShowSettingsPanel(); }
+    virtual void ShowSettingsPanel();
+    Engine::Routine ShowSettingsPanelCo();
+    /// The same level again in this scene, after the lives check.
+    void RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters,
+                    std::vector<BubbleGamePreBoosterType> preBoostersByVideo);
+    Engine::Routine RetryLevelCo(std::vector<BubbleGamePreBoosterType> preBoosters,
+                                 std::vector<BubbleGamePreBoosterType> preBoostersByVideo);
+    /// Hands the return context to the app and stops the game scene.
+    void GotoLevelMap(bool playNext, bool showInterstitialOnStartupCauseByWin);
+    Engine::Routine GotoLevelMapCo(bool playNext, bool showInterstitialOnStartupCauseByWin);
+    /// The display and app around the controller; the null scene when none is set.
+    ILevelScene& levelScene() const { return scene(); }
+    /// The end-of-level emission; made under the controller when none is set.
+    EmitAllBubbleController* m_emitAllBubbleController = nullptr;
 
     // The level as the board sees it.
     Board* GetBoard() const override { return m_board(); }

@@ -114,14 +114,6 @@ void BubbleGame::OnRoundCompleted() {
     scene().OnPlayerRoundComplete();
 }
 
-Engine::Routine BubbleGame::ShowWinCo() {
-    // The win sequence's emission and panels come with the win flow; here the level ends won.
-    m_gameContext->gameIsCompleted = true;
-    m_gameContext->levelResultStatus = LevelResultStatus::Win;
-    Engine::Log::Info("Level won");
-    co_return;
-}
-
 // Boosters and the energy-full tutorial.
 
 void BubbleGame::OnBoosterClick(const BoosterInfo& booster) {

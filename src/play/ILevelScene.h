@@ -12,6 +12,7 @@
 
 namespace Engine {
 class Button;
+class GameObject;
 class Transform;
 }  // namespace Engine
 
@@ -25,6 +26,7 @@ class BubbleGame;
 class BubbleGameTargetData;
 class BubbleView;
 class IRewardShow;
+class ILevelPanel;
 class IStartPanel;
 class ITargetInfoPanel;
 class GameModeContext;
@@ -155,6 +157,31 @@ public:
     /// The tutorials of a full energy booster: pressing it, then shooting it. They end at once here.
     virtual Engine::Routine ShowEnergyBoosterFullTutorialCo();
     virtual Engine::Routine ShowEnergyBoosterShootTutorialCo();
+    // The win, the pause and leaving the level. Where the scene has no panel, the routine goes on as if it had
+    /// been closed.
+    /// Fades the playlist's volume to `volume` and plays the win sound.
+    virtual void FadeMusicTo(float volume) {}
+    virtual void PlayWinSound() {}
+    /// Hides the bottom display, animated or at once.
+    virtual void HideHud(bool animated) {}
+    /// The win particles under `parent`, or null.
+    virtual Engine::GameObject* CreateWinParticle(Engine::Transform* parent) { return nullptr; }
+    /// The emission's tap-to-skip label, or null.
+    virtual Engine::Transform* TapToSkipLabel() const { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenRatePanel() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenQuitGamePanel() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenLivesShopPanel() { return nullptr; }
+    /// The rescue level that winning the main level of this index opens; none without the rescue settings.
+    virtual LevelName GetTriggerLevelName(int mainLevelIndex) const { return LevelName::InvalidLevelName; }
+    /// The rescue mode's stop and win panels, each to its end; they end at once here.
+    virtual Engine::Routine ShowMiniGameStopPanelCo();
+    virtual Engine::Routine ShowMiniGameWinPanelCo();
+    /// The scene's panel root still holds a panel.
+    virtual bool HasAnyPanel() const { return false; }
+    /// Exactly one camera is enabled (the next scene's camera has not come up yet).
+    virtual bool IsOnlyOneCameraEnabled() const { return false; }
 
 protected:
     /// Gives `view` its own copy of `def` and builds it.

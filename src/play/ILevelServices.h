@@ -1,15 +1,19 @@
 #pragma once
 // The outside services the level reports to and asks: analytics, ads, the live features that collect from a
 // play, and the app's automatic level test.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/BubbleGamePreBoosterType.h"
 #include "board/BubbleKind.h"
+#include "data/GameItemName.h"
 #include "core/LevelName.h"
 #include "core/LevelStatus.h"
 
 namespace Morvu::BubbleGameNS {
+
+class LevelMapStartContext;
 
 /// What the level controller, its statistics and the collection hand-over ask of the services around the game
 /// scene. The base class is the real thing: analytics go to the analytics front-end, ads to the ad helpers,
@@ -67,6 +71,32 @@ public:
     // The app.
     /// The app plays every level in turn by itself, for testing.
     virtual bool IsAutoLoadLevelTestMode() const;
+
+    // A level's result, the rewards of a win and the way out of the level.
+    virtual void LevelScore(const LevelName& levelName, int score);
+    virtual void LevelUP(const LevelName& levelName);
+    virtual void LevelQuit(const LevelName& levelName);
+    virtual void RestartLevel(int levelIndex);
+    /// The app's statistics of passed levels.
+    virtual void OnPassLevel(const LevelName& levelName, bool isWin);
+    /// The star chest takes the stars a win added to the level's best.
+    virtual void OnStarCollectOnWin(const LevelName& levelName, int stars);
+    /// The coins a first win with `stars` stars pays.
+    virtual int GetWinCoinForLevel(const LevelName& levelName, int stars) const;
+    /// Adds `count` of an item to the player's inventory.
+    virtual void AddInventoryItem(GameItemName::Name item, int count);
+    /// Writes every store now.
+    virtual void SaveGameData();
+    /// The rate prompt is due after a win at this level index; the game has no rate prompt yet.
+    virtual bool ShouldShowRateForLevel(int levelIndex) const { return false; }
+    virtual void OnRateUIShown(int levelIndex) {}
+    /// Lives: unlimited, and how many.
+    virtual bool IsUnlimitedLives() const;
+    /// The delay after a win's emission on a Windows desktop build, in seconds; none elsewhere.
+    virtual float WinDelay() const;
+    /// Leaves the game scene for the level map, or for the level editor.
+    virtual void ShowLevelMap(std::shared_ptr<LevelMapStartContext> context);
+    virtual void StartEditorScene();
 
     // Live features that collect from a won level.
     /// The daily booster activity counts boosters.

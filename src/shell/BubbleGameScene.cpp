@@ -43,6 +43,11 @@
 #include "view/LevelScene.h"
 #include "view/RescuedBirdManager.h"
 #include "view/TopBarUI.h"
+#include "view/BubblePausePanel.h"
+#include "view/WinPanel.h"
+#include "play/EmitAllBubbleController.h"
+#include "core/ScenePanelManager.h"
+#include "engine/ui/Text.h"
 
 namespace Morvu {
 
@@ -53,6 +58,10 @@ namespace {
 constexpr Engine::Color kBackgroundColor{0.08f, 0.10f, 0.16f, 1.0f};
 /// The black cover lies above the game's panels.
 constexpr int kBlackLoadingSortingOrder = 700;
+/// The emission's tap catcher lies above the display and below the panels.
+constexpr int kEmitSortingOrder = 40;
+constexpr Engine::Vector2 kTapToSkipSize{700.0f, 90.0f};
+constexpr int kTapToSkipFontSize = 56;
 /// The bear stands this far left of the turret's centre line (world units); its tap areas lie between the
 /// aiming area and the display's controls.
 constexpr float kMascotX = -3.0f;
@@ -160,11 +169,37 @@ void BuildGameScene(Engine::Scene&) {
     game->m_bubbleMovement = movementObject->AddComponent<BubbleMovement>();
     game->m_physicsIndicatorController = AimPreviewFactory::Create(parent, game);
     game->m_scene = levelScene;
+
+    // The game scene's panels, and the emission's canvas that takes the tap to skip.
+    levelScene->m_scenePanelManager = GameObject::Create("Panels", parent)->AddComponent<ScenePanelManager>();
+    levelScene->m_scenePanelManager->m_cameraForUI = camera;
+    levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
+    GameObject* emitObject = GameObject::Create("EmitAllBubbleController", parent);
+    auto* emitter = emitObject->AddComponent<EmitAllBubbleController>();
+    Engine::Canvas* emitCanvas = Engine::UIBuilder::CreateCanvas("EmitCanvas", &emitObject->transform(), "UI", kEmitSortingOrder);
+    auto* skipArea = Engine::UIBuilder::CreateImage("TapArea", &emitCanvas->transform(), Engine::RectPlacement::Fill(), {0, 0, 0, 0})
+                         ->gameObject()
+                         ->AddComponent<Engine::Button>();
+    Engine::Ref<EmitAllBubbleController> emitterRef(emitter);
+    skipArea->onClick.Add([emitterRef] {
+        if (EmitAllBubbleController* target = emitterRef.get()) target->OnClick();
+    });
+    Engine::Text* skipLabel = Engine::UIBuilder::CreateText("TapToSkip", &emitCanvas->transform(),
+                                                            Engine::RectPlacement::Centered({0, -700}, kTapToSkipSize), "Tap to skip",
+                                                            kTapToSkipFontSize, {1, 1, 1, 1});
+    skipLabel->setRaycastTarget(false);
+    emitter->m_tapToSkipLabelTransform = &skipLabel->transform();
+    levelScene->m_tapToSkipLabel = &skipLabel->transform();
+    emitObject->SetActive(false);
+    game->m_emitAllBubbleController = emitter;
 }
 }  // namespace
 
 void BubbleGameScene::Register() {
     BoardPhysicsScene::RegisterScene();
+    LevelScene::RegisterPanelTemplates();
     Engine::SceneManager::Register(BubbleSceneManager::kSceneName, BuildGameScene);
 }
 

@@ -1,5 +1,12 @@
 #include "view/LevelScene.h"
 
+#include "core/ScenePanelManager.h"
+#include "data/AudioManager.h"
+#include "engine/render/Camera.h"
+#include "view/BubblePausePanel.h"
+#include "view/LevelPanelHandle.h"
+#include "view/WinPanel.h"
+
 #include "board/GameModeContext.h"
 #include "core/BlackLoading.h"
 #include "engine/ui/RectTransform.h"
@@ -185,6 +192,58 @@ void LevelScene::LayoutAlarm(Stage& stage) {
 
 void LevelScene::ResetAlarm() {
     if (m_alarm != nullptr) m_alarm->ResetState();
+}
+
+// The win, the pause and leaving the level.
+
+void LevelScene::FadeMusicTo(float volume) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->FadePlayListVolumeTo(volume);
+}
+
+void LevelScene::PlayWinSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayWin();
+}
+
+void LevelScene::RegisterPanelTemplates() {
+    BubblePausePanel::RegisterTemplate();
+    QuitGamePanel::RegisterTemplate();
+    WinPanel::RegisterTemplate();
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) {
+    WinPanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<WinPanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->Show(&bubbleGame);
+    if (nextLevelIsMiniGame) panel->SetNextLevelIsMiniGame();
+    return MakePanelHandle(panel);
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenPausePanel(BubbleGame& bubbleGame) {
+    BubblePausePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<BubblePausePanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->Show(&bubbleGame);
+    return MakePanelHandle(panel);
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenQuitGamePanel() {
+    QuitGamePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<QuitGamePanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->OpenPanel();
+    return MakePanelHandle(panel);
+}
+
+bool LevelScene::HasAnyPanel() const {
+    if (m_scenePanelManager == nullptr) return false;
+    for (const auto& child : m_scenePanelManager->panelRoot()->children())
+        if (!child->isDestroyPending()) return true;
+    return false;
+}
+
+bool LevelScene::IsOnlyOneCameraEnabled() const {
+    int enabled = 0;
+    for (const Engine::Camera* camera : Engine::Camera::allCameras())
+        if (camera != nullptr && camera->isActiveAndEnabled()) ++enabled;
+    return enabled == 1;
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -7,6 +7,7 @@
 
 namespace Morvu {
 class BlackLoading;
+class ScenePanelManager;
 }
 
 namespace Morvu::BubbleGameNS {
@@ -70,7 +71,23 @@ public:
     bool IsBlackFading() const override;
     void SetBlackLoadingActive(bool active) override;
 
+    // The win, the pause and leaving the level.
+    void FadeMusicTo(float volume) override;
+    void PlayWinSound() override;
+    Engine::Transform* TapToSkipLabel() const override { return m_tapToSkipLabel; }
+    std::shared_ptr<ILevelPanel> OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) override;
+    std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) override;
+    std::shared_ptr<ILevelPanel> OpenQuitGamePanel() override;
+    bool HasAnyPanel() const override;
+    bool IsOnlyOneCameraEnabled() const override;
+    /// Registers the builders of the level's panels with the panel factory.
+    static void RegisterPanelTemplates();
+
     BubbleHud* m_hud = nullptr;
+    /// The game scene's panels, or null.
+    ScenePanelManager* m_scenePanelManager = nullptr;
+    /// The emission's tap-to-skip label, or null.
+    Engine::Transform* m_tapToSkipLabel = nullptr;
     /// The scene's black cover, or null.
     BlackLoading* m_blackLoading = nullptr;
     /// The picture behind the board (its object is m_background) and the rescued birds, or null.

@@ -195,7 +195,7 @@ public:
     /// The booster bar filled an energy booster.
     void OnEneryBoosterFull(const BoosterInfo& booster);
     /// The extra-shots video button was pressed.
-    void OnPlayerWantToWatchVideoForBubbles();
+    virtual void OnPlayerWantToWatchVideoForBubbles();
 
     // The win, the pause, the retry and leaving the level.
     /// At most this many stars; levels of the main group at this index or above never lead to a next level.
@@ -226,7 +226,7 @@ public:
     /// The pause button and the back key: opens the pause panel while the level is started, not paused and not
     /// busy.
     void OnClickPause() { ShowSettingsPanel(); }
-    void ShowSettingsPanel();
+    virtual void ShowSettingsPanel();
     Engine::Routine ShowSettingsPanelCo();
     /// The same level again in this scene, after the lives check.
     void RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters,

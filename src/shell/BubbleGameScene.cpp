@@ -39,6 +39,7 @@
 #include "view/BoosterScene.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/HudLayout.h"
 #include "view/BubbleSpringPointForce.h"
 #include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
@@ -60,9 +61,6 @@ namespace {
 constexpr Engine::Color kBackgroundColor{0.08f, 0.10f, 0.16f, 1.0f};
 /// The black cover lies above the game's panels.
 constexpr int kBlackLoadingSortingOrder = 700;
-/// The turret's controls in reference pixels (1080 wide).
-constexpr float kSwapButtonSize = 80.0f;
-constexpr Engine::Vector2 kCancelButtonSize{120.0f, 80.0f};
 /// The emission's tap catcher lies above the display and below the panels.
 constexpr int kEmitSortingOrder = 40;
 constexpr Engine::Vector2 kTapToSkipSize{700.0f, 90.0f};
@@ -120,9 +118,8 @@ void BuildGameScene(Engine::Scene&) {
         factory->m_poolDef.push_back(std::move(pool));
     }
 
-    GameObject* hudObject = GameObject::Create("Hud", parent);
-    auto* hud = hudObject->AddComponent<BubbleHud>();
-    hud->m_topUI = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
+    BubbleHud* hud = HudLayout::Build(parent, camera);
+    GameObject* hudObject = hud->gameObject();
     auto* levelScene = hudObject->AddComponent<LevelScene>();
     levelScene->m_hud = hud;
     levelScene->m_effectManager = presentation->m_effectManager;
@@ -146,16 +143,8 @@ void BuildGameScene(Engine::Scene&) {
     auto* aimInput = aimObject->AddComponent<PlayerAimInput>();
     aimInput->m_camera = camera;
 
-    // The display's turret controls, above the aiming area.
+    // The booster bar's own canvas, above the aiming area.
     Engine::Canvas* hudCanvas = Engine::UIBuilder::CreateCanvas("HudCanvas", &hudObject->transform(), "UI", 10);
-    Engine::Image* swapImage = Engine::UIBuilder::CreateImage(
-        "SwapButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, {kSwapButtonSize, kSwapButtonSize}),
-        {1, 1, 1, 1});
-    swapImage->setSprite(Engine::ArtCatalogue::Shared().Get("turret/swap"));
-    hud->m_swapButton = swapImage->gameObject()->AddComponent<Engine::Button>();
-    hud->m_cancelBoosterButton = Engine::UIBuilder::CreateButton(
-        "CancelBoosterButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, kCancelButtonSize),
-        {0.85f, 0.3f, 0.3f, 1.0f}, "X", 40, {1, 1, 1, 1});
 
     // The booster bar along the bottom edge, the combo number over the board, and the panels of booster use.
     BoosterManager* boosterBar = BoosterManager::Create(

@@ -62,17 +62,7 @@ void ShotFixture::SetUp() {
     dropManager->m_rootTransform = m_fallRoot;
     bubbleSystem->m_bubbleDropManager = dropManager;
 
-    GameObject* barObject = GameObject::Create("ScoreBar", &topBar->transform());
-    barObject->transform().setPosition(topBar->GetBounds().center);
-    starBar = barObject->AddComponent<UIScoreProgressBar>();
-    for (int i = 0; i < kStarMarks; ++i) {
-        GameObject* mark = GameObject::Create("Star", &barObject->transform());
-        mark->transform().setLocalPosition({-2.0f + 2.0f * static_cast<float>(i), 0, 0});
-        auto* star = mark->AddComponent<UITopProgressBarStar>();
-        star->m_starImage = mark->AddComponent<Engine::SpriteRenderer>();
-        starBar->m_stars.push_back(star);
-    }
-    topBar->m_scoreProgressbar = starBar;
+    starBar = hud->GetStarProgressBar();
 
     // The new parts start on the next frame; then the floor goes in at the turret's first slot.
     Engine::Runtime::Frame();

@@ -188,12 +188,6 @@ public:
     void OnRoundCompleted() override;
     /// The lose sequence; `isOutOfBubble` false when the time ran out.
     virtual Engine::Routine LoseCo(bool isOutOfBubble);
-    /// A booster slot was pressed: loads the booster unless one is in use, the level is busy or paused.
-    void OnBoosterClick(const BoosterInfo& booster);
-    /// The same, from the booster tutorials.
-    void UseBoosterBeforeGameStart(const BoosterInfo& booster) { OnBoosterClick(booster); }
-    /// The booster bar filled an energy booster.
-    void OnEneryBoosterFull(const BoosterInfo& booster);
     /// The extra-shots video button was pressed.
     virtual void OnPlayerWantToWatchVideoForBubbles();
 
@@ -338,8 +332,6 @@ protected:
     void CheckTimeout();
     /// The aim preview of the shot ready to fire.
     virtual void ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot);
-    /// Hands the booster to the booster controller; the controller comes with the booster bar.
-    virtual void UseBooster(const BoosterInfo& booster) {}
     /// Starts the energy-full tutorial once its booster is full and the level is calm.
     void CheckEnergyBoosterFullTutorial();
     Engine::Routine ShowEnergyBoosterFullTutorialCo();

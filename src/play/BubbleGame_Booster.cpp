@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
+#include "play/ILevelScene.h"
 #include "play/BubbleGame_BoosterController.h"
 #include "play/BubbleTurret.h"
 #include "play/IBoosterScene.h"
@@ -41,6 +42,9 @@ void BubbleGame::OnEneryBoosterFull(InventoryBooster* booster) {
     const GameItemName::Name name = booster->m_boosterItem != nullptr ? booster->m_boosterItem->itemName : booster->m_itemName;
     if ((name == GameItemName::Name::Fireball || name == GameItemName::Name::Bomb) && m_boosterScene != nullptr)
         m_boosterScene->ShowBoosterFullHint(name);
+    // The energy-full tutorial waits for the booster its level is about.
+    if (booster->m_boosterInfo != nullptr && scene().TutorialEnergyBooster() == booster->m_boosterInfo)
+        m_isEnergyBoosterFullOnce = true;
 }
 
 // The booster controller.

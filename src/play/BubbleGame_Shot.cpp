@@ -116,17 +116,6 @@ void BubbleGame::OnRoundCompleted() {
 
 // Boosters and the energy-full tutorial.
 
-void BubbleGame::OnBoosterClick(const BoosterInfo& booster) {
-    if (IsUsingBooster() || IsBusy() || m_gameContext->gameIsPaused) return;
-    UseBooster(booster);
-    PlaySound(&AudioManager::PlayBuyItem);
-}
-
-void BubbleGame::OnEneryBoosterFull(const BoosterInfo& booster) {
-    scene().ShowBoosterFullHint(booster);
-    if (scene().TutorialEnergyBooster() == &booster) m_isEnergyBoosterFullOnce = true;
-}
-
 void BubbleGame::CheckEnergyBoosterFullTutorial() {
     const BubbleGameContext& context = *m_gameContext;
     if (!m_isEnergyBoosterFullOnce || m_isEnergyBoosterFullTutorialShow || !context.gameIsStarted) return;

@@ -22,6 +22,7 @@
 #include "engine/kernel/World.h"
 #include "shell/App.h"
 #include "shell/AppScene.h"
+#include "shell/BotRunner.h"
 #include "shell/EntryScene.h"
 #include "shell/EntrySceneManager.h"
 #include "view/ArtShowcase.h"
@@ -32,6 +33,11 @@ constexpr int kMaxFrames = 100000000;
 constexpr int kMaxLevel = 100000;
 constexpr int kMinSize = 64;
 constexpr int kMaxSize = 8192;
+constexpr int kMaxSeed = 1000000000;
+constexpr int kMaxRuns = 10000;
+/// Frames the bot holds each aim: a glance headless, long enough to watch in a window.
+constexpr int kBotHoldFramesHeadless = 4;
+constexpr int kBotHoldFramesWindow = 24;
 
 /// Everything the command line can ask for.
 struct Options {
@@ -47,6 +53,12 @@ struct Options {
     int height = 0;
     bool languagePanel = false;
     int level = 0;
+    bool rescue = false;
+    bool bot = false;
+    int seed = 1;
+    int runs = 1;
+    std::string record;
+    std::string replay;
 };
 
 /// "WIDTHxHEIGHT" within the allowed sizes, or nothing.
@@ -104,6 +116,16 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--level", o.level, "play level N of the main group (from 1) directly")
         ->type_name("N")
         ->check(CLI::Range(1, kMaxLevel));
+    cli.add_flag("--rescue", o.rescue, "with --level: a level of the rescue group");
+    cli.add_flag("--bot", o.bot, "with --level: the level bot plays it and prints one line per run");
+    cli.add_option("--seed", o.seed, "with --bot: the first run's seed (default 1)")->type_name("S")->check(CLI::Range(0, kMaxSeed));
+    cli.add_option("--runs", o.runs, "with --bot: play K runs, with seeds S, S+1, ...")->type_name("K")->check(CLI::Range(1, kMaxRuns));
+    cli.add_option("--record", o.record, "with --bot: write the first run's inputs and outcome to FILE")
+        ->type_name("FILE")
+        ->check(NotEmpty("a file name"));
+    cli.add_option("--replay", o.replay, "play the inputs recorded in FILE and check the outcome")
+        ->type_name("FILE")
+        ->check(NotEmpty("a file name"));
 }
 
 /// Starts a main-group level in the game scene once the start-up is through, for trying a level without
@@ -158,6 +180,17 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
 
+    if ((o.bot || o.rescue) && o.level == 0) return Fail("--bot and --rescue need --level N");
+    if (o.bot && !o.replay.empty()) return Fail("--bot and --replay exclude each other");
+    if (!o.bot && (!o.record.empty() || cli.count("--seed") > 0 || cli.count("--runs") > 0))
+        return Fail("--seed, --runs and --record need --bot");
+    std::optional<Morvu::BubbleGameNS::PlayInputLog> replay;
+    if (!o.replay.empty()) {
+        std::string error;
+        replay = Morvu::BubbleGameNS::PlayInputLog::Load(o.replay, error);
+        if (!replay) return Fail("cannot read the input log: " + error);
+    }
+
     if (!o.dataDir.empty()) Engine::Paths::SetPersistentDataPath(o.dataDir);
     if (!Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath()))
         Engine::Log::Error("Cannot create the data folder " + Engine::Paths::persistentDataPath());
@@ -183,7 +216,19 @@ int main(int argc, char** argv) {
     if (o.languagePanel)
         if (auto* settings = Engine::SceneManager::DontDestroyScene()->FindComponent<Morvu::SettingsBoot>())
             settings->ShowLanguagePanel();
-    if (o.level > 0) {
+    Morvu::BotRunner* runner = nullptr;
+    if (o.bot || replay) {
+        Morvu::BotRunner::Settings settings;
+        settings.level = Morvu::LevelName(o.rescue ? 1 : 0, std::max(o.level, 1) - 1);
+        settings.seed = o.seed;
+        settings.runs = o.runs;
+        settings.holdFrames = o.headless ? kBotHoldFramesHeadless : kBotHoldFramesWindow;
+        settings.recordPath = o.record;
+        settings.replay = std::move(replay);
+        Engine::GameObject* object = Engine::GameObject::Create("BotRunner");
+        Engine::DontDestroyOnLoad(object);
+        runner = object->AddComponent<Morvu::BotRunner>(std::move(settings));
+    } else if (o.level > 0) {
         Engine::GameObject* launcher = Engine::GameObject::Create("LevelLauncher");
         Engine::DontDestroyOnLoad(launcher);
         launcher->AddComponent<LevelLauncher>(o.level);
@@ -191,9 +236,12 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (o.frames >= 0) Engine::Runtime::RunFrames(o.frames);
-    else if (o.headless) Engine::Runtime::RunFrames(1);
+    else if (runner != nullptr && o.headless) {
+        while (!Engine::Application::isQuitRequested()) Engine::Runtime::Frame();
+    } else if (o.headless) Engine::Runtime::RunFrames(1);
     else code = Engine::Runtime::RunMainLoop();
 
+    if (runner != nullptr && code == 0) code = Morvu::BotRunner::s_exitCode;
     if (!o.screenshot.empty() && !Engine::Display::SaveFramePng(o.screenshot)) code = 1;
     // A run that ends after its frames ends as a closed window does: everything is saved.
     if (!Engine::Application::isQuitRequested()) {

@@ -234,8 +234,9 @@ std::shared_ptr<ILevelPanel> LevelScene::OpenQuitGamePanel() {
 
 bool LevelScene::HasAnyPanel() const {
     if (m_scenePanelManager == nullptr) return false;
+    // The root also holds the manager's inactive template holder, which is no panel.
     for (const auto& child : m_scenePanelManager->panelRoot()->children())
-        if (!child->isDestroyPending()) return true;
+        if (!child->isDestroyPending() && child->GetComponent<UIPanel>() != nullptr) return true;
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <random>
 #include <vector>
+#include <ctime>
+#include <cstdio>
 
 #include "board/Board.h"
 #include "board/BoardManager.h"
@@ -213,6 +215,7 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
             const auto start = Clock::now();
             Engine::Runtime::Frame();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (ms > slowestFrame && getenv("FC_SPIKE")) { timespec a; clock_gettime(CLOCK_MONOTONIC,&a); fprintf(stderr,"SPIKE frame %d %.3f ms end %ld.%09ld\n", frame, ms, a.tv_sec, a.tv_nsec); }
             slowestFrame = std::max(slowestFrame, ms);
             frameTime += ms;
             ++frames;

@@ -361,15 +361,6 @@ void BubbleGame::CheckTimeout() {
     StartRoutine(LoseCo(false));
 }
 
-Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
-    // The lose and revive panels come with the lose flow; here the level ends lost.
-    m_gameContext->gameIsPaused = true;
-    m_gameContext->gameIsCompleted = true;
-    m_gameContext->levelResultStatus = LevelResultStatus::Lose;
-    Engine::Log::Info(isOutOfBubble ? "Level lost: out of bubbles" : "Level lost: time is up");
-    co_return;
-}
-
 bool BubbleGame::IsBusy() const {
     if (m_bubbleSystem != nullptr && m_bubbleSystem->IsBusy()) return true;
     if (m_bubbleMovement != nullptr && m_bubbleMovement->IsRunning())

@@ -7,6 +7,7 @@
 
 #include "board/BubbleDef.h"
 #include "board/BubbleGameContext.h"
+#include "board/BubbleGamePreBoosterType.h"
 #include "board/GameModeContext.h"
 #include "board/IBubbleLevel.h"
 #include "board/IStageHost.h"
@@ -35,6 +36,7 @@ class ILevelServices;
 class InGameCollectionStatistic;
 class InputData;
 class PlayerAimInput;
+class ReviveResultInfo;
 class MainCharacter;
 class RescuedBirdManager;
 class SaveAliceManager;
@@ -149,8 +151,31 @@ public:
     void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: checks the goal.
     void OnRoundCompleted() override;
-    /// The lose sequence; `isOutOfBubble` false when the time ran out.
+    // The loss and the revive.
+    /// Revive levels, the loss's music volume and waits, and how a revive's shots arrive.
+    static constexpr int kMinReviveLevel = 1;
+    static constexpr int kMaxReviveLevel = 3;
+    static constexpr float kLoseMusicVolume = 0.1f;
+    static constexpr float kLoseFailDelay = 0.1f;
+    static constexpr float kLoseAfterFailDelay = 1.0f;
+    static constexpr int kReviveShotsIntoTurret = 3;
+    static constexpr float kReviveShotInterval = 0.5f;
+    static constexpr const char* kInterstitialPlacementFail = "fail";
+    /// Starts the lose sequence of a level out of shots.
+    void OnOutOfBubble();
+    /// The lose sequence: `isOutOfBubble` false when the time ran out or the player quit a played level.
     virtual Engine::Routine LoseCo(bool isOutOfBubble);
+    /// The revive panel with its shop and offer detours; fills `reviveInfo` (empty when there is no revive).
+    Engine::Routine ShowReviveChoiceCo(ReviveResultInfo& reviveInfo);
+    /// Hands a revive's shots to the turret and the queue and its boosters to the booster bar.
+    Engine::Routine RevivePlayerCo(const ReviveResultInfo& reviveInfo);
+    /// The revive level of the next revive in this level: 1 to 3, lower while the booster slots are locked.
+    int ReviveLevel() const;
+    /// The same level again in this scene with the given pre-level boosters.
+    virtual void RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters,
+                            std::vector<BubbleGamePreBoosterType> preBoostersByVideo);
+    /// Leaves the level for the level map.
+    virtual void GotoLevelMap(bool playNext, bool showInterstitialOnStartupCauseByWin);
 
     // The level as the board sees it.
     Board* GetBoard() const override { return m_board(); }

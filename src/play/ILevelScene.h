@@ -6,6 +6,7 @@
 #include "board/BubbleDef.h"
 #include "board/BubbleGameModeType.h"
 #include "core/LevelName.h"
+#include "data/GameItemName.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/kernel/Routine.h"
@@ -25,7 +26,10 @@ class BubbleGame;
 class BubbleGameTargetData;
 class BubbleView;
 class IRewardShow;
+class ILosePanel;
+class IRevivePanel;
 class IStartPanel;
+struct LosePanelSave;
 class ITargetInfoPanel;
 class GameModeContext;
 class Stage;
@@ -129,6 +133,23 @@ public:
     virtual bool IsBottomUIHide() const { return false; }
     /// A signed count of shots given or taken, shown at a world position.
     virtual void ToastNumber(Engine::Vector3 worldPosition, int number) {}
+
+    // The loss and the revive. Where the scene has no panel, the lose sequence goes on as if it had been
+    // closed: no revive, and back to the level map.
+    /// The booster bar's slot of a booster item is still locked.
+    virtual bool IsBoosterSlotLocked(GameItemName::Name item) const { return false; }
+    virtual IRevivePanel* OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) { return nullptr; }
+    /// The coin shop; it answers 1 once closed.
+    virtual IStartPanel* OpenShopPanel() { return nullptr; }
+    virtual IStartPanel* OpenDontGiveUpOfferPanel() { return nullptr; }
+    /// The lose panel, restoring the boosters a previous opening chose when `restore` is given.
+    virtual ILosePanel* OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
+                                      const LosePanelSave* restore) {
+        return nullptr;
+    }
+    virtual IStartPanel* OpenBuyPreWarBoosterPanel(GameItemName::Name wantToBuy) { return nullptr; }
+    /// The lives shop offered when a retry finds no lives; it answers 1 once closed.
+    virtual IStartPanel* OpenLivesShopForRetry() { return nullptr; }
 
 protected:
     /// Gives `view` its own copy of `def` and builds it.

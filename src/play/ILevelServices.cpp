@@ -1,6 +1,11 @@
 #include "play/ILevelServices.h"
 
+#include "core/LevelManager.h"
 #include "data/AdBannerController.h"
+#include "data/AppStatisticManager.h"
+#include "data/AudioManager.h"
+#include "data/Inventory.h"
+#include "data/MorvuIAP.h"
 #include "data/GameItem.h"
 #include "data/GameResources.h"
 #include "data/InterstitialHelper.h"
@@ -50,6 +55,67 @@ int ILevelServices::GetCoinCount() const {
     GameResources* resources = GameResources::Instance();
     const GameItem* coin = resources != nullptr ? resources->FindItem(GameItemName::Name::Coin) : nullptr;
     return coin != nullptr ? coin->value : 0;
+}
+
+namespace {
+GameItem* FindItem(GameItemName::Name name) {
+    GameResources* resources = GameResources::Instance();
+    return resources != nullptr ? resources->FindItem(name) : nullptr;
+}
+
+void ChangeItem(GameItem* item, int delta) {
+    if (item == nullptr) return;
+    if (item->m_inventory != nullptr)
+        item->m_inventory->ChangeGameItemValue(item, delta);
+    else
+        item->ChangeGameItemValue(delta);
+}
+}  // namespace
+
+void ILevelServices::ShowDontGiveUpOffer(int levelIndex) { MorvuAnalytics::Instance().ShowDontGiveUpOffer(levelIndex); }
+
+void ILevelServices::OnReviveWithCoin() {
+    if (AppStatisticManager* statistic = AppStatisticManager::Instance()) statistic->OnReviveWithCoin();
+}
+
+void ILevelServices::OnPassLevel(const LevelName& levelName, bool isWin) {
+    if (AppStatisticManager* statistic = AppStatisticManager::Instance()) statistic->OnPassLevel(levelName.ToString(), isWin);
+}
+
+bool ILevelServices::IsUnlimitedLives() const {
+    const LivesSystem* lives = LivesSystem::Instance();
+    return lives != nullptr && lives->IsUnlimitedLives();
+}
+
+void ILevelServices::SpendCoins(int count) { ChangeItem(FindItem(GameItemName::Name::Coin), -count); }
+
+int ILevelServices::GetItemCount(GameItemName::Name item) const {
+    const GameItem* found = FindItem(item);
+    return found != nullptr ? found->value : 0;
+}
+
+float ILevelServices::GetItemTime(GameItemName::Name item) const {
+    const GameItem* found = FindItem(item);
+    return found != nullptr ? found->time : 0.0f;
+}
+
+void ILevelServices::ConsumeItem(GameItemName::Name item) { ChangeItem(FindItem(item), -1); }
+
+void ILevelServices::MarkLevelSaveDirty(const LevelName& levelName) {
+    if (LevelManager* levels = LevelManager::Instance()) levels->SetSaveDirty(levelName);
+}
+
+bool ILevelServices::IsIapInitialized() const {
+    const MorvuIAP* iap = MorvuIAP::Instance();
+    return iap != nullptr && iap->m_isIapInitialized;
+}
+
+void ILevelServices::FadeMusicVolumeTo(float volume) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->FadePlayListVolumeTo(volume);
+}
+
+void ILevelServices::PlayLoseSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayLose();
 }
 
 void ILevelServices::ShowInterstitial(const std::string& pageName) { InterstitialHelper::ShowInterstitial(pageName); }

@@ -8,6 +8,7 @@
 #include "board/BubbleKind.h"
 #include "core/LevelName.h"
 #include "core/LevelStatus.h"
+#include "data/GameItemName.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -57,6 +58,26 @@ public:
     /// The player's lives and coins, sent with a level's end.
     virtual int GetLivesCount() const;
     virtual int GetCoinCount() const;
+
+    // The loss and the revive.
+    virtual void ShowDontGiveUpOffer(int levelIndex);
+    virtual void OnReviveWithCoin();
+    virtual void OnPassLevel(const LevelName& levelName, bool isWin);
+    /// Lives never run out for now.
+    virtual bool IsUnlimitedLives() const;
+    /// Takes coins from the inventory (marking it for the next save).
+    virtual void SpendCoins(int count);
+    /// The stock and the running timer of a pre-level booster item; consuming takes one from the stock.
+    virtual int GetItemCount(GameItemName::Name item) const;
+    virtual float GetItemTime(GameItemName::Name item) const;
+    virtual void ConsumeItem(GameItemName::Name item);
+    /// The level group's save is written at the next save trigger.
+    virtual void MarkLevelSaveDirty(const LevelName& levelName);
+    /// The purchase front-end has initialised.
+    virtual bool IsIapInitialized() const;
+    /// The loss's music: faded to a volume, and the lose sound.
+    virtual void FadeMusicVolumeTo(float volume);
+    virtual void PlayLoseSound();
 
     // Ads.
     virtual void ShowInterstitial(const std::string& pageName);

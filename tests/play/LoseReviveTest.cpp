@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BubbleGameStartParam.h"
+#include "board/GameModeContext.h"
+#include "board/ShootBubbleQueue.h"
+#include "core/LevelItemData.h"
+#include "core/LevelStatus.h"
+#include "data/GameStorage.h"
+#include "engine/core/Time.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleTurret.h"
+#include "play/DontGiveUpOffer.h"
+#include "play/ILevelLoseParts.h"
+#include "play/ILevelScene.h"
+#include "play/ILevelServices.h"
+#include "play/LevelStatistic.h"
+#include "play/MainCharacter.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+using Morvu::GameItemName;
+using Morvu::LevelName;
+
+/// One scripted answer of a panel: its code and what a revive panel's answer gives.
+struct Answer {
+    int code = 0;
+    int shots = 0;
+    std::vector<BubbleDef> boosters;
+    ReviveSourceType source = ReviveSourceType::None;
+    /// Coins the player holds once a shop detour is closed; -1 leaves them.
+    int coinsAfter = -1;
+    std::vector<GameItemName::Name> checked;
+};
+
+class ScriptedPanel : public ILosePanel, public IRevivePanel {
+public:
+    ScriptedPanel(std::vector<std::string>& calls, std::string name, Answer answer, int* coins, int* lives)
+        : m_calls(calls), m_name(std::move(name)), m_answer(std::move(answer)), m_coins(coins), m_lives(lives),
+          m_answerFrame(Engine::Time::frameCount() + 2) {}
+    int completionCode() const override { return Engine::Time::frameCount() >= m_answerFrame ? m_answer.code : 0; }
+    void Close(bool) override {
+        m_calls.push_back("Close " + m_name);
+        if (m_answer.coinsAfter >= 0) (m_name == "LivesShop" ? *m_lives : *m_coins) = m_answer.coinsAfter;
+    }
+    LosePanelSave CreateSave() const override { return {m_answer.checked, GameItemName::Name::None}; }
+    int coinCount() const override { return 300; }
+    int rewardedColorBubbleCount() const override { return m_answer.shots; }
+    std::vector<BubbleDef> rewardedBubbleDefList() const override { return m_answer.boosters; }
+    ReviveSourceType reviveSourceType() const override { return m_answer.source; }
+
+private:
+    std::vector<std::string>& m_calls;
+    std::string m_name;
+    Answer m_answer;
+    int* m_coins;
+    int* m_lives;
+    int m_answerFrame;
+};
+
+/// The scene around the loss: each panel answers from its script a few frames after it opened.
+class LoseScene : public ILevelScene {
+public:
+    bool IsBoosterSlotLocked(GameItemName::Name item) const override {
+        return (item == GameItemName::Name::Bomb && bombLocked) || (item == GameItemName::Name::Fireball && fireballLocked);
+    }
+    IRevivePanel* OpenRevivePanel(BubbleGame&, int rewardLevel) override {
+        calls.push_back("Revive " + std::to_string(rewardLevel));
+        return Next("Revive", revive);
+    }
+    IStartPanel* OpenShopPanel() override {
+        calls.push_back("Shop");
+        return static_cast<ILosePanel*>(Next("Shop", shop));
+    }
+    IStartPanel* OpenDontGiveUpOfferPanel() override {
+        calls.push_back("Offer");
+        return static_cast<ILosePanel*>(Next("Offer", offer));
+    }
+    ILosePanel* OpenLosePanel(BubbleGame&, int coinToPlay, bool canRetryWithVideo, const LosePanelSave*) override {
+        calls.push_back("Lose " + std::to_string(coinToPlay) + (canRetryWithVideo ? " video" : ""));
+        return Next("Lose", lose);
+    }
+    IStartPanel* OpenLivesShopForRetry() override {
+        calls.push_back("LivesShop");
+        return static_cast<ILosePanel*>(Next("LivesShop", livesShop));
+    }
+    std::shared_ptr<IRewardShow> ShowRewardColorBubble(int count) override {
+        calls.push_back("ShowRewardColorBubble " + std::to_string(count));
+        return nullptr;
+    }
+    std::shared_ptr<IRewardShow> ShowRewardBooster(const std::vector<BubbleDef>& list) override {
+        calls.push_back("ShowRewardBooster " + std::to_string(list.size()));
+        return nullptr;
+    }
+
+    ScriptedPanel* Next(const std::string& name, std::deque<Answer>& script) {
+        if (script.empty()) return nullptr;
+        panels.push_back(std::make_unique<ScriptedPanel>(calls, name, script.front(), coins, lives));
+        script.pop_front();
+        return panels.back().get();
+    }
+
+    std::deque<Answer> revive, shop, offer, lose, livesShop;
+    bool bombLocked = false;
+    bool fireballLocked = false;
+    std::vector<std::string> calls;
+    std::vector<std::unique_ptr<ScriptedPanel>> panels;
+    int* coins = nullptr;
+    int* lives = nullptr;
+};
+
+class LoseServices : public ILevelServices {
+public:
+    void OnReviveWithCoin() override { calls->push_back("OnReviveWithCoin"); }
+    void OnPassLevel(const LevelName&, bool) override { calls->push_back("OnPassLevel"); }
+    void ShowDontGiveUpOffer(int) override {}
+    void LevelRevive(const LevelName&, const Morvu::LevelStatus&, const std::vector<BubbleGamePreBoosterType>&, bool, bool,
+                     int reviveCount, bool payedWithCoin) override {
+        calls->push_back("LevelRevive " + std::to_string(reviveCount) + (payedWithCoin ? " coin" : ""));
+    }
+    void LevelComplete(const LevelCompleteReport&) override {}
+    bool IsUnlimitedLives() const override { return false; }
+    int GetLivesCount() const override { return lives; }
+    int GetCoinCount() const override { return coins; }
+    void SpendCoins(int count) override { coins -= count; }
+    int GetItemCount(GameItemName::Name item) const override { return stock[static_cast<int>(item)]; }
+    float GetItemTime(GameItemName::Name) const override { return 0.0f; }
+    void ConsumeItem(GameItemName::Name item) override { --stock[static_cast<int>(item)]; }
+    void MarkLevelSaveDirty(const LevelName&) override { calls->push_back("MarkLevelSaveDirty"); }
+    bool IsIapInitialized() const override { return iap; }
+    void FadeMusicVolumeTo(float) override {}
+    void PlayLoseSound() override {}
+    void ShowInterstitial(const std::string& page) override { calls->push_back("Interstitial " + page); }
+    void RequestBannerHide(const void*) override {}
+
+    std::vector<std::string>* calls = nullptr;
+    int coins = 1000;
+    int lives = 5;
+    bool iap = false;
+    int stock[GameItemName::LastIndex + 1] = {};
+};
+
+/// The level controller with its retry and return noted instead of carried out.
+class LoseGame : public BubbleGame {
+public:
+    void RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters, std::vector<BubbleGamePreBoosterType>) override {
+        retries.push_back(std::move(preBoosters));
+    }
+    void GotoLevelMap(bool, bool) override { ++toMap; }
+    std::vector<std::vector<BubbleGamePreBoosterType>> retries;
+    int toMap = 0;
+};
+
+/// The turret, noting the shots in its queue each time it fills its slots.
+class LoseTurret : public BubbleTurret {
+public:
+    void FillSlots() override {
+        fills.push_back(Engine::Time::time());
+        BubbleTurret::FillSlots();
+    }
+    std::vector<float> fills;
+};
+
+BubbleDef Booster(BubbleKind::Type kind) {
+    BubbleDef def;
+    def.kindType = kind;
+    return def;
+}
+
+constexpr const char* kLevel = R"({"bubbleColors":[1,2],"ballCount":2,"bubbles":[
+    {"pos":{"x":0,"y":0},"kindType":1,"color":1}]})";
+
+class LoseReviveTest : public TestSupport::BoardFixture {
+protected:
+    BubbleGame* AddBubbleGame(Engine::GameObject& root) override { return root.AddComponent<LoseGame>(); }
+    BubbleTurret* AddTurret(Engine::Transform& parent) override {
+        auto* t = Engine::GameObject::Create("Turret", &parent)->AddComponent<LoseTurret>();
+        t->BuildParts();
+        t->SetupLayout();
+        return t;
+    }
+    void SetUp() override {
+        BoardFixture::SetUp();
+        LoadLevelJson(kLevel);
+        m_services.calls = &m_scene.calls;
+        m_scene.coins = &m_services.coins;
+        m_scene.lives = &m_services.lives;
+        game->m_scene = &m_scene;
+        game->m_services = &m_services;
+        game->m_gameModeContext->canRevive = true;
+        BubbleGameContext& context = *game->m_gameContext;
+        m_item = std::make_shared<Morvu::LevelItemData>();
+        m_item->status = &m_status;
+        m_item->levelName = LevelName(0, 7);
+        context.levelItem = m_item;
+        context.levelName = m_item->levelName;
+        context.startParam = std::make_shared<BubbleGameStartParam>();
+        context.gameIsStarted = true;
+        GameStorage().dontGiveUpCloseReviveCount = 0;
+        GameStorage().dontGiveUpShowCount = 0;
+        DontGiveUpOffer::sLastShowTime = 0.0f;
+    }
+    static Morvu::GameStorage::Data& GameStorage() { return Morvu::GameStorage::GetData(); }
+    LoseGame& lose() const { return *static_cast<LoseGame*>(game); }
+    LoseTurret& shooter() const { return *static_cast<LoseTurret*>(turret); }
+    /// Runs the lose sequence to its end.
+    void Lose(bool outOfBubble = true) {
+        bool done = false;
+        game->StartRoutine(Run(outOfBubble, done));
+        ASSERT_TRUE(Engine::Runtime::RunUntil([&done] { return done; }, 3000));
+    }
+    Engine::Routine Run(bool outOfBubble, bool& done) {
+        co_await game->LoseCo(outOfBubble);
+        done = true;
+    }
+    static Answer Code(int code) {
+        Answer a;
+        a.code = code;
+        return a;
+    }
+    static Answer Revive(int shots, ReviveSourceType source, std::vector<BubbleDef> boosters = {}) {
+        Answer a;
+        a.code = static_cast<int>(RevivePanelCode::Continue);
+        a.shots = shots;
+        a.source = source;
+        a.boosters = std::move(boosters);
+        return a;
+    }
+
+    LoseScene m_scene;
+    LoseServices m_services;
+    Morvu::LevelStatus m_status;
+    std::shared_ptr<Morvu::LevelItemData> m_item;
+};
+
+TEST_F(LoseReviveTest, ACoinReviveOfFiveShotsFillsTheTurretThreeTimesHalfASecondApartAndQueuesTheRest) {
+    m_scene.revive = {Revive(5, ReviveSourceType::Coin, {Booster(BubbleKind::Type::BigBomb)})};
+    const int before = turret->GetBubbleCount();
+    Lose();
+
+    EXPECT_EQ(turret->GetBubbleCount() - before, 5);
+    ASSERT_EQ(shooter().fills.size(), 3u);
+    EXPECT_GE(shooter().fills[1] - shooter().fills[0], 0.5f);
+    EXPECT_GE(shooter().fills[2] - shooter().fills[1], 0.5f);
+    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"Revive 1", "Close Revive", "OnReviveWithCoin",
+                                                       "ShowRewardColorBubble 5", "ShowRewardBooster 1"}));
+    const BubbleGameContext& context = *game->m_gameContext;
+    EXPECT_FALSE(context.gameIsPaused);
+    EXPECT_FALSE(context.gameIsCompleted);
+    EXPECT_EQ(game->m_levelStatistic->m_reviveCount, 1);
+    EXPECT_EQ(game->m_levelStatistic->m_extraBubbleCount, 5);
+    EXPECT_EQ(m_status.loseCount, 0);
+}
+
+TEST_F(LoseReviveTest, AVideoReviveOfThreeShotsQueuesNoneBeyondTheTurret) {
+    m_scene.revive = {Revive(3, ReviveSourceType::Video)};
+    const int before = turret->GetBubbleCount();
+    Lose();
+    EXPECT_EQ(turret->GetBubbleCount() - before, 3);
+    EXPECT_EQ(shooter().fills.size(), 3u);
+    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"Revive 1", "Close Revive",
+                                                       "ShowRewardColorBubble 3"}));
+}
+
+TEST_F(LoseReviveTest, TheReviveLevelRisesWithEachReviveAndFallsBackWhileTheBoosterSlotsAreLocked) {
+    struct Case {
+        int revives;
+        bool bombLocked;
+        bool fireballLocked;
+        bool validLevel;
+        int level;
+    };
+    for (const Case& c : {Case{0, false, false, true, 1}, Case{1, false, false, true, 2}, Case{2, false, false, true, 3},
+                          Case{5, false, false, true, 3}, Case{1, true, false, true, 1}, Case{2, true, false, true, 1},
+                          Case{2, false, true, true, 2}, Case{2, true, true, false, 3}}) {
+        game->m_levelStatistic->m_reviveCount = c.revives;
+        m_scene.bombLocked = c.bombLocked;
+        m_scene.fireballLocked = c.fireballLocked;
+        game->m_gameContext->levelName = c.validLevel ? LevelName(0, 7) : LevelName::InvalidLevelName;
+        EXPECT_EQ(game->ReviveLevel(), c.level) << c.revives << " revives";
+    }
+}
+
+TEST_F(LoseReviveTest, AClosedReviveRecordsTheLossAndTheLosePanelsCloseLeavesForTheMap) {
+    m_scene.revive = {Code(2)};
+    m_scene.lose = {Code(2)};
+    Lose();
+    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"Revive 1", "Close Revive", "OnPassLevel", "MarkLevelSaveDirty",
+                                                       "Lose 0", "Close Lose"}));
+    EXPECT_EQ(m_status.loseCount, 1);
+    EXPECT_EQ(m_item->loseCount, 1);
+    EXPECT_TRUE(game->m_gameContext->gameIsCompleted);
+    EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Lose);
+    EXPECT_FALSE(game->m_gameContext->gameIsPaused);
+    EXPECT_EQ(lose().toMap, 1);
+    EXPECT_EQ(GameStorage().dontGiveUpCloseReviveCount, 1);
+}
+
+TEST_F(LoseReviveTest, AQuitOfAPlayedLevelOffersNoReviveAndCountsNoLossUnlessTheAmmunitionIsInfinite) {
+    m_scene.lose = {Code(2), Code(2)};
+    Lose(false);
+    EXPECT_EQ(m_status.loseCount, 0);
+    EXPECT_EQ(m_scene.calls.front(), "OnPassLevel");
+    game->m_gameModeContext->infinityAmmo = true;
+    Lose(false);
+    EXPECT_EQ(m_status.loseCount, 1);
+}
+
+TEST_F(LoseReviveTest, TheShopDetourRevivesOnlyWhenItBroughtEnoughCoins) {
+    Answer shopAnswer = Code(1);
+    shopAnswer.coinsAfter = 100;
+    m_scene.revive = {Code(3)};
+    m_scene.shop = {shopAnswer};
+    m_scene.lose = {Code(2)};
+    Lose();
+    EXPECT_EQ(m_status.loseCount, 1);
+
+    shopAnswer.coinsAfter = 500;
+    m_scene.revive = {Code(3), Revive(5, ReviveSourceType::Coin)};
+    m_scene.shop = {shopAnswer};
+    m_scene.calls.clear();
+    Lose();
+    EXPECT_EQ(m_status.loseCount, 1);
+    EXPECT_EQ(std::count(m_scene.calls.begin(), m_scene.calls.end(), "Revive 1"), 2);
+}
+
+TEST_F(LoseReviveTest, TheOfferShowsOnTheSecondCloseOfADayAndItsPurchaseOffersTheReviveAgain) {
+    m_services.iap = true;
+    m_scene.revive = {Code(2)};
+    m_scene.lose = {Code(2)};
+    Lose();
+    EXPECT_EQ(std::count(m_scene.calls.begin(), m_scene.calls.end(), "Offer"), 0);
+
+    m_scene.calls.clear();
+    m_scene.revive = {Code(2), Revive(5, ReviveSourceType::IAP)};
+    m_scene.offer = {Code(1)};
+    Lose();
+    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"Revive 1", "Close Revive", "Offer", "Close Offer", "Revive 1",
+                                                       "Close Revive", "ShowRewardColorBubble 5"}));
+    EXPECT_EQ(GameStorage().dontGiveUpShowCount, 1);
+    EXPECT_EQ(GameStorage().dontGiveUpCloseReviveCount, 0);
+}
+
+TEST_F(LoseReviveTest, ARetryWithoutLivesTakesNeitherCoinsNorBoosters) {
+    game->m_gameContext->startParam->coinToPlay = 100;
+    m_services.lives = 0;
+    m_services.stock[static_cast<int>(GameItemName::Name::AddBubble)] = 2;
+    Answer play = Code(1);
+    play.checked = {GameItemName::Name::AddBubble};
+    m_scene.revive = {Code(2)};
+    m_scene.lose = {play};
+    m_scene.livesShop = {Code(1)};
+    Lose();
+    EXPECT_EQ(m_services.coins, 1000);
+    EXPECT_EQ(m_services.stock[static_cast<int>(GameItemName::Name::AddBubble)], 2);
+    EXPECT_TRUE(lose().retries.empty());
+    EXPECT_EQ(lose().toMap, 1);
+}
+
+TEST_F(LoseReviveTest, ARetryWithLivesBoughtPaysThenRetriesWithTheChosenBoosters) {
+    game->m_gameContext->startParam->coinToPlay = 100;
+    m_services.lives = 0;
+    m_services.stock[static_cast<int>(GameItemName::Name::FireElf)] = 1;
+    Answer play = Code(1);
+    play.checked = {GameItemName::Name::FireElf, GameItemName::Name::AddBubble};
+    Answer bought = Code(1);
+    bought.coinsAfter = 5;
+    m_scene.revive = {Code(2)};
+    m_scene.lose = {play};
+    m_scene.livesShop = {bought};
+    Lose();
+    EXPECT_EQ(m_services.coins, 900);
+    EXPECT_EQ(m_services.stock[static_cast<int>(GameItemName::Name::FireElf)], 0);
+    // AddBubble is given though none is in stock; nothing is taken for it.
+    EXPECT_EQ(m_services.stock[static_cast<int>(GameItemName::Name::AddBubble)], 0);
+    ASSERT_EQ(lose().retries.size(), 1u);
+    EXPECT_EQ(lose().retries[0], (std::vector<BubbleGamePreBoosterType>{BubbleGamePreBoosterType::FiveColorBubble,
+                                                                         BubbleGamePreBoosterType::FireElf}));
+}
+
+TEST_F(LoseReviveTest, PlayWithoutTheCoinsVisitsTheShopAndReopensTheLosePanelWithTheVideoRetry) {
+    game->m_gameContext->startParam->coinToPlay = 2000;
+    m_scene.revive = {Code(2)};
+    m_scene.lose = {Code(1), Code(2)};
+    m_scene.shop = {Code(1)};
+    Lose();
+    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"Revive 1", "Close Revive", "OnPassLevel", "MarkLevelSaveDirty",
+                                                       "Lose 2000", "Close Lose", "Shop", "Close Shop",
+                                                       "Lose 2000 video", "Close Lose"}));
+    EXPECT_EQ(m_services.coins, 1000);
+    EXPECT_EQ(lose().toMap, 1);
+}
+
+TEST_F(LoseReviveTest, ALevelThatCannotBeRetriedReturnsToTheMapWhateverTheLosePanelAnswers) {
+    game->m_gameContext->startParam->canNotRetry = true;
+    m_scene.revive = {Code(2)};
+    m_scene.lose = {Code(1)};
+    Lose();
+    EXPECT_TRUE(lose().retries.empty());
+    EXPECT_EQ(lose().toMap, 1);
+}
+
+TEST_F(LoseReviveTest, WithoutPanelsTheLossStandsAndTheLevelIsLeft) {
+    Lose();
+    EXPECT_EQ(m_status.loseCount, 1);
+    EXPECT_EQ(lose().toMap, 1);
+}
+
+}  // namespace

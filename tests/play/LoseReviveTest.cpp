@@ -16,6 +16,7 @@
 #include "engine/kernel/Runtime.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
+#include "play/CollectAttachedBubbleController.h"
 #include "play/DontGiveUpOffer.h"
 #include "play/ILevelLoseParts.h"
 #include "play/ILevelScene.h"
@@ -412,6 +413,153 @@ TEST_F(LoseReviveTest, WithoutPanelsTheLossStandsAndTheLevelIsLeft) {
     Lose();
     EXPECT_EQ(m_status.loseCount, 1);
     EXPECT_EQ(lose().toMap, 1);
+}
+
+}  // namespace
+
+#include "data/OnlineParamManager.h"
+#include "play/RevivePanel.h"
+
+namespace {
+
+class RevivePanelTest : public LoseReviveTest {
+protected:
+    void SetUp() override {
+        LoseReviveTest::SetUp();
+        GameStorage().unpayOnReviveCount = 0;
+        GameStorage().notWatchVideoOnReviveCount = 0;
+        Morvu::OnlineParamManager::Instance().m_canReviveWithIap = true;
+    }
+    void TearDown() override {
+        Morvu::OnlineParamManager::Instance().m_canReviveWithIap = false;
+        LoseReviveTest::TearDown();
+    }
+    RevivePanel* NewPanel() {
+        auto* panel = Engine::GameObject::Create("RevivePanel", &game->transform())->AddComponent<RevivePanel>();
+        for (int level = 1; level <= 3; ++level) {
+            RevivePanel::RewardLevelInfo info;
+            for (int i = 1; i < level; ++i) info.boosterDefList.push_back(Booster(BubbleKind::Type::BigBomb));
+            panel->m_rewardLevels.push_back(std::move(info));
+        }
+        return panel;
+    }
+};
+
+TEST_F(RevivePanelTest, TheFirstLevelRevivesCycleFivePurchasesThenThreeVideosAcrossARestart) {
+    std::string offered;
+    for (int revive = 0; revive < 16; ++revive) {
+        RevivePanel* panel = NewPanel();
+        panel->ChooseVideoOrIap(1);
+        offered += panel->m_canShowVideoAd ? 'V' : 'P';
+        Engine::Destroy(panel->gameObject());
+        if (revive == 6) {
+            // The app stops and starts again: the counters come back from the player record.
+            Morvu::GameStorage::Save();
+            GameStorage().unpayOnReviveCount = 0;
+            GameStorage().notWatchVideoOnReviveCount = 0;
+            Morvu::GameStorage::Instance().Init();
+        }
+    }
+    EXPECT_EQ(offered, "PPPPPVVVPPPPPVVV");
+}
+
+TEST_F(RevivePanelTest, LaterRevivesAndDevicesWithoutPurchaseRevivesLeaveTheCycleAlone) {
+    RevivePanel* panel = NewPanel();
+    panel->ChooseVideoOrIap(2);
+    EXPECT_FALSE(panel->m_canShowVideoAd);
+    Morvu::OnlineParamManager::Instance().m_canReviveWithIap = false;
+    panel->ChooseVideoOrIap(1);
+    EXPECT_TRUE(panel->m_canShowVideoAd);
+    EXPECT_EQ(GameStorage().unpayOnReviveCount, 0);
+}
+
+TEST_F(RevivePanelTest, TheCoinAnswerPaysAndGivesFiveShotsAndTheReviveLevelsBoosters) {
+    RevivePanel* panel = NewPanel();
+    panel->m_bubbleGame = game;
+    panel->m_rewardLevel = 2;
+    panel->m_coinCount = 900;
+    panel->OnPlayOnWithCoinClick();
+    EXPECT_EQ(panel->m_completionCode, RevivePanelCode::Continue);
+    EXPECT_EQ(panel->m_rewardedColorBubbleCount, 5);
+    EXPECT_EQ(panel->m_rewardedBubbleDefList.size(), 1u);
+    EXPECT_EQ(panel->m_reviveSourceType, ReviveSourceType::Coin);
+    EXPECT_EQ(m_services.coins, 100);
+    // Answered: a second tap changes nothing.
+    panel->OnPlayOnWithCoinClick();
+    EXPECT_EQ(m_services.coins, 100);
+
+    RevivePanel* poor = NewPanel();
+    poor->m_bubbleGame = game;
+    poor->m_coinCount = 900;
+    poor->OnPlayOnWithCoinClick();
+    EXPECT_EQ(poor->m_completionCode, RevivePanelCode::Shop);
+    EXPECT_EQ(m_services.coins, 100);
+}
+
+TEST_F(RevivePanelTest, CloseAnswersAtOnceWhenNothingWouldBeLostElseTheFirstCloseShowsTheLossPage) {
+    RevivePanel* panel = NewPanel();
+    panel->m_bubbleGame = game;
+    panel->OnCloseClick();
+    EXPECT_EQ(panel->m_completionCode, RevivePanelCode::Close);
+
+    auto* attached = Engine::GameObject::Create("Attached", &game->transform())->AddComponent<CollectAttachedBubbleController>();
+    attached->m_collectItemCount = 2;
+    game->m_collectAttachedBubbleController = attached;
+    RevivePanel* losing = NewPanel();
+    losing->m_bubbleGame = game;
+    losing->OpenPanel(true);
+    StepFrames(2);
+    losing->OnCloseClick();
+    EXPECT_EQ(losing->m_completionCode, RevivePanelCode::None);
+    EXPECT_TRUE(losing->m_collectInfoIsShow);
+    StepFrames(30);
+    losing->OnCloseClick();
+    EXPECT_EQ(losing->m_completionCode, RevivePanelCode::Close);
+    game->m_collectAttachedBubbleController = nullptr;
+}
+
+/// The offer rule, on the manual unscaled clock.
+class DontGiveUpOfferTest : public LoseReviveTest {
+protected:
+    bool CloseAndAsk() {
+        DontGiveUpOffer::AddCloseReviveCount();
+        return DontGiveUpOffer::ShouldShow();
+    }
+    void Show() {
+        DontGiveUpOffer::AddShowCount();
+        DontGiveUpOffer::ClearCloseReviveCount();
+    }
+};
+
+TEST_F(DontGiveUpOfferTest, TwoClosesOnADayWithoutAShowThenThreeClosesAndTenMinutesOfTheSameRun) {
+    StepFrames(1);
+    EXPECT_FALSE(CloseAndAsk());
+    EXPECT_TRUE(CloseAndAsk());
+    Show();
+    EXPECT_FALSE(CloseAndAsk());
+    EXPECT_FALSE(CloseAndAsk());
+    EXPECT_FALSE(CloseAndAsk()) << "three closes, but not 600 s since the show";
+    Engine::Runtime::SetManualDelta(10.0f);
+    StepFrames(59);
+    EXPECT_FALSE(DontGiveUpOffer::ShouldShow());
+    StepFrames(1);
+    EXPECT_TRUE(DontGiveUpOffer::ShouldShow());
+    Engine::Runtime::SetManualDelta(1.0f / 60.0f);
+}
+
+TEST_F(DontGiveUpOfferTest, TheSixthShowOfADayNeverComesAndTheDailyResetOpensTheFirstRuleAgain) {
+    GameStorage().dontGiveUpShowCount = 5;
+    GameStorage().dontGiveUpCloseReviveCount = 10;
+    EXPECT_FALSE(DontGiveUpOffer::ShouldShow());
+    GameStorage().dontGiveUpShowCount = 4;
+    EXPECT_TRUE(DontGiveUpOffer::ShouldShow());
+
+    StepFrames(1);
+    Show();
+    DontGiveUpOffer::ClearShowCount();
+    EXPECT_EQ(DontGiveUpOffer::sLastShowTime, 0.0f);
+    EXPECT_FALSE(CloseAndAsk());
+    EXPECT_TRUE(CloseAndAsk()) << "no show since the reset: two closes suffice, with no wait";
 }
 
 }  // namespace

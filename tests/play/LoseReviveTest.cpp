@@ -563,3 +563,25 @@ TEST_F(DontGiveUpOfferTest, TheSixthShowOfADayNeverComesAndTheDailyResetOpensThe
 }
 
 }  // namespace
+
+#include "play/LoseWarningPanel.h"
+
+namespace {
+
+TEST_F(RevivePanelTest, TheLoseWarningPanelsCoinAnswerPaysAndGrantsNoShotsItsCloseAnswersAtOnce) {
+    auto* panel = Engine::GameObject::Create("LoseWarningPanel", &game->transform())->AddComponent<LoseWarningPanel>();
+    panel->Show(game, 400, true, 1);
+    EXPECT_FALSE(panel->m_canShowVideoAd) << "revives by purchase are allowed on this device";
+    panel->OnPlayOnWithCoinClick();
+    EXPECT_EQ(panel->m_completionCode, LoseWarningPanel::CompletionCode::Continue);
+    EXPECT_EQ(panel->m_rewardWithBubble, 0);
+    EXPECT_EQ(m_services.coins, 600);
+
+    auto* closing = Engine::GameObject::Create("LoseWarningPanel", &game->transform())->AddComponent<LoseWarningPanel>();
+    closing->Show(game, 5000, true, 2);
+    closing->OnPlayOnWithCoinClick();
+    EXPECT_EQ(closing->m_completionCode, LoseWarningPanel::CompletionCode::Shop);
+    EXPECT_EQ(m_services.coins, 600);
+}
+
+}  // namespace

@@ -15,6 +15,9 @@ public:
     virtual void SetupForEntryAnimation() {}
     virtual void ShowEntryAnimation() {}
     virtual void PlayAnimation(State state, bool instant) {}
+    /// After a round: doubt when the shot achieved nothing, and its end when a later one did.
+    virtual void PlayDoubtAnimation() {}
+    virtual void CancelDoubt() {}
 
     /// Height in world units the subclass lays out with.
     float m_characterHeight = 0.0f;

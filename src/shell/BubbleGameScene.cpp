@@ -27,12 +27,15 @@
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/Background.h"
+#include "view/BearCharacter.h"
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
+#include "view/RescuedBirdManager.h"
 #include "view/TopBarUI.h"
 
 namespace Morvu {
@@ -47,6 +50,10 @@ constexpr int kBlackLoadingSortingOrder = 700;
 /// The turret's controls in reference pixels (1080 wide).
 constexpr float kSwapButtonSize = 80.0f;
 constexpr Engine::Vector2 kCancelButtonSize{120.0f, 80.0f};
+/// The bear stands this far left of the turret's centre line (world units); its tap areas lie between the
+/// aiming area and the display's controls.
+constexpr float kMascotX = -3.0f;
+constexpr int kMascotTapSortingOrder = 5;
 
 void BuildGameScene(Engine::Scene&) {
     GameObject* root = GameObject::Create(BubbleSceneManager::kSceneName);
@@ -125,7 +132,22 @@ void BuildGameScene(Engine::Scene&) {
         "CancelBoosterButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, kCancelButtonSize),
         {0.85f, 0.3f, 0.3f, 1.0f}, "X", 40, {1, 1, 1, 1});
 
-    game->m_mainCharacter = GameObject::Create("MainCharacter", parent)->AddComponent<MainCharacter>();
+    // The theme's picture behind the board, the bear to the turret's left and the birds freed by gems.
+    Background* background = Background::Create(parent);
+    background->m_stage = stage;
+    background->m_hud = hud;
+    background->m_gameContext = game->m_gameContext.get();
+    levelScene->m_background = background->gameObject();
+    levelScene->m_backgroundTheme = background;
+    BearCharacter* bear = BearCharacter::Create(parent, {kMascotX, 0.0f, 0.0f}, kMascotTapSortingOrder);
+    bear->m_turret = turret;
+    bear->m_stage = stage;
+    RescuedBirdManager* birds = RescuedBirdManager::Create(parent, &stage->m_rootRectTransform->transform());
+    levelScene->m_rescuedBirdManager = birds;
+
+    game->m_mainCharacter = bear;
+    game->m_rescuedBirdManager = birds;
+    game->m_background = background->gameObject();
     game->m_stage = stage;
     game->m_boardManager = manager;
     game->m_bubbleSystem = bubbleSystem;

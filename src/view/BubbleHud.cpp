@@ -14,6 +14,8 @@ UIScoreProgressBar* BubbleHud::GetStarProgressBar() const {
 
 Engine::Bounds BubbleHud::GetTopbarBounds() const { return m_topUI != nullptr ? m_topUI->GetBounds() : Engine::Bounds{}; }
 
+bool BubbleHud::IsTopBarInTightMode() const { return m_topUI != nullptr && m_topUI->IsTight(); }
+
 Engine::Vector3 BubbleHud::GetGemDropPoint() const {
     if (m_gemDropPoint != nullptr) return m_gemDropPoint->position();
     const Engine::Bounds bounds = GetTopbarBounds();

@@ -23,6 +23,8 @@ public:
 
     /// World bounds of the top bar; empty bounds at the origin without one.
     Engine::Bounds GetTopbarBounds() const;
+    /// The top bar uses its compact layout.
+    bool IsTopBarInTightMode() const;
     /// The top bar's score bar with its stars, or null.
     UIScoreProgressBar* GetStarProgressBar() const;
     /// World position where collected gems reach the goal counter: its drop point, else the top bar's middle.

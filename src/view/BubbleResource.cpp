@@ -366,7 +366,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
         skin.color = skin.indicatorColor = skin.trailColor = kColorTints[i];
         // The colour-match sparks start in the colour and fade out towards white.
         skin.gradient = Engine::Gradient({{kColorTints[i], 0.0f}, {Color::White(), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
-        skin.colorIndex = static_cast<int>(i);
+        skin.colorIndex = color;
         resource->m_colorSkinDescList.push_back(std::move(skin));
     }
     for (const char* frame : {"overlay/blocker/0", "overlay/blocker/1", "overlay/blocker/2"})

@@ -8,10 +8,12 @@
 #include "engine/kernel/GameObject.h"
 #include "board/BubbleDef.h"
 #include "board/BubbleView.h"
+#include "view/Background.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
 #include "view/EffectManager.h"
 #include "view/NumberToastEffectManager.h"
+#include "view/RescuedBirdManager.h"
 #include "view/HintEffects.h"
 #include "view/TopBarUI.h"
 
@@ -70,6 +72,18 @@ void LevelScene::SetBlackLoadingActive(bool active) {
 
 void LevelScene::SetBackgroundActive(bool active) {
     if (m_background != nullptr) m_background->SetActive(active);
+}
+
+void LevelScene::SetupBackgroundTheme(bool isHardLevel) {
+    if (m_backgroundTheme != nullptr) m_backgroundTheme->SetupTheme(isHardLevel);
+}
+
+void LevelScene::SetupRescuedBirds() {
+    if (m_rescuedBirdManager != nullptr) m_rescuedBirdManager->Setup();
+}
+
+void LevelScene::RemoveAllRescuedBirds() {
+    if (m_rescuedBirdManager != nullptr) m_rescuedBirdManager->RemoveAll();
 }
 
 BubbleView* LevelScene::CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) {

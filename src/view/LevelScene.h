@@ -10,9 +10,11 @@ class BlackLoading;
 namespace Morvu::BubbleGameNS {
 
 class AlarmEffectController;
+class Background;
 class BubbleHud;
 class EffectManager;
 class FiveBubblesLeftHint;
+class RescuedBirdManager;
 
 /// Forwards the level controller's layout calls to the heads-up display and the top bar, and computes the
 /// mode's layout ratios from the screen: the 1080 x 1920 design, widened for wide screens and heightened for
@@ -32,6 +34,9 @@ public:
                      float topPaddingWorld) override;
     Engine::Bounds TopBarBounds() const override;
     void SetBackgroundActive(bool active) override;
+    void SetupBackgroundTheme(bool isHardLevel) override;
+    void SetupRescuedBirds() override;
+    void RemoveAllRescuedBirds() override;
     /// Views come from the bubble factory's pools.
     BubbleView* CreateBubbleView(const BubbleDef& def, Engine::Transform* parent) override;
     void RecycleBubbleView(BubbleView* view) override;
@@ -50,7 +55,10 @@ public:
     BubbleHud* m_hud = nullptr;
     /// The scene's black cover, or null.
     BlackLoading* m_blackLoading = nullptr;
+    /// The picture behind the board (its object is m_background) and the rescued birds, or null.
     Engine::GameObject* m_background = nullptr;
+    Background* m_backgroundTheme = nullptr;
+    RescuedBirdManager* m_rescuedBirdManager = nullptr;
     FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;

@@ -18,6 +18,8 @@ public:
     float GetClassicBarReferenceMinHeightRatio(float refHeight) const { return m_looseMinRequiredHeight / refHeight; }
     /// World bounds of the bar.
     Engine::Bounds GetBounds() const { return m_bounds; }
+    /// The Classic bar found less height than its loose layout needs and uses the compact one.
+    bool IsTight() const { return m_isTight; }
 
     /// The bar's score bar, or null.
     UIScoreProgressBar* m_scoreProgressbar = nullptr;
@@ -27,6 +29,7 @@ public:
 
 private:
     Engine::Bounds m_bounds;
+    bool m_isTight = false;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -5,6 +5,7 @@
 #include "board/GameModeContext.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
+#include "play/SpecialLevelOffer.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -56,5 +57,9 @@ BubbleView* ILevelScene::CreateBubbleView(const BubbleDef& def, Engine::Transfor
 void ILevelScene::RecycleBubbleView(BubbleView* view) {
     if (view != nullptr) Engine::Destroy(view->gameObject());
 }
+
+bool ILevelScene::IsSpecialLevelOfferMarked(int levelIndex) const { return SpecialLevelOffer::IsLevelMarked(levelIndex); }
+
+void ILevelScene::MarkSpecialLevelOffer(int levelIndex) { SpecialLevelOffer::MarkLevel(levelIndex); }
 
 }  // namespace Morvu::BubbleGameNS

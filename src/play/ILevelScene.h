@@ -104,8 +104,9 @@ public:
     /// The goal's information panel, shown for the level; null when the scene has none.
     virtual ITargetInfoPanel* ShowTargetInfoPanel(BubbleGame& bubbleGame) { return nullptr; }
     /// The special offer of a hard level: whether the level was offered, marking it, and its panel opened.
-    virtual bool IsSpecialLevelOfferMarked(int levelIndex) const { return false; }
-    virtual void MarkSpecialLevelOffer(int levelIndex) {}
+    /// The player record's list of offered levels, by index.
+    virtual bool IsSpecialLevelOfferMarked(int levelIndex) const;
+    virtual void MarkSpecialLevelOffer(int levelIndex);
     virtual IStartPanel* OpenSpecialLevelOfferPanel() { return nullptr; }
     /// The random booster for a video: 1 the video was watched, 2 closed.
     virtual IStartPanel* OpenRandomBoosterPanel() { return nullptr; }

@@ -1,10 +1,8 @@
 #include "play/LoseWarningPanel.h"
 
-#include "data/IapBuyProduct.h"
 #include "data/MorvuAnalytics.h"
 #include "data/MorvuIAP.h"
 #include "data/OnlineParamManager.h"
-#include "data/RewardVideoController.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -94,11 +92,10 @@ Engine::Routine LoseWarningPanel::WatchVideoCo() {
     m_isBusy = true;
     co_await Engine::NextFrame();
     MorvuAnalytics::Instance().ClickReviveVideo();
-    RewardVideoController* videos = RewardVideoController::Instance();
-    const bool started = videos != nullptr && videos->PlayVideo("", WatchVideoSource::None);
-    if (started) co_await Engine::WaitWhile([videos] { return videos->m_isWatchingVideo(); });
+    bool rewarded = false;
+    co_await WatchRewardVideoCo(WatchVideoSource::None, rewarded);
     m_isBusy = false;
-    if (!started || !videos->m_shouldReward()) co_return;
+    if (!rewarded) co_return;
     m_rewardWithBubble = kVideoBubbleCount;
     m_completionCode = CompletionCode::Continue;
 }
@@ -110,13 +107,8 @@ void LoseWarningPanel::OnPlayOnWithIapClick() {
 
 Engine::Routine LoseWarningPanel::BuyFiveBubbleWithIapCo() {
     m_isBusy = true;
-    MorvuIAPProduct* product = FindLevelProduct(m_fiveBubbleIapProductId);
     bool bought = false;
-    if (product != nullptr) {
-        IapBuyProduct purchase;
-        co_await purchase.BuyProductCo(*product);
-        bought = purchase.m_isSuccess();
-    }
+    co_await BuyLevelProductCo(m_fiveBubbleIapProductId, bought);
     m_isBusy = false;
     if (!bought) co_return;
     m_rewardWithBubble = kIapBubbleCount;

@@ -7,12 +7,10 @@
 #include "core/PopupTemplate.h"
 #include "data/CoinSystem.h"
 #include "data/GameStorage.h"
-#include "data/IapBuyProduct.h"
 #include "data/MorvuAnalytics.h"
 #include "data/MorvuIAP.h"
 #include "data/OnlineParamManager.h"
 #include "data/Player.h"
-#include "data/RewardVideoController.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -186,11 +184,10 @@ Engine::Routine RevivePanel::WatchVideoCo() {
     m_isBusy = true;
     co_await Engine::NextFrame();
     MorvuAnalytics::Instance().ClickReviveVideo();
-    RewardVideoController* videos = RewardVideoController::Instance();
-    const bool started = videos != nullptr && videos->PlayVideo("", WatchVideoSource::Revive);
-    if (started) co_await Engine::WaitWhile([videos] { return videos->m_isWatchingVideo(); });
+    bool rewarded = false;
+    co_await WatchRewardVideoCo(WatchVideoSource::Revive, rewarded);
     m_isBusy = false;
-    if (!started || !videos->m_shouldReward()) co_return;
+    if (!rewarded) co_return;
     m_reviveSourceType = ReviveSourceType::Video;
     m_rewardedColorBubbleCount = kVideoBubbleCount;
     m_completionCode = CompletionCode::Continue;
@@ -205,14 +202,9 @@ void RevivePanel::OnPlayOnWithIapClick() {
 
 Engine::Routine RevivePanel::BuyFiveBubbleWithIapCo() {
     m_isBusy = true;
-    MorvuIAPProduct* product = FindLevelProduct(m_fiveBubbleIapProductId);
+    // The purchase grants and saves the product's items itself; the panel only answers with the shots.
     bool bought = false;
-    if (product != nullptr) {
-        // The purchase grants and saves the product's items itself; the panel only answers with the shots.
-        IapBuyProduct purchase;
-        co_await purchase.BuyProductCo(*product);
-        bought = purchase.m_isSuccess();
-    }
+    co_await BuyLevelProductCo(m_fiveBubbleIapProductId, bought);
     m_isBusy = false;
     if (!bought) co_return;
     m_rewardedColorBubbleCount = kIapBubbleCount;

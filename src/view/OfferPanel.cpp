@@ -5,7 +5,6 @@
 #include "data/GameItem.h"
 #include "data/GameItemCollectEffect.h"
 #include "data/GameItemView.h"
-#include "data/IapBuyProduct.h"
 #include "data/MorvuIAP.h"
 #include "data/MorvuIAPProduct.h"
 #include "data/MorvuIapUtility.h"
@@ -89,15 +88,11 @@ void OfferPanel::OnCloseClick() {
 
 Engine::Routine OfferPanel::BuyProductCo() {
     m_isBusy = true;
-    MorvuIAPProduct* product = Product();
     bool bought = false;
-    if (product != nullptr) {
-        IapBuyProduct purchase;
-        co_await purchase.BuyProductCo(*product);
-        bought = purchase.m_isSuccess();
-    }
+    co_await BuyLevelProductCo(m_productId, bought);
     m_isBusy = false;
-    if (!bought) co_return;
+    const MorvuIAPProduct* product = bought ? Product() : nullptr;
+    if (product == nullptr) co_return;
     co_await CollectCo(*product);
     m_completionCode = CompletionCode::Buy;
 }

@@ -585,3 +585,21 @@ TEST_F(RevivePanelTest, TheLoseWarningPanelsCoinAnswerPaysAndGrantsNoShotsItsClo
 }
 
 }  // namespace
+
+#include "play/SpecialLevelOffer.h"
+
+namespace {
+
+TEST_F(LoseReviveTest, TheSpecialOfferIsRememberedByLevelIndexOnlyUntilTheDebugClear) {
+    SpecialLevelOffer::Clear();
+    ILevelScene& scene = ILevelScene::Null();
+    EXPECT_FALSE(scene.IsSpecialLevelOfferMarked(7));
+    scene.MarkSpecialLevelOffer(7);
+    EXPECT_TRUE(SpecialLevelOffer::IsLevelMarked(7)) << "level 7 of any group";
+    EXPECT_FALSE(SpecialLevelOffer::IsLevelMarked(8));
+    EXPECT_EQ(GameStorage().specialLevelOfferMarked, (std::vector<int>{7}));
+    SpecialLevelOffer::Clear();
+    EXPECT_FALSE(scene.IsSpecialLevelOfferMarked(7));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Building a level's board: the largest shipped level, and a desktop board of 1,500 bubbles packed into its
-// lowest rows or spread over all 2,000 rows of its cell store. Each iteration clears the board first
-// (untimed) and builds the level with views, colliders and springs from warm pools.
+// lowest rows or spread over all 2,000 rows of its cell store. Each iteration clears the board first and runs a
+// frame (untimed), then builds the level with views, colliders and springs from warm pools; the cold load
+// builds it in a fresh scene. And a board reset at three sizes, which should cost in proportion to the bubbles.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -73,7 +74,8 @@ public:
     }
     ~BoardBench() { Engine::Runtime::Shutdown(); }
 
-    /// The first build makes every view and collider (reported as cold_ms); the timed ones reuse them.
+    /// The first build makes every view and collider (reported as cold_ms); the timed ones reuse them. A frame
+    /// runs after each reset, as it would in the game, so what the reset let go is gone before the next load.
     void Run(benchmark::State& state, const BubbleLevelDef& level) {
         const auto start = std::chrono::steady_clock::now();
         manager->LoadLevel(level, *queue);
@@ -81,6 +83,7 @@ public:
         for (auto _ : state) {
             state.PauseTiming();
             manager->ResetBoard();
+            Engine::Runtime::Frame();
             state.ResumeTiming();
             manager->LoadLevel(level, *queue);
             benchmark::DoNotOptimize(board->m_bubbles.Count());
@@ -160,6 +163,43 @@ void BM_LoadLevel_LargestShipped(benchmark::State& state) { LoadLargestShipped(s
 BENCHMARK(BM_LoadLevel_LargestShipped)->Unit(benchmark::kMicrosecond);
 void BM_LoadLevel_Desktop1500Packed(benchmark::State& state) { LoadDesktop(state, false, false); }
 BENCHMARK(BM_LoadLevel_Desktop1500Packed)->Unit(benchmark::kMicrosecond);
+
+// Cold: each load is the first in a fresh game scene, so every view, collider and spring is made new.
+void BM_LoadLevel_Desktop1500PackedCold(benchmark::State& state) {
+    const BubbleLevelDef level = DesktopLevel(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<BoardBench>();
+        state.ResumeTiming();
+        bench->manager->LoadLevel(level, *bench->queue);
+        state.PauseTiming();
+        state.counters["bubbles"] = bench->board->m_bubbles.Count();
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadLevel_Desktop1500PackedCold)->Unit(benchmark::kMicrosecond)->Iterations(15);
+
+// A board reset of packed boards of 375 to 1,500 bubbles: the time should grow in proportion.
+void BM_ResetBoard(benchmark::State& state) {
+    const BubbleLevelDef full = DesktopLevel(false);
+    BubbleLevelDef level;
+    level.bubbles.assign(full.bubbles.begin(), full.bubbles.begin() + state.range(0));
+    BoardBench bench;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.manager->LoadLevel(level, *bench.queue);
+        Engine::Runtime::Frame();
+        state.ResumeTiming();
+        bench.manager->ResetBoard();
+        state.PauseTiming();
+        Engine::Runtime::Frame();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ResetBoard)->Arg(375)->Arg(750)->Arg(1500)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadLevel_Desktop1500Spread(benchmark::State& state) { LoadDesktop(state, true, false); }
 BENCHMARK(BM_LoadLevel_Desktop1500Spread)->Unit(benchmark::kMicrosecond);
 

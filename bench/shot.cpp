@@ -1,6 +1,7 @@
-// One shot's round: a colour shot that completes a group of 60 and cuts 200 bubbles off, from the attach to
-// the last cut-off bubble on the floor, frame by frame (the counters give the slowest and the mean frame of the
-// round's logic: rules, routines, physics of the falling bubbles, no drawing). And the finder on a 1,500-bubble
+// One shot's round: a colour shot that completes a group of 60 and cuts 200 bubbles off, and the same on a
+// 1,500-bubble board in three shapes, from the attach to the last cut-off bubble on the floor, frame by frame
+// (the counters give the slowest and the mean frame of the round's logic: rules, routines, physics of the
+// falling bubbles, no drawing). An idle frame of a 1,500-bubble board. And the finder on a 1,500-bubble
 // board: the colour flood fill over one big group and over the largest group of five random colours, and the
 // roof check over the whole board.
 #include <benchmark/benchmark.h>
@@ -28,7 +29,6 @@
 #include "engine/physics/Physics2D.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
-#include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
@@ -103,7 +103,6 @@ public:
         presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
         presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
         if (!nullPresentation) system->m_presentation = presentation;
-        game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
         system->m_rootTransform = &systemObject->transform();
         game->m_bubbleSystem = system;
 
@@ -141,6 +140,7 @@ public:
         BubbleView* view = system->viewFactory().CreateBubbleViewFromPool(&m_shotDef, board->m_bubbleContainerTransform, true);
         view->transform().setPosition(board->OffsetPointToWorldPosition(cell));
         game->OnShootBubble(view, false, false, {0.0f, 1.0f});
+        system->m_context.playerBubble->dir = {0.0f, 1.0f};
         game->OnPlayerBubbleMoveCompleted(*system->m_context.playerBubble);
     }
 
@@ -171,35 +171,29 @@ BubbleDef ColorBubble(int x, int y, int color) {
 int FirstColumn() { return -Board::sMaxBubbleInRowHalf; }
 int LastColumn(int row) { return Board::sMaxBubbleInRowHalf - ((row & 1) != 0 ? 1 : 0); }
 
-constexpr int kGroupSize = 60;
-constexpr int kHangingCount = 200;
-/// Where the shot lands: next to the group's last bubble in row -5.
-constexpr Vector2Int kShotCell{1, -5};
-
-/// Rows 0 to -5 hold 59 colour-1 bubbles (the roof row first), with a free cell at (1, -5) for the shot; below
-/// them hang 200 bubbles of colours 2 to 5, held by the group alone.
-BubbleLevelDef GroupAndHangingLevel() {
+/// A round's board: `group` - 1 colour-1 bubbles fill the cells from the roof row down, row by row, and the
+/// shot lands in the next cell, completing a group of `group`; the `hanging` bubbles of colours 2 to 5 after it
+/// are held by the group alone, so all of them fall.
+struct RoundBoard {
     BubbleLevelDef level;
-    int group = 0;
-    int hanging = 0;
-    for (int y = 0; hanging < kHangingCount; --y) {
-        for (int x = FirstColumn(); x <= LastColumn(y) && hanging < kHangingCount; ++x) {
-            if (Vector2Int{x, y} == kShotCell) continue;
-            if (group < kGroupSize - 1 && y > kShotCell.y - 1 && (y > kShotCell.y || x < kShotCell.x)) {
-                level.bubbles.push_back(ColorBubble(x, y, 1));
-                ++group;
-            } else {
-                level.bubbles.push_back(ColorBubble(x, y, 2 + ((x - y * 3) % 4 + 4) % 4));
-                ++hanging;
-            }
+    Vector2Int shotCell;
+};
+
+RoundBoard GroupAndHanging(int group, int hanging) {
+    RoundBoard round;
+    int cell = 0;
+    for (int y = 0; cell < group + hanging; --y)
+        for (int x = FirstColumn(); x <= LastColumn(y) && cell < group + hanging; ++x, ++cell) {
+            if (cell < group - 1) round.level.bubbles.push_back(ColorBubble(x, y, 1));
+            else if (cell == group - 1) round.shotCell = {x, y};
+            else round.level.bubbles.push_back(ColorBubble(x, y, 2 + ((x - y * 3) % 4 + 4) % 4));
         }
-    }
-    return level;
+    return round;
 }
 
-void ShotRound(benchmark::State& state, bool nullPresentation) {
+/// Plays the round of `round` once per iteration, from the shot to the last falling bubble on the floor.
+void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool nullPresentation = false) {
     ShotBench bench(nullPresentation);
-    const BubbleLevelDef level = GroupAndHangingLevel();
     double slowestFrame = 0.0;
     double slowestRoundFrame = 0.0;
     double frameTime = 0.0;
@@ -207,13 +201,15 @@ void ShotRound(benchmark::State& state, bool nullPresentation) {
     int roundFrames = 0;
     int popped = 0;
     int landed = 0;
+    bool finished = true;
     for (auto _ : state) {
-        bench.StageLevel(level);
+        bench.StageLevel(round.level);
         const int onBoard = bench.board->m_bubbles.Count();
         const auto roundStart = Clock::now();
-        bench.Shoot(1, kShotCell);
+        bench.Shoot(1, round.shotCell);
         bool roundDone = false;
-        for (int frame = 0; frame < 5000 && !(bench.RoundDone() && bench.DropsDone()); ++frame) {
+        int frame = 0;
+        for (; frame < 20000 && !(bench.RoundDone() && bench.DropsDone()); ++frame) {
             const auto start = Clock::now();
             Engine::Runtime::Frame();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -226,12 +222,15 @@ void ShotRound(benchmark::State& state, bool nullPresentation) {
                 roundDone = bench.RoundDone();
             }
         }
+        finished = finished && bench.RoundDone() && bench.DropsDone();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - roundStart).count());
         popped = onBoard + 1 - bench.board->m_bubbles.Count();
-        landed = onBoard + 1 - bench.board->m_bubbles.Count() - kGroupSize;
+        landed = onBoard + 1 - bench.board->m_bubbles.Count() - group;
         benchmark::DoNotOptimize(popped);
     }
+    if (!finished) state.SkipWithError("a round did not end within 20,000 frames");
     const double iterations = static_cast<double>(state.iterations());
+    state.counters["on_board"] = static_cast<double>(round.level.bubbles.size());
     state.counters["left_board"] = popped;
     state.counters["dropped"] = landed;
     state.counters["round_frames"] = roundFrames / iterations;
@@ -240,10 +239,29 @@ void ShotRound(benchmark::State& state, bool nullPresentation) {
     state.counters["slowest_frame_ms"] = slowestFrame;
     state.counters["mean_frame_ms"] = frameTime / frames;
 }
-void BM_ShotRound_Pop60Drop200(benchmark::State& state) { ShotRound(state, false); }
+
+void BM_ShotRound_Pop60Drop200(benchmark::State& state) { RunRound(state, GroupAndHanging(60, 200), 60); }
 BENCHMARK(BM_ShotRound_Pop60Drop200)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-void BM_ShotRound_Pop60Drop200_NullPresentation(benchmark::State& state) { ShotRound(state, true); }
+void BM_ShotRound_Pop60Drop200_NullPresentation(benchmark::State& state) {
+    RunRound(state, GroupAndHanging(60, 200), 60, true);
+}
 BENCHMARK(BM_ShotRound_Pop60Drop200_NullPresentation)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A 1,500-bubble board (the shot's bubble among them) in three shapes, given as pops and drops: a group of 60
+// holding 1,440 bubbles, 750 and 750, and one chain of 1,500.
+void BM_ShotRound_Board1500(benchmark::State& state) {
+    const int group = static_cast<int>(state.range(0));
+    const int hanging = static_cast<int>(state.range(1));
+    RunRound(state, GroupAndHanging(group, hanging), group);
+}
+BENCHMARK(BM_ShotRound_Board1500)
+    ->ArgNames({"pops", "drops"})
+    ->Args({60, 1440})
+    ->Args({750, 750})
+    ->Args({1500, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kLargeBoard = 1500;
 
@@ -257,6 +275,17 @@ BubbleLevelDef LargeBoard(bool oneColour) {
             level.bubbles.push_back(ColorBubble(x, y, oneColour ? 1 : colour(random)));
     return level;
 }
+
+// An idle frame of a 1,500-bubble board: the game started, nothing shot, every bubble at rest. Springs,
+// views and colliders that do not move should cost next to nothing.
+void BM_IdleFrame_Board1500(benchmark::State& state) {
+    ShotBench bench;
+    bench.StageLevel(LargeBoard(false));
+    Engine::Runtime::RunFrames(180);  // whatever the load set moving comes to rest
+    for (auto _ : state) Engine::Runtime::Frame();
+    state.counters["bubbles"] = bench.board->m_bubbles.Count();
+}
+BENCHMARK(BM_IdleFrame_Board1500)->Unit(benchmark::kMicrosecond);
 
 void RunFill(benchmark::State& state, bool oneColour) {
     ShotBench bench;

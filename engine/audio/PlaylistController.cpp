@@ -69,6 +69,9 @@ bool PlaylistController::ChangePlaylist(std::string_view name, bool playFirstCli
         Log::Error("No playlist named '" + std::string(name) + "'");
         return false;
     }
+    for (const std::string& file : it->files)
+        if (auto clip = AudioClip::Load(file)) it->clips.push_back(std::move(clip));
+    it->files.clear();
     m_current = it->name;
     int index = playFirstClip ? 0 : m_clipIndex;
     StartClip(it->clips.empty() ? 0 : index % static_cast<int>(it->clips.size()));

@@ -15,6 +15,9 @@ public:
     struct Playlist {
         std::string name;
         std::vector<std::shared_ptr<AudioClip>> clips;
+        /// WAV files read into `clips` when the playlist first plays, so music that is not played takes no
+        /// memory and no start-up time.
+        std::vector<std::string> files;
     };
 
     PlaylistController() = default;

@@ -2,6 +2,7 @@
 // Reading JSON that comes from outside the program (save files, level files, archives) without letting the
 // input decide how deep the program recurses: text and CBOR are parsed with a nesting limit, numbers are
 // taken only when they fit the field, and error messages quote a short excerpt instead of the whole value.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -43,13 +44,13 @@ public:
     bool number_float(number_float_t value, const string_t&) { return Put(BasicJson(value)) != nullptr; }
     bool string(string_t& value) { return Put(BasicJson(std::move(value))) != nullptr; }
     bool binary(binary_t& value) { return Put(BasicJson(std::move(value))) != nullptr; }
-    bool start_object(std::size_t) { return Open(BasicJson::value_t::object); }
+    bool start_object(std::size_t elements) { return Open(BasicJson::value_t::object, elements); }
     bool key(string_t& name) {
         m_key = &(*m_open.back())[name];
         return true;
     }
     bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(BasicJson::value_t::array); }
+    bool start_array(std::size_t elements) { return Open(BasicJson::value_t::array, elements); }
     bool end_array() { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
         m_error = e.what();
@@ -72,14 +73,28 @@ private:
         *m_key = std::move(value);
         return m_key;
     }
-    bool Open(typename BasicJson::value_t type) {
+    bool Open(typename BasicJson::value_t type, std::size_t elements) {
         if (static_cast<int>(m_open.size()) >= m_maxDepth) {
             m_error = "nested deeper than " + std::to_string(m_maxDepth) + " levels";
             return false;
         }
-        m_open.push_back(Put(BasicJson(type)));
+        BasicJson* opened = Put(BasicJson(type));
+        // Where the input tells the count (CBOR), the members get their room at once: growing an object one
+        // member at a time copies every member made so far, nested values and all. The count is the input's
+        // claim, so the room taken on its word is bounded.
+        if (elements != static_cast<std::size_t>(-1)) {
+            const std::size_t room = std::min<std::size_t>(elements, kMaxReserved);
+            if (opened->is_object()) {
+                auto& members = opened->template get_ref<typename BasicJson::object_t&>();
+                if constexpr (requires { members.reserve(room); }) members.reserve(room);  // not a tree map
+            } else {
+                opened->template get_ref<typename BasicJson::array_t&>().reserve(room);
+            }
+        }
+        m_open.push_back(opened);
         return true;
     }
+    static constexpr std::size_t kMaxReserved = 4096;
     bool Close() {
         m_open.pop_back();
         return true;

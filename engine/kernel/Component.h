@@ -112,9 +112,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class without its own FixedUpdate, Update or LateUpdate lands here once and is not called for it again.
+    virtual void FixedUpdate() { m_idlePhases |= kFixedPhase; }
+    virtual void Update() { m_idlePhases |= kUpdatePhase; }
+    virtual void LateUpdate() { m_idlePhases |= kLatePhase; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Application events: minimise and restore, focus, closing the window.
@@ -138,6 +139,11 @@ private:
     bool m_destroyPending = false;
     bool m_destroyed = false;
     int m_liveIndex = -1;
+    // The loop's lists of FixedUpdate, Update and LateUpdate: where the component stands in each, and the
+    // phases it has nothing to do in.
+    static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4;
+    int m_phaseIndex[3] = {-1, -1, -1};
+    uint8_t m_idlePhases = 0;
     int m_routineCount = 0;
     std::function<std::unique_ptr<Component>(const Component&)> m_cloner;
 

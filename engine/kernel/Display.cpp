@@ -178,8 +178,11 @@ void Display::Resize(int width, int height) {
     g.height = height;
     if (g.window && g.renderer) {
         SDL_RenderSetLogicalSize(g.renderer, width, height);
-        if (g.target) SDL_DestroyTexture(g.target);
-        g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        // Only the accelerated renderer draws through a texture; the software one stays on the window's surface.
+        if (g.target) {
+            SDL_DestroyTexture(g.target);
+            g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        }
     } else if (g.headless && g.renderer) {
         // The software renderer draws into the surface it was made with: both are made again on next use.
         SDL_DestroyRenderer(g.renderer);

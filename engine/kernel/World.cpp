@@ -15,6 +15,10 @@ Scene* World::creationScene = nullptr;
 namespace {
 std::vector<Component*> g_live;
 int g_holes = 0;
+// The live components with something to do in each per-frame phase (fixed, update, late), in g_live's order.
+constexpr int kPhases = 3;
+std::vector<Component*> g_phases[kPhases];
+int g_phaseHoles[kPhases] = {};
 int g_iterating = 0;
 std::vector<Ref<Component>> g_startQueue;
 struct PendingDestroy {
@@ -29,10 +33,45 @@ std::vector<Ref<Component>> g_componentDestroys;
 
 // Removal leaves a hole; the list closes its holes before the next pass over it, never during one.
 void World::CompactLive() {
-    if (g_iterating > 0 || g_holes == 0) return;
-    std::erase(g_live, nullptr);
-    for (size_t i = 0; i < g_live.size(); ++i) g_live[i]->m_liveIndex = static_cast<int>(i);
-    g_holes = 0;
+    if (g_iterating > 0) return;
+    if (g_holes > 0) {
+        std::erase(g_live, nullptr);
+        for (size_t i = 0; i < g_live.size(); ++i) g_live[i]->m_liveIndex = static_cast<int>(i);
+        g_holes = 0;
+    }
+    for (int p = 0; p < kPhases; ++p) {
+        if (g_phaseHoles[p] == 0) continue;
+        std::erase(g_phases[p], nullptr);
+        for (size_t i = 0; i < g_phases[p].size(); ++i) g_phases[p][i]->m_phaseIndex[p] = static_cast<int>(i);
+        g_phaseHoles[p] = 0;
+    }
+}
+
+void World::LeavePhase(Component* c, int phase) {
+    const int i = c->m_phaseIndex[phase];
+    std::vector<Component*>& list = g_phases[phase];
+    if (i >= 0 && i < static_cast<int>(list.size()) && list[i] == c) {
+        list[i] = nullptr;
+        ++g_phaseHoles[phase];
+    }
+    c->m_phaseIndex[phase] = -1;
+}
+
+template <typename F>
+void World::RunPhase(int phase, F call) {
+    CompactLive();
+    ++g_iterating;
+    std::vector<Component*>& list = g_phases[phase];
+    const uint8_t bit = static_cast<uint8_t>(1 << phase);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_started) continue;
+        call(c);
+        // Still here (not disabled or destroyed by its own call) and found to have nothing to do in this phase.
+        if (i < list.size() && list[i] == c && (c->m_idlePhases & bit)) LeavePhase(c, phase);
+    }
+    --g_iterating;
+    CompactLive();
 }
 
 void World::MarkPending(GameObject* object) {
@@ -73,6 +112,11 @@ void World::RunPendingCompaction() { CompactLive(); }
 void World::AddLive(Component* c) {
     c->m_liveIndex = static_cast<int>(g_live.size());
     g_live.push_back(c);
+    for (int p = 0; p < kPhases; ++p) {
+        if (c->m_idlePhases & (1 << p)) continue;
+        c->m_phaseIndex[p] = static_cast<int>(g_phases[p].size());
+        g_phases[p].push_back(c);
+    }
 }
 
 void World::RemoveLive(Component* c) {
@@ -82,6 +126,7 @@ void World::RemoveLive(Component* c) {
         ++g_holes;
     }
     c->m_liveIndex = -1;
+    for (int p = 0; p < kPhases; ++p) LeavePhase(c, p);
 }
 
 void World::QueueStart(Component* c) { g_startQueue.emplace_back(c); }
@@ -100,19 +145,13 @@ void World::RunPendingStarts() {
 }
 
 void World::RunFixedUpdate() {
-    ForEachLive([](Component* c) {
-        if (c->m_started) c->FixedUpdate();
-    });
+    RunPhase(0, [](Component* c) { c->FixedUpdate(); });
 }
 void World::RunUpdate() {
-    ForEachLive([](Component* c) {
-        if (c->m_started) c->Update();
-    });
+    RunPhase(1, [](Component* c) { c->Update(); });
 }
 void World::RunLateUpdate() {
-    ForEachLive([](Component* c) {
-        if (c->m_started) c->LateUpdate();
-    });
+    RunPhase(2, [](Component* c) { c->LateUpdate(); });
 }
 void World::BroadcastPause(bool paused) {
     ForEachLive([&](Component* c) { c->OnApplicationPause(paused); });
@@ -203,9 +242,20 @@ int World::LiveCount() {
     return n;
 }
 
+int World::PhaseCount(int phase) {
+    if (phase < 0 || phase >= kPhases) return 0;
+    int n = 0;
+    for (Component* c : g_phases[phase]) n += c != nullptr;
+    return n;
+}
+
 void World::Reset() {
     g_live.clear();
     g_holes = 0;
+    for (int p = 0; p < kPhases; ++p) {
+        g_phases[p].clear();
+        g_phaseHoles[p] = 0;
+    }
     g_startQueue.clear();
     g_delayedDestroys.clear();
     g_objectDestroys.clear();

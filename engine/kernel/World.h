@@ -34,6 +34,9 @@ public:
     static std::unique_ptr<GameObject> TakeFromOwner(GameObject* object);
 
     static int LiveCount();
+    /// How many live components the loop calls each frame in FixedUpdate, Update and LateUpdate (0, 1, 2); a
+    /// class without its own hook for a phase leaves that phase's list after its first call.
+    static int PhaseCount(int phase);
     static void RunPendingCompaction();
     static void Reset();
 
@@ -42,6 +45,9 @@ public:
 
 private:
     static void CompactLive();
+    static void LeavePhase(Component* c, int phase);
+    template <typename F>
+    static void RunPhase(int phase, F call);
     static void MarkPending(GameObject* object);
     static void RunTearDownHooks(GameObject* object);
 };

@@ -599,6 +599,7 @@ void PhysicsWorld::RecomputeBounds() {
 
 void PhysicsWorld::Step(float dt) {
     SyncOwn();
+    bool refiltered = false;
     if (m_refilter || m_layerChanges != GameObject::layerChanges()) {
         m_refilter = false;
         m_layerChanges = GameObject::layerChanges();
@@ -608,14 +609,33 @@ void PhysicsWorld::Step(float dt) {
             if (link.fixture && layer != link.layer) {
                 link.layer = layer;
                 link.fixture->Refilter();
+                refiltered = true;
             }
         }
+    }
+    // With no body awake that can move, a step has nothing to solve and no contact to update (contacts are only
+    // looked at while one of their bodies is awake), yet Box2D would walk every body, each static collider's
+    // among them, several times over. A step after a refilter runs, so the contacts the new filter ends end now.
+    if (!refiltered && !HasAwakeBody()) {
+        // The pairs of what was made or moved are found all the same, as a step would first: the broad phase
+        // keeps a list of them that every removal searches, so left to grow it makes removals quadratic.
+        const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
+        DispatchContacts();
+        return;
     }
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
     m_stepping = false;
     WriteBackBodies();
     DispatchContacts();
+}
+
+bool PhysicsWorld::HasAwakeBody() const {
+    for (const Rigidbody2D* body : m_bodies) {
+        const b2Body* b = body->m_link.body;
+        if (b && b->GetType() != b2_staticBody && b->IsAwake() && b->IsEnabled()) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::WriteBackBodies() {

@@ -108,6 +108,8 @@ private:
     void GrowBounds(const b2Fixture* fixture);
     void RecomputeBounds();
     void WriteBackBodies();
+    /// Whether some body that can move is awake (else a step has nothing to do).
+    bool HasAwakeBody() const;
     void DispatchContacts();
     /// Colliders and bodies still here when the world goes; they join their scene's world again.
     void Release(std::vector<Collider2D*>& colliders, std::vector<Rigidbody2D*>& bodies);

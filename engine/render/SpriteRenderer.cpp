@@ -69,38 +69,35 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
     Rect src = m_sprite->rect();
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     QuadBatch& batch = QuadBatch::Shared();
-    // Unturned sprites are copied as rectangles, which the software renderer does far faster than triangles.
-    if (std::fabs(corners[0].y - corners[1].y) < 1e-6f && std::fabs(corners[0].x - corners[3].x) < 1e-6f) {
+    // The software renderer copies unturned sprites as rectangles, far faster than it draws triangles; an
+    // accelerated one draws every sprite as two triangles of the shared batch, one call per run of a texture.
+    if (ctx.software && std::fabs(corners[0].y - corners[1].y) < 1e-6f && std::fabs(corners[0].x - corners[3].x) < 1e-6f) {
         Vector2 a = ctx.WorldToPixel(corners[0]), b = ctx.WorldToPixel(corners[2]);
         SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         const bool flipH = a.x > b.x, flipV = a.y < b.y;
         SDL_Rect pixels{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
                         static_cast<int>(src.height)};
-        SDL_Texture* upload = nullptr;
+        // A copy made once at the drawn size is blitted: no scaling, no flipping per frame.
         SDL_Rect whole{};
-        if (ctx.software) {
-            // The software renderer blits a copy made once at the drawn size: no scaling, no flipping per frame.
-            whole.w = static_cast<int>(std::lround(dst.w));
-            whole.h = static_cast<int>(std::lround(dst.h));
-            if (whole.w <= 0 || whole.h <= 0) return;
-            whole.x = static_cast<int>(std::lround(dst.x + (dst.w - static_cast<float>(whole.w)) * 0.5f));
-            whole.y = static_cast<int>(std::lround(dst.y + (dst.h - static_cast<float>(whole.h)) * 0.5f));
-            // A steady colour is baked into the copy as well; one that is being animated is applied per frame.
-            const bool steady = Time::frameCount() - m_colorFrame > kAnimatedColorFrames ||
-                                m_colorFrame - m_previousColorFrame > kAnimatedColorFrames;
-            upload = texture->UploadSized(ctx.renderer, pixels, whole.w, whole.h, flipH, flipV,
-                                          steady ? m_color : Color::White());
-            if (upload) {
-                const Color mod = steady ? Color::White() : m_color;
-                SDL_SetTextureColorMod(upload, byte(mod.r), byte(mod.g), byte(mod.b));
-                SDL_SetTextureAlphaMod(upload, byte(mod.a));
-            }
-        }
+        whole.w = static_cast<int>(std::lround(dst.w));
+        whole.h = static_cast<int>(std::lround(dst.h));
+        if (whole.w <= 0 || whole.h <= 0) return;
+        whole.x = static_cast<int>(std::lround(dst.x + (dst.w - static_cast<float>(whole.w)) * 0.5f));
+        whole.y = static_cast<int>(std::lround(dst.y + (dst.h - static_cast<float>(whole.h)) * 0.5f));
+        // A steady colour is baked into the copy as well; one that is being animated is applied per frame.
+        const bool steady = Time::frameCount() - m_colorFrame > kAnimatedColorFrames ||
+                            m_colorFrame - m_previousColorFrame > kAnimatedColorFrames;
+        SDL_Texture* upload =
+            texture->UploadSized(ctx.renderer, pixels, whole.w, whole.h, flipH, flipV, steady ? m_color : Color::White());
         batch.Flush(ctx);
         if (upload) {
+            const Color mod = steady ? Color::White() : m_color;
+            SDL_SetTextureColorMod(upload, byte(mod.r), byte(mod.g), byte(mod.b));
+            SDL_SetTextureAlphaMod(upload, byte(mod.a));
             SDL_RenderCopy(ctx.renderer, upload, nullptr, &whole);
             return;
         }
+        // Too large for a sized copy: the renderer scales the piece itself.
         upload = texture->Upload(ctx.renderer);
         if (!upload) return;
         int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);

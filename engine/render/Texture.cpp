@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -24,8 +25,8 @@ State& S() {
 }
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Sized copies kept per texture, and the largest one kept (pixels).
-constexpr size_t kSizedPerTexture = 64;
+// Sized copies kept per piece of a texture, and the largest one kept (pixels).
+constexpr size_t kSizedPerPiece = 64;
 constexpr int kMaxSizedPixels = 2048 * 2048;
 
 /// `piece` of `source` scaled to width x height: halved with a box filter while it is more than twice as
@@ -159,12 +160,35 @@ Color Texture::GetPixel(int x, int y) const {
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
+void Texture::Edit(int width, int height, const std::function<void(SDL_Surface*)>& edit) {
+    if (width > m_width || height > m_height) {
+        SDL_Surface* grown = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, m_width), std::max(height, m_height), 32,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        if (!grown) {
+            Log::Error(std::string("Cannot grow a texture: ") + SDL_GetError());
+            return;
+        }
+        for (int y = 0; y < m_height; ++y)
+            std::memcpy(static_cast<Uint8*>(grown->pixels) + y * grown->pitch,
+                        static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch, static_cast<size_t>(m_width) * 4);
+        SDL_FreeSurface(m_surface);
+        m_surface = grown;
+        m_width = grown->w;
+        m_height = grown->h;
+    }
+    edit(m_surface);
+    if (m_upload) SDL_DestroyTexture(m_upload);
+    m_upload = nullptr;
+}
+
 SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
     if (m_upload && m_uploadedTo == renderer) return m_upload;
-    ReleaseUpload();
+    // Sized copies live on the renderer they were made for.
+    if (m_uploadedTo != renderer) ReleaseUpload();
     m_upload = SDL_CreateTextureFromSurface(renderer, m_surface);
     if (!m_upload) {
         Log::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
+        ReleaseUpload();
         return nullptr;
     }
     SDL_SetTextureBlendMode(m_upload, SDL_BLENDMODE_BLEND);
@@ -177,33 +201,41 @@ SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source
                                   bool flipY, Color tint) {
     static uint64_t s_use = 0;
     if (width <= 0 || height <= 0 || width * height > kMaxSizedPixels) return nullptr;
-    if (m_uploadedTo != renderer && !Upload(renderer)) return nullptr;
+    // Sized copies are made from the pixels here: the whole image need not be on the renderer.
+    if (m_uploadedTo != renderer) {
+        ReleaseUpload();
+        m_uploadedTo = renderer;
+    }
     const Uint8 bytes[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
     const uint32_t key = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    for (Sized& sized : m_sized)
-        if (sized.x == source.x && sized.y == source.y && sized.w == source.w && sized.h == source.h &&
-            sized.width == width && sized.height == height && sized.flipX == flipX && sized.flipY == flipY &&
+    const uint64_t piece = static_cast<uint64_t>(static_cast<uint16_t>(source.x)) |
+                           static_cast<uint64_t>(static_cast<uint16_t>(source.y)) << 16 |
+                           static_cast<uint64_t>(static_cast<uint16_t>(source.w)) << 32 |
+                           static_cast<uint64_t>(static_cast<uint16_t>(source.h)) << 48;
+    std::vector<Sized>& sizes = m_sized[piece];
+    for (Sized& sized : sizes)
+        if (sized.width == width && sized.height == height && sized.flipX == flipX && sized.flipY == flipY &&
             sized.tint == key) {
             sized.used = ++s_use;
             return sized.texture;
         }
-    SDL_Rect piece = source;
+    SDL_Rect part = source;
     SDL_Rect whole{0, 0, m_width, m_height};
-    if (!SDL_IntersectRect(&piece, &whole, &piece)) return nullptr;
-    SDL_Surface* scaled = ScaledCopy(m_surface, piece, width, height);
+    if (!SDL_IntersectRect(&part, &whole, &part)) return nullptr;
+    SDL_Surface* scaled = ScaledCopy(m_surface, part, width, height);
     if (!scaled) return nullptr;
     Flip(scaled, flipX, flipY);
     SDL_Texture* texture = MakeTinted(renderer, scaled, tint);
     SDL_FreeSurface(scaled);
     if (!texture) return nullptr;
-    if (m_sized.size() >= kSizedPerTexture) {
-        auto oldest = std::min_element(m_sized.begin(), m_sized.end(),
+    if (sizes.size() >= kSizedPerPiece) {
+        auto oldest = std::min_element(sizes.begin(), sizes.end(),
                                        [](const Sized& a, const Sized& b) { return a.used < b.used; });
         SDL_DestroyTexture(oldest->texture);
-        m_sized.erase(oldest);
+        sizes.erase(oldest);
     }
-    m_sized.push_back({source.x, source.y, source.w, source.h, width, height, flipX, flipY, key, texture, ++s_use});
+    sizes.push_back({width, height, flipX, flipY, key, texture, ++s_use});
     return texture;
 }
 
@@ -234,7 +266,8 @@ bool Texture::IsSoftware(SDL_Renderer* renderer) {
 }
 
 void Texture::ReleaseUpload() {
-    for (Sized& sized : m_sized) SDL_DestroyTexture(sized.texture);
+    for (auto& [piece, sizes] : m_sized)
+        for (Sized& sized : sizes) SDL_DestroyTexture(sized.texture);
     m_sized.clear();
     if (m_upload) SDL_DestroyTexture(m_upload);
     m_upload = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 // An image in memory, uploaded to the drawing surface when first drawn.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -34,11 +36,17 @@ public:
     const std::string& path() const { return m_path; }
     Color GetPixel(int x, int y) const;
 
+    /// Changes the image in place: `edit` gets its pixels (RGBA32) once the image has grown to at least `width` x
+    /// `height` (new pixels clear, old ones where they were). The texture on the renderer follows on the next
+    /// draw; sized copies of pieces (UploadSized) stay, so an edit leaves the pixels of pieces drawn so far alone.
+    void Edit(int width, int height, const std::function<void(SDL_Surface*)>& edit);
+
     /// The texture on `renderer`, made on first use.
     SDL_Texture* Upload(SDL_Renderer* renderer);
     /// The piece `source` (pixels, from the top left) scaled to `width` x `height` and flipped as asked, on
     /// `renderer`, made once and kept while in use (the few sizes last drawn are kept); null when it cannot be
-    /// made or is too large to keep.
+    /// made or is too large to keep. Each piece keeps its own few sizes, so the pieces of an atlas do not push
+    /// each other out.
     /// `tint` is multiplied in as the renderer's colour modulation would (white: none), so the copy blits
     /// without it.
     SDL_Texture* UploadSized(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height, bool flipX,
@@ -52,7 +60,6 @@ public:
 
 private:
     struct Sized {
-        int x, y, w, h;  // the piece
         int width, height;
         bool flipX, flipY;
         uint32_t tint;
@@ -69,7 +76,8 @@ private:
     int m_height;
     SDL_Texture* m_upload = nullptr;
     SDL_Renderer* m_uploadedTo = nullptr;
-    std::vector<Sized> m_sized;  // on m_uploadedTo
+    // Sized copies on m_uploadedTo, by piece.
+    std::unordered_map<uint64_t, std::vector<Sized>> m_sized;
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <map>
 #include <thread>
@@ -26,6 +27,17 @@ namespace {
 constexpr unsigned kMaxWorkers = 8;
 // The scale before anything says otherwise: a 540x960 surface.
 constexpr float kDefaultScale = 0.5f;
+// Atlas pages: the pictures of one folder (an art family) share pages this wide at scale 1 (the width follows
+// the scale, in powers of two), at most kMaxPageHeight tall. A picture wider or taller than half a page has a
+// texture of its own. Each piece is framed by its edge pixels repeated kExtrude times, then clear pixels, so
+// filtering at its edges does not reach its neighbours; pages grow in steps of kPageHeightStep.
+constexpr int kPageWidthAtScaleOne = 1024;
+constexpr int kMinPageWidth = 256;
+constexpr int kMaxPageWidth = 2048;
+constexpr int kMaxPageHeight = 2048;
+constexpr int kExtrude = 1;
+constexpr int kGutter = 2;
+constexpr int kPageHeightStep = 128;
 
 struct Svg {
     std::string text;
@@ -48,6 +60,97 @@ struct Made {
     float pixelsPerUnit;
 };
 
+/// Shelves of pieces filling a page from the top: a row of pieces at a time, each row as tall as its tallest.
+struct Shelves {
+    int width = 0;
+    int used = 0;  // rows so far, the open one included
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+
+    /// Where a piece of this size (without its frame) goes; false when the page has no room for it.
+    bool Place(int w, int h, int& px, int& py) {
+        w += 2 * kGutter;
+        h += 2 * kGutter;
+        int atX = x, atY = y, row = rowHeight;
+        if (atX + w > width) {
+            atY += row;
+            atX = 0;
+            row = 0;
+        }
+        if (w > width || atY + h > kMaxPageHeight) return false;
+        px = atX + kGutter;
+        py = atY + kGutter;
+        x = atX + w;
+        y = atY;
+        rowHeight = std::max(row, h);
+        used = std::max(used, y + rowHeight);
+        return true;
+    }
+};
+
+int PageWidth(float scale) {
+    int width = kMinPageWidth;
+    while (width < kMaxPageWidth && static_cast<float>(width) < kPageWidthAtScaleOne * scale) width *= 2;
+    return width;
+}
+
+bool FitsOnAPage(int width, int height, float scale) {
+    const int half = PageWidth(scale) / 2;
+    return width + 2 * kGutter <= half && height + 2 * kGutter <= half;
+}
+
+int PageHeight(int used) { return std::min(kMaxPageHeight, (used + kPageHeightStep - 1) / kPageHeightStep * kPageHeightStep); }
+
+/// The family of a picture: the folder it lies in.
+std::string Folder(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+/// Copies an RGBA32 picture into an RGBA32 page at (x, y) and repeats its edge pixels around it.
+void PastePiece(SDL_Surface* page, const SDL_Surface* piece, int x, int y) {
+    const int w = piece->w, h = piece->h;
+    auto pagePixel = [&](int px, int py) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(page->pixels) + py * page->pitch) + px;
+    };
+    for (int row = 0; row < h; ++row)
+        std::memcpy(pagePixel(x, y + row), static_cast<const Uint8*>(piece->pixels) + row * piece->pitch,
+                    static_cast<size_t>(w) * 4);
+    for (int e = 1; e <= kExtrude; ++e) {
+        for (int row = 0; row < h; ++row) {
+            *pagePixel(x - e, y + row) = *pagePixel(x, y + row);
+            *pagePixel(x + w - 1 + e, y + row) = *pagePixel(x + w - 1, y + row);
+        }
+        std::memcpy(pagePixel(x - kExtrude, y - e), pagePixel(x - kExtrude, y), static_cast<size_t>(w + 2 * kExtrude) * 4);
+        std::memcpy(pagePixel(x - kExtrude, y + h - 1 + e), pagePixel(x - kExtrude, y + h - 1),
+                    static_cast<size_t>(w + 2 * kExtrude) * 4);
+    }
+}
+
+/// A rasterised picture in RGBA32 (the surface is taken over); null when it cannot be converted.
+SDL_Surface* AsRgba(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return rgba;
+}
+
+/// A picture at one pixel size: a piece of an atlas page, or a texture of its own.
+struct Piece {
+    std::shared_ptr<Texture> texture;
+    Rect rect;
+    float scale = 0.0f;  // the scale it was made for
+};
+
+struct Page {
+    Shelves shelves;
+    std::shared_ptr<Texture> texture;
+};
+
+/// The pages of one folder at one scale.
+using FamilyKey = std::pair<std::string, float>;
+
 /// One image to rasterise and what comes of it.
 struct Job {
     std::shared_ptr<const Svg> svg;
@@ -58,20 +161,35 @@ struct Job {
     std::string error;
     /// Already in the image cache: nothing to draw.
     bool cached = false;
+    /// Drawn by an earlier job of the same redraw (its index), or -1.
+    int sameAs = -1;
+    /// Where a redraw put it: a page of the redraw's own (index) at (x, y), or -1 for a texture of its own.
+    int page = -1;
+    int x = 0;
+    int y = 0;
+};
+
+/// A page a redraw fills beside the frames, taken into its family when the redraw is swapped in.
+struct NewPage {
+    std::string folder;
+    Shelves shelves;
+    SDL_Surface* surface = nullptr;
 };
 
 struct Rescale {
     float scale = 0.0f;
     std::vector<std::pair<std::shared_ptr<Sprite>, float>> sprites;  // sprite, pixels per unit
     std::vector<Job> jobs;
+    std::vector<NewPage> pages;
     std::future<void> done;
 };
 
 struct State {
     std::map<std::string, std::shared_ptr<const Svg>> files;
     std::map<SpriteKey, Made> sprites;
-    // Images by file and pixel size, with the scale they were made for.
-    std::map<std::tuple<std::string, int, int>, std::pair<std::shared_ptr<Texture>, float>> images;
+    // Images by file and pixel size.
+    std::map<std::tuple<std::string, int, int>, Piece> images;
+    std::map<FamilyKey, std::vector<Page>> families;
     float scale = 0.0f;  // 0 until first needed
     float fixed = 0.0f;
     float previousScale = 0.0f;
@@ -138,34 +256,107 @@ void PixelSize(const Svg& svg, float scale, int& width, int& height) {
     height = std::max(1, static_cast<int>(std::lround(svg.size.y * scale)));
 }
 
-std::shared_ptr<Texture> CachedImage(const std::string& path, int width, int height) {
+const Piece* CachedImage(const std::string& path, int width, int height) {
     auto& images = S().images;
     auto it = images.find({path, width, height});
-    return it == images.end() ? nullptr : it->second.first;
+    return it == images.end() ? nullptr : &it->second;
 }
 
-/// The job's image as a texture, cached; null (logged) when rasterising failed.
-std::shared_ptr<Texture> Adopt(Job& job, float scale) {
+/// Takes a rasterised picture into the cache: onto a page of its family at `scale`, or as a texture of its
+/// own when it is too large for one; null (logged) when rasterising failed.
+const Piece* Adopt(Job& job, float scale) {
+    job.surface = AsRgba(job.surface);
     if (!job.surface) {
-        Log::Error("Cannot draw the art " + job.path + ": " + job.error);
+        Log::Error("Cannot draw the art " + job.path + ": " + (job.error.empty() ? SDL_GetError() : job.error));
         return nullptr;
     }
-    auto texture = Texture::FromSurface(job.surface, job.path);
-    job.surface = nullptr;
-    if (texture) S().images[{job.path, job.width, job.height}] = {texture, scale};
-    return texture;
+    State& s = S();
+    Piece piece;
+    piece.scale = scale;
+    const int w = job.surface->w, h = job.surface->h;
+    if (FitsOnAPage(w, h, scale)) {
+        std::vector<Page>& pages = s.families[{Folder(job.path), scale}];
+        int x = 0, y = 0;
+        if (pages.empty() || !pages.back().shelves.Place(w, h, x, y)) {
+            pages.emplace_back();
+            pages.back().shelves.width = PageWidth(scale);
+            pages.back().shelves.Place(w, h, x, y);
+        }
+        Page& page = pages.back();
+        if (!page.texture) {
+            page.texture = Texture::FromSurface(
+                SDL_CreateRGBSurfaceWithFormat(0, page.shelves.width, PageHeight(page.shelves.used), 32, SDL_PIXELFORMAT_RGBA32),
+                Folder(job.path) + " atlas");
+        }
+        if (page.texture) {
+            page.texture->Edit(page.shelves.width, PageHeight(page.shelves.used),
+                               [&](SDL_Surface* pixels) { PastePiece(pixels, job.surface, x, y); });
+            SDL_FreeSurface(job.surface);
+            job.surface = nullptr;
+            piece.texture = page.texture;
+            piece.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+        }
+    }
+    if (!piece.texture) {
+        piece.texture = Texture::FromSurface(job.surface, job.path);
+        job.surface = nullptr;
+        if (!piece.texture) return nullptr;
+        piece.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    }
+    return &(s.images[{job.path, job.width, job.height}] = std::move(piece));
 }
 
-/// Puts an image into a sprite so that its world size is the authored size over pixels per unit.
-void Fit(Sprite& sprite, const Svg& svg, float pixelsPerUnit, std::shared_ptr<Texture> texture) {
-    const Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-    sprite.Replace(std::move(texture), rect, pixelsPerUnit * rect.width / svg.size.x, rect.width / svg.size.x);
+/// Puts a picture into a sprite so that its world size is the authored size over pixels per unit.
+void Fit(Sprite& sprite, const Svg& svg, float pixelsPerUnit, const Piece& piece) {
+    const Rect& rect = piece.rect;
+    sprite.Replace(piece.texture, rect, pixelsPerUnit * rect.width / svg.size.x, rect.width / svg.size.x);
+}
+
+/// Beside the frames: the pictures a redraw made, packed onto pages of its own, tallest first.
+void PackRedraw(Rescale& r) {
+    std::vector<Job*> order;
+    for (Job& job : r.jobs) {
+        job.surface = AsRgba(job.surface);
+        if (job.surface && FitsOnAPage(job.surface->w, job.surface->h, r.scale)) order.push_back(&job);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Job* a, const Job* b) { return a->surface->h > b->surface->h; });
+    std::map<std::string, int> open;  // folder -> its page being filled
+    for (Job* job : order) {
+        const std::string folder = Folder(job->path);
+        auto it = open.find(folder);
+        if (it == open.end() || !r.pages[it->second].shelves.Place(job->surface->w, job->surface->h, job->x, job->y)) {
+            NewPage page;
+            page.folder = folder;
+            page.shelves.width = PageWidth(r.scale);
+            page.shelves.Place(job->surface->w, job->surface->h, job->x, job->y);
+            r.pages.push_back(std::move(page));
+            it = open.insert_or_assign(folder, static_cast<int>(r.pages.size()) - 1).first;
+        }
+        job->page = it->second;
+    }
+    for (NewPage& page : r.pages)
+        page.surface = SDL_CreateRGBSurfaceWithFormat(0, page.shelves.width, PageHeight(page.shelves.used), 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+    for (Job* job : order) {
+        NewPage& page = r.pages[job->page];
+        if (!page.surface) {
+            job->page = -1;  // a texture of its own after all
+            continue;
+        }
+        PastePiece(page.surface, job->surface, job->x, job->y);
+        SDL_FreeSurface(job->surface);
+        job->surface = nullptr;
+    }
 }
 
 void ForgetOtherScales() {
     State& s = S();
     std::erase_if(s.images, [&](const auto& entry) {
-        const float made = entry.second.second;
+        const float made = entry.second.scale;
+        return made != s.scale && made != s.previousScale;
+    });
+    std::erase_if(s.families, [&](const auto& entry) {
+        const float made = entry.first.second;
         return made != s.scale && made != s.previousScale;
     });
 }
@@ -208,6 +399,7 @@ void StartRescale(float scale) {
     State& s = S();
     auto rescale = std::make_unique<Rescale>();
     rescale->scale = scale;
+    std::map<std::tuple<std::string, int, int>, int> first;  // the job drawing each file at each size
     for (auto& [key, made] : s.sprites) {
         int width = 0, height = 0;
         PixelSize(*made.svg, scale, width, height);
@@ -218,14 +410,19 @@ void StartRescale(float scale) {
         job.width = width;
         job.height = height;
         job.cached = CachedImage(key.path, width, height) != nullptr;
+        if (!job.cached) {
+            auto [at, added] = first.try_emplace({key.path, width, height}, static_cast<int>(rescale->jobs.size()));
+            if (!added) job.sameAs = at->second;
+        }
         rescale->jobs.push_back(std::move(job));
     }
     Rescale* r = rescale.get();
     r->done = std::async(std::launch::async, [r] {
         std::vector<Job*> todo;
         for (Job& job : r->jobs)
-            if (!job.cached) todo.push_back(&job);
+            if (!job.cached && job.sameAs < 0) todo.push_back(&job);
         if (!todo.empty()) RasteriseAll(todo);
+        PackRedraw(*r);
     });
     s.running = std::move(rescale);
 }
@@ -288,6 +485,8 @@ std::vector<std::shared_ptr<Sprite>> VectorArt::LoadAll(const std::vector<Reques
         if (!queued && !CachedImage(job.path, job.width, job.height)) todo.push_back(&job);
     }
     if (!todo.empty()) RasteriseAll(todo);
+    // Tallest first, so the shelves of a page waste little.
+    std::stable_sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->height > b->height; });
     for (Job* job : todo) Adopt(*job, scale);
     for (size_t i = 0; i < requests.size(); ++i) {
         if (result[i] || !svgs[i]) continue;
@@ -297,13 +496,12 @@ std::vector<std::shared_ptr<Sprite>> VectorArt::LoadAll(const std::vector<Reques
             result[i] = it->second.sprite;
             continue;
         }
-        std::shared_ptr<Texture> texture = CachedImage(r.path, jobs[i].width, jobs[i].height);
-        if (!texture) continue;
-        const Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        const Piece* piece = CachedImage(r.path, jobs[i].width, jobs[i].height);
+        if (!piece) continue;
         std::string name = r.path.substr(r.path.find_last_of('/') + 1);
         name = name.substr(0, name.find_last_of('.'));
-        auto sprite = Sprite::Create(texture, rect, r.pivot, r.pixelsPerUnit, std::move(name));
-        Fit(*sprite, *svgs[i], r.pixelsPerUnit, texture);
+        auto sprite = Sprite::Create(piece->texture, piece->rect, r.pivot, r.pixelsPerUnit, std::move(name));
+        Fit(*sprite, *svgs[i], r.pixelsPerUnit, *piece);
         s.sprites.emplace(key, Made{sprite, svgs[i], r.pixelsPerUnit});
         result[i] = std::move(sprite);
     }
@@ -344,10 +542,28 @@ void VectorArt::ApplyRescale(bool wait) {
         Rescale& r = *s.running;
         if (!wait && r.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         r.done.wait();
+        // The redraw's pages join their families (after any filled meanwhile, which stay as they are).
+        std::vector<std::shared_ptr<Texture>> pages;
+        for (NewPage& page : r.pages) {
+            pages.push_back(page.surface ? Texture::FromSurface(page.surface, page.folder + " atlas") : nullptr);
+            page.surface = nullptr;
+            if (pages.back()) s.families[{page.folder, r.scale}].push_back({page.shelves, pages.back()});
+        }
         for (size_t i = 0; i < r.jobs.size(); ++i) {
             Job& job = r.jobs[i];
-            std::shared_ptr<Texture> texture = job.cached ? CachedImage(job.path, job.width, job.height) : Adopt(job, r.scale);
-            if (texture) Fit(*r.sprites[i].first, *job.svg, r.sprites[i].second, texture);
+            const Piece* piece = nullptr;
+            if (job.cached || job.sameAs >= 0) {
+                piece = CachedImage(job.path, job.width, job.height);
+            } else if (job.page >= 0 && pages[job.page]) {
+                piece = &(s.images[{job.path, job.width, job.height}] =
+                              Piece{pages[job.page],
+                                    {static_cast<float>(job.x), static_cast<float>(job.y), static_cast<float>(job.width),
+                                     static_cast<float>(job.height)},
+                                    r.scale});
+            } else {
+                piece = Adopt(job, r.scale);
+            }
+            if (piece) Fit(*r.sprites[i].first, *job.svg, r.sprites[i].second, *piece);
         }
         s.running.reset();
         ForgetOtherScales();
@@ -366,6 +582,7 @@ void VectorArt::ClearCache() {
     State& s = S();
     s.sprites.clear();
     s.images.clear();
+    s.families.clear();
     s.files.clear();
 }
 

@@ -137,7 +137,7 @@ void BubbleDropManager::DropBubble(OnBoardBubble& bubble) {
                             Vector2(0.0f, kImpulseLift);
     body->AddForce(impulse, Engine::ForceMode2D::Impulse);
     body->AddTorque(static_cast<float>(Engine::Random::Range(-12, 12)), Engine::ForceMode2D::Impulse);
-    m_droppingBubbles.insert(&bubble);
+    m_droppingBubbles[&bubble] = {body, view->GetComponentInChildren<BubbleCollider>(true)};
     view->gameObject()->AddComponent<Engine::SortingGroup>()->setSortingOrder(-1);
 }
 
@@ -154,11 +154,11 @@ void BubbleDropManager::OnTriggerEnter2D(Engine::Collider2D* other) {
 void BubbleDropManager::FixedUpdate() {
     if (m_droppingBubbles.empty()) return;
     const float floorTop = FloorTop();
-    for (OnBoardBubble* bubble : m_droppingBubbles) {
+    for (auto& [bubble, falling] : m_droppingBubbles) {
         BubbleView* view = bubble->bubbleView;
-        if (view == nullptr || !view->IsAlive() || !view->gameObject()->activeInHierarchy() ||
-            view->GetComponent<Engine::Rigidbody2D>() == nullptr ||
-            view->GetComponentInChildren<BubbleCollider>(true) == nullptr)
+        BubbleCollider* collider = falling.collider.get();
+        if (view == nullptr || !view->IsAlive() || !view->gameObject()->activeInHierarchy() || !falling.body ||
+            collider == nullptr || !collider->transform().IsChildOf(&view->transform()))
             m_lostScratch.push_back(bubble);
         else if (view->transform().position().y < floorTop)
             m_landedScratch.push_back(bubble);
@@ -199,7 +199,7 @@ void BubbleDropManager::OnReachFloor(OnBoardBubble& bubble) {
 void BubbleDropManager::ResetState() {
     StopAllRoutines();
     m_inDrapStartCount = 0;
-    for (OnBoardBubble* bubble : m_droppingBubbles) {
+    for (auto& [bubble, falling] : m_droppingBubbles) {
         StripFallingView(*bubble);
         if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
     }

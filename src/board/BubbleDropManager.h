@@ -2,21 +2,25 @@
 // The fall of bubbles cut off from the roof.
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
+#include "engine/kernel/Object.h"
 #include "engine/kernel/Routine.h"
 #include "engine/physics/CollisionReceiver.h"
 
 namespace Engine {
 class BoxCollider2D;
+class Rigidbody2D;
 }
 
 namespace Morvu::BubbleGameNS {
 
 class BoardManager;
+class BubbleCollider;
 class IBubbleLevel;
 class OnBoardBubble;
 
@@ -56,7 +60,13 @@ public:
     Engine::Transform* m_rootTransform = nullptr;
     Engine::BoxCollider2D* m_floorCollider = nullptr;
     int32_t m_inDrapStartCount = 0;
-    std::unordered_set<OnBoardBubble*> m_droppingBubbles;
+    /// A falling bubble's body and collider, linked where the fall starts so the fixed update need not look
+    /// them up on every bubble every step.
+    struct Falling {
+        Engine::Ref<Engine::Rigidbody2D> body;
+        Engine::Ref<BubbleCollider> collider;
+    };
+    std::unordered_map<OnBoardBubble*, Falling> m_droppingBubbles;
 
 protected:
     void Start() override;

@@ -78,9 +78,9 @@ AudioManager* AudioManager::Create(Engine::Transform* parent) {
     playlists->setOutput(settings.musicGroup());
     for (const char* name : kPlaylists) {
         Engine::PlaylistController::Playlist playlist{name, {}};
-        for (const auto& file : WavFiles(streaming / kMusicFolder / name))
-            if (auto clip = Engine::AudioClip::Load(file.string())) playlist.clips.push_back(clip);
-        if (playlist.clips.empty()) Engine::Log::Info(std::string("No music for the playlist ") + name);
+        // Read when the playlist first plays: the boot plays none of them.
+        for (const auto& file : WavFiles(streaming / kMusicFolder / name)) playlist.files.push_back(file.string());
+        if (playlist.files.empty()) Engine::Log::Info(std::string("No music for the playlist ") + name);
         playlists->AddPlaylist(std::move(playlist));
     }
 

@@ -347,6 +347,7 @@ void BubbleGame::Update() {
     if (m_bubbleSystem != nullptr) m_bubbleSystem->Tick(context.gameIsStarted, context.gameIsSetup);
     scene().TickHud(context.gameIsStarted, context.gameIsSetup);
     if (context.gameIsStarted && !context.gameIsPaused) m_onPlayingTickEvent.Invoke(Engine::Time::deltaTime());
+    CheckEnergyBoosterFullTutorial();
     CheckTimeout();
 }
 
@@ -396,31 +397,6 @@ void BubbleGame::OnSceneStop() {
     s_sceneIsStarted = false;
     if (m_mainCharacter != nullptr) m_mainCharacter->gameObject()->SetActive(false);
     scene().RemoveAllRescuedBirds();
-}
-
-// Shots.
-
-void BubbleGame::OnShootBubble(BubbleView* bubbleView, bool, bool, Engine::Vector2 direction) {
-    if (m_bubbleSystem != nullptr) m_bubbleSystem->ShootPlayerBubble(bubbleView, direction);
-}
-
-void BubbleGame::OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble) {
-    if (m_bubbleSystem != nullptr) m_bubbleSystem->EndPlayerBubbleMove(playerBubble);
-}
-
-void BubbleGame::OnRoundCompleted() {
-    m_gameTarget->CheckTargetCompleted();
-    // A round that leaves shots loads the next one; the win and the loss come with the shot loop.
-    if (m_turret != nullptr && !m_gameTarget->m_isTargetCompleted && m_turret->GetBubbleCount() > 0) m_turret->FillSlots();
-}
-
-void BubbleGame::OnPlayerAim(InputData& inputData) {
-    const BubbleGameContext& context = *m_gameContext;
-    const bool shotReady = m_turret != nullptr && m_turret->GetReadyShootBubbleDef() != nullptr && inputData.goodShoot &&
-                           !IsBusy() && !context.gameIsPaused && !context.gameIsCompleted;
-    const bool aiming = inputData.isDown && shotReady;
-    if (!inputData.isDown && shotReady) m_turret->ShootBubble(inputData.dir);
-    m_aimDuration = aiming ? m_aimDuration + Engine::Time::deltaTime() : 0.0f;
 }
 
 // The level as the board sees it.

@@ -21,6 +21,10 @@ namespace Engine {
 class GameObject;
 }
 
+namespace Morvu {
+struct BoosterInfo;
+}
+
 namespace Morvu::BubbleGameNS {
 
 class Board;
@@ -30,6 +34,7 @@ class BubbleGameStartParam;
 class BubbleHud;
 class BubbleLevelDef;
 class BubbleView;
+struct BubbleDef;
 class BubbleGameTargetData;
 class ILevelScene;
 class ILevelServices;
@@ -139,7 +144,21 @@ public:
     /// The services the level reports to; the real ones unless set.
     ILevelServices& services() const;
 
-    /// An aim update: a release with a good aim fires the turret's front bubble when the level can shoot.
+    // The shot loop.
+    /// Shots left at which the five-shots hint shows, and at or below which the character is nervous.
+    static constexpr int kFiveBubblesLeft = 5;
+    /// The aim preview shows once the pointer has been held this long (seconds).
+    static constexpr float kAimPreviewDelay = 0.1f;
+    /// The top bar's alpha while the player aims with the preview shown.
+    static constexpr float kAimingTopBarAlpha = 0.2f;
+    /// The extra-shots video: its placement, the shots it gives, the lead-in and the pause between shots.
+    static constexpr const char* kExtraBubbleVideoPlacement = "gameingadd5";
+    static constexpr int kExtraBubbleVideoCount = 3;
+    static constexpr float kExtraBubbleLeadIn = 1.0f;
+    static constexpr float kExtraBubbleInterval = 0.5f;
+
+    /// An aim update: previews after a short hold, and a release with a good aim fires the turret's front
+    /// bubble, while the level can shoot and nothing resolves or flies.
     void OnPlayerAim(InputData& inputData);
     /// A booster is loaded or being loaded; the booster controller answers once the booster bar has one.
     virtual bool IsUsingBooster() const { return false; }
@@ -149,8 +168,21 @@ public:
     virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
     void OnPlayerBubbleMoveCompleted(PlayerBubbleInfo& playerBubble);
-    /// Called by the bubble system once at the end of each round: checks the goal.
+    /// A shot whose flight found nowhere to go: its bubble goes back to the turret as the next shot, its view
+    /// is taken back and the record keeps none.
+    void ReturnShotToTurret(PlayerBubbleInfo& playerBubble);
+    /// Called by the bubble system once at the end of each round: the win, the loss or the next shot.
     void OnRoundCompleted() override;
+    /// The win sequence; the panels that follow come with the win flow.
+    virtual Engine::Routine ShowWinCo();
+    /// A booster slot was pressed: loads the booster unless one is in use, the level is busy or paused.
+    void OnBoosterClick(const BoosterInfo& booster);
+    /// The same, from the booster tutorials.
+    void UseBoosterBeforeGameStart(const BoosterInfo& booster) { OnBoosterClick(booster); }
+    /// The booster bar filled an energy booster.
+    void OnEneryBoosterFull(const BoosterInfo& booster);
+    /// The extra-shots video button was pressed.
+    void OnPlayerWantToWatchVideoForBubbles();
     // The loss and the revive.
     /// Revive levels, the loss's music volume and waits, and how a revive's shots arrive.
     static constexpr int kMinReviveLevel = 1;
@@ -267,6 +299,14 @@ protected:
     /// Nothing to do: ends at once.
     Engine::Routine EnableCollectItemGameActivityCo();
     void CheckTimeout();
+    /// The aim preview of the shot ready to fire; the preview comes with its own part of the shooter.
+    virtual void ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot) {}
+    /// Hands the booster to the booster controller; the controller comes with the booster bar.
+    virtual void UseBooster(const BoosterInfo& booster) {}
+    /// Starts the energy-full tutorial once its booster is full and the level is calm.
+    void CheckEnergyBoosterFullTutorial();
+    Engine::Routine ShowEnergyBoosterFullTutorialCo();
+    Engine::Routine PlayerWantToWatchVideoForBubblesCo();
     /// A step of the start that the scene has no part for yet: written to the log the first time.
     static void LogSkippedStepOnce(const char* step);
     static inline std::set<std::string> s_skippedStepsLogged;

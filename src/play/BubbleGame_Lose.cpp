@@ -101,6 +101,7 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
                                m_gameTarget != nullptr ? m_gameTarget->m_targetType : BubbleGameTargetType::None);
     context.gameIsCompleted = true;
     context.levelResultStatus = LevelResultStatus::Lose;
+    Engine::Log::Info(isOutOfBubble ? "Level lost: out of bubbles" : "Level lost: time is up");
 
     if (!classic) {
         // The rescue mode's fail panel answers retry or quit; without it the level is left.

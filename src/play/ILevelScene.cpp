@@ -54,6 +54,14 @@ BubbleView* ILevelScene::CreateBubbleView(const BubbleDef& def, Engine::Transfor
     return view;
 }
 
+bool ILevelScene::IsColorBubbleView(const BubbleView* bubbleView) const {
+    return bubbleView != nullptr && bubbleView->m_bubbleKind() == BubbleKind::Type::Color;
+}
+
+Engine::Routine ILevelScene::ShowEnergyBoosterFullTutorialCo() { co_return; }
+
+Engine::Routine ILevelScene::ShowEnergyBoosterShootTutorialCo() { co_return; }
+
 void ILevelScene::RecycleBubbleView(BubbleView* view) {
     if (view != nullptr) Engine::Destroy(view->gameObject());
 }

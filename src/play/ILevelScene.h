@@ -135,6 +135,32 @@ public:
     /// A signed count of shots given or taken, shown at a world position.
     virtual void ToastNumber(Engine::Vector3 worldPosition, int number) {}
 
+    // The shot loop.
+    /// The hint that five shots are left.
+    virtual void ShowFiveBubblesLeftHint() {}
+    /// The trail behind a flying colour shot, and its removal once the shot has arrived.
+    virtual void AddTrail(BubbleView* bubbleView) {}
+    virtual void RemoveTrail(BubbleView* bubbleView) {}
+    /// Whether the view is a colour bubble's (the only shots that leave a trail).
+    virtual bool IsColorBubbleView(const BubbleView* bubbleView) const;
+    /// A fireball was fired from `position` along `dir`: its view hides and its effect plays.
+    virtual void OnFireBallShot(BubbleView* bubbleView, Engine::Vector3 position, Engine::Vector2 dir) {}
+    /// The top bar fades to `alpha` while the player aims.
+    virtual void SetTopBarAlphaWithAnimation(float alpha) {}
+    /// The display's part of a round's end.
+    virtual void OnPlayerRoundComplete() {}
+    /// Hides the display's extra-shots video button.
+    virtual void HideAddBubbleWithVideoButton() {}
+    /// A start-of-level tutorial is running.
+    virtual bool IsTutorialRunning() const { return false; }
+    /// The energy booster the level's tutorial is about, or null.
+    virtual const BoosterInfo* TutorialEnergyBooster() const { return nullptr; }
+    /// The hint that an energy booster of the bar is full (the combo and the drop-collect booster have one).
+    virtual void ShowBoosterFullHint(const BoosterInfo& booster) {}
+    /// The tutorials of a full energy booster: pressing it, then shooting it. They end at once here.
+    virtual Engine::Routine ShowEnergyBoosterFullTutorialCo();
+    virtual Engine::Routine ShowEnergyBoosterShootTutorialCo();
+
     // The loss and the revive. Where the scene has no panel, the lose sequence goes on as if it had been
     // closed: no revive, and back to the level map.
     /// The booster bar's slot of a booster item is still locked.

@@ -5,6 +5,7 @@
 #include "board/BoardPhysicsScene.h"
 #include "board/BoardScroller.h"
 #include "board/BubbleDropManager.h"
+#include "board/BubbleFinder.h"
 #include "board/BubbleKind.h"
 #include "board/BubbleSystem.h"
 #include "board/HexGrid.h"
@@ -14,7 +15,9 @@
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -32,6 +35,7 @@
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/BubbleSpringPointForce.h"
 #include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
@@ -87,7 +91,14 @@ void BuildGameScene(Engine::Scene&) {
     presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
     bubbleSystem->m_presentation = presentation;
     bubbleSystem->m_rootTransform = &GameObject::Create("Root", &systemObject->transform())->transform();
-    bubbleSystem->m_bubbleDropManager = GameObject::Create("BubbleDropManager", parent)->AddComponent<BubbleDropManager>();
+    bubbleSystem->m_bubbleFinder = systemObject->AddComponent<BubbleFinder>();
+    presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
+    // Cut-off bubbles fall under their own root onto the floor laid out at the turret.
+    GameObject* dropObject = GameObject::Create("BubbleDropManager", parent);
+    auto* dropManager = dropObject->AddComponent<BubbleDropManager>();
+    dropManager->m_floorCollider = dropObject->AddComponent<Engine::BoxCollider2D>();
+    dropManager->m_rootTransform = &GameObject::Create("Falling", parent)->transform();
+    bubbleSystem->m_bubbleDropManager = dropManager;
 
     auto* factory = GameObject::Create("BubbleFactory", parent)->AddComponent<BubbleFactory>();
     for (int type = 1; type <= BubbleKind::LastIndex; ++type) {
@@ -104,6 +115,7 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_effectManager = presentation->m_effectManager;
     levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
     levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
+    levelScene->m_trailController = EffectLibrary::CreateTrailController(&systemObject->transform());
     levelScene->m_blackLoading = BlackLoading::Create(parent, kBlackLoadingSortingOrder);
 
     // The turret stands in the area below the board, a row below its top edge.
@@ -155,7 +167,10 @@ void BuildGameScene(Engine::Scene&) {
     game->m_turret = turret;
     game->m_aimInput = aimInput;
     game->m_collectAttachedBubbleController = systemObject->AddComponent<CollectAttachedBubbleController>();
-    game->m_bubbleMovement = systemObject->AddComponent<BubbleMovement>();
+    // The flying shot draws on its own sorting group.
+    GameObject* movementObject = GameObject::Create("BubbleMovement", parent);
+    movementObject->AddComponent<Engine::SortingGroup>();
+    game->m_bubbleMovement = movementObject->AddComponent<BubbleMovement>();
     game->m_scene = levelScene;
 }
 }  // namespace

@@ -15,6 +15,9 @@
 #include "view/NumberToastEffectManager.h"
 #include "view/RescuedBirdManager.h"
 #include "view/HintEffects.h"
+#include "view/ColorBubbleView.h"
+#include "view/ModifiedBubbleEffectManager.h"
+#include "board/BoosterInfo.h"
 #include "view/TopBarUI.h"
 
 namespace Morvu::BubbleGameNS {
@@ -116,6 +119,30 @@ Engine::Button* LevelScene::CancelBoosterButton() const {
 
 void LevelScene::ResetFiveBubblesLeftHint() {
     if (m_fiveBubblesLeftHint != nullptr) m_fiveBubblesLeftHint->ResetState();
+}
+
+void LevelScene::ShowFiveBubblesLeftHint() {
+    if (m_fiveBubblesLeftHint != nullptr) m_fiveBubblesLeftHint->ShowHint();
+}
+
+void LevelScene::AddTrail(BubbleView* bubbleView) {
+    if (m_trailController != nullptr) m_trailController->AddTrail(bubbleView);
+}
+
+void LevelScene::RemoveTrail(BubbleView* bubbleView) {
+    if (m_trailController != nullptr) m_trailController->RemoveTrail(bubbleView);
+}
+
+bool LevelScene::IsColorBubbleView(const BubbleView* bubbleView) const {
+    return dynamic_cast<const ColorBubbleView*>(bubbleView) != nullptr;
+}
+
+void LevelScene::ShowBoosterFullHint(const BoosterInfo& booster) {
+    if (m_effectManager == nullptr) return;
+    BoosterFullHintEffect* hint = nullptr;
+    if (booster.boosterName == GameItemName::Name::Fireball) hint = m_effectManager->m_comboHintFullEffect;
+    if (booster.boosterName == GameItemName::Name::Bomb) hint = m_effectManager->m_collectFullHintEffect;
+    if (hint != nullptr) hint->Show();
 }
 
 void LevelScene::LayoutAlarm(Stage& stage) {

@@ -11,6 +11,7 @@ namespace Morvu::BubbleGameNS {
 
 class AlarmEffectController;
 class Background;
+class BubbleTrailController;
 class BubbleHud;
 class EffectManager;
 class FiveBubblesLeftHint;
@@ -45,6 +46,12 @@ public:
     /// Through the effect manager's number toasts.
     void ToastNumber(Engine::Vector3 worldPosition, int number) override;
     void ResetFiveBubblesLeftHint() override;
+    void ShowFiveBubblesLeftHint() override;
+    void AddTrail(BubbleView* bubbleView) override;
+    void RemoveTrail(BubbleView* bubbleView) override;
+    bool IsColorBubbleView(const BubbleView* bubbleView) const override;
+    /// The combo booster's and the drop-collect booster's full hints of the effect manager.
+    void ShowBoosterFullHint(const BoosterInfo& booster) override;
     void LayoutAlarm(Stage& stage) override;
     void ResetAlarm() override;
     void StartBlackFadeIn() override;
@@ -60,6 +67,7 @@ public:
     Background* m_backgroundTheme = nullptr;
     RescuedBirdManager* m_rescuedBirdManager = nullptr;
     FiveBubblesLeftHint* m_fiveBubblesLeftHint = nullptr;
+    BubbleTrailController* m_trailController = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
 };

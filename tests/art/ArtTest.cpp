@@ -29,6 +29,12 @@ using Morvu::ArtShowcase;
 
 float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
+/// A pixel of a sprite's own picture (x right, y down from its top left), wherever its texture holds it.
+Color SpritePixel(const Engine::Sprite& sprite, float x, float y) {
+    const Engine::Rect r = sprite.rect();
+    return sprite.texture()->GetPixel(static_cast<int>(r.x + x), static_cast<int>(r.y + y));
+}
+
 /// A page of art drawn headless at one size.
 class ArtPageTest : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
@@ -78,7 +84,7 @@ TEST_P(ArtPageTest, EveryBubbleKindDrawsSomethingOfItsOwn) {
             spot.art.find("/fragile") != std::string::npos)
             if (seen.insert(spot.art).second) cells[spot.art] = spot.at;
     ASSERT_GE(cells.size(), 35u);
-    const Color background = Engine::ArtCatalogue::Shared().Get("background/meadow")->texture()->GetPixel(0, 0);
+    const Color background = SpritePixel(*Engine::ArtCatalogue::Shared().Get("background/meadow"), 0, 0);
     std::map<std::string, std::vector<Color>> patches;
     for (const auto& [art, at] : cells) {
         patches[art] = Patch(at, 22.0f);
@@ -168,8 +174,8 @@ TEST(ArtCatalogueTest, EveryNamedPictureIsDrawnAndOpaqueInItsMiddle) {
         if (hollow.count(name) || name.rfind("overlay/wing", 0) == 0 || name.rfind("overlay/blocker", 0) == 0) continue;
         auto sprite = catalogue.Get(name);
         ASSERT_NE(sprite, nullptr) << name;
-        const Engine::Texture* t = sprite->texture();
-        EXPECT_GT(t->GetPixel(t->width() / 2, t->height() / 2).a, 0.5f) << name << " is transparent in its middle";
+        EXPECT_GT(SpritePixel(*sprite, sprite->rect().width / 2, sprite->rect().height / 2).a, 0.5f)
+            << name << " is transparent in its middle";
     }
 }
 
@@ -219,17 +225,84 @@ TEST(VectorArtTest, ARescaleRedrawsSharedSpritesInPlaceAndKeepsTheirWorldSize) {
     auto sprite = Engine::VectorArt::Load({dir + "/scale.svg", 96.0f});
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite, Engine::VectorArt::Load({dir + "/scale.svg", 96.0f}));
-    EXPECT_EQ(sprite->texture()->width(), 48);
+    EXPECT_EQ(sprite->rect().width, 48);
     EXPECT_NEAR(sprite->size().x, 1.0f, 1e-4f);
     Engine::VectorArt::FixScale(1.5f);
     EXPECT_TRUE(Engine::VectorArt::IsRescaling());
     // Until the redraw is swapped in, the old image stays.
     Engine::VectorArt::ApplyRescale(true);
     EXPECT_FALSE(Engine::VectorArt::IsRescaling());
-    EXPECT_EQ(sprite->texture()->width(), 144);
+    EXPECT_EQ(sprite->rect().width, 144);
     EXPECT_NEAR(sprite->size().x, 1.0f, 1e-4f);
     EXPECT_NEAR(sprite->nativeSize().x, 96.0f, 1e-3f);
-    EXPECT_GT(sprite->texture()->GetPixel(72, 72).g, 0.9f);
+    EXPECT_GT(SpritePixel(*sprite, 72, 72).g, 0.9f);
+    Engine::VectorArt::FixScale(0.0f);
+}
+
+/// SVG files of solid squares in one folder (an art family) under the temporary folder.
+std::string WriteFamily(const std::string& family, const std::vector<std::pair<std::string, int>>& squares) {
+    const std::string dir = ::testing::TempDir() + family;
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, side] : squares)
+        std::ofstream(dir + "/" + name + ".svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << side << "\" height=\"" << side << "\">"
+            << "<rect x=\"0\" y=\"0\" width=\"" << side << "\" height=\"" << side << "\" fill=\"#0000ff\"/></svg>";
+    return dir;
+}
+
+TEST(VectorArtTest, PicturesOfOneFamilyShareOneTextureWhetherLoadedTogetherOrOneByOne) {
+    Engine::VectorArt::FixScale(1.0f);
+    const std::string a = WriteFamily("atlas_a", {{"one", 96}, {"two", 64}, {"three", 40}, {"big", 600}});
+    const std::string b = WriteFamily("atlas_b", {{"four", 96}});
+    auto together = Engine::VectorArt::LoadAll({{a + "/one.svg"}, {a + "/two.svg"}});
+    auto later = Engine::VectorArt::Load({a + "/three.svg"});
+    auto big = Engine::VectorArt::Load({a + "/big.svg"});
+    auto other = Engine::VectorArt::Load({b + "/four.svg"});
+    ASSERT_TRUE(together[0] && together[1] && later && big && other);
+    EXPECT_EQ(together[0]->texture(), together[1]->texture());
+    EXPECT_EQ(later->texture(), together[0]->texture());
+    // Too large for a page: a texture of its own; another folder: another page.
+    EXPECT_NE(big->texture(), together[0]->texture());
+    EXPECT_EQ(big->texture()->width(), 600);
+    EXPECT_NE(other->texture(), together[0]->texture());
+    for (const auto& sprite : {together[0], together[1], later, big, other}) {
+        // Each keeps its own size and picture: solid blue up to its edges.
+        EXPECT_NEAR(sprite->size().x, sprite->rect().width / 100.0f, 1e-4f);
+        const float w = sprite->rect().width, h = sprite->rect().height;
+        for (Vector2 at : {Vector2{0, 0}, Vector2{w - 1, 0}, Vector2{0, h - 1}, Vector2{w - 1, h - 1}, Vector2{w / 2, h / 2}})
+            EXPECT_GT(SpritePixel(*sprite, at.x, at.y).b, 0.9f) << sprite->name() << " at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(together[0]->rect().width, 96);
+    EXPECT_EQ(later->rect().width, 40);
+    // Pieces do not touch: clear pixels lie between a piece's repeated edge and its neighbours.
+    const Engine::Rect r = later->rect();
+    EXPECT_GT(later->texture()->GetPixel(static_cast<int>(r.x) - 1, static_cast<int>(r.y)).b, 0.9f);
+    EXPECT_LT(later->texture()->GetPixel(static_cast<int>(r.x) - 2, static_cast<int>(r.y)).a, 0.01f);
+    Engine::VectorArt::FixScale(0.0f);
+}
+
+TEST(VectorArtTest, ARescalePacksTheFamilyAgainAtTheNewSize) {
+    Engine::VectorArt::FixScale(1.0f);
+    const std::string a = WriteFamily("atlas_c", {{"one", 96}, {"two", 50}});
+    auto one = Engine::VectorArt::Load({a + "/one.svg"});
+    auto two = Engine::VectorArt::Load({a + "/two.svg", 100.0f, {0.5f, 0.0f}});
+    auto twoAgain = Engine::VectorArt::Load({a + "/two.svg"});  // the same file with another pivot
+    ASSERT_TRUE(one && two && twoAgain);
+    const Engine::Texture* before = one->texture();
+    Engine::VectorArt::FixScale(2.0f);
+    Engine::VectorArt::ApplyRescale(true);
+    EXPECT_NE(one->texture(), before);
+    EXPECT_EQ(one->texture(), two->texture());
+    EXPECT_EQ(two->rect(), twoAgain->rect());
+    EXPECT_EQ(one->rect().width, 192);
+    EXPECT_EQ(two->rect().width, 100);
+    EXPECT_NEAR(one->size().x, 0.96f, 1e-4f);
+    EXPECT_GT(SpritePixel(*two, 99, 99).b, 0.9f);
+    // Back at the first scale the pictures made for it come back as they were.
+    Engine::VectorArt::FixScale(1.0f);
+    Engine::VectorArt::ApplyRescale(true);
+    EXPECT_EQ(one->texture(), before);
+    EXPECT_EQ(one->rect().width, 96);
     Engine::VectorArt::FixScale(0.0f);
 }
 

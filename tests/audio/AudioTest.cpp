@@ -192,6 +192,26 @@ TEST_F(AudioFixture, WavFilesLoadAtTheMixingRate) {
     AudioClip::ClearCache();
 }
 
+TEST_F(AudioFixture, APlaylistOfFilesReadsThemWhenItFirstPlays) {
+    TestSupport::TempFolder folder;
+    WriteWav(folder.File("loop.wav"), 22050, 22050);
+    auto* music = GameObject::Create("PlaylistController")->AddComponent<PlaylistController>();
+    LogCapture log;
+    music->AddPlaylist({"Level", {}, {folder.File("loop.wav"), folder.File("gone.wav")}});
+    // Nothing is read before the playlist plays: the missing file is not noticed yet.
+    EXPECT_FALSE(log.ContainsFragment("Cannot load audio clip"));
+    ASSERT_TRUE(music->ChangePlaylist("Level"));
+    EXPECT_EQ(log.Messages(LogLevel::Error).size(), 1u);
+    ASSERT_NE(music->currentClip(), nullptr);
+    EXPECT_EQ(music->currentClip()->name(), "loop");
+    EXPECT_NEAR(music->currentClip()->length(), 1.0f, 0.01f);
+    // Playing it again reads nothing again.
+    music->StopPlaylist();
+    ASSERT_TRUE(music->ChangePlaylist("Level"));
+    EXPECT_EQ(log.Messages(LogLevel::Error).size(), 1u);
+    AudioClip::ClearCache();
+}
+
 TEST_F(AudioFixture, WithoutAnAudioDeviceEverythingKeepsItsTiming) {
     const char* saved = std::getenv("SDL_AUDIODRIVER");
     std::string previous = saved ? saved : "";

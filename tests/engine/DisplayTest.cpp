@@ -31,3 +31,30 @@ TEST_F(DisplayTest, HeadlessFrameIsDrawnIntoTheSoftwareSurfaceAndSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayWindowTest, TheSoftwareRendererDrawsStraightOntoTheWindowAlsoAfterAResize) {
+    setenv("MORVU_RENDERER", "software", 1);
+    if (!Display::Init(false, 300, 400, "Morvu")) {
+        unsetenv("MORVU_RENDERER");
+        GTEST_SKIP() << "no window can be opened here";
+    }
+    unsetenv("MORVU_RENDERER");
+    int drawn = 0;
+    bool throughATexture = false;
+    Display::AddDrawHook(0, [&](SDL_Renderer* renderer) {
+        ++drawn;
+        throughATexture = throughATexture || SDL_GetRenderTarget(renderer) != nullptr;
+    });
+    Display::DrawFrame();
+    Display::SetWindowSize(320, 480);
+    Display::DrawFrame();
+    EXPECT_EQ(drawn, 2);
+    // A texture in between would be a full-screen copy every frame, and as much memory as the window again.
+    EXPECT_FALSE(throughATexture);
+    EXPECT_EQ(Display::width(), 320);
+    Display::Shutdown();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Input.h"
 #include "engine/kernel/Routine.h"
+#include "engine/kernel/World.h"
 #include "tests/engine/EngineFixture.h"
 
 using namespace Engine;
@@ -317,6 +318,53 @@ TEST_F(FrameLoopTest, DrawingRunsBetweenLateUpdateAndEndOfFrame) {
     Display::AddDrawHook(-5, [&](SDL_Renderer*) { trace.push_back("draw -5"); });
     Runtime::Frame();
     EXPECT_EQ(trace, (Trace{"late", "draw -5", "draw 10", "end"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Updates only, recording its tag.
+class UpdateOnly : public Component {
+public:
+    UpdateOnly(Trace* trace, std::string tag) : m_trace(trace), m_tag(std::move(tag)) {}
+
+protected:
+    void Update() override { m_trace->push_back(m_tag); }
+
+private:
+    Trace* m_trace;
+    std::string m_tag;
+};
+
+// No per-frame hook at all.
+class Still : public Component {};
+
+TEST_F(FrameLoopTest, ComponentsWithoutAPhaseHookLeaveItsListAndTheOthersKeepTheirOrder) {
+    Trace& trace = m_trace;
+    const int before[3] = {World::PhaseCount(0), World::PhaseCount(1), World::PhaseCount(2)};
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<UpdateOnly>(&trace, "a");
+    for (int i = 0; i < 50; ++i) GameObject::Create("still")->AddComponent<Still>();
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<UpdateOnly>(&trace, "b");
+    b->AddComponent<Still>();
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a", "b"}));
+    // Only the two updaters stay, and only in the update list.
+    EXPECT_EQ(World::PhaseCount(0), before[0]);
+    EXPECT_EQ(World::PhaseCount(1), before[1] + 2);
+    EXPECT_EQ(World::PhaseCount(2), before[2]);
+    // Disabled and enabled again, a component keeps to the phases it has hooks for.
+    a->SetActive(false);
+    a->SetActive(true);
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"a", "b", "b", "a"}));
+    EXPECT_EQ(World::PhaseCount(1), before[1] + 2);
+    Destroy(b);  // at the end of the frame
+    Runtime::RunFrames(2);
+    EXPECT_EQ(trace, (Trace{"a", "b", "b", "a", "b", "a", "a"}));
+    EXPECT_EQ(World::PhaseCount(1), before[1] + 1);
 }
 
 }  // namespace

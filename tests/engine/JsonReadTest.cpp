@@ -47,6 +47,23 @@ TEST(JsonRead, CborWithinTheLimitReadsBack) {
     EXPECT_TRUE(JsonRead::ParseCbor(NestedCbor(JsonRead::kMaxDepth)));
 }
 
+TEST(JsonRead, CborClaimingMoreElementsThanItHoldsIsRefusedWithoutTakingRoomForThem) {
+    // An array and a map each claiming 2^32 - 1 elements, and one of 2^62, followed by a single element.
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{0x9a, 0xff, 0xff, 0xff, 0xff, 0x01},
+                                              std::vector<uint8_t>{0xba, 0xff, 0xff, 0xff, 0xff, 0x61, 'a', 0x01},
+                                              std::vector<uint8_t>{0x9b, 0x40, 0, 0, 0, 0, 0, 0, 0, 0x01}}) {
+        std::string error;
+        EXPECT_FALSE(JsonRead::ParseCbor(bytes, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    // A large object with its count up front reads back whole.
+    Json many = Json::object();
+    for (int i = 0; i < 10000; ++i) many["k" + std::to_string(i)] = Json::array({i, Json::object({{"v", i}})});
+    auto back = JsonRead::ParseCbor(Json::to_cbor(many));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, many);
+}
+
 TEST(JsonRead, TextThatDoesNotParseGivesTheReason) {
     std::string error;
     EXPECT_FALSE(JsonRead::Parse(R"({"a":)", &error));

@@ -210,3 +210,19 @@ TEST_F(PhysicsFixture, ABodyAddedAboveStaticCollidersCarriesThemAndLeavesThemWhe
     EXPECT_EQ(scene.OverlapCircle({0, rest}, 0.2f, found), 1);
     EXPECT_EQ(found[0], a);
 }
+
+TEST_F(FallTest, ABodyAsleepOnTheFloorStaysPutUntilWokenThenFallsThroughTheGap) {
+    Runtime::RunFrames(180);
+    ASSERT_FALSE(body->IsAwake());
+    // Asleep, the world is still; moving the floor away under it does not wake it (as Box2D has it).
+    floor->transform().setPosition({20, 0, 0});
+    Runtime::RunFrames(30);
+    EXPECT_FALSE(body->IsAwake());
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.02f);
+    // Woken, it leaves the floor it no longer stands on and falls.
+    body->AddForce({0, 0.1f}, ForceMode2D::Impulse);
+    EXPECT_TRUE(body->IsAwake());
+    Runtime::RunFrames(30);
+    EXPECT_LT(ball->transform().position().y, 0.0f);
+    EXPECT_EQ(floorLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}

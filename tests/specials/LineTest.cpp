@@ -114,7 +114,8 @@ TEST_F(LineTest, ALightningShotThatCannotAttachStrikesTheRowItStoppedIn) {
     // The shot's view went back to the factory without a pop: only the two struck bubbles scored.
     EXPECT_TRUE(view.get() == nullptr || !view->gameObject()->activeSelf());
     EXPECT_EQ(Score(), 20);
-    EXPECT_TRUE(log.Entries().empty());
+    // Nothing went wrong; the round still ends the level, which had no shot left.
+    EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/BubbleGameTarget.h"
-#include "play/BubbleMovement.h"
 #include "view/BubbleSpringPointForce.h"
 #include "board/BubbleView.h"
 #include "view/EffectManager.h"
@@ -52,7 +51,6 @@ void ShotFixture::SetUp() {
     bubbleSystem->m_bubbleFinder = finder;
     presentation->m_effectManager = systemObject.AddComponent<EffectManager>();
     presentation->m_bubbleSpringPointForce = systemObject.AddComponent<BubbleSpringPointForce>();
-    game->m_bubbleMovement = systemObject.AddComponent<BubbleMovement>();
 
     boosters = game->gameObject()->AddComponent<TestBoosterManager>();
     game->m_boosterManager = boosters;
@@ -119,6 +117,8 @@ BubbleView* ShotFixture::Fire(const BubbleDef& def) {
     view->transform().setLocalPosition({0, 0, 0});
     m_shotFrame = Engine::Time::frameCount();
     game->OnShootBubble(view, false, false, {0.0f, 1.0f});
+    // No flight runs here: the test ends it where it likes, with the shot's direction as a flight leaves it.
+    if (PlayerBubbleInfo* shot = bubbleSystem->m_context.playerBubble.get()) shot->dir = {0.0f, 1.0f};
     return view;
 }
 

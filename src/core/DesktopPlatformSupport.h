@@ -23,6 +23,8 @@ public:
     bool IsVideoReward() override;
     void RemoveAd() override;
     bool IsAdRemoved() override;
+    /// The desktop build shows no banner, so the game leaves it no room.
+    float GetBannerHeight() override { return 0.0f; }
     /// The desktop build is its own host: the window closes, as when the player closes it.
     void RequestExitGame() override;
 

@@ -30,6 +30,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "play/BoosterManager.h"
+#include "play/BubbleGame_BoosterController.h"
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleMovement.h"
 #include "play/CollectAttachedBubbleController.h"
@@ -60,6 +61,7 @@ constexpr float kOpenScreenCameraDepth = 10.0f;
 BubbleGame::BubbleGame()
     : m_gameContext(std::make_unique<BubbleGameContext>()),
       m_gameTarget(std::make_unique<BubbleGameTarget>(this)),
+      m_boosterController(std::make_unique<BoosterController>()),
       m_levelStatistic(std::make_unique<LevelStatistic>()),
       m_inGameCollectionStatistic(std::make_unique<InGameCollectionStatistic>()),
       m_gameModeContext(std::make_unique<GameModeContext>()) {}
@@ -81,6 +83,7 @@ void BubbleGame::Awake() {
 void BubbleGame::Start() {
     m_resizeListener = Engine::Display::s_onResize.Add([this](int, int) { OnScreenResized(); });
     m_aimListener = InputData::s_onAimEvent.Add([this](InputData& input) { OnPlayerAim(input); });
+    m_boosterController->Init(this);
     if (m_comboView != nullptr) m_comboView->SetActive(false);
     StartRoutine(SetupRoutine(BubbleGameModeType::Classic));
 }
@@ -264,6 +267,7 @@ void BubbleGame::UpdateSaveAliceLevel() {
 void BubbleGame::ResetGame() {
     scene().ResetHud();
     if (m_boosterManager != nullptr) m_boosterManager->ResetState();
+    m_boosterController->ResetState();
     if (m_bubbleSystem != nullptr && m_bubbleSystem->m_bubbleDropManager != nullptr)
         m_bubbleSystem->m_bubbleDropManager->ResetState();
     if (m_boardManager != nullptr) m_boardManager->ResetBoard();
@@ -281,7 +285,6 @@ void BubbleGame::ResetGame() {
     scene().ResetAlarm();
     m_isEnergyBoosterFullOnce = false;
     m_isEnergyBoosterFullTutorialShow = false;
-    m_isLosing = false;
 }
 
 void BubbleGame::PrepareLevel() {
@@ -330,7 +333,10 @@ void BubbleGame::SetupTheme() {
     }
 }
 
-void BubbleGame::SetBottomBarVisiblity(bool visible) { scene().SetBottomBarVisibility(visible); }
+void BubbleGame::SetBottomBarVisiblity(bool visible) {
+    if (m_boosterManager != nullptr) m_boosterManager->SetBarVisibility(visible);
+    scene().SetBottomBarVisibility(visible);
+}
 
 void BubbleGame::OpenScreen() {
     if (m_stage != nullptr && m_stage->m_camera != nullptr) {

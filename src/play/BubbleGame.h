@@ -8,6 +8,7 @@
 #include "board/BubbleDef.h"
 #include "board/BubbleGameContext.h"
 #include "board/BubbleGamePreBoosterType.h"
+#include "core/LevelName.h"
 #include "board/GameModeContext.h"
 #include "board/IBubbleLevel.h"
 #include "board/IStageHost.h"
@@ -30,6 +31,8 @@ namespace Morvu::BubbleGameNS {
 class Board;
 class BoardManager;
 class BoosterManager;
+class IBoosterScene;
+class InventoryBooster;
 class BubbleGameStartParam;
 class BubbleHud;
 class BubbleLevelDef;
@@ -48,8 +51,10 @@ class SaveAliceManager;
 struct PlayerBubbleInfo;
 class BubbleSystem;
 class BubbleMovement;
+class PhysicsIndicatorController;
 class BubbleTurret;
 class CollectAttachedBubbleController;
+class EmitAllBubbleController;
 class Stage;
 
 /// The level controller: one per game scene. Sets the scene up once for a game mode (layout, physics
@@ -59,6 +64,7 @@ class Stage;
 class BubbleGame : public GameSceneObject, public IBubbleLevel, public IStageHost {
 public:
     class BubbleGameTarget;
+    class BoosterController;
     class LevelStatistic;
     class LoadLevelToBoard;
 
@@ -160,10 +166,18 @@ public:
     /// An aim update: previews after a short hold, and a release with a good aim fires the turret's front
     /// bubble, while the level can shoot and nothing resolves or flies.
     void OnPlayerAim(InputData& inputData);
-    /// A booster is loaded or being loaded; the booster controller answers once the booster bar has one.
-    virtual bool IsUsingBooster() const { return false; }
-    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled.
-    virtual void EndBooster(bool boosterIsUsed) {}
+    /// A booster is being bought, loaded or is loaded.
+    virtual bool IsUsingBooster() const;
+    /// The turret fired (true) or cancelled (false) the loaded booster: its cost is settled by what the
+    /// turret recorded when it loaded it (`loadedWithEnergy`: loaded with full energy).
+    virtual void EndBooster(bool boosterIsUsed, bool loadedWithEnergy);
+    /// A booster button was pressed: ignored while a booster is in use, while busy or paused; otherwise the
+    /// booster controller uses it.
+    void OnBoosterClick(InventoryBooster* booster);
+    /// The booster tutorials' press; the same as a click.
+    void UseBoosterBeforeGameStart(InventoryBooster* booster) { OnBoosterClick(booster); }
+    /// An energy booster of the bar has filled up: its hint shows.
+    void OnEneryBoosterFull(InventoryBooster* booster);
     /// The turret fired: the bubble system takes the shot.
     virtual void OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction);
     /// The shot's flight has ended.
@@ -173,16 +187,9 @@ public:
     void ReturnShotToTurret(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: the win, the loss or the next shot.
     void OnRoundCompleted() override;
-    /// The win sequence; the panels that follow come with the win flow.
-    virtual Engine::Routine ShowWinCo();
-    /// A booster slot was pressed: loads the booster unless one is in use, the level is busy or paused.
-    void OnBoosterClick(const BoosterInfo& booster);
-    /// The same, from the booster tutorials.
-    void UseBoosterBeforeGameStart(const BoosterInfo& booster) { OnBoosterClick(booster); }
-    /// The booster bar filled an energy booster.
-    void OnEneryBoosterFull(const BoosterInfo& booster);
     /// The extra-shots video button was pressed.
-    void OnPlayerWantToWatchVideoForBubbles();
+    virtual void OnPlayerWantToWatchVideoForBubbles();
+
     // The loss and the revive.
     /// Revive levels, the loss's music volume and waits, and how a revive's shots arrive.
     static constexpr int kMinReviveLevel = 1;
@@ -192,7 +199,6 @@ public:
     static constexpr float kLoseAfterFailDelay = 1.0f;
     static constexpr int kReviveShotsIntoTurret = 3;
     static constexpr float kReviveShotInterval = 0.5f;
-    static constexpr const char* kInterstitialPlacementFail = "fail";
     /// Starts the lose sequence of a level out of shots.
     void OnOutOfBubble();
     /// The lose sequence: `isOutOfBubble` false when the time ran out or the player quit a played level.
@@ -203,11 +209,50 @@ public:
     Engine::Routine RevivePlayerCo(const ReviveResultInfo& reviveInfo);
     /// The revive level of the next revive in this level: 1 to 3, lower while the booster slots are locked.
     int ReviveLevel() const;
-    /// The same level again in this scene with the given pre-level boosters.
-    virtual void RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters,
-                            std::vector<BubbleGamePreBoosterType> preBoostersByVideo);
-    /// Leaves the level for the level map.
-    virtual void GotoLevelMap(bool playNext, bool showInterstitialOnStartupCauseByWin);
+
+    // The win, the pause, the retry and leaving the level.
+    /// At most this many stars; levels of the main group at this index or above never lead to a next level.
+    static constexpr int kMaxStars = 3;
+    static constexpr int kNextLevelIndexBound = 20000000;
+    /// The music's volume during the win presentation and after it.
+    static constexpr float kWinMusicVolume = 0.2f;
+    static constexpr float kNormalMusicVolume = 1.0f;
+    /// The rescue mode's pause between its stop panel and its win panel.
+    static constexpr float kMiniGameWinPanelDelay = 0.5f;
+    static constexpr const char* kInterstitialPlacementPause = "pause";
+    static constexpr const char* kInterstitialPlacementFail = "fail";
+
+    /// Starts the win sequence; the shot loop starts `ShowWinCo` itself.
+    void OnTargetCompleted();
+    /// The whole win sequence: the result, the emission of the shots left and the ending.
+    virtual Engine::Routine ShowWinCo();
+    /// Records the result of a won level with its final score.
+    void OnWinLevel(int score);
+    /// Stars for a score by the level's ascending thresholds, 0 to 3.
+    int ScoreToStar(int score) const;
+    Engine::Routine ShowWinPanel(LevelName newMiniGameLevel, Engine::GameObject* particle);
+    Engine::Routine ShowMiniGameWin(Engine::GameObject* particle);
+    Engine::Routine NextLevelCo(LevelName levelName, std::vector<BubbleGamePreBoosterType> preBoosters,
+                                bool showInterstitialOnStartupCauseByWin);
+    Engine::Routine PlaySaveAliceLevelCo(LevelName levelName);
+    Engine::Routine RateCo();
+    /// The pause button and the back key: opens the pause panel while the level is started, not paused and not
+    /// busy.
+    void OnClickPause() { ShowSettingsPanel(); }
+    virtual void ShowSettingsPanel();
+    Engine::Routine ShowSettingsPanelCo();
+    /// The same level again in this scene, after the lives check.
+    void RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters,
+                    std::vector<BubbleGamePreBoosterType> preBoostersByVideo);
+    Engine::Routine RetryLevelCo(std::vector<BubbleGamePreBoosterType> preBoosters,
+                                 std::vector<BubbleGamePreBoosterType> preBoostersByVideo);
+    /// Hands the return context to the app and stops the game scene.
+    void GotoLevelMap(bool playNext, bool showInterstitialOnStartupCauseByWin);
+    Engine::Routine GotoLevelMapCo(bool playNext, bool showInterstitialOnStartupCauseByWin);
+    /// The display and app around the controller; the null scene when none is set.
+    ILevelScene& levelScene() const { return scene(); }
+    /// The end-of-level emission; made under the controller when none is set.
+    EmitAllBubbleController* m_emitAllBubbleController = nullptr;
 
     // The level as the board sees it.
     Board* GetBoard() const override { return m_board(); }
@@ -255,8 +300,13 @@ public:
     std::unique_ptr<BubbleGameContext> m_gameContext;
     std::unique_ptr<BubbleGameTarget> m_gameTarget;
     BoosterManager* m_boosterManager = nullptr;
+    std::unique_ptr<BoosterController> m_boosterController;
+    /// The buy booster panel, the shop and the energy-full hints; none headless.
+    IBoosterScene* m_boosterScene = nullptr;
     /// The shot's flight.
     BubbleMovement* m_bubbleMovement = nullptr;
+    /// The aim preview: the shot's path, its ghost and the cells it reaches; may be null.
+    PhysicsIndicatorController* m_physicsIndicatorController = nullptr;
     CollectAttachedBubbleController* m_collectAttachedBubbleController = nullptr;
     Engine::GameObject* m_comboView = nullptr;
     std::unique_ptr<LevelStatistic> m_levelStatistic;
@@ -299,16 +349,16 @@ protected:
     /// Nothing to do: ends at once.
     Engine::Routine EnableCollectItemGameActivityCo();
     void CheckTimeout();
-    /// The aim preview of the shot ready to fire; the preview comes with its own part of the shooter.
-    virtual void ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot) {}
-    /// Hands the booster to the booster controller; the controller comes with the booster bar.
-    virtual void UseBooster(const BoosterInfo& booster) {}
+    /// The aim preview of the shot ready to fire.
+    virtual void ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot);
     /// Starts the energy-full tutorial once its booster is full and the level is calm.
     void CheckEnergyBoosterFullTutorial();
     Engine::Routine ShowEnergyBoosterFullTutorialCo();
     Engine::Routine PlayerWantToWatchVideoForBubblesCo();
     /// A step of the start that the scene has no part for yet: written to the log the first time.
     static void LogSkippedStepOnce(const char* step);
+    /// Opens the coin shop and waits until it is closed.
+    Engine::Routine VisitShopCo();
     static inline std::set<std::string> s_skippedStepsLogged;
 
 private:
@@ -318,7 +368,6 @@ private:
 
     /// The retry count as the last start left it; a start that finds it raised is a retry.
     int32_t m_retryCountAtLastStart = 0;
-    bool m_isLosing = false;
     Engine::ListenerId m_resizeListener = 0;
     Engine::ListenerId m_aimListener = 0;
 };

@@ -21,9 +21,13 @@
 namespace Morvu::BubbleGameNS {
 namespace {
 
-constexpr int kShopClosed = 1;
-
 bool IsRunning(const std::shared_ptr<IRewardShow>& show) { return show != nullptr && show->IsRunning(); }
+
+/// Waits until the panel has answered; a panel that is gone answers nothing more.
+template <typename Panel>
+Engine::Routine WaitForAnswer(std::shared_ptr<Panel> panel) {
+    co_await Engine::WaitUntil([&panel] { return panel->completionCode() != 0 || !panel->Exists(); });
+}
 
 /// The pre-level boosters the lose panel's items stand for, in the order the retry hands them out.
 struct PreBoosterItem {
@@ -39,6 +43,13 @@ constexpr PreBoosterItem kPreBoosterItems[] = {
 }  // namespace
 
 void BubbleGame::OnOutOfBubble() { StartRoutine(LoseCo(true)); }
+
+Engine::Routine BubbleGame::VisitShopCo() {
+    std::shared_ptr<ILevelPanel> shop = scene().OpenShopPanel();
+    if (shop == nullptr) co_return;
+    co_await WaitForAnswer(shop);
+    shop->Close(false);
+}
 
 int BubbleGame::ReviveLevel() const {
     const int revives = m_levelStatistic != nullptr ? m_levelStatistic->m_reviveCount : 0;
@@ -59,12 +70,11 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
     out.RequestBannerHide(this);
     const bool classic = m_gameModeContext->currentGameModeType != BubbleGameModeType::SaveAlice;
     if (classic) {
-        out.FadeMusicVolumeTo(kLoseMusicVolume);
-        out.PlayLoseSound();
+        scene().FadeMusicTo(kLoseMusicVolume);
+        scene().PlayLoseSound();
     }
     const LevelName levelName = context.levelName;
     context.gameIsPaused = true;
-    m_isLosing = true;
     co_await Engine::WaitForSeconds(kLoseFailDelay);
     if (m_mainCharacter != nullptr) m_mainCharacter->PlayAnimation(MainCharacter::State::Fail, false);
     co_await Engine::WaitForSeconds(kLoseAfterFailDelay);
@@ -79,9 +89,8 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
             m_levelStatistic->LevelRevive(context, reviveInfo);
             co_await RevivePlayerCo(reviveInfo);
             context.gameIsPaused = false;
-            m_isLosing = false;
             UseRandomFullEnergyBooster();
-            out.FadeMusicVolumeTo(1.0f);
+            scene().FadeMusicTo(kNormalMusicVolume);
             if (m_mainCharacter != nullptr) m_mainCharacter->PlayAnimation(MainCharacter::State::Idle, false);
             co_return;
         }
@@ -107,8 +116,7 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
         // The rescue mode's fail panel answers retry or quit; without it the level is left.
         LogSkippedStepOnce("no rescue-mode fail panel");
         context.gameIsPaused = false;
-        m_isLosing = false;
-        out.FadeMusicVolumeTo(1.0f);
+        scene().FadeMusicTo(kNormalMusicVolume);
         GotoLevelMap(false, false);
         co_return;
     }
@@ -119,14 +127,14 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
     bool canRetryWithVideo = false;
     LosePanelCode code = LosePanelCode::Close;
     for (;;) {
-        ILosePanel* losePanel =
+        std::shared_ptr<ILosePanel> losePanel =
             scene().OpenLosePanel(*this, coinToPlay, canRetryWithVideo, losePanelContext ? &*losePanelContext : nullptr);
         if (losePanel == nullptr) {
             LogSkippedStepOnce("no lose panel");
             code = LosePanelCode::Close;
             break;
         }
-        co_await Engine::WaitUntil([losePanel] { return losePanel->completionCode() != 0; });
+        co_await WaitForAnswer(losePanel);
         code = static_cast<LosePanelCode>(losePanel->completionCode());
         losePanelContext = losePanel->CreateSave();
         losePanel->Close(false);
@@ -136,9 +144,9 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
             // The lives come first: a player without lives pays nothing for a retry that cannot start.
             if (!out.IsUnlimitedLives() && out.GetLivesCount() == 0) {
                 co_await Engine::NextFrame();
-                if (IStartPanel* livesShop = scene().OpenLivesShopForRetry()) {
-                    co_await Engine::WaitUntil([livesShop] { return livesShop->completionCode() != 0; });
-                    livesShop->Close(false);
+                if (std::shared_ptr<ILevelPanel> livesShop = scene().OpenLivesShopPanel()) {
+                    co_await WaitForAnswer(livesShop);
+                    livesShop->Close(true);
                 }
                 if (!out.IsUnlimitedLives() && out.GetLivesCount() == 0) {
                     code = LosePanelCode::Close;
@@ -149,10 +157,7 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
         if (code == LosePanelCode::Play && coinToPlay > 0) {
             if (out.GetCoinCount() < coinToPlay) {
                 co_await Engine::NextFrame();
-                if (IStartPanel* shop = scene().OpenShopPanel()) {
-                    co_await Engine::WaitUntil([shop] { return shop->completionCode() != 0; });
-                    shop->Close(false);
-                }
+                co_await VisitShopCo();
                 if (out.GetCoinCount() < coinToPlay) canRetryWithVideo = true;
                 continue;
             }
@@ -162,16 +167,13 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
         if (code == LosePanelCode::BuyPreWarBooster) {
             co_await Engine::NextFrame();
             for (;;) {
-                IStartPanel* buyPanel = scene().OpenBuyPreWarBoosterPanel(losePanelContext->preWarBoostWantToBuy);
+                std::shared_ptr<ILevelPanel> buyPanel = scene().OpenBuyPreWarBoosterPanel(losePanelContext->preWarBoostWantToBuy);
                 if (buyPanel == nullptr) break;
-                co_await Engine::WaitUntil([buyPanel] { return buyPanel->completionCode() != 0; });
+                co_await WaitForAnswer(buyPanel);
                 const auto buyCode = static_cast<BuyPreWarBoosterPanelCode>(buyPanel->completionCode());
                 buyPanel->Close(false);
                 if (buyCode != BuyPreWarBoosterPanelCode::Shop) break;
-                if (IStartPanel* shop = scene().OpenShopPanel()) {
-                    co_await Engine::WaitUntil([shop] { return shop->completionCode() != 0; });
-                    shop->Close(false);
-                }
+                co_await VisitShopCo();
                 co_await Engine::NextFrame();
             }
             continue;
@@ -180,8 +182,7 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
     }
 
     context.gameIsPaused = false;
-    m_isLosing = false;
-    out.FadeMusicVolumeTo(1.0f);
+    scene().FadeMusicTo(kNormalMusicVolume);
     if (code != LosePanelCode::Play && code != LosePanelCode::Video) {
         GotoLevelMap(false, false);
         co_return;
@@ -201,13 +202,13 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
 Engine::Routine BubbleGame::ShowReviveChoiceCo(ReviveResultInfo& reviveInfo) {
     ILevelServices& out = services();
     const int level = ReviveLevel();
-    IRevivePanel* panel = scene().OpenRevivePanel(*this, level);
+    std::shared_ptr<IRevivePanel> panel = scene().OpenRevivePanel(*this, level);
     if (panel == nullptr) {
         LogSkippedStepOnce("no revive panel");
         reviveInfo.Reset();
         co_return;
     }
-    co_await Engine::WaitUntil([panel] { return panel->completionCode() != 0; });
+    co_await WaitForAnswer(panel);
     const auto code = static_cast<RevivePanelCode>(panel->completionCode());
     const int coinCountNeedToRevive = panel->coinCount();
     const int shots = panel->rewardedColorBubbleCount();
@@ -217,10 +218,7 @@ Engine::Routine BubbleGame::ShowReviveChoiceCo(ReviveResultInfo& reviveInfo) {
     reviveInfo.Reset();
 
     if (code == RevivePanelCode::Shop) {
-        if (IStartPanel* shop = scene().OpenShopPanel()) {
-            co_await Engine::WaitUntil([shop] { return shop->completionCode() != 0; });
-            shop->Close(false);
-        }
+        co_await VisitShopCo();
         if (out.GetCoinCount() < coinCountNeedToRevive) co_return;
         co_await ShowReviveChoiceCo(reviveInfo);
         co_return;
@@ -231,12 +229,12 @@ Engine::Routine BubbleGame::ShowReviveChoiceCo(ReviveResultInfo& reviveInfo) {
         out.ShowDontGiveUpOffer(m_gameContext->levelName.index());
         DontGiveUpOffer::AddShowCount();
         DontGiveUpOffer::ClearCloseReviveCount();
-        IStartPanel* offer = scene().OpenDontGiveUpOfferPanel();
+        std::shared_ptr<ILevelPanel> offer = scene().OpenDontGiveUpOfferPanel();
         if (offer == nullptr) {
             LogSkippedStepOnce("no don't-give-up offer panel");
             co_return;
         }
-        co_await Engine::WaitUntil([offer] { return offer->completionCode() != 0; });
+        co_await WaitForAnswer(offer);
         const auto offerCode = static_cast<OfferPanelCode>(offer->completionCode());
         offer->Close(false);
         if (offerCode == OfferPanelCode::Buy) co_await ShowReviveChoiceCo(reviveInfo);
@@ -274,28 +272,6 @@ Engine::Routine BubbleGame::RevivePlayerCo(const ReviveResultInfo& reviveInfo) {
         co_await Engine::WaitForSeconds(kRewardShowLeadIn);
         co_await Engine::WaitWhile([&show] { return IsRunning(show); });
     }
-}
-
-void BubbleGame::RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters,
-                            std::vector<BubbleGamePreBoosterType> preBoostersByVideo) {
-    BubbleGameContext& context = *m_gameContext;
-    services().ShowInterstitial(kInterstitialPlacementFail);
-    ++context.retryCount;
-    if (context.startParam == nullptr) {
-        Engine::Log::Error("Cannot retry the level: it has no start parameter");
-        return;
-    }
-    context.gameIsStarted = false;
-    auto clone = std::static_pointer_cast<BubbleGameStartParam>(context.startParam->Clone());
-    clone->preBoosters = std::move(preBoosters);
-    clone->preBoostersByVideo = std::move(preBoostersByVideo);
-    StartGame(std::move(clone));
-}
-
-void BubbleGame::GotoLevelMap(bool playNext, bool showInterstitialOnStartupCauseByWin) {
-    // The level map's return comes with the scene switch; until then the level stays stopped here.
-    Engine::Log::Info(std::string("Back to the level map") + (playNext ? ", next level" : ""));
-    m_gameContext->gameIsPaused = true;
 }
 
 }  // namespace Morvu::BubbleGameNS

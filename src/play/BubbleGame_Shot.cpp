@@ -22,6 +22,7 @@
 #include "play/InGameCollectionStatistic.h"
 #include "play/LevelStatistic.h"
 #include "play/MainCharacter.h"
+#include "play/PhysicsIndicatorController.h"
 #include "play/PlayerAimInput.h"
 
 namespace Morvu::BubbleGameNS {
@@ -42,6 +43,10 @@ void BubbleGame::OnPlayerAim(InputData& inputData) {
     if (!inputData.isDown && shotReady) m_turret->ShootBubble(inputData.dir);
     m_aimDuration = aiming ? m_aimDuration + Engine::Time::deltaTime() : 0.0f;
     scene().SetTopBarAlphaWithAnimation(aiming && m_aimDuration > kAimPreviewDelay ? kAimingTopBarAlpha : 1.0f);
+}
+
+void BubbleGame::ShowAimPreview(Engine::Vector2 dir, bool show, const BubbleDef* readyShot) {
+    if (m_physicsIndicatorController != nullptr) m_physicsIndicatorController->OnInput(dir, show, readyShot);
 }
 
 void BubbleGame::OnShootBubble(BubbleView* bubbleView, bool isBooster, bool isEnergyBooster, Engine::Vector2 direction) {
@@ -109,26 +114,7 @@ void BubbleGame::OnRoundCompleted() {
     scene().OnPlayerRoundComplete();
 }
 
-Engine::Routine BubbleGame::ShowWinCo() {
-    // The win sequence's emission and panels come with the win flow; here the level ends won.
-    m_gameContext->gameIsCompleted = true;
-    m_gameContext->levelResultStatus = LevelResultStatus::Win;
-    Engine::Log::Info("Level won");
-    co_return;
-}
-
 // Boosters and the energy-full tutorial.
-
-void BubbleGame::OnBoosterClick(const BoosterInfo& booster) {
-    if (IsUsingBooster() || IsBusy() || m_gameContext->gameIsPaused) return;
-    UseBooster(booster);
-    PlaySound(&AudioManager::PlayBuyItem);
-}
-
-void BubbleGame::OnEneryBoosterFull(const BoosterInfo& booster) {
-    scene().ShowBoosterFullHint(booster);
-    if (scene().TutorialEnergyBooster() == &booster) m_isEnergyBoosterFullOnce = true;
-}
 
 void BubbleGame::CheckEnergyBoosterFullTutorial() {
     const BubbleGameContext& context = *m_gameContext;

@@ -28,6 +28,7 @@
 #include "play/LevelStatistic.h"
 #include "play/LoadLevelToBoard.h"
 #include "play/MainCharacter.h"
+#include "play/PhysicsIndicatorController.h"
 #include "play/PlayerAimInput.h"
 #include "play/SaveAliceManager.h"
 
@@ -97,11 +98,6 @@ bool BubbleGame::ShouldShowRandomBoosterChoice() const {
     return highestUnlock < context.levelName.index() + 1;
 }
 
-void BubbleGame::UseRandomFullEnergyBooster() {
-    // The booster bar has no energy boosters until booster use is part of the level.
-    LogSkippedStepOnce("no energy booster to use");
-}
-
 // The start sequence.
 
 Engine::Routine BubbleGame::GameStartCo() {
@@ -149,12 +145,11 @@ Engine::Routine BubbleGame::GameStartCo() {
     co_await m_loadLevelToBoard->LoadLevelCo(*this);
 
     m_levelStatistic->LevelStart(context, m_gameTarget->m_targetType);
-    if (m_aimInput != nullptr && m_turret != nullptr) {
+    if (m_turret != nullptr) {
         const Engine::Vector3 front = m_turret->GetSlotPosition(0);
-        m_aimInput->SetStartPosition({front.x, front.y});
+        if (m_aimInput != nullptr) m_aimInput->SetStartPosition({front.x, front.y});
+        if (m_physicsIndicatorController != nullptr) m_physicsIndicatorController->SetStartPosition({front.x, front.y});
     }
-    // The aim preview takes the same start once it is part of the level.
-    LogSkippedStepOnce("no aim preview to place");
     if (m_boardManager != nullptr) m_boardManager->UpdateBubbleColorStats();
     scene().HideLoadingOverlay();
     co_await Engine::NextFrame();

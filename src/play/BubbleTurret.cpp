@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/ILevelScene.h"
 #include "play/PlayerAimInput.h"
@@ -482,7 +483,7 @@ void BubbleTurret::ShootBubble(Vector2 dir) {
         queue()->DecreasePlayerBubble(1, false);
     }
     if (usingBooster) {
-        level->EndBooster(true);
+        level->EndBooster(true, isEnergyBooster);
         ShowCancelBoosterButton(false);
     }
     BubbleView* view = front.bubble->bubbleView;
@@ -499,6 +500,15 @@ void BubbleTurret::SetupShootQueue(int32_t levelSeed, std::span<const uint8_t> b
 }
 
 // Boosters.
+
+bool BubbleTurret::UseBooster(InventoryBooster& booster) {
+    if (booster.m_boosterInfo == nullptr) return false;
+    BoosterLoad load;
+    load.bubbleDef = booster.m_boosterInfo->bubbleDef;
+    load.isEnergyFull = booster.IsEnergyFull();
+    load.buttonWorldPosition = booster.GetButtonWorldPosition();
+    return UseBooster(load);
+}
 
 bool BubbleTurret::UseBooster(const BoosterLoad& booster) {
     const BubbleDef* front = GetReadyShootBubbleDef();
@@ -558,7 +568,7 @@ void BubbleTurret::CancelBooster() {
         queue()->PushPlayerQueue(std::move(*m_bubbleDefWillBeReplaceByPlayerBooster), false);
         m_bubbleDefWillBeReplaceByPlayerBooster.reset();
     }
-    if (BubbleGame* level = game()) level->EndBooster(false);
+    if (BubbleGame* level = game()) level->EndBooster(false, m_slots[0].bubble->isEnergyBooster);
     RecycleView(m_slots[0].bubble->bubbleView);
     m_slots[0].bubble.reset();
     ShowCancelBoosterButton(false);

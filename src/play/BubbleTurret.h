@@ -27,6 +27,7 @@ namespace Morvu::BubbleGameNS {
 
 class BubbleGame;
 class BubbleView;
+class InventoryBooster;
 class ShootBubbleQueue;
 class TurretRingEffect;
 
@@ -143,6 +144,8 @@ public:
     void CreateBubbleAtSlot(BubbleDef def, TurretSlot& slot);
 
     // Boosters.
+    /// Loads a button's booster into the front slot, recording whether its energy is full; false when refused.
+    bool UseBooster(InventoryBooster& booster);
     /// Loads a booster into the front slot; false when refused.
     bool UseBooster(const BoosterLoad& booster);
     void CancelBooster();

@@ -4,7 +4,7 @@
 
 #include "board/BubbleDef.h"
 #include "data/GameItemName.h"
-#include "play/ILevelStartParts.h"
+#include "play/ILevelEndParts.h"
 #include "play/ReviveSourceType.h"
 
 namespace Morvu::BubbleGameNS {
@@ -17,7 +17,7 @@ enum class BuyPreWarBoosterPanelCode : int { None = 0, Close = 1, Shop = 2 };
 
 /// The revive panel: its code stays 0 until the player answers; then it tells the price it asked and what
 /// the answer gave.
-class IRevivePanel : public IStartPanel {
+class IRevivePanel : public ILevelPanel {
 public:
     virtual int coinCount() const = 0;
     virtual int rewardedColorBubbleCount() const = 0;
@@ -34,7 +34,7 @@ struct LosePanelSave {
 
 /// The lose panel: retry (for coins when the level asks a price), buy a pre-level booster, close; or Video
 /// when the panel itself played a rewarded video that rewarded.
-class ILosePanel : public IStartPanel {
+class ILosePanel : public ILevelPanel {
 public:
     virtual LosePanelSave CreateSave() const = 0;
 };

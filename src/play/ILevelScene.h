@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Button;
+class GameObject;
 class Transform;
 }  // namespace Engine
 
@@ -26,6 +27,7 @@ class BubbleGame;
 class BubbleGameTargetData;
 class BubbleView;
 class IRewardShow;
+class ILevelPanel;
 class ILosePanel;
 class IRevivePanel;
 class IStartPanel;
@@ -160,23 +162,47 @@ public:
     /// The tutorials of a full energy booster: pressing it, then shooting it. They end at once here.
     virtual Engine::Routine ShowEnergyBoosterFullTutorialCo();
     virtual Engine::Routine ShowEnergyBoosterShootTutorialCo();
+    // The win, the pause and leaving the level. Where the scene has no panel, the routine goes on as if it had
+    /// been closed.
+    /// Fades the playlist's volume to `volume` and plays the win sound.
+    virtual void FadeMusicTo(float volume) {}
+    virtual void PlayWinSound() {}
+    virtual void PlayLoseSound() {}
+    /// Hides the bottom display, animated or at once.
+    virtual void HideHud(bool animated) {}
+    /// The win particles under `parent`, or null.
+    virtual Engine::GameObject* CreateWinParticle(Engine::Transform* parent) { return nullptr; }
+    /// The emission's tap-to-skip label, or null.
+    virtual Engine::Transform* TapToSkipLabel() const { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenRatePanel() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenQuitGamePanel() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenLivesShopPanel() { return nullptr; }
+    /// The rescue level that winning the main level of this index opens; none without the rescue settings.
+    virtual LevelName GetTriggerLevelName(int mainLevelIndex) const { return LevelName::InvalidLevelName; }
+    /// The rescue mode's stop and win panels, each to its end; they end at once here.
+    virtual Engine::Routine ShowMiniGameStopPanelCo();
+    virtual Engine::Routine ShowMiniGameWinPanelCo();
+    /// The scene's panel root still holds a panel.
+    virtual bool HasAnyPanel() const { return false; }
+    /// Exactly one camera is enabled (the next scene's camera has not come up yet).
+    virtual bool IsOnlyOneCameraEnabled() const { return false; }
 
     // The loss and the revive. Where the scene has no panel, the lose sequence goes on as if it had been
     // closed: no revive, and back to the level map.
     /// The booster bar's slot of a booster item is still locked.
     virtual bool IsBoosterSlotLocked(GameItemName::Name item) const { return false; }
-    virtual IRevivePanel* OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) { return nullptr; }
+    virtual std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) { return nullptr; }
     /// The coin shop; it answers 1 once closed.
-    virtual IStartPanel* OpenShopPanel() { return nullptr; }
-    virtual IStartPanel* OpenDontGiveUpOfferPanel() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenShopPanel() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenDontGiveUpOfferPanel() { return nullptr; }
     /// The lose panel, restoring the boosters a previous opening chose when `restore` is given.
-    virtual ILosePanel* OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
-                                      const LosePanelSave* restore) {
+    virtual std::shared_ptr<ILosePanel> OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
+                                                      const LosePanelSave* restore) {
         return nullptr;
     }
-    virtual IStartPanel* OpenBuyPreWarBoosterPanel(GameItemName::Name wantToBuy) { return nullptr; }
-    /// The lives shop offered when a retry finds no lives; it answers 1 once closed.
-    virtual IStartPanel* OpenLivesShopForRetry() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenBuyPreWarBoosterPanel(GameItemName::Name wantToBuy) { return nullptr; }
 
 protected:
     /// Gives `view` its own copy of `def` and builds it.

@@ -1,17 +1,29 @@
 #include "play/ILevelServices.h"
 
+#include <algorithm>
+
+#include "board/LevelMapStartContext.h"
+#include "core/GameSceneManager.h"
+#include "core/GameUtility.h"
 #include "core/LevelManager.h"
+#include "core/SceneName.h"
 #include "data/AdBannerController.h"
 #include "data/AppStatisticManager.h"
-#include "data/AudioManager.h"
+#include "data/CoinSystem.h"
+#include "data/GameDataConfig.h"
+#include "data/GameFileConfig.h"
+#include "data/GameSystemManager.h"
 #include "data/Inventory.h"
 #include "data/MorvuIAP.h"
+#include "data/Player.h"
+#include "data/StarChestSystem.h"
 #include "data/GameItem.h"
 #include "data/GameResources.h"
 #include "data/InterstitialHelper.h"
 #include "data/LivesSystem.h"
 #include "data/MorvuAnalytics.h"
 #include "data/RewardVideoHelper.h"
+#include "engine/core/Log.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -110,14 +122,6 @@ bool ILevelServices::IsIapInitialized() const {
     return iap != nullptr && iap->m_isIapInitialized;
 }
 
-void ILevelServices::FadeMusicVolumeTo(float volume) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->FadePlayListVolumeTo(volume);
-}
-
-void ILevelServices::PlayLoseSound() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayLose();
-}
-
 void ILevelServices::ShowInterstitial(const std::string& pageName) { InterstitialHelper::ShowInterstitial(pageName); }
 
 bool ILevelServices::HasRewardVideo(const std::string& pageName) const { return RewardVideoHelper::HasRewardVideo(pageName); }
@@ -132,5 +136,47 @@ void ILevelServices::RequestBannerHide(const void* who) {
 
 // The app has no automatic level test yet.
 bool ILevelServices::IsAutoLoadLevelTestMode() const { return false; }
+
+void ILevelServices::LevelScore(const LevelName& levelName, int score) { MorvuAnalytics::Instance().LevelScore(levelName, score); }
+void ILevelServices::LevelUP(const LevelName& levelName) { MorvuAnalytics::Instance().LevelUP(levelName); }
+void ILevelServices::LevelQuit(const LevelName& levelName) { MorvuAnalytics::Instance().LevelQuit(levelName); }
+void ILevelServices::RestartLevel(int levelIndex) { MorvuAnalytics::Instance().RestartLevel(levelIndex); }
+
+void ILevelServices::OnStarCollectOnWin(const LevelName& levelName, int stars) {
+    StarChestSystem* chest = StarChestSystem::Instance();
+    if (chest == nullptr || !levelName.IsMainGroup() || levelName.index() + 1 <= StarChestSystem::kUnlockLevel) return;
+    chest->m_starToCollect += stars;
+}
+
+int ILevelServices::GetWinCoinForLevel(const LevelName& levelName, int stars) const {
+    const CoinSystem* coins = CoinSystem::Instance();
+    return coins != nullptr ? coins->GetWinCoinForLevel(levelName, stars) : 0;
+}
+
+void ILevelServices::AddInventoryItem(GameItemName::Name item, int count) {
+    Player* player = Player::Instance();
+    if (player == nullptr || player->m_inventory == nullptr) {
+        Engine::Log::Error("No inventory to add " + std::to_string(count) + " of item " + std::to_string(static_cast<int>(item)));
+        return;
+    }
+    player->m_inventory->ChangeGameItemValue(player->m_inventory->GetItem(item), count);
+}
+
+void ILevelServices::SaveGameData() { GameSystemManager::Instance().CollectAndSaveData(true); }
+
+float ILevelServices::WinDelay() const {
+    if (!GameUtility::IsPC()) return 0.0f;
+    GameDataConfig* config = GameDataConfig::DefaultInstance();
+    if (config == nullptr || !config->m_fileConfig) return 0.0f;
+    return std::clamp(config->m_fileConfig->winDelay, 0.0f, 10.0f);
+}
+
+void ILevelServices::ShowLevelMap(std::shared_ptr<LevelMapStartContext> context) {
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->StartScene(SceneName::Level, std::move(context));
+}
+
+void ILevelServices::StartEditorScene() {
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->StartScene(SceneName::BubbleEditor, nullptr);
+}
 
 }  // namespace Morvu::BubbleGameNS

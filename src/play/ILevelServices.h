@@ -1,6 +1,7 @@
 #pragma once
 // The outside services the level reports to and asks: analytics, ads, the live features that collect from a
 // play, and the app's automatic level test.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "data/GameItemName.h"
 
 namespace Morvu::BubbleGameNS {
+
+class LevelMapStartContext;
 
 /// What the level controller, its statistics and the collection hand-over ask of the services around the game
 /// scene. The base class is the real thing: analytics go to the analytics front-end, ads to the ad helpers,
@@ -62,8 +65,9 @@ public:
     // The loss and the revive.
     virtual void ShowDontGiveUpOffer(int levelIndex);
     virtual void OnReviveWithCoin();
+    /// The app's statistics of passed levels, won or lost.
     virtual void OnPassLevel(const LevelName& levelName, bool isWin);
-    /// Lives never run out for now.
+    /// The player's lives are unlimited for now (then `GetLivesCount` does not matter).
     virtual bool IsUnlimitedLives() const;
     /// Takes coins from the inventory (marking it for the next save).
     virtual void SpendCoins(int count);
@@ -75,9 +79,6 @@ public:
     virtual void MarkLevelSaveDirty(const LevelName& levelName);
     /// The purchase front-end has initialised.
     virtual bool IsIapInitialized() const;
-    /// The loss's music: faded to a volume, and the lose sound.
-    virtual void FadeMusicVolumeTo(float volume);
-    virtual void PlayLoseSound();
 
     // Ads.
     virtual void ShowInterstitial(const std::string& pageName);
@@ -88,6 +89,28 @@ public:
     // The app.
     /// The app plays every level in turn by itself, for testing.
     virtual bool IsAutoLoadLevelTestMode() const;
+
+    // A level's result, the rewards of a win and the way out of the level.
+    virtual void LevelScore(const LevelName& levelName, int score);
+    virtual void LevelUP(const LevelName& levelName);
+    virtual void LevelQuit(const LevelName& levelName);
+    virtual void RestartLevel(int levelIndex);
+    /// The star chest takes the stars a win added to the level's best.
+    virtual void OnStarCollectOnWin(const LevelName& levelName, int stars);
+    /// The coins a first win with `stars` stars pays.
+    virtual int GetWinCoinForLevel(const LevelName& levelName, int stars) const;
+    /// Adds `count` of an item to the player's inventory.
+    virtual void AddInventoryItem(GameItemName::Name item, int count);
+    /// Writes every store now.
+    virtual void SaveGameData();
+    /// The rate prompt is due after a win at this level index; the game has no rate prompt yet.
+    virtual bool ShouldShowRateForLevel(int levelIndex) const { return false; }
+    virtual void OnRateUIShown(int levelIndex) {}
+    /// The delay after a win's emission on a Windows desktop build, in seconds; none elsewhere.
+    virtual float WinDelay() const;
+    /// Leaves the game scene for the level map, or for the level editor.
+    virtual void ShowLevelMap(std::shared_ptr<LevelMapStartContext> context);
+    virtual void StartEditorScene();
 
     // Live features that collect from a won level.
     /// The daily booster activity counts boosters.

@@ -50,7 +50,42 @@ void ShowLoseTarget(const Engine::Ref<LoseTargetItem>& item, int count) {
     entry->gameObject()->SetActive(true);
 }
 
+/// Reads the panel's answer while it lives; a closed panel has destroyed itself.
+class RevivePanelHandle : public IRevivePanel {
+public:
+    explicit RevivePanelHandle(RevivePanel* panel) : m_panel(panel) {}
+    int completionCode() const override {
+        const RevivePanel* panel = m_panel.get();
+        return panel != nullptr ? static_cast<int>(panel->m_completionCode) : 0;
+    }
+    void Close(bool instant) override {
+        if (RevivePanel* panel = m_panel.get()) panel->ClosePanel(instant);
+    }
+    bool Exists() const override {
+        const RevivePanel* panel = m_panel.get();
+        return panel != nullptr && !panel->gameObject()->isDestroyPending();
+    }
+    int coinCount() const override { return m_panel.get() != nullptr ? m_panel.get()->m_coinCount : 0; }
+    int rewardedColorBubbleCount() const override {
+        return m_panel.get() != nullptr ? m_panel.get()->m_rewardedColorBubbleCount : 0;
+    }
+    std::vector<BubbleDef> rewardedBubbleDefList() const override {
+        return m_panel.get() != nullptr ? m_panel.get()->m_rewardedBubbleDefList : std::vector<BubbleDef>{};
+    }
+    ReviveSourceType reviveSourceType() const override {
+        return m_panel.get() != nullptr ? m_panel.get()->m_reviveSourceType : ReviveSourceType::None;
+    }
+
+private:
+    Engine::Ref<RevivePanel> m_panel;
+};
+
 }  // namespace
+
+std::shared_ptr<IRevivePanel> RevivePanel::MakeHandle(RevivePanel* panel) {
+    if (panel == nullptr) return nullptr;
+    return std::make_shared<RevivePanelHandle>(panel);
+}
 
 void LoseTargetItem::OnCloned(const Engine::CloneMap& map) {
     Engine::Component::OnCloned(map);

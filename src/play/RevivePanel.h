@@ -1,5 +1,6 @@
 #pragma once
 // The panel offered when the shots have run out: go on for coins, for a rewarded video or for a purchase.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ protected:
 /// closes it. A coin revive gives 5 shots and the revive level's boosters, a video 3 shots (revive level 1
 /// only), a purchase 5 shots. At revive level 1, with revives by purchase allowed, the purchase takes the
 /// video's place five times, then the video comes back for three: the counters are in the player record.
-class RevivePanel : public UIPanel, public IRevivePanel {
+class RevivePanel : public UIPanel {
 public:
     using CompletionCode = RevivePanelCode;
 
@@ -108,13 +109,8 @@ public:
     void OnCloseClick() override;
     void OnInstantiateFromTemplate() override;
 
-    // The lose sequence's view of the panel.
-    int completionCode() const override { return static_cast<int>(m_completionCode); }
-    void Close(bool instant) override { ClosePanel(instant); }
-    int coinCount() const override { return m_coinCount; }
-    int rewardedColorBubbleCount() const override { return m_rewardedColorBubbleCount; }
-    std::vector<BubbleDef> rewardedBubbleDefList() const override { return m_rewardedBubbleDefList; }
-    ReviveSourceType reviveSourceType() const override { return m_reviveSourceType; }
+    /// The lose sequence's handle on the panel: it reads the answer while the panel lives.
+    static std::shared_ptr<IRevivePanel> MakeHandle(RevivePanel* panel);
 
     /// Nothing collected in this level would be lost by a Close.
     bool NothingWouldBeLost() const;

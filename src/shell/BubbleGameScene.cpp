@@ -12,6 +12,7 @@
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
 #include "core/BlackLoading.h"
+#include "core/ScenePanelManager.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
@@ -30,17 +32,25 @@
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/AimPreviewFactory.h"
 #include "view/Background.h"
 #include "view/BearCharacter.h"
 #include "view/BoardPresentation.h"
+#include "view/BoosterScene.h"
 #include "view/BubbleFactory.h"
 #include "view/BubbleHud.h"
+#include "view/HudLayout.h"
 #include "view/BubbleSpringPointForce.h"
 #include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
 #include "view/RescuedBirdManager.h"
 #include "view/TopBarUI.h"
+#include "view/BubblePausePanel.h"
+#include "view/WinPanel.h"
+#include "play/EmitAllBubbleController.h"
+#include "core/ScenePanelManager.h"
+#include "engine/ui/Text.h"
 
 namespace Morvu {
 
@@ -51,9 +61,10 @@ namespace {
 constexpr Engine::Color kBackgroundColor{0.08f, 0.10f, 0.16f, 1.0f};
 /// The black cover lies above the game's panels.
 constexpr int kBlackLoadingSortingOrder = 700;
-/// The turret's controls in reference pixels (1080 wide).
-constexpr float kSwapButtonSize = 80.0f;
-constexpr Engine::Vector2 kCancelButtonSize{120.0f, 80.0f};
+/// The emission's tap catcher lies above the display and below the panels.
+constexpr int kEmitSortingOrder = 40;
+constexpr Engine::Vector2 kTapToSkipSize{700.0f, 90.0f};
+constexpr int kTapToSkipFontSize = 56;
 /// The bear stands this far left of the turret's centre line (world units); its tap areas lie between the
 /// aiming area and the display's controls.
 constexpr float kMascotX = -3.0f;
@@ -107,9 +118,8 @@ void BuildGameScene(Engine::Scene&) {
         factory->m_poolDef.push_back(std::move(pool));
     }
 
-    GameObject* hudObject = GameObject::Create("Hud", parent);
-    auto* hud = hudObject->AddComponent<BubbleHud>();
-    hud->m_topUI = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
+    BubbleHud* hud = HudLayout::Build(parent, camera);
+    GameObject* hudObject = hud->gameObject();
     auto* levelScene = hudObject->AddComponent<LevelScene>();
     levelScene->m_hud = hud;
     levelScene->m_effectManager = presentation->m_effectManager;
@@ -133,16 +143,20 @@ void BuildGameScene(Engine::Scene&) {
     auto* aimInput = aimObject->AddComponent<PlayerAimInput>();
     aimInput->m_camera = camera;
 
-    // The display's turret controls, above the aiming area.
+    // The booster bar's own canvas, above the aiming area.
     Engine::Canvas* hudCanvas = Engine::UIBuilder::CreateCanvas("HudCanvas", &hudObject->transform(), "UI", 10);
-    Engine::Image* swapImage = Engine::UIBuilder::CreateImage(
-        "SwapButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, {kSwapButtonSize, kSwapButtonSize}),
-        {1, 1, 1, 1});
-    swapImage->setSprite(Engine::ArtCatalogue::Shared().Get("turret/swap"));
-    hud->m_swapButton = swapImage->gameObject()->AddComponent<Engine::Button>();
-    hud->m_cancelBoosterButton = Engine::UIBuilder::CreateButton(
-        "CancelBoosterButton", &hudCanvas->transform(), Engine::RectPlacement::Centered({0, 0}, kCancelButtonSize),
-        {0.85f, 0.3f, 0.3f, 1.0f}, "X", 40, {1, 1, 1, 1});
+
+    // The booster bar along the bottom edge, the combo number over the board, and the panels of booster use.
+    BoosterManager* boosterBar = BoosterManager::Create(
+        &hudCanvas->transform(),
+        {GameItemName::Name::Bomb, GameItemName::Name::Rainbow, GameItemName::Name::Fireball, GameItemName::Name::Lightning},
+        &hudCanvas->transform());
+    boosterBar->m_bubbleGame = game;
+    auto* panels = GameObject::Create("Panels", parent)->AddComponent<ScenePanelManager>();
+    panels->m_cameraForUI = camera;
+    auto* boosterScene = hudObject->AddComponent<BoosterScene>();
+    boosterScene->m_scenePanelManager = panels;
+    boosterScene->m_effectManager = presentation->m_effectManager;
 
     // The theme's picture behind the board, the bear to the turret's left and the birds freed by gems.
     Background* background = Background::Create(parent);
@@ -171,12 +185,40 @@ void BuildGameScene(Engine::Scene&) {
     GameObject* movementObject = GameObject::Create("BubbleMovement", parent);
     movementObject->AddComponent<Engine::SortingGroup>();
     game->m_bubbleMovement = movementObject->AddComponent<BubbleMovement>();
+    game->m_physicsIndicatorController = AimPreviewFactory::Create(parent, game);
     game->m_scene = levelScene;
+
+    // The game scene's panels, and the emission's canvas that takes the tap to skip.
+    levelScene->m_scenePanelManager = panels;
+    levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
+    GameObject* emitObject = GameObject::Create("EmitAllBubbleController", parent);
+    auto* emitter = emitObject->AddComponent<EmitAllBubbleController>();
+    Engine::Canvas* emitCanvas = Engine::UIBuilder::CreateCanvas("EmitCanvas", &emitObject->transform(), "UI", kEmitSortingOrder);
+    auto* skipArea = Engine::UIBuilder::CreateImage("TapArea", &emitCanvas->transform(), Engine::RectPlacement::Fill(), {0, 0, 0, 0})
+                         ->gameObject()
+                         ->AddComponent<Engine::Button>();
+    Engine::Ref<EmitAllBubbleController> emitterRef(emitter);
+    skipArea->onClick.Add([emitterRef] {
+        if (EmitAllBubbleController* target = emitterRef.get()) target->OnClick();
+    });
+    Engine::Text* skipLabel = Engine::UIBuilder::CreateText("TapToSkip", &emitCanvas->transform(),
+                                                            Engine::RectPlacement::Centered({0, -700}, kTapToSkipSize), "Tap to skip",
+                                                            kTapToSkipFontSize, {1, 1, 1, 1});
+    skipLabel->setRaycastTarget(false);
+    emitter->m_tapToSkipLabelTransform = &skipLabel->transform();
+    levelScene->m_tapToSkipLabel = &skipLabel->transform();
+    emitObject->SetActive(false);
+    game->m_emitAllBubbleController = emitter;
+    game->m_boosterManager = boosterBar;
+    game->m_boosterScene = boosterScene;
 }
 }  // namespace
 
 void BubbleGameScene::Register() {
     BoardPhysicsScene::RegisterScene();
+    LevelScene::RegisterPanelTemplates();
     Engine::SceneManager::Register(BubbleSceneManager::kSceneName, BuildGameScene);
 }
 

@@ -305,39 +305,6 @@ CuttleFishEffect* CuttleFishEffectTemplate(Transform* holder, std::shared_ptr<Sp
     return effect;
 }
 
-// The boosters of the bar under the turret: the bubble each loads into the turret, the level after which it
-// unlocks and the charge of the two that fill up during play (the fireball by combos, the bomb by dropped
-// bubbles).
-std::vector<BoosterInfo> DefaultBoosterInfo() {
-    struct Entry {
-        GameItemName::Name name;
-        BubbleKind::Type bubble;
-        int unlockLevel;
-        int energyFullLevel;
-    };
-    constexpr std::array<Entry, 4> kEntries = {{
-        {GameItemName::Name::Bomb, BubbleKind::Type::BigBomb, 6, 30},
-        {GameItemName::Name::Rainbow, BubbleKind::Type::Rainbow, 9, 0},
-        {GameItemName::Name::Fireball, BubbleKind::Type::FireBall, 12, 6},
-        {GameItemName::Name::Lightning, BubbleKind::Type::Lightning, 15, 0},
-    }};
-    std::vector<BoosterInfo> list;
-    for (const Entry& entry : kEntries) {
-        BoosterInfo info;
-        info.boosterName = entry.name;
-        info.bubbleDef.kindType = entry.bubble;
-        BubbleDefBuilder::Build(info.bubbleDef);
-        info.unlockLevel = entry.unlockLevel;
-        info.energyFullLevel = entry.energyFullLevel;
-        const std::string name(GameItemName::ToString(entry.name));
-        info.title = "Booster/" + name;
-        info.desc = "Booster/" + name + "Desc";
-        info.icon = "booster/" + name;
-        list.push_back(std::move(info));
-    }
-    return list;
-}
-
 }  // namespace
 
 BubbleResource* BubbleResource::Instance() {
@@ -483,7 +450,7 @@ std::unique_ptr<BubbleResource> BubbleResource::Load() {
     views.push_back(ViewTemplate<ChameleonBubbleView>(parent, art(T::Chameleon)));
     views.push_back(ViewTemplate<PowerBubbleView>(parent, art(T::Power)));
 
-    resource->m_boosterInfo = DefaultBoosterInfo();
+    resource->m_boosterInfo = BoosterInfoTable::Shipped();
     return resource;
 }
 
@@ -516,9 +483,7 @@ void BubbleResource::RemapColor() {
 }
 
 const BoosterInfo* BubbleResource::GetBoosterInfo(GameItemName::Name boosterName) const {
-    for (const BoosterInfo& info : m_boosterInfo)
-        if (info.boosterName == boosterName) return &info;
-    return nullptr;
+    return BoosterInfoTable::Find(m_boosterInfo, boosterName);
 }
 
 int BubbleResource::GetMappedColor(int color) const {

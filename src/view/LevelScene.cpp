@@ -1,10 +1,15 @@
 #include "view/LevelScene.h"
 
+#include "core/ScenePanelManager.h"
+#include "data/AudioManager.h"
+#include "engine/render/Camera.h"
+#include "view/BubblePausePanel.h"
+#include "view/LevelPanelHandle.h"
+#include "view/WinPanel.h"
+
 #include "board/GameModeContext.h"
 #include "core/BlackLoading.h"
-#include "core/PlatformSupport.h"
-#include "core/SafeArea.h"
-#include "engine/kernel/Display.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/kernel/GameObject.h"
 #include "board/BubbleDef.h"
 #include "board/BubbleView.h"
@@ -15,48 +20,84 @@
 #include "view/NumberToastEffectManager.h"
 #include "view/RescuedBirdManager.h"
 #include "view/HintEffects.h"
+#include "view/AddBubbleWithVideoButton.h"
 #include "view/ColorBubbleView.h"
 #include "view/ModifiedBubbleEffectManager.h"
 #include "board/BoosterInfo.h"
 #include "view/TopBarUI.h"
+#include "view/UIScoreProgressBar.h"
 
 namespace Morvu::BubbleGameNS {
 
-Engine::Vector2 LevelScene::GetReferenceResolution(float aspect) {
-    const float tall = kDesignWidth / aspect;
-    if (tall >= kDesignHeight) return {kDesignWidth, tall};
-    return {aspect * kDesignHeight, kDesignHeight};
-}
-
 void LevelScene::InitialLayout(GameModeContext& context, BubbleGameModeType target) {
-    const float width = static_cast<float>(Engine::Display::width());
-    const float height = static_cast<float>(Engine::Display::height());
-    if (width > 0.0f && height > 0.0f) {
-        context.screenAspect = width / height;
-        const Engine::Vector2 reference = GetReferenceResolution(context.screenAspect);
-        context.refScreenWidth = reference.x;
-        context.refScreenHeight = reference.y;
-    }
-    context.topPaddingRatio = SafeArea::GetTopPaddingRadio();
-    const TopBarUI* topBar = m_hud != nullptr ? m_hud->m_topUI : nullptr;
-    if (target == BubbleGameModeType::SaveAlice) {
-        context.boosterBarRequiredRatio = 0.0f;
-        context.bannerRequiredRatio = 0.0f;
-        context.topRequiredRatio = topBar != nullptr ? topBar->m_rescueInfoBarMinRequiredHeight / context.refScreenHeight : 0.0f;
-    } else if (target == BubbleGameModeType::Classic) {
-        context.topRequiredRatio = topBar != nullptr ? topBar->GetClassicBarReferenceMinHeightRatio(context.refScreenHeight) : 0.0f;
-        context.boosterBarRequiredRatio = kBoosterBarHeight / context.refScreenHeight;
-        context.bannerRequiredRatio = height > 0.0f ? PlatformSupport::Instance().GetBannerHeight() / height : 0.0f;
-    }
-    ILevelScene::InitialLayout(context, target);
+    if (m_hud != nullptr)
+        m_hud->InitialLayout(context, target);
+    else
+        ILevelScene::InitialLayout(context, target);
 }
 
 void LevelScene::SetupTopBar(const GameModeContext& context, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                              float topPaddingWorld) {
-    if (m_hud != nullptr && m_hud->m_topUI != nullptr)
-        m_hud->m_topUI->SetupTopBar(&context, worldBounds, topBarHeightWorld, topPaddingWorld);
+    if (m_hud != nullptr) m_hud->SetupTopBar(context, worldBounds, topBarHeightWorld, topPaddingWorld);
 }
 
+void LevelScene::SetupUI() {
+    if (m_hud != nullptr) m_hud->SetupUI();
+}
+
+void LevelScene::SetupSideWallUI() {
+    if (m_hud != nullptr) m_hud->SetupSideWallUI();
+}
+
+void LevelScene::ResetHud() {
+    if (m_hud != nullptr) m_hud->ResetState();
+}
+
+void LevelScene::TickHud(bool gameIsStarted, bool gameIsSetup) {
+    if (m_hud != nullptr) m_hud->Tick(gameIsStarted, gameIsSetup);
+}
+
+Engine::Transform* LevelScene::TopBarMaxHeightTransform() const {
+    const TopBarUI* topBar = m_hud != nullptr ? m_hud->m_topUI : nullptr;
+    return topBar != nullptr && topBar->m_maxHeightTransform != nullptr ? &topBar->m_maxHeightTransform->transform()
+                                                                         : nullptr;
+}
+
+void LevelScene::SetBottomBarVisibility(bool visible) {
+    if (m_hud != nullptr) m_hud->SetPauseButtonVisible(visible);
+}
+
+void LevelScene::SetTopBarAlphaWithAnimation(float alpha) {
+    if (m_hud != nullptr) m_hud->SetTopBarAlphaWithAnimation(alpha);
+}
+
+void LevelScene::OnPlayerRoundComplete() {
+    if (m_hud != nullptr) m_hud->OnPlayerRoundComplete();
+}
+
+void LevelScene::HideAddBubbleWithVideoButton() {
+    if (m_hud != nullptr && m_hud->m_addBubbleWithVideoButton != nullptr) m_hud->m_addBubbleWithVideoButton->Hide(false);
+}
+
+void LevelScene::ShowBottomUI() {
+    if (m_hud != nullptr) m_hud->ShowUI();
+}
+
+void LevelScene::HideBottomUI(bool animated) {
+    if (m_hud != nullptr) m_hud->HideUI(animated);
+}
+
+bool LevelScene::IsBottomUIHide() const { return m_hud != nullptr && m_hud->IsBottomUIHide(); }
+
+void LevelScene::SetScoreMilestone(const std::vector<int>& scores) {
+    if (UIScoreProgressBar* bar = m_hud != nullptr ? m_hud->GetStarProgressBar() : nullptr) bar->SetScoreMilestone(scores);
+}
+
+void LevelScene::SetupGameTarget(BubbleGame&) {
+    if (m_hud != nullptr) m_hud->SetupGameTarget();
+}
+
+bool LevelScene::IsSupportBannerLayout() const { return m_hud != nullptr && m_hud->IsSupportBannerLayout(); }
 Engine::Bounds LevelScene::TopBarBounds() const { return m_hud != nullptr ? m_hud->GetTopbarBounds() : Engine::Bounds{}; }
 
 void LevelScene::StartBlackFadeIn() {
@@ -151,6 +192,62 @@ void LevelScene::LayoutAlarm(Stage& stage) {
 
 void LevelScene::ResetAlarm() {
     if (m_alarm != nullptr) m_alarm->ResetState();
+}
+
+// The win, the pause and leaving the level.
+
+void LevelScene::FadeMusicTo(float volume) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->FadePlayListVolumeTo(volume);
+}
+
+void LevelScene::PlayWinSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayWin();
+}
+
+void LevelScene::PlayLoseSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayLose();
+}
+
+void LevelScene::RegisterPanelTemplates() {
+    BubblePausePanel::RegisterTemplate();
+    QuitGamePanel::RegisterTemplate();
+    WinPanel::RegisterTemplate();
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) {
+    WinPanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<WinPanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->Show(&bubbleGame);
+    if (nextLevelIsMiniGame) panel->SetNextLevelIsMiniGame();
+    return MakePanelHandle(panel);
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenPausePanel(BubbleGame& bubbleGame) {
+    BubblePausePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<BubblePausePanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->Show(&bubbleGame);
+    return MakePanelHandle(panel);
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenQuitGamePanel() {
+    QuitGamePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<QuitGamePanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->OpenPanel();
+    return MakePanelHandle(panel);
+}
+
+bool LevelScene::HasAnyPanel() const {
+    if (m_scenePanelManager == nullptr) return false;
+    for (const auto& child : m_scenePanelManager->panelRoot()->children())
+        if (!child->isDestroyPending()) return true;
+    return false;
+}
+
+bool LevelScene::IsOnlyOneCameraEnabled() const {
+    int enabled = 0;
+    for (const Engine::Camera* camera : Engine::Camera::allCameras())
+        if (camera != nullptr && camera->isActiveAndEnabled()) ++enabled;
+    return enabled == 1;
 }
 
 }  // namespace Morvu::BubbleGameNS

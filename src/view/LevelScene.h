@@ -1,10 +1,13 @@
 #pragma once
 // The game scene's display as the level controller sees it.
+#include <vector>
+
 #include "engine/kernel/Component.h"
 #include "play/ILevelScene.h"
 
 namespace Morvu {
 class BlackLoading;
+class ScenePanelManager;
 }
 
 namespace Morvu::BubbleGameNS {
@@ -17,22 +20,31 @@ class EffectManager;
 class FiveBubblesLeftHint;
 class RescuedBirdManager;
 
-/// Forwards the level controller's layout calls to the heads-up display and the top bar, and computes the
-/// mode's layout ratios from the screen: the 1080 x 1920 design, widened for wide screens and heightened for
-/// tall ones, the safe area's top band, the booster bar and the host's banner.
+/// The game scene's display as the level controller calls it: the heads-up display's layout, slides, reset
+/// and offers, the top bar, the turret's views and buttons, the hints, alarm, black cover and background.
 class LevelScene : public Engine::Component, public ILevelScene {
 public:
-    /// Reference height the booster bar needs in the Classic mode.
-    static constexpr float kBoosterBarHeight = 200.0f;
-    static constexpr float kDesignWidth = 1080.0f;
-    static constexpr float kDesignHeight = 1920.0f;
-
-    /// The reference resolution for a screen of this aspect.
-    static Engine::Vector2 GetReferenceResolution(float aspect);
-
     void InitialLayout(GameModeContext& gameModeContext, BubbleGameModeType targetGameModeType) override;
     void SetupTopBar(const GameModeContext& gameModeContext, const Engine::Bounds& worldBounds, float topBarHeightWorld,
                      float topPaddingWorld) override;
+    void SetupUI() override;
+    void SetupSideWallUI() override;
+    void ResetHud() override;
+    void TickHud(bool gameIsStarted, bool gameIsSetup) override;
+    Engine::Transform* TopBarMaxHeightTransform() const override;
+    void SetBottomBarVisibility(bool visible) override;
+    void SetTopBarAlphaWithAnimation(float alpha) override;
+    void OnPlayerRoundComplete() override;
+    /// The extra-shots video button slides out.
+    void HideAddBubbleWithVideoButton() override;
+    void ShowBottomUI() override;
+    void HideBottomUI(bool animated) override;
+    bool IsBottomUIHide() const override;
+    /// The level's star scores go to the top bar's score bar, when it has one.
+    void SetScoreMilestone(const std::vector<int>& scores) override;
+    /// The top bar's goal view follows the level's goal.
+    void SetupGameTarget(BubbleGame& bubbleGame) override;
+    bool IsSupportBannerLayout() const override;
     Engine::Bounds TopBarBounds() const override;
     void SetBackgroundActive(bool active) override;
     void SetupBackgroundTheme(bool isHardLevel) override;
@@ -59,7 +71,24 @@ public:
     bool IsBlackFading() const override;
     void SetBlackLoadingActive(bool active) override;
 
+    // The win, the pause and leaving the level.
+    void FadeMusicTo(float volume) override;
+    void PlayWinSound() override;
+    void PlayLoseSound() override;
+    Engine::Transform* TapToSkipLabel() const override { return m_tapToSkipLabel; }
+    std::shared_ptr<ILevelPanel> OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) override;
+    std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) override;
+    std::shared_ptr<ILevelPanel> OpenQuitGamePanel() override;
+    bool HasAnyPanel() const override;
+    bool IsOnlyOneCameraEnabled() const override;
+    /// Registers the builders of the level's panels with the panel factory.
+    static void RegisterPanelTemplates();
+
     BubbleHud* m_hud = nullptr;
+    /// The game scene's panels, or null.
+    ScenePanelManager* m_scenePanelManager = nullptr;
+    /// The emission's tap-to-skip label, or null.
+    Engine::Transform* m_tapToSkipLabel = nullptr;
     /// The scene's black cover, or null.
     BlackLoading* m_blackLoading = nullptr;
     /// The picture behind the board (its object is m_background) and the rescued birds, or null.

@@ -7,6 +7,8 @@
 #include "engine/kernel/Display.h"
 #include "engine/render/Camera.h"
 #include "support/BoardFixture.h"
+#include "engine/ui/Button.h"
+#include "view/BubbleHud.h"
 #include "view/BubbleResource.h"
 
 namespace {
@@ -32,6 +34,9 @@ TEST_P(BoardPictureTest, AShippedLevelShowsItsBubblesInHexRows) {
     ASSERT_NE(level, nullptr) << "the shipped level archive is missing";
     LoadLevel(*level);
     PlaceBoardAtRest();
+    // The turret's swap button is not part of the board's picture; rows scrolled up under the top bar are hidden.
+    hud->m_swapButton->gameObject()->SetActive(false);
+    const Engine::Bounds topBar = hud->GetTopbarBounds();
     ASSERT_TRUE(Engine::Display::SaveFramePng(PicturePath("board_main_level_" + std::to_string(GetParam() + 1) + ".png")));
 
     Engine::Camera* camera = Engine::Camera::main();
@@ -41,6 +46,7 @@ TEST_P(BoardPictureTest, AShippedLevelShowsItsBubblesInHexRows) {
     for (OnBoardBubble* bubble : board->m_bubbles) {
         if (bubble->def.kindType != BubbleKind::Type::Color) continue;
         const Engine::Vector3 world = board->OffsetPointToWorldPosition(bubble->pos());
+        if (world.y + 0.5f > topBar.min().y) continue;
         // Beside the colour's white mark, towards the lower right, where the bubble shows its own colour.
         const Engine::Vector3 screen = camera->WorldToScreenPoint(world + Engine::Vector3{kBodyOffset.x, kBodyOffset.y, 0.0f});
         const int x = static_cast<int>(screen.x);

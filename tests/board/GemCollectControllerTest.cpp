@@ -11,6 +11,9 @@
 #include "play/BubbleGameTarget.h"
 #include "play/InGameCollectionStatistic.h"
 #include "view/BubbleHud.h"
+#include "view/GameTargetView.h"
+#include "view/StypedTopBar.h"
+#include "view/TopBarUI.h"
 #include "view/BubbleResource.h"
 #include "board/BubbleView.h"
 #include "view/GemCollectEffect.h"
@@ -30,15 +33,20 @@ class GemCollectControllerTest : public TestSupport::ControllerFixture {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
-        dropPoint = &Engine::GameObject::Create("GemDropPoint", &hud->transform())->transform();
-        hud->m_gemDropPoint = dropPoint;
+        // The goal counter's drop point stands in the world where each test puts it.
+        dropPoint = &Engine::GameObject::Create("GemDropPoint")->transform();
+        goalView()->m_dropPointTr = dropPoint;
     }
+    GameTargetView* goalView() const { return topBar->m_curStyledTopBar->m_gameTargetView; }
+    /// The count the goal counter counts toward.
+    int ShownCount() const { return goalView()->m_targetCurrentTextCount; }
     void LoadGems() {
         LoadRound(kGems);
         BubbleDef goal;
         goal.kindType = BubbleKind::Type::GemCollect;
         goal.gemType = BubbleGemType::Default;
         game->m_gameTarget->SetCollectTarget(2, goal);
+        hud->SetupGameTarget();
     }
     BubbleSystem::GemCollectController& gems() const { return *bubbleSystem->m_gemCollectController; }
     std::list<BoardPresentation::GemFlight>& flights() const { return presentation->m_gemFlights; }
@@ -76,7 +84,7 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     // The dip: a quarter unit down over a second.
     Steps(58);
     EXPECT_NEAR(effect->transform().position().y, start.y - 0.25f, 0.015f);
-    EXPECT_EQ(hud->m_shownTargetCount, 0);
+    EXPECT_EQ(ShownCount(), 0);
     // Less than four units away it flies straight, at nine units a second.
     Steps(13);
     const Vector3 p = effect->transform().position();
@@ -90,7 +98,7 @@ TEST_F(GemCollectControllerTest, AGemPoppedInACollectLevelFliesToTheCounterWhich
     }
     EXPECT_TRUE(flights().empty());
     EXPECT_TRUE(!flying || flying->gameObject()->isDestroyPending());
-    EXPECT_EQ(hud->m_shownTargetCount, 1);
+    EXPECT_EQ(ShownCount(), 1);
     EXPECT_EQ(testGame->m_roundCompletedCount, 1);
 }
 
@@ -111,7 +119,7 @@ TEST_F(GemCollectControllerTest, AGemFarBelowTheCounterFliesACurveToTheRightOfIt
         ++frames;
     }
     EXPECT_TRUE(flights().empty());
-    EXPECT_EQ(hud->m_shownTargetCount, 1);
+    EXPECT_EQ(ShownCount(), 1);
 }
 
 TEST_F(GemCollectControllerTest, AResetCancelsTheFlightBeforeTheCounterCountsIt) {
@@ -124,7 +132,7 @@ TEST_F(GemCollectControllerTest, AResetCancelsTheFlightBeforeTheCounterCountsIt)
     EXPECT_TRUE(flights().empty());
     EXPECT_TRUE(!effect || effect->gameObject()->isDestroyPending());
     Steps(40);
-    EXPECT_EQ(hud->m_shownTargetCount, 0);
+    EXPECT_EQ(ShownCount(), 0);
     EXPECT_TRUE(log.Entries().empty());
 }
 
@@ -140,7 +148,7 @@ TEST_F(GemCollectControllerTest, AResetRightAfterTheCollectTakesTheGemsViewAlong
     LoadRound(kGems);
     Steps(80);
     EXPECT_TRUE(flights().empty());
-    EXPECT_EQ(hud->m_shownTargetCount, 0);
+    EXPECT_EQ(ShownCount(), 0);
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ public:
 class TurretGame : public BubbleGame {
 public:
     bool IsUsingBooster() const override { return usingBooster; }
-    void EndBooster(bool used) override {
+    void EndBooster(bool used, bool loadedWithEnergy) override {
         endedBoosters.push_back(used);
+        endedWithEnergy.push_back(loadedWithEnergy);
         usingBooster = false;
     }
     void OnShootBubble(BubbleView* view, bool isBooster, bool isEnergyBooster, Vector2 dir) override {
@@ -60,6 +61,7 @@ public:
     };
     bool usingBooster = false;
     std::vector<bool> endedBoosters;
+    std::vector<bool> endedWithEnergy;
     std::vector<Shot> shots;
 };
 

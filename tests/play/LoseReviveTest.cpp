@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BubbleGameStartParam.h"
+#include "board/LevelMapStartContext.h"
 #include "board/GameModeContext.h"
 #include "board/ShootBubbleQueue.h"
 #include "core/LevelItemData.h"
@@ -57,6 +58,7 @@ public:
     int rewardedColorBubbleCount() const override { return m_answer.shots; }
     std::vector<BubbleDef> rewardedBubbleDefList() const override { return m_answer.boosters; }
     ReviveSourceType reviveSourceType() const override { return m_answer.source; }
+    bool Exists() const override { return true; }
 
 private:
     std::vector<std::string>& m_calls;
@@ -73,25 +75,26 @@ public:
     bool IsBoosterSlotLocked(GameItemName::Name item) const override {
         return (item == GameItemName::Name::Bomb && bombLocked) || (item == GameItemName::Name::Fireball && fireballLocked);
     }
-    IRevivePanel* OpenRevivePanel(BubbleGame&, int rewardLevel) override {
+    std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame&, int rewardLevel) override {
         calls.push_back("Revive " + std::to_string(rewardLevel));
         return Next("Revive", revive);
     }
-    IStartPanel* OpenShopPanel() override {
+    std::shared_ptr<ILevelPanel> OpenShopPanel() override {
         calls.push_back("Shop");
-        return static_cast<ILosePanel*>(Next("Shop", shop));
+        return AsLosePanel(Next("Shop", shop));
     }
-    IStartPanel* OpenDontGiveUpOfferPanel() override {
+    std::shared_ptr<ILevelPanel> OpenDontGiveUpOfferPanel() override {
         calls.push_back("Offer");
-        return static_cast<ILosePanel*>(Next("Offer", offer));
+        return AsLosePanel(Next("Offer", offer));
     }
-    ILosePanel* OpenLosePanel(BubbleGame&, int coinToPlay, bool canRetryWithVideo, const LosePanelSave*) override {
+    std::shared_ptr<ILosePanel> OpenLosePanel(BubbleGame&, int coinToPlay, bool canRetryWithVideo,
+                                              const LosePanelSave*) override {
         calls.push_back("Lose " + std::to_string(coinToPlay) + (canRetryWithVideo ? " video" : ""));
-        return Next("Lose", lose);
+        return AsLosePanel(Next("Lose", lose));
     }
-    IStartPanel* OpenLivesShopForRetry() override {
+    std::shared_ptr<ILevelPanel> OpenLivesShopPanel() override {
         calls.push_back("LivesShop");
-        return static_cast<ILosePanel*>(Next("LivesShop", livesShop));
+        return AsLosePanel(Next("LivesShop", livesShop));
     }
     std::shared_ptr<IRewardShow> ShowRewardColorBubble(int count) override {
         calls.push_back("ShowRewardColorBubble " + std::to_string(count));
@@ -102,18 +105,18 @@ public:
         return nullptr;
     }
 
-    ScriptedPanel* Next(const std::string& name, std::deque<Answer>& script) {
+    std::shared_ptr<ScriptedPanel> Next(const std::string& name, std::deque<Answer>& script) {
         if (script.empty()) return nullptr;
-        panels.push_back(std::make_unique<ScriptedPanel>(calls, name, script.front(), coins, lives));
+        auto panel = std::make_shared<ScriptedPanel>(calls, name, script.front(), coins, lives);
         script.pop_front();
-        return panels.back().get();
+        return panel;
     }
+    static std::shared_ptr<ILosePanel> AsLosePanel(std::shared_ptr<ScriptedPanel> panel) { return panel; }
 
     std::deque<Answer> revive, shop, offer, lose, livesShop;
     bool bombLocked = false;
     bool fireballLocked = false;
     std::vector<std::string> calls;
-    std::vector<std::unique_ptr<ScriptedPanel>> panels;
     int* coins = nullptr;
     int* lives = nullptr;
 };
@@ -137,27 +140,16 @@ public:
     void ConsumeItem(GameItemName::Name item) override { --stock[static_cast<int>(item)]; }
     void MarkLevelSaveDirty(const LevelName&) override { calls->push_back("MarkLevelSaveDirty"); }
     bool IsIapInitialized() const override { return iap; }
-    void FadeMusicVolumeTo(float) override {}
-    void PlayLoseSound() override {}
     void ShowInterstitial(const std::string& page) override { calls->push_back("Interstitial " + page); }
     void RequestBannerHide(const void*) override {}
+    void ShowLevelMap(std::shared_ptr<LevelMapStartContext>) override { ++toMap; }
+    int toMap = 0;
 
     std::vector<std::string>* calls = nullptr;
     int coins = 1000;
     int lives = 5;
     bool iap = false;
     int stock[GameItemName::LastIndex + 1] = {};
-};
-
-/// The level controller with its retry and return noted instead of carried out.
-class LoseGame : public BubbleGame {
-public:
-    void RetryLevel(std::vector<BubbleGamePreBoosterType> preBoosters, std::vector<BubbleGamePreBoosterType>) override {
-        retries.push_back(std::move(preBoosters));
-    }
-    void GotoLevelMap(bool, bool) override { ++toMap; }
-    std::vector<std::vector<BubbleGamePreBoosterType>> retries;
-    int toMap = 0;
 };
 
 /// The turret, noting the shots in its queue each time it fills its slots.
@@ -181,7 +173,6 @@ constexpr const char* kLevel = R"({"bubbleColors":[1,2],"ballCount":2,"bubbles":
 
 class LoseReviveTest : public TestSupport::BoardFixture {
 protected:
-    BubbleGame* AddBubbleGame(Engine::GameObject& root) override { return root.AddComponent<LoseGame>(); }
     BubbleTurret* AddTurret(Engine::Transform& parent) override {
         auto* t = Engine::GameObject::Create("Turret", &parent)->AddComponent<LoseTurret>();
         t->BuildParts();
@@ -204,19 +195,42 @@ protected:
         context.levelItem = m_item;
         context.levelName = m_item->levelName;
         context.startParam = std::make_shared<BubbleGameStartParam>();
+        m_firstParam = context.startParam;
         context.gameIsStarted = true;
         GameStorage().dontGiveUpCloseReviveCount = 0;
         GameStorage().dontGiveUpShowCount = 0;
         DontGiveUpOffer::sLastShowTime = 0.0f;
     }
+    void TearDown() override {
+        BubbleGame::s_sceneIsStarted = false;
+        BoardFixture::TearDown();
+    }
     static Morvu::GameStorage::Data& GameStorage() { return Morvu::GameStorage::GetData(); }
-    LoseGame& lose() const { return *static_cast<LoseGame*>(game); }
+    /// The pre-level boosters of each retry: a retry starts the level again with a new start parameter.
+    std::vector<std::vector<BubbleGamePreBoosterType>> retries() const {
+        const auto& param = game->m_gameContext->startParam;
+        if (param == nullptr || param == m_firstParam) return {};
+        return {param->preBoosters};
+    }
     LoseTurret& shooter() const { return *static_cast<LoseTurret*>(turret); }
     /// Runs the lose sequence to its end.
     void Lose(bool outOfBubble = true) {
         bool done = false;
         game->StartRoutine(Run(outOfBubble, done));
         ASSERT_TRUE(Engine::Runtime::RunUntil([&done] { return done; }, 3000));
+        // The retry and the return to the map run on after the lose sequence.
+        Engine::Runtime::RunUntil([] { return false; }, 30);
+    }
+    /// The level played again after the way back to the map stopped the scene: the scene starts, the board
+    /// is loaded and the play runs unpaused, with the level's statistics and the player record as they were.
+    void PlayAgain() {
+        game->OnSceneStart();
+        BubbleGameContext& context = *game->m_gameContext;
+        context.gameIsPaused = false;
+        context.gameIsCompleted = false;
+        context.levelResultStatus = Morvu::LevelResultStatus::None;
+        context.gameIsStarted = true;
+        LoadLevelJson(kLevel);
     }
     Engine::Routine Run(bool outOfBubble, bool& done) {
         co_await game->LoseCo(outOfBubble);
@@ -240,6 +254,7 @@ protected:
     LoseServices m_services;
     Morvu::LevelStatus m_status;
     std::shared_ptr<Morvu::LevelItemData> m_item;
+    std::shared_ptr<BubbleGameStartParam> m_firstParam;
 };
 
 TEST_F(LoseReviveTest, ACoinReviveOfFiveShotsFillsTheTurretThreeTimesHalfASecondApartAndQueuesTheRest) {
@@ -300,8 +315,11 @@ TEST_F(LoseReviveTest, AClosedReviveRecordsTheLossAndTheLosePanelsCloseLeavesFor
     EXPECT_EQ(m_item->loseCount, 1);
     EXPECT_TRUE(game->m_gameContext->gameIsCompleted);
     EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Lose);
-    EXPECT_FALSE(game->m_gameContext->gameIsPaused);
-    EXPECT_EQ(lose().toMap, 1);
+    // The lose sequence let go of the pause (else the way back would wait for ever); the way back holds it
+    // again until the scene has stopped.
+    EXPECT_EQ(m_services.toMap, 1);
+    EXPECT_TRUE(game->m_gameContext->gameIsPaused);
+    EXPECT_FALSE(game->enabled()) << "the scene has stopped";
     EXPECT_EQ(GameStorage().dontGiveUpCloseReviveCount, 1);
 }
 
@@ -310,6 +328,7 @@ TEST_F(LoseReviveTest, AQuitOfAPlayedLevelOffersNoReviveAndCountsNoLossUnlessThe
     Lose(false);
     EXPECT_EQ(m_status.loseCount, 0);
     EXPECT_EQ(m_scene.calls.front(), "OnPassLevel");
+    PlayAgain();
     game->m_gameModeContext->infinityAmmo = true;
     Lose(false);
     EXPECT_EQ(m_status.loseCount, 1);
@@ -328,6 +347,7 @@ TEST_F(LoseReviveTest, TheShopDetourRevivesOnlyWhenItBroughtEnoughCoins) {
     m_scene.revive = {Code(3), Revive(5, ReviveSourceType::Coin)};
     m_scene.shop = {shopAnswer};
     m_scene.calls.clear();
+    PlayAgain();
     Lose();
     EXPECT_EQ(m_status.loseCount, 1);
     EXPECT_EQ(std::count(m_scene.calls.begin(), m_scene.calls.end(), "Revive 1"), 2);
@@ -341,6 +361,7 @@ TEST_F(LoseReviveTest, TheOfferShowsOnTheSecondCloseOfADayAndItsPurchaseOffersTh
     EXPECT_EQ(std::count(m_scene.calls.begin(), m_scene.calls.end(), "Offer"), 0);
 
     m_scene.calls.clear();
+    PlayAgain();
     m_scene.revive = {Code(2), Revive(5, ReviveSourceType::IAP)};
     m_scene.offer = {Code(1)};
     Lose();
@@ -362,8 +383,8 @@ TEST_F(LoseReviveTest, ARetryWithoutLivesTakesNeitherCoinsNorBoosters) {
     Lose();
     EXPECT_EQ(m_services.coins, 1000);
     EXPECT_EQ(m_services.stock[static_cast<int>(GameItemName::Name::AddBubble)], 2);
-    EXPECT_TRUE(lose().retries.empty());
-    EXPECT_EQ(lose().toMap, 1);
+    EXPECT_TRUE(retries().empty());
+    EXPECT_EQ(m_services.toMap, 1);
 }
 
 TEST_F(LoseReviveTest, ARetryWithLivesBoughtPaysThenRetriesWithTheChosenBoosters) {
@@ -382,8 +403,8 @@ TEST_F(LoseReviveTest, ARetryWithLivesBoughtPaysThenRetriesWithTheChosenBoosters
     EXPECT_EQ(m_services.stock[static_cast<int>(GameItemName::Name::FireElf)], 0);
     // AddBubble is given though none is in stock; nothing is taken for it.
     EXPECT_EQ(m_services.stock[static_cast<int>(GameItemName::Name::AddBubble)], 0);
-    ASSERT_EQ(lose().retries.size(), 1u);
-    EXPECT_EQ(lose().retries[0], (std::vector<BubbleGamePreBoosterType>{BubbleGamePreBoosterType::FiveColorBubble,
+    ASSERT_EQ(retries().size(), 1u);
+    EXPECT_EQ(retries()[0], (std::vector<BubbleGamePreBoosterType>{BubbleGamePreBoosterType::FiveColorBubble,
                                                                          BubbleGamePreBoosterType::FireElf}));
 }
 
@@ -397,7 +418,7 @@ TEST_F(LoseReviveTest, PlayWithoutTheCoinsVisitsTheShopAndReopensTheLosePanelWit
                                                        "Lose 2000", "Close Lose", "Shop", "Close Shop",
                                                        "Lose 2000 video", "Close Lose"}));
     EXPECT_EQ(m_services.coins, 1000);
-    EXPECT_EQ(lose().toMap, 1);
+    EXPECT_EQ(m_services.toMap, 1);
 }
 
 TEST_F(LoseReviveTest, ALevelThatCannotBeRetriedReturnsToTheMapWhateverTheLosePanelAnswers) {
@@ -405,14 +426,14 @@ TEST_F(LoseReviveTest, ALevelThatCannotBeRetriedReturnsToTheMapWhateverTheLosePa
     m_scene.revive = {Code(2)};
     m_scene.lose = {Code(1)};
     Lose();
-    EXPECT_TRUE(lose().retries.empty());
-    EXPECT_EQ(lose().toMap, 1);
+    EXPECT_TRUE(retries().empty());
+    EXPECT_EQ(m_services.toMap, 1);
 }
 
 TEST_F(LoseReviveTest, WithoutPanelsTheLossStandsAndTheLevelIsLeft) {
     Lose();
     EXPECT_EQ(m_status.loseCount, 1);
-    EXPECT_EQ(lose().toMap, 1);
+    EXPECT_EQ(m_services.toMap, 1);
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ TEST_F(ShotLoopTest, ARoundThatMeetsTheGoalWithTheLastShotIsWon) {
     EXPECT_EQ(BoardText(), "");
     EXPECT_TRUE(log.Contains("Level won"));
     EXPECT_FALSE(log.Contains("Level lost: out of bubbles"));
-    EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Win);
     EXPECT_TRUE(game->m_gameContext->gameIsCompleted);
+    // The win sequence records the result once the drops and the emission are over.
+    StepUntil([&] { return game->m_gameContext->levelResultStatus != Morvu::LevelResultStatus::None; });
+    EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Win);
 }
 
 TEST_F(ShotLoopTest, ARoundThatLeavesNoShotAndTheGoalOpenIsLost) {

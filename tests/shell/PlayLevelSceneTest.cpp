@@ -96,6 +96,9 @@ TEST_F(PlayLevelSceneTest, AShotStraightUpPopsTheRedsAndTheLevelIsWon) {
     EXPECT_FALSE(log.Contains("Level lost: out of bubbles"));
     EXPECT_EQ(game->m_board()->m_bubbles.Count(), 0);
     EXPECT_GT(game->m_bubbleSystem->m_scoreController->m_score, 0);
+    // The result is recorded once the win sequence has emitted the shots left.
+    ASSERT_TRUE(Engine::Runtime::RunUntil(
+        [this] { return game->m_gameContext->levelResultStatus != Morvu::LevelResultStatus::None; }, 2400));
     EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Win);
 }
 

@@ -74,6 +74,8 @@ TEST_F(TurretSceneTest, TheTurretShowsItsShotsAndTheCount) {
 TEST_F(TurretSceneTest, AClickOnTheSwapButtonSwaps) {
     Engine::Button* swap = static_cast<BubbleHud*>(game->m_hud)->m_swapButton;
     ASSERT_NE(swap, nullptr);
+    // The swap button comes back once the bottom controls have slid in.
+    ASSERT_TRUE(Engine::Runtime::RunUntil([swap] { return swap->gameObject()->activeInHierarchy(); }, 60));
     const Vector2 at = Screen(turret->m_ringEffect->GetCenterPosition());
     Engine::Input::InjectPointerDown(at);
     Engine::Input::InjectPointerUp(at);

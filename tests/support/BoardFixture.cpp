@@ -17,6 +17,9 @@
 #include "engine/render/Camera.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "shell/BubbleSceneManager.h"
+#include "view/HudLayout.h"
+#include "view/StypedTopBar.h"
+#include "view/TopBarUI.h"
 
 namespace TestSupport {
 
@@ -100,10 +103,12 @@ void BoardFixture::BuildGameScene() {
             factory->m_poolDef.push_back(std::move(pool));
         }
 
-        GameObject* hudObject = GameObject::Create("Hud", parent);
-        hud = hudObject->AddComponent<BubbleHud>();
-        topBar = GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
-        hud->m_topUI = topBar;
+        hud = HudLayout::Build(parent, camera);
+        topBar = hud->m_topUI;
+        // The bar takes exactly the band the layout gives it (no layout asks for more), the geometry the board's
+        // tests are measured in; the top bar's own tests ask for the real heights.
+        topBar->m_looseTopBar->m_minRequiredHeight = 0.0f;
+        topBar->m_tightTopBar->m_minRequiredHeight = 0.0f;
 
         turret = AddTurret(*parent);
         queue = turret->m_shootBubbleQueue;
@@ -152,9 +157,10 @@ void BoardFixture::LayOutStage() {
     stage->m_isBuildCompleted = true;
     board->m_boardTransform->setPosition({0, stage->m_zeroRowWorldPositionY, 0});
     board->InitBoard(1.0f);
+    // The camera shows the world before the top bar is placed over it, as the stage's layout does.
+    if (Engine::Camera* camera = Engine::Camera::main()) camera->setOrthographicSize(worldHeight / 2.0f);
     topBar->SetupTopBar(nullptr, stage->m_worldBounds, topBarHeight, 0.0f);
     stage->m_topBarWorldBounds = hud->GetTopbarBounds();
-    if (Engine::Camera* camera = Engine::Camera::main()) camera->setOrthographicSize(worldHeight / 2.0f);
 }
 
 std::shared_ptr<BubbleLevelDef> BoardFixture::ParseLevel(const std::string& json) {

@@ -62,17 +62,7 @@ void ShotFixture::SetUp() {
     dropManager->m_rootTransform = m_fallRoot;
     bubbleSystem->m_bubbleDropManager = dropManager;
 
-    GameObject* barObject = GameObject::Create("ScoreBar", &topBar->transform());
-    barObject->transform().setPosition(topBar->GetBounds().center);
-    starBar = barObject->AddComponent<UIScoreProgressBar>();
-    for (int i = 0; i < kStarMarks; ++i) {
-        GameObject* mark = GameObject::Create("Star", &barObject->transform());
-        mark->transform().setLocalPosition({-2.0f + 2.0f * static_cast<float>(i), 0, 0});
-        auto* star = mark->AddComponent<UITopProgressBarStar>();
-        star->m_starImage = mark->AddComponent<Engine::SpriteRenderer>();
-        starBar->m_stars.push_back(star);
-    }
-    topBar->m_scoreProgressbar = starBar;
+    starBar = hud->GetStarProgressBar();
 
     // The new parts start on the next frame; then the floor goes in at the turret's first slot.
     Engine::Runtime::Frame();
@@ -93,7 +83,9 @@ void ShotFixture::LoadRound(const std::string& levelJson, int32_t seed) {
     game->m_gameTarget->ResetState();
     game->m_gameTarget->SetClearAllColorBubbleTarget();
     LoadLevel(*levelDef, seed);
-    queue->m_virtualPlayerBubbleCount = levelDef->ballCount;
+    // The shots are fired straight into the rules, not from the turret: a level that names no shot count keeps
+    // enough in the queue that no round runs the level out of shots and into its loss.
+    queue->m_virtualPlayerBubbleCount = levelDef->ballCount > 0 ? levelDef->ballCount : kShotsWhenTheLevelNamesNone;
     bubbleSystem->OnLevelLoadComplete();
     manager->UpdateBubbleColorStats();
     PlaceBoardAtRest();

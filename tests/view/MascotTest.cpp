@@ -22,6 +22,7 @@
 #include "view/Background.h"
 #include "view/BearCharacter.h"
 #include "view/BubbleHud.h"
+#include "view/HudLayout.h"
 #include "view/TopBarUI.h"
 
 namespace {
@@ -91,9 +92,7 @@ class BackgroundFixture : public MascotFixture {
 protected:
     void SetUp() override {
         MascotFixture::SetUp();
-        auto* hudObject = Engine::GameObject::Create("Hud", root);
-        hud = hudObject->AddComponent<BubbleHud>();
-        hud->m_topUI = Engine::GameObject::Create("TopBar", &hudObject->transform())->AddComponent<TopBarUI>();
+        hud = HudLayout::Build(root, camera);
         modeContext.currentGameModeType = BubbleGameModeType::Classic;
         modeContext.refScreenHeight = 1920.0f;
         context.startParam = std::make_shared<BubbleGameStartParam>();

@@ -179,8 +179,6 @@ public:
     virtual std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) { return nullptr; }
     virtual std::shared_ptr<ILevelPanel> OpenQuitGamePanel() { return nullptr; }
     virtual std::shared_ptr<ILevelPanel> OpenLivesShopPanel() { return nullptr; }
-    /// The rescue level that winning the main level of this index opens; none without the rescue settings.
-    virtual LevelName GetTriggerLevelName(int mainLevelIndex) const { return LevelName::InvalidLevelName; }
     /// The rescue mode's stop and win panels, each to its end; they end at once here.
     virtual Engine::Routine ShowMiniGameStopPanelCo();
     virtual Engine::Routine ShowMiniGameWinPanelCo();

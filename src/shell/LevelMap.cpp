@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Input.h"
+#include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/Camera.h"
@@ -60,6 +61,11 @@ constexpr float kIndicatorScale = 1.3f;
 constexpr Engine::Vector2 kEntryArtSize{150.0f, 150.0f};
 /// The reward-video placement whose availability the red dots follow.
 constexpr const char* kRedDotVideoPage = "main";
+/// A new run of the engine counts the map's shows from zero again.
+const bool s_resetsOnShutdown = [] {
+    Engine::Runtime::ShutdownEvent().Add([] { LevelMap::s_sceneShowCount = 0; });
+    return true;
+}();
 constexpr const char* kWinInterstitialPage = "success";
 /// The level-unlock sound: the star chime.
 constexpr const char* kLevelUnlockSound = "star";

@@ -22,6 +22,7 @@
 #include "engine/kernel/World.h"
 #include "shell/App.h"
 #include "shell/AppScene.h"
+#include "shell/BotAdvisor.h"
 #include "shell/BotRunner.h"
 #include "shell/EntryScene.h"
 #include "shell/EntrySceneManager.h"
@@ -59,6 +60,7 @@ struct Options {
     int runs = 1;
     std::string record;
     std::string replay;
+    bool botAdvice = false;
 };
 
 /// "WIDTHxHEIGHT" within the allowed sizes, or nothing.
@@ -123,6 +125,8 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--record", o.record, "with --bot: write the first run's inputs and outcome to FILE")
         ->type_name("FILE")
         ->check(NotEmpty("a file name"));
+    cli.add_flag("--bot-advice", o.botAdvice,
+                 "print where the level bot would press and let go (window pixels) and give no input itself");
     cli.add_option("--replay", o.replay, "play the inputs recorded in FILE and check the outcome")
         ->type_name("FILE")
         ->check(NotEmpty("a file name"));
@@ -182,6 +186,7 @@ int main(int argc, char** argv) {
 
     if ((o.bot || o.rescue) && o.level == 0) return Fail("--bot and --rescue need --level N");
     if (o.bot && !o.replay.empty()) return Fail("--bot and --replay exclude each other");
+    if (o.botAdvice && (o.bot || !o.replay.empty())) return Fail("--bot-advice excludes --bot and --replay");
     if (!o.bot && (!o.record.empty() || cli.count("--seed") > 0 || cli.count("--runs") > 0))
         return Fail("--seed, --runs and --record need --bot");
     std::optional<Morvu::BubbleGameNS::PlayInputLog> replay;
@@ -216,6 +221,11 @@ int main(int argc, char** argv) {
     if (o.languagePanel)
         if (auto* settings = Engine::SceneManager::DontDestroyScene()->FindComponent<Morvu::SettingsBoot>())
             settings->ShowLanguagePanel();
+    if (o.botAdvice) {
+        Engine::GameObject* object = Engine::GameObject::Create("BotAdvisor");
+        Engine::DontDestroyOnLoad(object);
+        object->AddComponent<Morvu::BotAdvisor>();
+    }
     Morvu::BotRunner* runner = nullptr;
     if (o.bot || replay) {
         Morvu::BotRunner::Settings settings;

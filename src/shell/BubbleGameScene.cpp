@@ -31,6 +31,7 @@
 #include "play/CollectAttachedBubbleController.h"
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
+#include "shell/BubbleLevelScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "view/AimPreviewFactory.h"
 #include "view/Background.h"
@@ -120,7 +121,7 @@ void BuildGameScene(Engine::Scene&) {
 
     BubbleHud* hud = HudLayout::Build(parent, camera);
     GameObject* hudObject = hud->gameObject();
-    auto* levelScene = hudObject->AddComponent<LevelScene>();
+    auto* levelScene = hudObject->AddComponent<BubbleLevelScene>();
     levelScene->m_hud = hud;
     levelScene->m_effectManager = presentation->m_effectManager;
     levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
@@ -193,6 +194,7 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
+    levelScene->RegisterPanels();
     GameObject* emitObject = GameObject::Create("EmitAllBubbleController", parent);
     auto* emitter = emitObject->AddComponent<EmitAllBubbleController>();
     Engine::Canvas* emitCanvas = Engine::UIBuilder::CreateCanvas("EmitCanvas", &emitObject->transform(), "UI", kEmitSortingOrder);

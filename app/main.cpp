@@ -221,6 +221,9 @@ int main(int argc, char** argv) {
     if (o.languagePanel)
         if (auto* settings = Engine::SceneManager::DontDestroyScene()->FindComponent<Morvu::SettingsBoot>())
             settings->ShowLanguagePanel();
+    // The bot, its replays and its advice play in the automatic level-test mode: no tutorials, the goal shown
+    // briefly, the level start panel answering by itself.
+    if (o.bot || replay || o.botAdvice) Morvu::App::s_autoLoadLevelTestMode = true;
     if (o.botAdvice) {
         Engine::GameObject* object = Engine::GameObject::Create("BotAdvisor");
         Engine::DontDestroyOnLoad(object);

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/Application.h"
 #include "engine/kernel/Input.h"
+#include "engine/ui/Button.h"
 #include "play/BubbleGame.h"
 #include "play/LevelBot.h"
 #include "play/PlaySession.h"
@@ -41,6 +42,17 @@ UIPanel* ShownPanel() {
     if (UIPanel::s_activePanelList.Empty()) return nullptr;
     UIPanel* panel = UIPanel::s_activePanelList.Last()->Value();
     return panel != nullptr && panel->IsShowCompleted() ? panel : nullptr;
+}
+
+/// Answers the shown panel as a player who wants nothing from it: its close button, else the back key.
+void DeclineShownPanel() {
+    UIPanel* panel = ShownPanel();
+    if (panel == nullptr) return;
+    if (Engine::Button* close = panel->m_closeButton.get(); close != nullptr && close->IsInteractable()) {
+        close->onClick.Invoke();
+        return;
+    }
+    Engine::Input::InjectKey(Engine::KeyCode::Escape);
 }
 
 }  // namespace
@@ -84,7 +96,14 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
     co_await Engine::NextFrame();
     co_await Engine::WaitWhile(InTransition);
     if (auto* entry = dynamic_cast<EntryScene*>(EntrySceneManager::s_entryScene)) entry->OnSceneStop();
-    co_await Engine::WaitUntil(LevelTakesInput);
+    // Offers at the level's start are declined, as a player who wants none does.
+    for (int sinceKey = kBackKeyInterval; !LevelTakesInput(); ++sinceKey) {
+        if (ShownPanel() != nullptr && sinceKey >= kBackKeyInterval) {
+            DeclineShownPanel();
+            sinceKey = 0;
+        }
+        co_await Engine::NextFrame();
+    }
 
     BubbleGame& game = *BubbleGame::Instance();
     const BubbleGameNS::LevelBot::Options botOptions{m_settings.holdFrames, static_cast<uint32_t>(seed), true, true};
@@ -126,9 +145,9 @@ Engine::Routine BotRunner::LeaveLevelCo(bool lost) {
         ++sinceKey;
         if (ShownPanel() != nullptr) {
             framesWithoutPanel = 0;
-            // The back key answers every end panel as its close button: no revive, back to the map.
+            // Every end panel is closed: no revive, back to the map.
             if (sinceKey >= kBackKeyInterval) {
-                Engine::Input::InjectKey(Engine::KeyCode::Escape);
+                DeclineShownPanel();
                 sinceKey = 0;
             }
         } else if (lost && ++framesWithoutPanel == kLossWithoutPanelFrames) {

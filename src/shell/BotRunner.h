@@ -13,7 +13,7 @@ namespace Morvu {
 
 /// Once the app is up, starts the level as the map does, waits for the level to take input, plays it with
 /// the level bot (or gives the inputs of a log at their frames), prints one line per run, answers the end
-/// panels with the back key as a player does (a revive is declined) until the map shows, and goes on with
+/// panels as a player who wants nothing from them (close button or back key: a revive is declined) until the map shows, and goes on with
 /// the next run; the app quits after the last. Runs use the seeds seed, seed + 1, ...
 class BotRunner : public Engine::Component {
 public:
@@ -31,7 +31,7 @@ public:
         std::FILE* out = stdout;
     };
 
-    /// Frames between back-key presses while an end panel is up.
+    /// Frames between two answers while a panel is up.
     static constexpr int kBackKeyInterval = 20;
     /// After a loss with no panel for this many frames, the runner leaves for the map itself.
     static constexpr int kLossWithoutPanelFrames = 120;

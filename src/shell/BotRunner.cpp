@@ -17,6 +17,7 @@
 #include "shell/App.h"
 #include "shell/EntryScene.h"
 #include "shell/EntrySceneManager.h"
+#include "shell/LevelMap.h"
 #include "shell/LevelSceneManager.h"
 
 namespace Morvu {
@@ -154,7 +155,20 @@ Engine::Routine BotRunner::LeaveLevelCo(bool lost) {
             if (BubbleGame* game = BubbleGame::Instance()) game->GotoLevelMap(false, false);
         }
     }
-    co_await Engine::WaitUntil([] { return LevelSceneManager::s_sceneIsStarted && !InTransition(); });
+    // The map settles; a level it starts by itself (it plays the next one after a rescue win) is left at once,
+    // so that the next run starts from a map at rest.
+    for (int calm = 0; calm < kMapSettleFrames;) {
+        co_await Engine::NextFrame();
+        if (BubbleGame::s_sceneIsStarted && !InTransition() && LevelTakesInput()) {
+            BubbleGame::Instance()->GotoLevelMap(false, false);
+            calm = 0;
+            continue;
+        }
+        const LevelMapNS::LevelMap* map = LevelMapNS::LevelMap::Instance();
+        const bool resting = LevelSceneManager::s_sceneIsStarted && !BubbleGame::s_sceneIsStarted && !InTransition() &&
+                             ShownPanel() == nullptr && map != nullptr && !map->IsBusy();
+        calm = resting ? calm + 1 : 0;
+    }
 }
 
 }  // namespace Morvu

@@ -35,6 +35,8 @@ public:
     static constexpr int kBackKeyInterval = 20;
     /// After a loss with no panel for this many frames, the runner leaves for the map itself.
     static constexpr int kLossWithoutPanelFrames = 120;
+    /// Frames the map must rest, not busy and without a panel, before the next run starts.
+    static constexpr int kMapSettleFrames = 30;
 
     explicit BotRunner(Settings settings) : m_settings(std::move(settings)) {}
 

@@ -188,6 +188,8 @@ public:
     void OnRoundCompleted() override;
     /// The lose sequence; `isOutOfBubble` false when the time ran out.
     virtual Engine::Routine LoseCo(bool isOutOfBubble);
+    /// The rescue mode's end of a lost level: its fail panel, then a retry or the way back to the map.
+    Engine::Routine SaveAliceLoseCo();
     /// The extra-shots video button was pressed.
     virtual void OnPlayerWantToWatchVideoForBubbles();
 

@@ -291,7 +291,6 @@ void BubbleGame::ResetGame() {
     scene().ResetAlarm();
     m_isEnergyBoosterFullOnce = false;
     m_isEnergyBoosterFullTutorialShow = false;
-    m_isLosing = false;
 }
 
 void BubbleGame::PrepareLevel() {
@@ -373,15 +372,6 @@ void BubbleGame::CheckTimeout() {
     if (m_bubbleSystem != nullptr && m_bubbleSystem->IsBusy()) return;
     if (m_saveAliceManager == nullptr || !m_saveAliceManager->IsTimeout()) return;
     StartRoutine(LoseCo(false));
-}
-
-Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
-    // The lose and revive panels come with the lose flow; here the level ends lost.
-    m_gameContext->gameIsPaused = true;
-    m_gameContext->gameIsCompleted = true;
-    m_gameContext->levelResultStatus = LevelResultStatus::Lose;
-    Engine::Log::Info(isOutOfBubble ? "Level lost: out of bubbles" : "Level lost: time is up");
-    if (m_gameModeContext->currentGameModeType == BubbleGameModeType::SaveAlice) co_await SaveAliceLoseCo();
 }
 
 bool BubbleGame::IsBusy() const {

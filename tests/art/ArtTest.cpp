@@ -281,6 +281,34 @@ TEST(VectorArtTest, PicturesOfOneFamilyShareOneTextureWhetherLoadedTogetherOrOne
     Engine::VectorArt::FixScale(0.0f);
 }
 
+// A picture too large for a page takes no pixels until something draws or reads it, before or after a
+// rescale; the pixels it then gets are the picture's.
+TEST(VectorArtTest, APictureWithATextureOfItsOwnIsDrawnWhenFirstNeeded) {
+    Engine::VectorArt::FixScale(1.0f);
+    const std::string a = WriteFamily("deferred_a", {{"wide", 700}, {"wider", 800}, {"small", 40}});
+    auto wide = Engine::VectorArt::Load({a + "/wide.svg"});
+    auto wider = Engine::VectorArt::Load({a + "/wider.svg"});
+    auto small = Engine::VectorArt::Load({a + "/small.svg"});
+    ASSERT_TRUE(wide && wider && small);
+    EXPECT_FALSE(wide->texture()->IsMade());
+    EXPECT_TRUE(small->texture()->IsMade());
+    EXPECT_EQ(wide->texture()->width(), 700);
+    EXPECT_NEAR(wide->size().x, 7.0f, 1e-4f);
+    EXPECT_GT(SpritePixel(*wide, 350, 350).b, 0.9f);
+    EXPECT_TRUE(wide->texture()->IsMade());
+    EXPECT_FALSE(wider->texture()->IsMade());
+    // After a rescale the untouched one is still to be drawn, at its new size.
+    Engine::VectorArt::FixScale(0.5f);
+    Engine::VectorArt::ApplyRescale(true);
+    EXPECT_EQ(wider->rect().width, 400);
+    EXPECT_NEAR(wider->size().x, 8.0f, 1e-4f);
+    EXPECT_FALSE(wider->texture()->IsMade());
+    EXPECT_GT(SpritePixel(*wider, 399, 399).b, 0.9f);
+    EXPECT_EQ(wide->rect().width, 350);
+    EXPECT_GT(SpritePixel(*wide, 10, 10).b, 0.9f);
+    Engine::VectorArt::FixScale(0.0f);
+}
+
 TEST(VectorArtTest, ARescalePacksTheFamilyAgainAtTheNewSize) {
     Engine::VectorArt::FixScale(1.0f);
     const std::string a = WriteFamily("atlas_c", {{"one", 96}, {"two", 50}});

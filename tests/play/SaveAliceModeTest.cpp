@@ -170,6 +170,10 @@ public:
     void FadeMusicTo(float volume) override { Add("Music " + std::to_string(static_cast<int>(std::lround(volume * 10)))); }
     void PlayMusic(BubbleGameModeType mode) override { Add(mode == BubbleGameModeType::SaveAlice ? "MiniGameMusic" : "GameMusic"); }
     Morvu::ScenePanelManager* PanelManager() const override { return panels; }
+    std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame&, int) override {
+        Add("OpenRevivePanel");
+        return nullptr;
+    }
 
     void Add(const std::string& call) { calls.push_back(call); }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
@@ -402,6 +406,19 @@ TEST_F(SaveAliceModeTest, AWinBeforeTheTimeRunsOutFreesAliceAndPaysThirtyCoinsOn
     EXPECT_TRUE(m_services.mapContext->playNext);
     EXPECT_EQ(m_levels->GetLevel(LevelName(kRescueGroup, 1))->status->winCount, 1);
     EXPECT_FALSE(m_rescue->HasAnyLevelCanPlay()) << "a won rescue level is no longer playable";
+}
+
+TEST_F(SaveAliceModeTest, ARescueLevelOutOfShotsOffersNoReviveButItsFailPanel) {
+    Play(1);
+    GiveViews();
+    queue->m_virtualPlayerBubbleCount = 0;
+    Shoot(Def(BubbleKind::Type::Color, 2), {-3, 0});
+    ASSERT_TRUE(RunRound());
+    SaveAlice_FailPanel* fail = StepUntilOpen<SaveAlice_FailPanel>();
+    ASSERT_NE(fail, nullptr);
+    EXPECT_TRUE(log.Contains("Level lost: out of bubbles"));
+    EXPECT_EQ(m_scene.Count("OpenRevivePanel"), 0) << "no revive in the rescue mode";
+    EXPECT_LT(Rescue()->m_playTime, 50.0f) << "lost with time left";
 }
 
 TEST_F(SaveAliceModeTest, WinningTheTriggerMainLevelOffersTheRescueLevelAsNext) {

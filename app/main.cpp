@@ -20,6 +20,7 @@
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
 #include "engine/kernel/World.h"
+#include "play/SaveAliceLevelManager.h"
 #include "shell/App.h"
 #include "shell/AppScene.h"
 #include "shell/BotAdvisor.h"
@@ -54,13 +55,13 @@ struct Options {
     int height = 0;
     bool languagePanel = false;
     int level = 0;
-    bool rescue = false;
     bool bot = false;
     int seed = 1;
     int runs = 1;
     std::string record;
     std::string replay;
     bool botAdvice = false;
+    int rescueLevel = 0;
 };
 
 /// "WIDTHxHEIGHT" within the allowed sizes, or nothing.
@@ -118,8 +119,7 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--level", o.level, "play level N of the main group (from 1) directly")
         ->type_name("N")
         ->check(CLI::Range(1, kMaxLevel));
-    cli.add_flag("--rescue", o.rescue, "with --level: a level of the rescue group");
-    cli.add_flag("--bot", o.bot, "with --level: the level bot plays it and prints one line per run");
+    cli.add_flag("--bot", o.bot, "with --level or --rescue-level: the level bot plays it and prints one line per run");
     cli.add_option("--seed", o.seed, "with --bot: the first run's seed (default 1)")->type_name("S")->check(CLI::Range(0, kMaxSeed));
     cli.add_option("--runs", o.runs, "with --bot: play K runs, with seeds S, S+1, ...")->type_name("K")->check(CLI::Range(1, kMaxRuns));
     cli.add_option("--record", o.record, "with --bot: write the first run's inputs and outcome to FILE")
@@ -130,13 +130,18 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--replay", o.replay, "play the inputs recorded in FILE and check the outcome")
         ->type_name("FILE")
         ->check(NotEmpty("a file name"));
+    cli.add_option("--rescue-level", o.rescueLevel, "play level N of the rescue group (from 1) directly")
+        ->type_name("N")
+        ->check(CLI::Range(1, kMaxLevel))
+        ->excludes("--level");
 }
 
-/// Starts a main-group level in the game scene once the start-up is through, for trying a level without
-/// the level map; the entry scene goes as it does when it hands over to the first level.
+/// Starts a level of the main group (or of the rescue group) in the game scene once the start-up is through,
+/// for trying a level without the level map; the entry scene goes as it does when it hands over to the first
+/// level.
 class LevelLauncher : public Engine::Component {
 public:
-    explicit LevelLauncher(int levelNumber) : m_levelNumber(levelNumber) {}
+    LevelLauncher(int levelNumber, bool rescue) : m_levelNumber(levelNumber), m_rescue(rescue) {}
 
 protected:
     void Start() override { StartRoutine(LaunchCo()); }
@@ -144,9 +149,15 @@ protected:
 private:
     Engine::Routine LaunchCo() {
         co_await Engine::WaitUntil([] { return Morvu::App::Instance() && Morvu::App::Instance()->m_isInitCompleted(); });
-        const Morvu::LevelName name(0, m_levelNumber - 1);
+        int group = 0;
+        if (m_rescue) {
+            const auto* rescue = Morvu::BubbleGameNS::SaveAliceLevelManager::Instance();
+            const auto* info = rescue != nullptr ? rescue->levelInfo() : nullptr;
+            group = info != nullptr ? info->levelGroup : -1;
+        }
+        const Morvu::LevelName name(group, m_levelNumber - 1);
         if (Morvu::LevelManager::Instance()->GetLevel(name) == nullptr) {
-            Engine::Log::Error("There is no level " + std::to_string(m_levelNumber) + " in the main group");
+            Engine::Log::Error("There is no level " + std::to_string(m_levelNumber) + (m_rescue ? " in the rescue group" : " in the main group"));
             co_return;
         }
         co_await Engine::WaitUntil([] { return Morvu::EntryScene::s_readyToGo; });
@@ -158,6 +169,7 @@ private:
     }
 
     int m_levelNumber;
+    bool m_rescue;
 };
 
 /// One line on stderr and exit code 2.
@@ -184,10 +196,10 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
 
-    if ((o.bot || o.rescue) && o.level == 0) return Fail("--bot and --rescue need --level N");
+    if (o.bot && o.level == 0 && o.rescueLevel == 0) return Fail("--bot needs --level N or --rescue-level N");
     if (o.bot && !o.replay.empty()) return Fail("--bot and --replay exclude each other");
     // After a rescue win the map goes on to play the next level by itself: one rescue run per start.
-    if (o.rescue && o.runs > 1) return Fail("--rescue plays one run per start (no --runs)");
+    if (o.bot && o.rescueLevel > 0 && o.runs > 1) return Fail("a rescue level plays one run per start (no --runs)");
     if (o.botAdvice && (o.bot || !o.replay.empty())) return Fail("--bot-advice excludes --bot and --replay");
     if (!o.bot && (!o.record.empty() || cli.count("--seed") > 0 || cli.count("--runs") > 0))
         return Fail("--seed, --runs and --record need --bot");
@@ -234,7 +246,7 @@ int main(int argc, char** argv) {
     Morvu::BotRunner* runner = nullptr;
     if (o.bot || replay) {
         Morvu::BotRunner::Settings settings;
-        settings.level = Morvu::LevelName(o.rescue ? 1 : 0, std::max(o.level, 1) - 1);
+        settings.level = o.rescueLevel > 0 ? Morvu::LevelName(1, o.rescueLevel - 1) : Morvu::LevelName(0, o.level - 1);
         settings.seed = o.seed;
         settings.runs = o.runs;
         settings.holdFrames = o.headless ? kBotHoldFramesHeadless : kBotHoldFramesWindow;
@@ -243,10 +255,10 @@ int main(int argc, char** argv) {
         Engine::GameObject* object = Engine::GameObject::Create("BotRunner");
         Engine::DontDestroyOnLoad(object);
         runner = object->AddComponent<Morvu::BotRunner>(std::move(settings));
-    } else if (o.level > 0) {
+    } else if (o.level > 0 || o.rescueLevel > 0) {
         Engine::GameObject* launcher = Engine::GameObject::Create("LevelLauncher");
         Engine::DontDestroyOnLoad(launcher);
-        launcher->AddComponent<LevelLauncher>(o.level);
+        launcher->AddComponent<LevelLauncher>(o.level > 0 ? o.level : o.rescueLevel, o.rescueLevel > 0);
     }
 
     int code = 0;

@@ -9,12 +9,15 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/Application.h"
 #include "engine/kernel/Input.h"
+#include "engine/kernel/Scene.h"
 #include "engine/ui/Button.h"
 #include "play/BubbleGame.h"
 #include "play/LevelBot.h"
 #include "play/PlaySession.h"
+#include "view/UI_DoubleReward.h"
 #include "play/PlayerAimInput.h"
 #include "shell/App.h"
+#include "shell/BubbleSceneManager.h"
 #include "shell/EntryScene.h"
 #include "shell/EntrySceneManager.h"
 #include "shell/LevelMap.h"
@@ -45,10 +48,17 @@ UIPanel* ShownPanel() {
     return panel != nullptr && panel->IsShowCompleted() ? panel : nullptr;
 }
 
-/// Answers the shown panel as a player who wants nothing from it: its close button, else the back key.
+/// Answers the shown panel as a player who wants nothing from it: its close button, else the back key. A
+/// reward popup over it (the level chest's double-for-a-video) is claimed as it is.
 void DeclineShownPanel() {
     UIPanel* panel = ShownPanel();
     if (panel == nullptr) return;
+    if (const Engine::Scene* scene = Engine::SceneManager::GetSceneByName(BubbleSceneManager::kSceneName))
+        if (UI_DoubleReward* popup = scene->FindComponent<UI_DoubleReward>(false))
+            if (Engine::Button* claim = popup->m_claimButton.get(); claim != nullptr && claim->IsInteractable()) {
+                claim->onClick.Invoke();
+                return;
+            }
     if (Engine::Button* close = panel->m_closeButton.get(); close != nullptr && close->IsInteractable()) {
         close->onClick.Invoke();
         return;
@@ -83,6 +93,7 @@ Engine::Routine BotRunner::RunAllCo() {
     for (int run = 0; run < m_settings.runs; ++run) {
         co_await PlayCo(run, m_settings.seed + run);
         ++m_runsDone;
+        if (m_stuck) break;
     }
     BubbleGame::s_fixedLevelSeed.reset();
     s_exitCode = exitCode();
@@ -140,8 +151,16 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
 Engine::Routine BotRunner::LeaveLevelCo(bool lost) {
     int framesWithoutPanel = 0;
     int sinceKey = kBackKeyInterval;
+    int waited = 0;
+    auto giveUp = [this, &waited] {
+        if (++waited < kLeaveMaxFrames) return false;
+        Engine::Log::Error("The level did not give way to the map: the runs stop here");
+        m_stuck = true;
+        return true;
+    };
     while (BubbleGame::s_sceneIsStarted || InTransition()) {
         co_await Engine::NextFrame();
+        if (giveUp()) co_return;
         if (InTransition()) continue;
         ++sinceKey;
         if (ShownPanel() != nullptr) {
@@ -159,6 +178,7 @@ Engine::Routine BotRunner::LeaveLevelCo(bool lost) {
     // so that the next run starts from a map at rest.
     for (int calm = 0; calm < kMapSettleFrames;) {
         co_await Engine::NextFrame();
+        if (giveUp()) co_return;
         if (BubbleGame::s_sceneIsStarted && !InTransition() && LevelTakesInput()) {
             BubbleGame::Instance()->GotoLevelMap(false, false);
             calm = 0;

@@ -37,6 +37,8 @@ public:
     static constexpr int kLossWithoutPanelFrames = 120;
     /// Frames the map must rest, not busy and without a panel, before the next run starts.
     static constexpr int kMapSettleFrames = 30;
+    /// A level that has not given way to a resting map after this many frames stops the runs.
+    static constexpr int kLeaveMaxFrames = 60 * 60;
 
     explicit BotRunner(Settings settings) : m_settings(std::move(settings)) {}
 
@@ -60,6 +62,7 @@ private:
     int m_wins = 0;
     int m_runsDone = 0;
     bool m_replayMatched = true;
+    bool m_stuck = false;
 };
 
 }  // namespace Morvu

@@ -8,12 +8,20 @@
 #include "core/UIPanel.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/Display.h"
+#include "engine/kernel/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
 #include "play/LevelBot.h"
 #include "play/PlayerAimInput.h"
+#include "shell/BubbleSceneManager.h"
 #include "shell/LevelSceneManager.h"
+#include "view/UI_DoubleReward.h"
 
 namespace Morvu {
 
@@ -34,6 +42,32 @@ bool MapIsShown() {
     const GameSceneManager* scenes = GameSceneManager::Instance();
     return LevelSceneManager::s_sceneIsStarted && !BubbleGame::s_sceneIsStarted && scenes != nullptr &&
            !scenes->m_isInTransition();
+}
+
+/// The window pixel at the middle of a button as the UI last laid it out, or none when it is not drawn or
+/// something else lies on top of it there.
+std::optional<Vector2> ButtonPixel(const Engine::Button* button) {
+    if (button == nullptr || !button->IsInteractable()) return std::nullopt;
+    for (const Engine::CanvasSystem::Item& item : Engine::CanvasSystem::CollectGraphics()) {
+        if (item.graphic == nullptr || item.graphic->gameObject() != button->gameObject()) continue;
+        const Engine::RectTransform* rect = item.graphic->rectTransform();
+        if (rect == nullptr) continue;
+        const Vector2 screen = item.context.localToScreen.Apply(rect->rect().center());
+        const Engine::GameObject* top = Engine::EventSystem::RaycastTop(screen);
+        if (top == nullptr || (top != button->gameObject() && !top->transform().IsChildOf(&button->transform()))) continue;
+        return Vector2{screen.x, static_cast<float>(Engine::Display::height()) - screen.y};
+    }
+    return std::nullopt;
+}
+
+/// Where a player taps to get past the shown panel without taking anything: a reward popup's claim button,
+/// else the panel's close button.
+std::optional<Vector2> DeclinePixel() {
+    if (const Engine::Scene* scene = Engine::SceneManager::GetSceneByName(BubbleSceneManager::kSceneName))
+        if (const UI_DoubleReward* popup = scene->FindComponent<UI_DoubleReward>(false))
+            if (std::optional<Vector2> claim = ButtonPixel(popup->m_claimButton.get())) return claim;
+    if (UIPanel::s_activePanelList.Empty()) return std::nullopt;
+    return ButtonPixel(UIPanel::s_activePanelList.Last()->Value()->m_closeButton.get());
 }
 
 bool PanelIsShown() {
@@ -72,7 +106,10 @@ Engine::Routine BotAdvisor::AdviseCo() {
         if (game != nullptr && game->m_gameContext->gameIsCompleted && PanelIsShown() &&
             Engine::Time::unscaledTime() - lastBack >= kBackInterval) {
             lastBack = Engine::Time::unscaledTime();
-            std::fprintf(m_out, "advice back\n");
+            if (std::optional<Vector2> tap = DeclinePixel())
+                std::fprintf(m_out, "advice tap %.0f %.0f\n", tap->x, tap->y);
+            else
+                std::fprintf(m_out, "advice back\n");
             std::fflush(m_out);
             continue;
         }

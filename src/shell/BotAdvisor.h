@@ -10,7 +10,8 @@ namespace Morvu {
 
 /// Prints one line per piece of advice on its stream:
 ///   "advice aim FX FY TX TY"  press at (FX, FY), drag to (TX, TY), let go (window pixels, top left origin)
-///   "advice back"             an end panel is up: press the back key
+///   "advice tap X Y"          an end panel is up: tap there (its close button, or a reward popup's claim)
+///   "advice back"             an end panel is up and has no button to tap: press the back key
 ///   "advice map open=N"       the level map shows and its last open level of the main group is N
 /// An aim is advised again when nothing was fired for a while.
 class BotAdvisor : public Engine::Component {

@@ -14,7 +14,7 @@ gpid=
 cleanup() {
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
-  rm -rf "$tmp"
+  [ -n "${KEEP_TMP:-}" ] && cp -r "$tmp" /tmp/window-keep; rm -rf "$tmp"
 }
 trap cleanup EXIT
 fail() {
@@ -70,6 +70,7 @@ while [ -z "$open" ] && [ "$SECONDS" -lt "$deadline" ]; do
   [ "$word" = advice ] || continue
   case "$kind" in
     aim) press_drag_release "$a" "$b" "$c" "$d"; shots=$((shots + 1)) ;;
+    tap) xdotool mousemove --window "$window" "$a" "$b" click 1 ;;
     back) xdotool key Escape ;;
     map) open=${a#open=} ;;
   esac

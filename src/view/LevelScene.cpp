@@ -1,5 +1,8 @@
 #include "view/LevelScene.h"
 
+#include "play/BubbleGame.h"
+#include "view/FireballEffect.h"
+
 #include "core/ScenePanelManager.h"
 #include "data/AudioManager.h"
 #include "engine/render/Camera.h"
@@ -244,6 +247,10 @@ bool LevelScene::IsOnlyOneCameraEnabled() const {
     for (const Engine::Camera* camera : Engine::Camera::allCameras())
         if (camera != nullptr && camera->isActiveAndEnabled()) ++enabled;
     return enabled == 1;
+}
+
+void LevelScene::OnFireBallShot(BubbleView* bubbleView, Engine::Vector3 position, Engine::Vector2 dir) {
+    if (m_fireballEffect != nullptr) m_fireballEffect->PlayEffect(BubbleGame::Instance(), position, dir);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -17,6 +17,7 @@ class Background;
 class BubbleTrailController;
 class BubbleHud;
 class EffectManager;
+class FireballEffect;
 class FiveBubblesLeftHint;
 class RescuedBirdManager;
 
@@ -80,6 +81,8 @@ public:
     std::shared_ptr<ILevelPanel> OpenQuitGamePanel() override;
     bool HasAnyPanel() const override;
     bool IsOnlyOneCameraEnabled() const override;
+    /// The stage darkens and the fire bursts at the turret along the shot.
+    void OnFireBallShot(BubbleView* bubbleView, Engine::Vector3 position, Engine::Vector2 dir) override;
     /// Registers the builders of the level's panels with the panel factory.
     static void RegisterPanelTemplates();
 
@@ -98,6 +101,7 @@ public:
     BubbleTrailController* m_trailController = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
+    FireballEffect* m_fireballEffect = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

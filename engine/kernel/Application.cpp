@@ -1,5 +1,7 @@
 #include "engine/kernel/Application.h"
 
+#include "engine/kernel/Runtime.h"
+
 namespace Engine {
 namespace {
 PlatformProfile g_platform = PlatformProfile::Desktop;
@@ -8,6 +10,9 @@ const std::string g_product = "Morvu";
 int g_targetFrameRate = 60;
 ThreadPriority g_loadingPriority = ThreadPriority::BelowNormal;
 bool g_quit = false;
+// A routine stopped by the shutdown in the middle of a load leaves its raised priority behind; the next
+// run starts from the default again.
+const ListenerId kResetOnShutdown = Runtime::ShutdownEvent().Add([] { g_loadingPriority = ThreadPriority::BelowNormal; });
 }  // namespace
 
 PlatformProfile Application::platform() { return g_platform; }

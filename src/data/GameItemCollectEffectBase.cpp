@@ -233,7 +233,7 @@ Engine::Routine GameItemCollectEffectBase::CollectEntryCo(GameItem* item, int co
         }
         if (!flying.empty()) co_await Engine::NextFrame();
     }
-    GrantItem(*item, count, seconds, entryValue);
+    if (!m_displayOnly) GrantItem(*item, count, seconds, entryValue);
     m_runningEffectCount -= 1;
 }
 

@@ -85,6 +85,9 @@ public:
     int m_runningEffectCount = 0;
     /// True from Collect until the effect is about to go; openers poll it.
     bool m_isShow = false;
+    /// The items were granted before the show (a purchase grants and saves its own): the icons fly and
+    /// nothing is granted again.
+    bool m_displayOnly = false;
     Engine::Ref<GameItemCollectAmountHint> m_coinItemCollectAmountHint;
     float m_topBarHeight = 0.0f;
     /// Parent of the flying icons; flight coordinates are its local space.

@@ -41,6 +41,7 @@
 #include "play/LoadLevelToBoard.h"
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
+#include "play/SaveAliceLevelManager.h"
 #include "play/SaveAliceManager.h"
 
 namespace Morvu::BubbleGameNS {
@@ -260,8 +261,16 @@ Engine::Routine BubbleGame::StartAfterSetup(std::shared_ptr<BubbleGameStartParam
 }
 
 void BubbleGame::UpdateSaveAliceLevel() {
-    // The rescue group's level settings come with the rescue mode; until then no level of another group is a
-    // rescue level and a start keeps the mode its parameters give.
+    BubbleGameStartParam* param = m_gameContext->startParam.get();
+    const LevelName levelName = m_gameContext->levelName;
+    if (param == nullptr || !levelName.IsValid() || levelName.IsMainGroup()) return;
+    const SaveAliceLevelManager* rescue = SaveAliceLevelManager::Instance();
+    if (rescue == nullptr || !rescue->IsSaveAliceLevel(levelName)) return;
+    const SaveAliceLevelDef::LevelDef* def = rescue->GetLevelDef(levelName.index());
+    if (def == nullptr) return;
+    param->gameModeType = BubbleGameModeType::SaveAlice;
+    param->infinityAmmo = def->infinityAmmo;
+    param->countDownStartTimeInSeconds = def->timeInSeconds;
 }
 
 void BubbleGame::ResetGame() {
@@ -285,7 +294,6 @@ void BubbleGame::ResetGame() {
     scene().ResetAlarm();
     m_isEnergyBoosterFullOnce = false;
     m_isEnergyBoosterFullTutorialShow = false;
-    m_isLosing = false;
 }
 
 void BubbleGame::PrepareLevel() {
@@ -367,15 +375,6 @@ void BubbleGame::CheckTimeout() {
     if (m_bubbleSystem != nullptr && m_bubbleSystem->IsBusy()) return;
     if (m_saveAliceManager == nullptr || !m_saveAliceManager->IsTimeout()) return;
     StartRoutine(LoseCo(false));
-}
-
-Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
-    // The lose and revive panels come with the lose flow; here the level ends lost.
-    m_gameContext->gameIsPaused = true;
-    m_gameContext->gameIsCompleted = true;
-    m_gameContext->levelResultStatus = LevelResultStatus::Lose;
-    Engine::Log::Info(isOutOfBubble ? "Level lost: out of bubbles" : "Level lost: time is up");
-    co_return;
 }
 
 bool BubbleGame::IsBusy() const {

@@ -44,6 +44,7 @@ class ILevelServices;
 class InGameCollectionStatistic;
 class InputData;
 class PlayerAimInput;
+class ReviveResultInfo;
 class MainCharacter;
 class RescuedBirdManager;
 class SaveAliceManager;
@@ -186,10 +187,28 @@ public:
     void ReturnShotToTurret(PlayerBubbleInfo& playerBubble);
     /// Called by the bubble system once at the end of each round: the win, the loss or the next shot.
     void OnRoundCompleted() override;
-    /// The lose sequence; `isOutOfBubble` false when the time ran out.
-    virtual Engine::Routine LoseCo(bool isOutOfBubble);
     /// The extra-shots video button was pressed.
     virtual void OnPlayerWantToWatchVideoForBubbles();
+
+    // The loss and the revive.
+    /// Revive levels, the loss's music volume and waits, and how a revive's shots arrive.
+    static constexpr int kMinReviveLevel = 1;
+    static constexpr int kMaxReviveLevel = 3;
+    static constexpr float kLoseMusicVolume = 0.1f;
+    static constexpr float kLoseFailDelay = 0.1f;
+    static constexpr float kLoseAfterFailDelay = 1.0f;
+    static constexpr int kReviveShotsIntoTurret = 3;
+    static constexpr float kReviveShotInterval = 0.5f;
+    /// Starts the lose sequence of a level out of shots.
+    void OnOutOfBubble();
+    /// The lose sequence: `isOutOfBubble` false when the time ran out or the player quit a played level.
+    virtual Engine::Routine LoseCo(bool isOutOfBubble);
+    /// The revive panel with its shop and offer detours; fills `reviveInfo` (empty when there is no revive).
+    Engine::Routine ShowReviveChoiceCo(ReviveResultInfo& reviveInfo);
+    /// Hands a revive's shots to the turret and the queue and its boosters to the booster bar.
+    Engine::Routine RevivePlayerCo(const ReviveResultInfo& reviveInfo);
+    /// The revive level of the next revive in this level: 1 to 3, lower while the booster slots are locked.
+    int ReviveLevel() const;
 
     // The win, the pause, the retry and leaving the level.
     /// At most this many stars; levels of the main group at this index or above never lead to a next level.
@@ -338,6 +357,8 @@ protected:
     Engine::Routine PlayerWantToWatchVideoForBubblesCo();
     /// A step of the start that the scene has no part for yet: written to the log the first time.
     static void LogSkippedStepOnce(const char* step);
+    /// Opens the coin shop and waits until it is closed.
+    Engine::Routine VisitShopCo();
     static inline std::set<std::string> s_skippedStepsLogged;
 
 private:
@@ -347,7 +368,6 @@ private:
 
     /// The retry count as the last start left it; a start that finds it raised is a retry.
     int32_t m_retryCountAtLastStart = 0;
-    bool m_isLosing = false;
     Engine::ListenerId m_resizeListener = 0;
     Engine::ListenerId m_aimListener = 0;
 };

@@ -25,6 +25,7 @@
 #include "play/InGameCollectionStatistic.h"
 #include "play/LevelStatistic.h"
 #include "play/MainCharacter.h"
+#include "play/SaveAliceLevelManager.h"
 #include "play/SaveAliceManager.h"
 
 namespace Morvu::BubbleGameNS {
@@ -98,10 +99,10 @@ Engine::Routine BubbleGame::ShowWinCo() {
 
     if (const float delay = services().WinDelay(); delay > 0.0f) co_await Engine::WaitForSeconds(delay);
 
-    // The rescue group's level settings name the rescue level a main level opens; without them a win opens none.
     LevelName miniGameLevel = LevelName::InvalidLevelName;
     if (levelName.IsValid() && levelName.IsMainGroup()) {
-        miniGameLevel = scene().GetTriggerLevelName(levelName.index());
+        if (const SaveAliceLevelManager* rescue = SaveAliceLevelManager::Instance())
+            miniGameLevel = rescue->GetTriggerLevelName(levelName.index());
         if (miniGameLevel.IsValid())
             if (LevelManager* levels = LevelManager::Instance()) levels->UnlockLevel(miniGameLevel, false);
     }

@@ -5,6 +5,7 @@
 #include "board/GameModeContext.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
+#include "play/SpecialLevelOffer.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -66,5 +67,9 @@ Engine::Routine ILevelScene::ShowEnergyBoosterShootTutorialCo() { co_return; }
 void ILevelScene::RecycleBubbleView(BubbleView* view) {
     if (view != nullptr) Engine::Destroy(view->gameObject());
 }
+
+bool ILevelScene::IsSpecialLevelOfferMarked(int levelIndex) const { return SpecialLevelOffer::IsLevelMarked(levelIndex); }
+
+void ILevelScene::MarkSpecialLevelOffer(int levelIndex) { SpecialLevelOffer::MarkLevel(levelIndex); }
 
 }  // namespace Morvu::BubbleGameNS

@@ -6,6 +6,7 @@
 #include "board/BubbleDef.h"
 #include "board/BubbleGameModeType.h"
 #include "core/LevelName.h"
+#include "data/GameItemName.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/kernel/Routine.h"
@@ -27,7 +28,10 @@ class BubbleGameTargetData;
 class BubbleView;
 class IRewardShow;
 class ILevelPanel;
+class ILosePanel;
+class IRevivePanel;
 class IStartPanel;
+struct LosePanelSave;
 class ITargetInfoPanel;
 class GameModeContext;
 class Stage;
@@ -102,8 +106,9 @@ public:
     /// The goal's information panel, shown for the level; null when the scene has none.
     virtual ITargetInfoPanel* ShowTargetInfoPanel(BubbleGame& bubbleGame) { return nullptr; }
     /// The special offer of a hard level: whether the level was offered, marking it, and its panel opened.
-    virtual bool IsSpecialLevelOfferMarked(int levelIndex) const { return false; }
-    virtual void MarkSpecialLevelOffer(int levelIndex) {}
+    /// The player record's list of offered levels, by index.
+    virtual bool IsSpecialLevelOfferMarked(int levelIndex) const;
+    virtual void MarkSpecialLevelOffer(int levelIndex);
     virtual IStartPanel* OpenSpecialLevelOfferPanel() { return nullptr; }
     /// The random booster for a video: 1 the video was watched, 2 closed.
     virtual IStartPanel* OpenRandomBoosterPanel() { return nullptr; }
@@ -162,6 +167,7 @@ public:
     /// Fades the playlist's volume to `volume` and plays the win sound.
     virtual void FadeMusicTo(float volume) {}
     virtual void PlayWinSound() {}
+    virtual void PlayLoseSound() {}
     /// Hides the bottom display, animated or at once.
     virtual void HideHud(bool animated) {}
     /// The win particles under `parent`, or null.
@@ -173,8 +179,6 @@ public:
     virtual std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) { return nullptr; }
     virtual std::shared_ptr<ILevelPanel> OpenQuitGamePanel() { return nullptr; }
     virtual std::shared_ptr<ILevelPanel> OpenLivesShopPanel() { return nullptr; }
-    /// The rescue level that winning the main level of this index opens; none without the rescue settings.
-    virtual LevelName GetTriggerLevelName(int mainLevelIndex) const { return LevelName::InvalidLevelName; }
     /// The rescue mode's stop and win panels, each to its end; they end at once here.
     virtual Engine::Routine ShowMiniGameStopPanelCo();
     virtual Engine::Routine ShowMiniGameWinPanelCo();
@@ -182,6 +186,21 @@ public:
     virtual bool HasAnyPanel() const { return false; }
     /// Exactly one camera is enabled (the next scene's camera has not come up yet).
     virtual bool IsOnlyOneCameraEnabled() const { return false; }
+
+    // The loss and the revive. Where the scene has no panel, the lose sequence goes on as if it had been
+    // closed: no revive, and back to the level map.
+    /// The booster bar's slot of a booster item is still locked.
+    virtual bool IsBoosterSlotLocked(GameItemName::Name item) const { return false; }
+    virtual std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) { return nullptr; }
+    /// The coin shop; it answers 1 once closed.
+    virtual std::shared_ptr<ILevelPanel> OpenShopPanel() { return nullptr; }
+    virtual std::shared_ptr<ILevelPanel> OpenDontGiveUpOfferPanel() { return nullptr; }
+    /// The lose panel, restoring the boosters a previous opening chose when `restore` is given.
+    virtual std::shared_ptr<ILosePanel> OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
+                                                      const LosePanelSave* restore) {
+        return nullptr;
+    }
+    virtual std::shared_ptr<ILevelPanel> OpenBuyPreWarBoosterPanel(GameItemName::Name wantToBuy) { return nullptr; }
 
 protected:
     /// Gives `view` its own copy of `def` and builds it.

@@ -5,6 +5,7 @@
 #include "board/LevelMapStartContext.h"
 #include "core/GameSceneManager.h"
 #include "core/GameUtility.h"
+#include "core/LevelManager.h"
 #include "core/SceneName.h"
 #include "data/AdBannerController.h"
 #include "data/AppStatisticManager.h"
@@ -13,6 +14,7 @@
 #include "data/GameFileConfig.h"
 #include "data/GameSystemManager.h"
 #include "data/Inventory.h"
+#include "data/MorvuIAP.h"
 #include "data/Player.h"
 #include "data/StarChestSystem.h"
 #include "data/GameItem.h"
@@ -67,6 +69,59 @@ int ILevelServices::GetCoinCount() const {
     return coin != nullptr ? coin->value : 0;
 }
 
+namespace {
+GameItem* FindItem(GameItemName::Name name) {
+    GameResources* resources = GameResources::Instance();
+    return resources != nullptr ? resources->FindItem(name) : nullptr;
+}
+
+void ChangeItem(GameItem* item, int delta) {
+    if (item == nullptr) return;
+    if (item->m_inventory != nullptr)
+        item->m_inventory->ChangeGameItemValue(item, delta);
+    else
+        item->ChangeGameItemValue(delta);
+}
+}  // namespace
+
+void ILevelServices::ShowDontGiveUpOffer(int levelIndex) { MorvuAnalytics::Instance().ShowDontGiveUpOffer(levelIndex); }
+
+void ILevelServices::OnReviveWithCoin() {
+    if (AppStatisticManager* statistic = AppStatisticManager::Instance()) statistic->OnReviveWithCoin();
+}
+
+void ILevelServices::OnPassLevel(const LevelName& levelName, bool isWin) {
+    if (AppStatisticManager* statistic = AppStatisticManager::Instance()) statistic->OnPassLevel(levelName.ToString(), isWin);
+}
+
+bool ILevelServices::IsUnlimitedLives() const {
+    const LivesSystem* lives = LivesSystem::Instance();
+    return lives != nullptr && lives->IsUnlimitedLives();
+}
+
+void ILevelServices::SpendCoins(int count) { ChangeItem(FindItem(GameItemName::Name::Coin), -count); }
+
+int ILevelServices::GetItemCount(GameItemName::Name item) const {
+    const GameItem* found = FindItem(item);
+    return found != nullptr ? found->value : 0;
+}
+
+float ILevelServices::GetItemTime(GameItemName::Name item) const {
+    const GameItem* found = FindItem(item);
+    return found != nullptr ? found->time : 0.0f;
+}
+
+void ILevelServices::ConsumeItem(GameItemName::Name item) { ChangeItem(FindItem(item), -1); }
+
+void ILevelServices::MarkLevelSaveDirty(const LevelName& levelName) {
+    if (LevelManager* levels = LevelManager::Instance()) levels->SetSaveDirty(levelName);
+}
+
+bool ILevelServices::IsIapInitialized() const {
+    const MorvuIAP* iap = MorvuIAP::Instance();
+    return iap != nullptr && iap->m_isIapInitialized;
+}
+
 void ILevelServices::ShowInterstitial(const std::string& pageName) { InterstitialHelper::ShowInterstitial(pageName); }
 
 bool ILevelServices::HasRewardVideo(const std::string& pageName) const { return RewardVideoHelper::HasRewardVideo(pageName); }
@@ -86,10 +141,6 @@ void ILevelServices::LevelScore(const LevelName& levelName, int score) { MorvuAn
 void ILevelServices::LevelUP(const LevelName& levelName) { MorvuAnalytics::Instance().LevelUP(levelName); }
 void ILevelServices::LevelQuit(const LevelName& levelName) { MorvuAnalytics::Instance().LevelQuit(levelName); }
 void ILevelServices::RestartLevel(int levelIndex) { MorvuAnalytics::Instance().RestartLevel(levelIndex); }
-
-void ILevelServices::OnPassLevel(const LevelName& levelName, bool isWin) {
-    if (AppStatisticManager* statistics = AppStatisticManager::Instance()) statistics->OnPassLevel(levelName.ToString(), isWin);
-}
 
 void ILevelServices::OnStarCollectOnWin(const LevelName& levelName, int stars) {
     StarChestSystem* chest = StarChestSystem::Instance();
@@ -112,11 +163,6 @@ void ILevelServices::AddInventoryItem(GameItemName::Name item, int count) {
 }
 
 void ILevelServices::SaveGameData() { GameSystemManager::Instance().CollectAndSaveData(true); }
-
-bool ILevelServices::IsUnlimitedLives() const {
-    const LivesSystem* lives = LivesSystem::Instance();
-    return lives != nullptr && lives->IsUnlimitedLives();
-}
 
 float ILevelServices::WinDelay() const {
     if (!GameUtility::IsPC()) return 0.0f;

@@ -7,9 +7,9 @@
 
 #include "board/BubbleGamePreBoosterType.h"
 #include "board/BubbleKind.h"
-#include "data/GameItemName.h"
 #include "core/LevelName.h"
 #include "core/LevelStatus.h"
+#include "data/GameItemName.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -62,6 +62,24 @@ public:
     virtual int GetLivesCount() const;
     virtual int GetCoinCount() const;
 
+    // The loss and the revive.
+    virtual void ShowDontGiveUpOffer(int levelIndex);
+    virtual void OnReviveWithCoin();
+    /// The app's statistics of passed levels, won or lost.
+    virtual void OnPassLevel(const LevelName& levelName, bool isWin);
+    /// The player's lives are unlimited for now (then `GetLivesCount` does not matter).
+    virtual bool IsUnlimitedLives() const;
+    /// Takes coins from the inventory (marking it for the next save).
+    virtual void SpendCoins(int count);
+    /// The stock and the running timer of a pre-level booster item; consuming takes one from the stock.
+    virtual int GetItemCount(GameItemName::Name item) const;
+    virtual float GetItemTime(GameItemName::Name item) const;
+    virtual void ConsumeItem(GameItemName::Name item);
+    /// The level group's save is written at the next save trigger.
+    virtual void MarkLevelSaveDirty(const LevelName& levelName);
+    /// The purchase front-end has initialised.
+    virtual bool IsIapInitialized() const;
+
     // Ads.
     virtual void ShowInterstitial(const std::string& pageName);
     virtual bool HasRewardVideo(const std::string& pageName) const;
@@ -77,8 +95,6 @@ public:
     virtual void LevelUP(const LevelName& levelName);
     virtual void LevelQuit(const LevelName& levelName);
     virtual void RestartLevel(int levelIndex);
-    /// The app's statistics of passed levels.
-    virtual void OnPassLevel(const LevelName& levelName, bool isWin);
     /// The star chest takes the stars a win added to the level's best.
     virtual void OnStarCollectOnWin(const LevelName& levelName, int stars);
     /// The coins a first win with `stars` stars pays.
@@ -90,8 +106,6 @@ public:
     /// The rate prompt is due after a win at this level index; the game has no rate prompt yet.
     virtual bool ShouldShowRateForLevel(int levelIndex) const { return false; }
     virtual void OnRateUIShown(int levelIndex) {}
-    /// Lives: unlimited, and how many.
-    virtual bool IsUnlimitedLives() const;
     /// The delay after a win's emission on a Windows desktop build, in seconds; none elsewhere.
     virtual float WinDelay() const;
     /// Leaves the game scene for the level map, or for the level editor.

@@ -12,6 +12,7 @@
 #include "core/BackKeyBehaviour.h"
 #include "core/GameSceneManager.h"
 #include "core/LevelManager.h"
+#include "play/SaveAliceLevelManager.h"
 #include "core/PlatformSupport.h"
 #include "core/UILoading.h"
 #include "data/AdRemoveHelper.h"
@@ -156,7 +157,10 @@ Engine::Routine App::StartCo() {
         Engine::Log::Error("App: the boot scene has no level registry");
     }
 
-    // 4. Everything that needs the levels, then the game is ready.
+    // 4. Everything that needs the levels, then the game is ready. Rescue levels whose main level was won
+    // before (by an older version, or on a win whose unlock was not saved) open now.
+    if (auto* rescue = BubbleGameNS::SaveAliceLevelManager::Instance())
+        if (const Player* player = Player::Instance()) rescue->SyncLevel(player->GetPlayerLevel_Pass() - 1);
     m_gameSystemManager->OnLevelLoaded();
     const int lastUnlocked = levels ? levels->GetLastUnlockedLevelIndex(0) : 0;
     PlatformSupport::Instance().SetLevel(lastUnlocked + 1);

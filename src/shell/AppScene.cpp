@@ -4,6 +4,7 @@
 #include "core/BackKeyBehaviour.h"
 #include "core/GameSceneManager.h"
 #include "core/LevelManager.h"
+#include "play/SaveAliceLevelManager.h"
 #include "core/ScreenOverlay.h"
 #include "core/UILoading.h"
 #include "data/AdBannerController.h"
@@ -65,6 +66,8 @@ void BuildAppScene(Engine::Scene&) {
     // The application object comes last: when it wakes, every other root of the scene is awake.
     GameObject* app = GameObject::Create(App::kSceneName);
     app->AddComponent<LevelManager>();
+    // Takes the rescue mode's settings as the archive is read, so it is in place before that.
+    app->AddComponent<BubbleGameNS::SaveAliceLevelManager>();
     app->AddComponent<GameSceneManager>();
     app->AddComponent<EntrySceneManager>();
     app->AddComponent<LevelSceneManager>();

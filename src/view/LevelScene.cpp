@@ -211,6 +211,10 @@ void LevelScene::PlayWinSound() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayWin();
 }
 
+void LevelScene::PlayLoseSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayLose();
+}
+
 void LevelScene::RegisterPanelTemplates() {
     BubblePausePanel::RegisterTemplate();
     QuitGamePanel::RegisterTemplate();

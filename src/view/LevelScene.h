@@ -75,6 +75,7 @@ public:
     // The win, the pause and leaving the level.
     void FadeMusicTo(float volume) override;
     void PlayWinSound() override;
+    void PlayLoseSound() override;
     Engine::Transform* TapToSkipLabel() const override { return m_tapToSkipLabel; }
     std::shared_ptr<ILevelPanel> OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) override;
     std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) override;

@@ -341,7 +341,8 @@ TEST(SoundsTest, EveryNamedSoundIsMadeAtOneLoudness) {
     double quietest = 0, loudest = -100;
     for (const char* group : {"bubble_shoot", "bubble_collide", "bounce", "pop_1", "pop_8", "drop", "land", "bomb", "laser",
                               "lightning", "Absort", "win", "lose", "UIClick", "Button_1", "UIOpen", "UIClose",
-                              "CollectItem", "coin", "BuyItem", "star"}) {
+                              "CollectItem", "coin", "BuyItem", "star", "alarm", "bear_win", "bear_nervous", "bear_fail",
+                              "bear_greeting", "bear_surprise", "bear_laugh"}) {
         auto clip = Made(std::string("Sounds/") + group + ".wav");
         ASSERT_NE(clip, nullptr) << group;
         EXPECT_LT(clip->length(), 2.0f) << group;

@@ -324,3 +324,20 @@ TEST_F(GameItemCollectEffectTest, MidFlightTheIconsAreDrawnAboveTheDimmedScreen)
 
 }  // namespace
 }  // namespace Morvu
+
+namespace Morvu {
+namespace {
+
+TEST_F(GameItemCollectEffectTest, AShowOfItemsAPurchaseHasGrantedFliesThemAndGrantsNothing) {
+    GameItemCollectEffect* effect = OpenEffect();
+    effect->m_displayOnly = true;
+    effect->Collect({Entry(Name::Coin, 50), Entry(Name::Bomb, 3)}, nullptr, 1.0f, false, false);
+    const Watch watch = RunToEnd(effect);
+    ASSERT_GT(watch.goneFrame, 0);
+    EXPECT_EQ(Icons(watch, Name::Bomb), 3);
+    EXPECT_EQ(Count(Name::Coin), 0);
+    EXPECT_EQ(Count(Name::Bomb), 0);
+}
+
+}  // namespace
+}  // namespace Morvu

@@ -318,10 +318,12 @@ TEST_F(BubbleGameTest, TheRescueTimeOutLosesTheLevelOnlyThroughItsGates) {
     EXPECT_FALSE(context.gameIsCompleted) << "the board is busy";
     bubbleSystem->RemoveBusyLock(this);
     StepFrames(1);
+    EXPECT_TRUE(context.gameIsPaused) << "the lose sequence holds the level";
+    // The loss stands after the fail animation's waits (0.1 s and 1 s): no revive in the rescue mode.
+    StepFrames(70);
     EXPECT_TRUE(context.gameIsCompleted);
     EXPECT_TRUE(context.gameIsPaused);
     EXPECT_EQ(context.levelResultStatus, Morvu::LevelResultStatus::Lose);
-    EXPECT_TRUE(log.Contains("Level lost: time is up"));
 }
 
 TEST_F(BubbleGameTest, TheClassicModeNeverTimesOut) {

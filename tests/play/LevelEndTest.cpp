@@ -424,11 +424,17 @@ TEST_F(LevelEndTest, HomeAfterAShotConfirmedEndsTheLevelLost) {
     m_scene.pauseCode = static_cast<int>(PausePanelCode::Home);
     game->m_levelStatistic->m_shootColorBubbleCount = 1;
     game->OnClickPause();
-    StepFrames(20);
+    // The lose sequence runs with no revive offered; without a lose panel in this scene it goes back to the map.
+    ASSERT_TRUE(RunUntilMap());
     const std::vector<std::string> expected{"Open Pause", "Interstitial pause", "Close Pause", "Open Quit",
-                                            "Close Quit", "LevelQuit",          "RestartLevel 4"};
+                                            "Close Quit", "LevelQuit",          "RestartLevel 4", "BannerHide",
+                                            "Music 1",    "OnPassLevel",        "LevelComplete lose 0",
+                                            "Music 10",   "ShowLevelMap"};
     EXPECT_EQ(m_trace.calls, expected);
     EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Lose);
+    EXPECT_EQ(m_services.mapContext->levelResultStatus, Morvu::LevelResultStatus::Lose);
+    // A quit from the pause panel is not counted as a loss of the level.
+    EXPECT_EQ(m_status.loseCount, 0);
 }
 
 TEST_F(LevelEndTest, HomeAfterAShotWithTheConfirmationClosedPlaysOn) {

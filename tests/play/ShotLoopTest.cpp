@@ -85,6 +85,7 @@ TEST_F(ShotLoopTest, ARoundThatMeetsTheGoalWithTheLastShotIsWon) {
 
 TEST_F(ShotLoopTest, ARoundThatLeavesNoShotAndTheGoalOpenIsLost) {
     MissWithShotsLeft(0);
+    StepFrames(80);  // the lose sequence's fail animation; this scene offers no revive
     EXPECT_TRUE(log.Contains("Level lost: out of bubbles"));
     EXPECT_FALSE(log.Contains("Level won"));
     EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Lose);

@@ -38,6 +38,7 @@
 #include "view/HudLayout.h"
 #include "view/HudSpace.h"
 #include "view/TopBarUI.h"
+#include "tests/support/GameSceneStart.h"
 
 namespace {
 
@@ -70,17 +71,9 @@ protected:
         Engine::RuntimeOptions options;
         options.width = width;
         options.height = height;
-        Engine::Runtime::Init(options);
-        PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = BubbleGame::Instance();
+        game = TestSupport::StartGameScene(Level().c_str(), options);
         ASSERT_NE(game, nullptr);
         hud = game->m_hud;
-        auto param = std::make_shared<BubbleGameStartParam>();
-        param->levelDef = BubbleLevelDef::FromJsonText(Level(), "test level");
-        ASSERT_NE(param->levelDef, nullptr);
-        game->StartGame(param);
         ASSERT_TRUE(Engine::Runtime::RunUntil([this] { return game->m_gameContext->gameIsStarted; }, 1200));
         // The bottom controls slide in and the score bar settles.
         Engine::Runtime::RunFrames(60);

@@ -24,6 +24,7 @@
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "support/RenderedFrame.h"
+#include "tests/support/GameSceneStart.h"
 
 namespace {
 
@@ -44,17 +45,8 @@ constexpr const char* kLoseLevel = R"({"bubbleColors":[1,2],"ballCount":2,"shoot
 class PlayLevelSceneTest : public ::testing::Test {
 protected:
     void Start(const char* level) {
-        Engine::RuntimeOptions options;
-        Engine::Runtime::Init(options);
-        PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = BubbleGame::Instance();
+        game = TestSupport::StartGameScene(level);
         ASSERT_NE(game, nullptr);
-        auto param = std::make_shared<BubbleGameStartParam>();
-        param->levelDef = BubbleLevelDef::FromJsonText(level, "test level");
-        ASSERT_NE(param->levelDef, nullptr);
-        game->StartGame(param);
         ASSERT_TRUE(Engine::Runtime::RunUntil(
             [this] { return game->m_gameContext->gameIsStarted && game->m_aimInput->inputEnable() && !game->IsBusy(); },
             2400));

@@ -21,6 +21,7 @@
 #include "view/BubbleHud.h"
 #include "view/EffectManager.h"
 #include "view/NumberToastEffectManager.h"
+#include "tests/support/GameSceneStart.h"
 
 namespace {
 
@@ -35,17 +36,8 @@ constexpr const char* kLevel = R"({"bubbleColors":[1,2,3],"ballCount":12,"shootQ
 class TurretSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::RuntimeOptions options;
-        Engine::Runtime::Init(options);
-        PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = BubbleGame::Instance();
+        game = TestSupport::StartGameScene(kLevel);
         ASSERT_NE(game, nullptr);
-        auto param = std::make_shared<BubbleGameStartParam>();
-        param->levelDef = BubbleLevelDef::FromJsonText(kLevel, "test level");
-        ASSERT_NE(param->levelDef, nullptr);
-        game->StartGame(param);
         ASSERT_TRUE(Engine::Runtime::RunUntil(
             [this] { return game->m_gameContext->gameIsStarted && game->m_aimInput->inputEnable(); }, 1200));
         turret = game->m_turret;

@@ -83,7 +83,9 @@ void ShotFixture::LoadRound(const std::string& levelJson, int32_t seed) {
     game->m_gameTarget->ResetState();
     game->m_gameTarget->SetClearAllColorBubbleTarget();
     LoadLevel(*levelDef, seed);
-    queue->m_virtualPlayerBubbleCount = levelDef->ballCount;
+    // The shots are fired straight into the rules, not from the turret: a level that names no shot count keeps
+    // enough in the queue that no round runs the level out of shots and into its loss.
+    queue->m_virtualPlayerBubbleCount = levelDef->ballCount > 0 ? levelDef->ballCount : kShotsWhenTheLevelNamesNone;
     bubbleSystem->OnLevelLoadComplete();
     manager->UpdateBubbleColorStats();
     PlaceBoardAtRest();

@@ -60,6 +60,7 @@ struct BubbleTrace {
 class ShotFixture : public BoardFixture {
 protected:
     static constexpr int kStarMarks = 3;
+    static constexpr int kShotsWhenTheLevelNamesNone = 1000;
 
     void SetUp() override;
     Morvu::BubbleGameNS::BubbleGame* AddBubbleGame(Engine::GameObject& root) override;

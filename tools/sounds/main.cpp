@@ -348,6 +348,42 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 2; ++k)
             Tone(b, 0.5 * k, 0.45, [](double t) { return 660.0 + 220.0 * std::sin(2 * kPi * 2.2 * t); }, 0.05, 0.5, 0.45, 0.3);
     });
+    // The mascot's voice: a low, round hum with a slow vibrato, bent into a few short calls.
+    auto voice = [](Buffer& b, double start, double length, std::function<double(double)> pitch, double gain) {
+        Tone(b, start, length, [pitch](double t) { return pitch(t) * (1.0 + 0.015 * std::sin(2 * kPi * 5.5 * t)); },
+             0.03, length * 0.6, gain, 0.7);
+        Tone(b, start, length, [pitch](double t) { return 2.0 * pitch(t); }, 0.03, length * 0.4, gain * 0.3);
+    };
+    // Glad: two rising calls.
+    ok &= Effect(sounds, "bear_win", 0.9, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.35, [](double t) { return 220.0 + 180.0 * t; }, 0.5);
+        voice(b, 0.4, 0.45, [](double t) { return 290.0 + 260.0 * t; }, 0.5);
+    });
+    // Uneasy: a low wavering murmur.
+    ok &= Effect(sounds, "bear_nervous", 0.8, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.75, [](double t) { return 170.0 + 25.0 * std::sin(2 * kPi * 7.0 * t); }, 0.5);
+    });
+    // Sad: one long falling call.
+    ok &= Effect(sounds, "bear_fail", 1.0, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.95, [](double t) { return 260.0 * std::exp(-t * 0.9); }, 0.55);
+    });
+    // Hello: up, then down a little.
+    ok &= Effect(sounds, "bear_greeting", 0.7, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.25, [](double t) { return 200.0 + 120.0 * t; }, 0.5);
+        voice(b, 0.28, 0.4, [](double t) { return 300.0 - 90.0 * t; }, 0.5);
+    });
+    // Startled: a quick rise.
+    ok &= Effect(sounds, "bear_surprise", 0.5, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.45, [](double t) { return 180.0 + 600.0 * t; }, 0.5);
+    });
+    // Laughing: four short bursts, each a little lower.
+    ok &= Effect(sounds, "bear_laugh", 0.9, [voice](Buffer& b, Noise& noise) {
+        for (int k = 0; k < 4; ++k) {
+            const double f = 320.0 - 25.0 * k;
+            voice(b, 0.2 * k, 0.14, [f](double t) { return f - 60.0 * t; }, 0.5);
+            NoiseBurst(b, 0.2 * k, 0.05, 0.002, 0.02, 0.08, 2500.0, noise);
+        }
+    });
     // The two music loops, about a minute each, in major keys.
     // The map's playlist is "Level"; the game and the rescue mode share the livelier loop.
     ok &= Music(dir / "Music" / "Level", {"music_map", 84.0, 21, 65, {0, 4, 5, 3}, 0.15});    // F major, I-V-vi-IV

@@ -1,0 +1,35 @@
+#include "tests/support/GameSceneStart.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/BubbleGameStartParam.h"
+#include "board/BubbleLevelDef.h"
+#include "board/PhysicsLayerSettings.h"
+#include "engine/kernel/Scene.h"
+#include "play/BubbleGame.h"
+#include "shell/BubbleGameScene.h"
+#include "shell/BubbleSceneManager.h"
+
+namespace TestSupport {
+
+using Morvu::BubbleGameNS::BubbleGame;
+
+BubbleGame* StartGameScene(const char* levelJson, const Engine::RuntimeOptions& options) {
+    Engine::Runtime::Init(options);
+    Morvu::BubbleGameNS::PhysicsLayerSettings::Apply();
+    Morvu::BubbleGameScene::Register();
+    Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
+    BubbleGame* game = BubbleGame::Instance();
+    EXPECT_NE(game, nullptr) << "the game scene has no level controller";
+    if (!game) return nullptr;
+    auto param = std::make_shared<Morvu::BubbleGameNS::BubbleGameStartParam>();
+    param->levelDef = Morvu::BubbleGameNS::BubbleLevelDef::FromJsonText(levelJson, "test level");
+    EXPECT_NE(param->levelDef, nullptr) << "the test level does not load";
+    if (!param->levelDef) return nullptr;
+    game->StartGame(param);
+    return game;
+}
+
+}  // namespace TestSupport

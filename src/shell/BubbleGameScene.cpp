@@ -31,6 +31,7 @@
 #include "play/CollectAttachedBubbleController.h"
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
+#include "shell/App.h"
 #include "shell/BubbleSceneManager.h"
 #include "view/AimPreviewFactory.h"
 #include "view/Background.h"
@@ -49,6 +50,9 @@
 #include "view/TopBarUI.h"
 #include "view/BubblePausePanel.h"
 #include "view/WinPanel.h"
+#include "view/RandomBoosterPanel.h"
+#include "view/TargetInfoPanel.h"
+#include "view/TutorialManager.h"
 #include "play/EmitAllBubbleController.h"
 #include "core/ScenePanelManager.h"
 #include "engine/ui/Text.h"
@@ -196,6 +200,13 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<TargetInfoPanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<RandomBoosterPanel>();
+    auto* tutorials = hudObject->AddComponent<TutorialManager>();
+    tutorials->m_bubbleGame = game;
+    tutorials->m_scenePanelManager = panels;
+    tutorials->m_isAutoTestMode = [] { return App::s_autoLoadLevelTestMode; };
+    levelScene->m_tutorialManager = tutorials;
     GameObject* emitObject = GameObject::Create("EmitAllBubbleController", parent);
     auto* emitter = emitObject->AddComponent<EmitAllBubbleController>();
     Engine::Canvas* emitCanvas = Engine::UIBuilder::CreateCanvas("EmitCanvas", &emitObject->transform(), "UI", kEmitSortingOrder);

@@ -20,6 +20,7 @@ class EffectManager;
 class FireballEffect;
 class FiveBubblesLeftHint;
 class RescuedBirdManager;
+class TutorialManager;
 
 /// The game scene's display as the level controller calls it: the heads-up display's layout, slides, reset
 /// and offers, the top bar, the turret's views and buttons, the hints, alarm, black cover and background.
@@ -81,6 +82,19 @@ public:
     std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) override;
     std::shared_ptr<ILevelPanel> OpenQuitGamePanel() override;
     bool HasAnyPanel() const override;
+
+    // The goal popup, the random booster offer and the tutorials of the level's start.
+    ITargetInfoPanel* ShowTargetInfoPanel(BubbleGame& bubbleGame) override;
+    IStartPanel* OpenRandomBoosterPanel() override;
+    /// The resource registry's booster descriptions (the shipped ones without a registry).
+    const std::vector<BoosterInfo>* BoosterInfos() const override;
+    bool HasStartupTutorials() const override { return m_tutorialManager != nullptr; }
+    Engine::Routine ShowStartupTutorialCo(LevelName levelName) override;
+    bool IsTutorialRunning() const override;
+    const BoosterInfo* TutorialEnergyBooster() const override;
+    Engine::Routine ShowEnergyBoosterFullTutorialCo() override;
+    Engine::Routine ShowEnergyBoosterShootTutorialCo() override;
+    void ResetTutorials() override;
     bool IsOnlyOneCameraEnabled() const override;
     // The hand-outs of the level's start and of a revive, made under the level controller and drawn through
     // the stage camera.
@@ -109,6 +123,7 @@ public:
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
     FireballEffect* m_fireballEffect = nullptr;
+    TutorialManager* m_tutorialManager = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -32,6 +32,7 @@
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
 #include "shell/App.h"
+#include "shell/BubbleLevelScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "view/AimPreviewFactory.h"
 #include "view/Background.h"
@@ -125,7 +126,7 @@ void BuildGameScene(Engine::Scene&) {
 
     BubbleHud* hud = HudLayout::Build(parent, camera);
     GameObject* hudObject = hud->gameObject();
-    auto* levelScene = hudObject->AddComponent<LevelScene>();
+    auto* levelScene = hudObject->AddComponent<BubbleLevelScene>();
     levelScene->m_hud = hud;
     levelScene->m_effectManager = presentation->m_effectManager;
     levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
@@ -200,6 +201,7 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
+    levelScene->RegisterPanels();
     levelScene->m_scenePanelManager->AddPanelTemplate<TargetInfoPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<RandomBoosterPanel>();
     auto* tutorials = hudObject->AddComponent<TutorialManager>();

@@ -21,6 +21,7 @@
 #include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
+#include "play/ILevelScene.h"
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
@@ -171,6 +172,27 @@ TEST_F(RewardEffectSceneTest, TheSuperShooterFliesToTheThirdSlotAndTheBoosterFil
     EXPECT_TRUE(sawBooster);
     EXPECT_TRUE(bomb->IsEnergyFull());
     EXPECT_LT(frames, 12 * 60) << "the start ends on time";
+}
+
+TEST_F(RewardEffectSceneTest, AFireballShotDarkensTheStageAroundTheFireAtTheTurret) {
+    Start({}, false);
+    ASSERT_GT(RunUntil([&] { return Started() && !game->IsBusy(); }, 2400), 0);
+    const Engine::Vector3 muzzle = game->m_turret->GetSlotPosition(0);
+    Testing::RenderedFrame before;
+    ASSERT_TRUE(before.ok());
+    game->m_scene->OnFireBallShot(nullptr, muzzle, {0.3f, 1.0f});
+    Engine::Runtime::RunFrames(20);
+    Picture("fireball.png");
+    Testing::RenderedFrame during;
+    ASSERT_TRUE(during.ok());
+    // The sky halfway up the screen is much darker while the fire plays.
+    const Engine::Color sky = before.At(before.width() / 2, before.height() / 2);
+    const Engine::Color dark = during.At(during.width() / 2, during.height() / 2);
+    EXPECT_LT(dark.r + dark.g + dark.b, 0.5f * (sky.r + sky.g + sky.b));
+    Engine::Runtime::RunFrames(120);
+    Testing::RenderedFrame after;
+    const Engine::Color back = after.At(after.width() / 2, after.height() / 2);
+    EXPECT_NEAR(back.r + back.g + back.b, sky.r + sky.g + sky.b, 0.05f);
 }
 
 }  // namespace

@@ -517,7 +517,9 @@ void RewardFireElfEffect_FireElf::Tick() {
     if (m_targetBubble != nullptr) {
         const bool flying = m_targetBubble->wing != nullptr && m_targetBubble->wing->m_isFlying;
         if (m_targetBubble->isMarkedTobeRemoved || flying) {
+            // Nothing else would end an elf without a bubble: it fades out, so the show can end.
             ClearTarget();
+            ShowExitAnimation();
             return;
         }
         if (m_idleTimeBeforeFindGotoTarget > 0.0f) {

@@ -156,7 +156,8 @@ private:
 
 class RewardFireElfEffect;
 
-/// One fire elf: fades in, drifts on noise, then flies to its bubble and gives it a fire elf, or fades out.
+/// One fire elf: fades in, drifts on noise, then flies to its bubble and gives it a fire elf, or fades out
+/// (when there is no bubble for it, or its bubble goes or takes wing before it arrives).
 class RewardFireElfEffect_FireElf : public Engine::Component {
 public:
     static constexpr float kSpeed = 9.0f;

@@ -239,4 +239,19 @@ TEST_F(RewardEffectTest, ThreeElvesAndOneEligibleBubbleOneFliesTwoFadeAway) {
     EXPECT_EQ(alive.get(), nullptr);
 }
 
+TEST_F(RewardEffectTest, AnElfWhoseBubbleGoesBeforeItArrivesFadesOutAndTheShowEnds) {
+    auto* effect = RewardFireElfEffect::Create(&game->transform(), game->m_boardManager,
+                                               game->m_bubbleSystem->gameObject()->GetComponent<EffectManager>());
+    effect->Setup(camera);
+    effect->StartReward(1);
+    ASSERT_GT(FramesUntil([&] { return !effect->m_fireElfs.empty() && effect->m_fireElfs[0]->HasTarget(); }), 0);
+    OnBoardBubble* target = effect->m_fireElfs[0]->m_targetBubble;
+    ASSERT_EQ(target, At(-2, 0));
+    target->isMarkedTobeRemoved = true;
+    const Engine::Ref<RewardFireElfEffect> alive(effect);
+    EXPECT_GT(FramesUntil([&] { return !alive.get() || !alive->IsPlaying(); }, 120), 0);
+    target->isMarkedTobeRemoved = false;
+    EXPECT_FALSE(HasElf(target));
+}
+
 }  // namespace

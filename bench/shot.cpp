@@ -50,6 +50,8 @@ using Engine::Vector2Int;
 /// The game scene with everything a round uses, on a stage 11 units wide and 20 high.
 class ShotBench {
 public:
+    static constexpr int kShotsLeft = 1000;
+
     /// `nullPresentation`: the board draws nothing and gets bare views and colliders.
     explicit ShotBench(bool nullPresentation = false) {
         Engine::Log::SetEcho(false);
@@ -125,6 +127,8 @@ public:
         system->ResetState();
         game->m_gameTarget->ResetState();
         manager->LoadLevel(level, *queue);
+        // Shots go straight into the rules: enough are left that no round runs the level out of them.
+        queue->m_virtualPlayerBubbleCount = kShotsLeft;
         Engine::Vector3 position = board->m_boardTransform->position();
         position.y += manager->m_boardScroller->GetBoardBottomRowTargetPosition() -
                       manager->m_boardScroller->GetBoardBottomPosition();
@@ -265,6 +269,20 @@ void BM_ShotRound_Board1500(benchmark::State& state) {
     RunRound(state, GroupAndHanging(group, hanging), group);
 }
 BENCHMARK(BM_ShotRound_Board1500)
+    ->ArgNames({"pops", "drops"})
+    ->Args({60, 1440})
+    ->Args({750, 750})
+    ->Args({1500, 0})
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+// The same rounds with the null presentation: the rules, routines and physics alone, no views or effects.
+void BM_ShotRound_Board1500_NullPresentation(benchmark::State& state) {
+    const int group = static_cast<int>(state.range(0));
+    const int hanging = static_cast<int>(state.range(1));
+    RunRound(state, GroupAndHanging(group, hanging), group, true);
+}
+BENCHMARK(BM_ShotRound_Board1500_NullPresentation)
     ->ArgNames({"pops", "drops"})
     ->Args({60, 1440})
     ->Args({750, 750})

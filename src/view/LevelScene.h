@@ -19,6 +19,7 @@ class BubbleHud;
 class EffectManager;
 class FiveBubblesLeftHint;
 class RescuedBirdManager;
+class TutorialManager;
 
 /// The game scene's display as the level controller calls it: the heads-up display's layout, slides, reset
 /// and offers, the top bar, the turret's views and buttons, the hints, alarm, black cover and background.
@@ -80,6 +81,19 @@ public:
     std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) override;
     std::shared_ptr<ILevelPanel> OpenQuitGamePanel() override;
     bool HasAnyPanel() const override;
+
+    // The goal popup, the random booster offer and the tutorials of the level's start.
+    ITargetInfoPanel* ShowTargetInfoPanel(BubbleGame& bubbleGame) override;
+    IStartPanel* OpenRandomBoosterPanel() override;
+    /// The resource registry's booster descriptions (the shipped ones without a registry).
+    const std::vector<BoosterInfo>* BoosterInfos() const override;
+    bool HasStartupTutorials() const override { return m_tutorialManager != nullptr; }
+    Engine::Routine ShowStartupTutorialCo(LevelName levelName) override;
+    bool IsTutorialRunning() const override;
+    const BoosterInfo* TutorialEnergyBooster() const override;
+    Engine::Routine ShowEnergyBoosterFullTutorialCo() override;
+    Engine::Routine ShowEnergyBoosterShootTutorialCo() override;
+    void ResetTutorials() override;
     bool IsOnlyOneCameraEnabled() const override;
     /// Registers the builders of the level's panels with the panel factory.
     static void RegisterPanelTemplates();
@@ -99,6 +113,7 @@ public:
     BubbleTrailController* m_trailController = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
+    TutorialManager* m_tutorialManager = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -169,7 +169,7 @@ TEST(ArtCatalogueTest, EveryNamedPictureIsDrawnAndOpaqueInItsMiddle) {
     // Pictures with an empty or see-through middle on purpose: rings, shells, webs, wings and dimmers.
     const std::set<std::string> hollow = {"bubble/Switch", "bubble/Switch/on", "bubble/Switch/off", "overlay/web",
                                           "overlay/chameleon", "aim/target", "bubble/Empty", "ui/dim", "map/deco/flowers",
-                                          "hud/star_mark_off", "turret/slot"};
+                                          "hud/star_mark_off", "turret/slot", "ui/tutorial_hole"};
     for (const std::string& name : catalogue.Names()) {
         if (hollow.count(name) || name.rfind("overlay/wing", 0) == 0 || name.rfind("overlay/blocker", 0) == 0) continue;
         auto sprite = catalogue.Get(name);

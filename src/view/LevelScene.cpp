@@ -6,6 +6,7 @@
 #include "view/BubblePausePanel.h"
 #include "view/LevelPanelHandle.h"
 #include "view/WinPanel.h"
+#include "play/SaveAlicePanels.h"
 #include "view/RandomBoosterPanel.h"
 #include "view/TargetInfoPanel.h"
 #include "view/TutorialManager.h"
@@ -199,6 +200,14 @@ void LevelScene::ResetAlarm() {
     if (m_alarm != nullptr) m_alarm->ResetState();
 }
 
+void LevelScene::StartAlarmBlink() {
+    if (m_alarm != nullptr) m_alarm->StartBlink();
+}
+
+void LevelScene::StopAlarmBlink() {
+    if (m_alarm != nullptr) m_alarm->StopBlink();
+}
+
 // The win, the pause and leaving the level.
 
 void LevelScene::FadeMusicTo(float volume) {
@@ -217,6 +226,9 @@ void LevelScene::RegisterPanelTemplates() {
     BubblePausePanel::RegisterTemplate();
     QuitGamePanel::RegisterTemplate();
     WinPanel::RegisterTemplate();
+    SaveAlice_FailPanel::RegisterTemplate();
+    SaveAlice_StopPanel::RegisterTemplate();
+    SaveAlice_WinPanel::RegisterTemplate();
     PanelFactory::Register<TargetInfoPanel>(&TargetInfoPanel::BuildTemplate);
     PanelFactory::Register<RandomBoosterPanel>(&RandomBoosterPanel::BuildTemplate);
     TutorialManager::RegisterTemplates();

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "view/PanelArt.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -40,11 +41,6 @@ constexpr Vector2 kSkipSize{320.0f, 80.0f};
 constexpr int kButtonFontSize = 50;
 constexpr int kSkipFontSize = 40;
 
-Engine::Image* ArtImage(const char* name, Engine::Transform* parent, Vector2 place, Vector2 size, const char* art) {
-    Engine::Image* image = UIBuilder::CreateImage(name, parent, RectPlacement::Centered(place, size), {1, 1, 1, 1});
-    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    return image;
-}
 
 Engine::Text* Label(const char* name, Engine::Transform* parent, Vector2 place, Vector2 size, const std::string& term,
                     int fontSize, Engine::Color color) {
@@ -140,19 +136,18 @@ RandomBoosterPanel* RandomBoosterPanel::BuildTemplate(Engine::Transform* parent)
     frame.box->gameObject()->GetComponent<Engine::Image>()->setSprite(Engine::ArtCatalogue::Shared().Get("ui/panel"));
     panel->m_animation = frame.box;
     Label("Title", frame.box, kTitlePosition, kTitleSize, "RandomBooster_Title", kTitleFontSize, PopupTemplate::kTextColor);
-    ArtImage("Icon", frame.box, kIconPosition, {kIconSize, kIconSize}, "bubble/RandomBooster")->setRaycastTarget(false);
+    PanelArt::Image("Icon", frame.box, kIconPosition, {kIconSize, kIconSize}, "bubble/RandomBooster");
     Label("Desc", frame.box, kDescPosition, kDescSize, "RandomBooster_Desc", kDescFontSize, PopupTemplate::kTextColor);
 
     Engine::RectTransform* container = UIBuilder::CreateRect("Buttons", frame.box, RectPlacement::Fill());
     container->gameObject()->AddComponent<Engine::CanvasGroup>();
     panel->m_buttonContainer = container->gameObject();
-    Engine::Image* watch = ArtImage("Watch", &container->transform(), kWatchPosition, kWatchSize, "ui/button_green");
+    Engine::Image* watch = PanelArt::Image("Watch", &container->transform(), kWatchPosition, kWatchSize, "ui/button_green", true);
     panel->m_watchButton = watch->gameObject()->AddComponent<Engine::Button>();
-    ArtImage("Play", &watch->transform(), {-kWatchSize.x * 0.5f + kPlayIconSize, 0.0f}, {kPlayIconSize, kPlayIconSize}, "icon/play")
-        ->setRaycastTarget(false);
+    PanelArt::Image("Play", &watch->transform(), {-kWatchSize.x * 0.5f + kPlayIconSize, 0.0f}, {kPlayIconSize, kPlayIconSize}, "icon/play");
     Label("Label", &watch->transform(), {kPlayIconSize * 0.5f, 0.0f}, {kWatchSize.x - kPlayIconSize * 2.0f, kWatchSize.y},
           "RandomBooster_Watch", kButtonFontSize, PopupTemplate::kButtonTextColor);
-    Engine::Image* skip = ArtImage("Skip", &container->transform(), kSkipPosition, kSkipSize, "ui/button_grey");
+    Engine::Image* skip = PanelArt::Image("Skip", &container->transform(), kSkipPosition, kSkipSize, "ui/button_grey", true);
     skip->gameObject()->AddComponent<Engine::CanvasGroup>();
     panel->m_skipWatchButton = skip->gameObject()->AddComponent<Engine::Button>();
     Label("Label", &skip->transform(), {}, kSkipSize, "RandomBooster_Skip", kSkipFontSize, PopupTemplate::kButtonTextColor);

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "view/PanelArt.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
 
@@ -32,25 +33,19 @@ using Engine::RectPlacement;
 using Engine::UIBuilder;
 using Engine::Vector2;
 
-constexpr Vector2 kBoxSize{860.0f, 520.0f};
-constexpr Vector2 kDescPosition{0.0f, 170.0f};
+constexpr Vector2 kBoxSize{860.0f, 470.0f};
+constexpr Vector2 kDescPosition{0.0f, 160.0f};
 constexpr Vector2 kDescSize{780.0f, 110.0f};
 constexpr int kDescFontSize = 64;
-constexpr Vector2 kGoalPosition{0.0f, 10.0f};
+constexpr Vector2 kGoalPosition{0.0f, 20.0f};
 constexpr float kGoalIconSize = 150.0f;
 constexpr float kGemGap = 170.0f;
-constexpr Vector2 kVideoPosition{0.0f, -170.0f};
+constexpr Vector2 kVideoPosition{0.0f, -155.0f};
 constexpr Vector2 kVideoSize{420.0f, 120.0f};
 constexpr float kVideoIconSize = 70.0f;
 constexpr int kVideoFontSize = 52;
 constexpr Color kHardSkinColor{0.98f, 0.78f, 0.74f, 1.0f};
 
-Engine::Image* ArtImage(const char* name, Engine::Transform* parent, Vector2 place, Vector2 size, const char* art) {
-    Engine::Image* image = UIBuilder::CreateImage(name, parent, RectPlacement::Centered(place, size), {1, 1, 1, 1});
-    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    image->setRaycastTarget(false);
-    return image;
-}
 }  // namespace
 
 std::string TargetInfoPanel::GoalTerm(const BubbleGame& bubbleGame) {
@@ -170,21 +165,21 @@ TargetInfoPanel* TargetInfoPanel::BuildTemplate(Engine::Transform* parent) {
     Engine::RectTransform* bubbles = UIBuilder::CreateRect("BubbleAnimation", frame.box, RectPlacement::Centered(kGoalPosition, {kGoalIconSize, kGoalIconSize}));
     for (int i = -1; i <= 1; ++i) {
         const std::string art = "skin/" + std::to_string(i + 3) + "/base";
-        ArtImage("Bubble", &bubbles->transform(), {kGemGap * static_cast<float>(i), 0.0f}, {kGoalIconSize, kGoalIconSize}, art.c_str());
+        PanelArt::Image("Bubble", &bubbles->transform(), {kGemGap * static_cast<float>(i), 0.0f}, {kGoalIconSize, kGoalIconSize}, art.c_str());
     }
     panel->m_bubbleAnimation = bubbles->gameObject();
     Engine::RectTransform* gems = UIBuilder::CreateRect("GemAnimation", frame.box, RectPlacement::Centered(kGoalPosition, {kGoalIconSize, kGoalIconSize}));
     for (int i = -1; i <= 1; ++i) {
         const std::string art = "skin/" + std::to_string(i + 3) + "/gem";
         panel->m_gemImages.push_back(
-            ArtImage("Gem", &gems->transform(), {kGemGap * static_cast<float>(i), 0.0f}, {kGoalIconSize, kGoalIconSize}, art.c_str()));
+            PanelArt::Image("Gem", &gems->transform(), {kGemGap * static_cast<float>(i), 0.0f}, {kGoalIconSize, kGoalIconSize}, art.c_str()));
     }
     panel->m_gemAnimation = gems->gameObject();
 
     Engine::Image* video = UIBuilder::CreateImage("Video", frame.box, RectPlacement::Centered(kVideoPosition, kVideoSize), {1, 1, 1, 1});
     video->setSprite(Engine::ArtCatalogue::Shared().Get("ui/button_green"));
     panel->m_videoButton = video->gameObject()->AddComponent<Engine::Button>();
-    ArtImage("Play", &video->transform(), {-kVideoSize.x * 0.5f + kVideoIconSize, 0.0f}, {kVideoIconSize, kVideoIconSize}, "icon/play");
+    PanelArt::Image("Play", &video->transform(), {-kVideoSize.x * 0.5f + kVideoIconSize, 0.0f}, {kVideoIconSize, kVideoIconSize}, "icon/play");
     UIBuilder::CreateText("Label", &video->transform(),
                           RectPlacement::Centered({kVideoIconSize * 0.5f, 0.0f}, {kVideoSize.x - kVideoIconSize * 2.0f, kVideoSize.y}),
                           "+5", kVideoFontSize, PopupTemplate::kButtonTextColor)

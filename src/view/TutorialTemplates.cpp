@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "view/PanelArt.h"
 #include "view/TutorialManager.h"
 #include "view/TutorialMaskShade.h"
 #include "view/TutorialPanel.h"
@@ -52,12 +53,6 @@ constexpr Vector2 kPlaySize{400.0f, 120.0f};
 constexpr Vector2 kClosePosition{380.0f, 410.0f};
 constexpr float kCloseSize = 96.0f;
 
-Engine::Image* ArtImage(const char* name, Engine::Transform* parent, const RectPlacement& place, const char* art) {
-    Engine::Image* image = UIBuilder::CreateImage(name, parent, place, {1, 1, 1, 1});
-    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    image->setRaycastTarget(false);
-    return image;
-}
 
 /// A label showing a term; `localized`: it follows the language, else it keeps the text it was built with.
 Engine::Text* TermLabel(const char* name, Engine::Transform* parent, const RectPlacement& place, const std::string& term,
@@ -70,7 +65,7 @@ Engine::Text* TermLabel(const char* name, Engine::Transform* parent, const RectP
 
 /// A speech box with a text in it.
 Engine::Text* Tip(Engine::Transform* parent, Vector2 position, const std::string& term, bool localized) {
-    Engine::Image* box = ArtImage("Tip", parent, RectPlacement::Centered(position, kTipSize), "ui/panel_small");
+    Engine::Image* box = PanelArt::Image("Tip", parent, RectPlacement::Centered(position, kTipSize), "ui/panel_small");
     return TermLabel("Text", &box->transform(), RectPlacement::Centered({}, {kTipSize.x - 80.0f, kTipSize.y - 40.0f}), term,
                      kTipFontSize, PopupTemplate::kTextColor, localized);
 }
@@ -93,7 +88,7 @@ Engine::RectTransform* AddSpotlight(TutorialPanel* step, float holeSize) {
     auto* shade = UIBuilder::CreateRect("Shade", &mask->transform(), RectPlacement::Fill())->gameObject()->AddComponent<TutorialMaskShade>();
     shade->setColor(kShadeColor);
     shade->setRaycastTarget(false);
-    Engine::Image* hole = ArtImage("Hole", &mask->transform(), RectPlacement::Centered({}, {holeSize, holeSize}), "ui/tutorial_hole");
+    Engine::Image* hole = PanelArt::Image("Hole", &mask->transform(), RectPlacement::Centered({}, {holeSize, holeSize}), "ui/tutorial_hole");
     shade->m_holes.push_back(hole->rectTransform());
     step->m_maskCanvas = mask;
     return hole->rectTransform();
@@ -102,13 +97,13 @@ Engine::RectTransform* AddSpotlight(TutorialPanel* step, float holeSize) {
 Engine::RectTransform* AddFinger(Engine::Transform* parent) {
     RectPlacement place = RectPlacement::Centered({}, kFingerSize);
     place.pivot = kFingerTip;
-    return ArtImage("Finger", parent, place, "ui/tutorial_finger")->rectTransform();
+    return PanelArt::Image("Finger", parent, place, "ui/tutorial_finger")->rectTransform();
 }
 
 Engine::RectTransform* AddArrow(Engine::Transform* parent) {
     RectPlacement place = RectPlacement::Centered({}, kArrowSize);
     place.pivot = {0.5f, 0.0f};
-    return ArtImage("Arrow", parent, place, "ui/tutorial_arrow")->rectTransform();
+    return PanelArt::Image("Arrow", parent, place, "ui/tutorial_arrow")->rectTransform();
 }
 
 template <typename T>
@@ -136,10 +131,10 @@ Tutorial_CollectableBubble* CollectableStep(Engine::Transform* parent) {
     step->m_maskTransform = AddSpotlight(step, kGemHoleSize);
     RectPlacement place = RectPlacement::Centered({}, kDialogSize);
     place.pivot = {0.5f, 0.0f};
-    Engine::Image* dialog = ArtImage("Dialog", &step->transform(), place, "ui/panel_small");
+    Engine::Image* dialog = PanelArt::Image("Dialog", &step->transform(), place, "ui/panel_small");
     TermLabel("Text", &dialog->transform(), RectPlacement::Centered({0.0f, 60.0f}, {kDialogSize.x - 80.0f, 150.0f}),
               "Tutorial_CollectableBubble_Desc", kTipFontSize, PopupTemplate::kTextColor);
-    Engine::Image* button = ArtImage("Continue", &dialog->transform(), RectPlacement::Centered({0.0f, -90.0f}, kContinueSize),
+    Engine::Image* button = PanelArt::Image("Continue", &dialog->transform(), RectPlacement::Centered({0.0f, -90.0f}, kContinueSize),
                                      "ui/button_green");
     button->setRaycastTarget(true);
     step->m_continueButton = button->gameObject()->AddComponent<Engine::Button>();
@@ -160,11 +155,11 @@ Tutorial_BubbleExplain* BubbleExplainStep(Engine::Transform* parent) {
     step->m_iconImage->setRaycastTarget(false);
     step->m_descLabel = TermLabel("Desc", frame.box, RectPlacement::Centered(kExplainDescPosition, kExplainDescSize),
                                   "Tutorial_Explain_Default", kTipFontSize, PopupTemplate::kTextColor, false);
-    Engine::Image* play = ArtImage("Play", frame.box, RectPlacement::Centered(kPlayPosition, kPlaySize), "ui/button_green");
+    Engine::Image* play = PanelArt::Image("Play", frame.box, RectPlacement::Centered(kPlayPosition, kPlaySize), "ui/button_green");
     play->setRaycastTarget(true);
     step->m_playButton = play->gameObject()->AddComponent<Engine::Button>();
     TermLabel("Label", &play->transform(), RectPlacement::Fill(), "Continue", kButtonFontSize, PopupTemplate::kButtonTextColor);
-    Engine::Image* close = ArtImage("Close", frame.box, RectPlacement::Centered(kClosePosition, {kCloseSize, kCloseSize}), "icon/close");
+    Engine::Image* close = PanelArt::Image("Close", frame.box, RectPlacement::Centered(kClosePosition, {kCloseSize, kCloseSize}), "icon/close");
     close->setRaycastTarget(true);
     step->m_closeButton = close->gameObject()->AddComponent<Engine::Button>();
     return step;

@@ -18,6 +18,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "board/BoosterInfo.h"
+#include "data/GameConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -388,6 +389,33 @@ TEST_F(TutorialSceneTest, TheBackKeyLeavesAStepAsItIs) {
     Engine::Runtime::RunFrames(5);
     EXPECT_FALSE(step->m_isCompleted);
     EXPECT_EQ(Morvu::UIPanel::GetActivePanel<TutorialPanel>(), step);
+}
+
+TEST_F(TutorialSceneTest, ABoosterWithoutASlotInTheBarIsSkippedWithAnError) {
+    Load();
+    std::vector<Morvu::BoosterInfo> boosters(1);
+    boosters[0].boosterName = Morvu::GameItemName::Name::AddBubble;
+    boosters[0].unlockLevel = 2;
+    tutorials->m_boosterInfoList = &boosters;
+    Start(LevelName(0, 1));
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_TRUE(log.Contains("No booster bar slot for the booster unlocked at level 2"));
+    EXPECT_EQ(Morvu::UIPanel::GetActivePanel<TutorialPanel>(), nullptr);
+}
+
+TEST_F(TutorialSceneTest, ALevelNamedTwiceForABubbleExplanationShowsItsFirstEntry) {
+    Load();
+    std::vector<Morvu::GameConfig::BubbleTutorials> explains(2);
+    explains[0].levelIndex = 2;
+    explains[0].iconName = "Ice";
+    explains[1].levelIndex = 2;
+    explains[1].iconName = "Wood";
+    tutorials->m_bubbleExplainList = &explains;
+    Start(LevelName(0, 1));
+    auto* step = RunToStep<Tutorial_BubbleExplain>();
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(log.Contains("Bubble explanation named twice for level 2"));
+    EXPECT_EQ(step->m_descLabel->text(), "Ice holds a bubble. Pop next to it to break the ice first.");
 }
 
 }  // namespace

@@ -43,11 +43,15 @@
 #include "view/BubbleHud.h"
 #include "view/HudLayout.h"
 #include "view/BubbleSpringPointForce.h"
+#include "view/FireballEffect.h"
 #include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
 #include "view/RescuedBirdManager.h"
 #include "view/SaveAliceLayout.h"
+#include "view/CollectEffectTemplate.h"
+#include "data/LocalizedText.h"
+#include "data/GameItemCollectEffect2.h"
 #include "play/SaveAlicePanels.h"
 #include "view/TopBarUI.h"
 #include "view/BubblePausePanel.h"
@@ -134,6 +138,8 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
     levelScene->m_trailController = EffectLibrary::CreateTrailController(&systemObject->transform());
     levelScene->m_blackLoading = BlackLoading::Create(parent, kBlackLoadingSortingOrder);
+    levelScene->m_fireballEffect = FireballEffect::Create(parent);
+    presentation->m_effectManager->m_fireBallEffect = levelScene->m_fireballEffect;
 
     // The turret stands in the area below the board, a row below its top edge.
     BubbleTurret* turret = BubbleTurret::Create(&stage->m_bottomLayoutRect->transform());
@@ -202,7 +208,9 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_FailPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_StopPanel>();
-    levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_WinPanel>();
+    // The rescue win's coins fly through the collect show into the counter.
+    if (auto* rescueWin = levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_WinPanel>())
+        rescueWin->m_gameItemCollectEffect = CollectEffectTemplate::Build2(&rescueWin->transform());
     levelScene->RegisterPanels();
     levelScene->m_scenePanelManager->AddPanelTemplate<TargetInfoPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<RandomBoosterPanel>();
@@ -225,6 +233,7 @@ void BuildGameScene(Engine::Scene&) {
                                                             Engine::RectPlacement::Centered({0, -700}, kTapToSkipSize), "Tap to skip",
                                                             kTapToSkipFontSize, {1, 1, 1, 1});
     skipLabel->setRaycastTarget(false);
+    skipLabel->gameObject()->AddComponent<LocalizedText>()->SetTerm("TapToSkip");
     emitter->m_tapToSkipLabelTransform = &skipLabel->transform();
     levelScene->m_tapToSkipLabel = &skipLabel->transform();
     emitObject->SetActive(false);

@@ -3,7 +3,12 @@
 #include "core/ScenePanelManager.h"
 #include "data/AudioManager.h"
 #include "engine/render/Camera.h"
+#include "board/BubbleGameContext.h"
+#include "play/BubbleGame.h"
+#include "play/RevivePanel.h"
 #include "view/BubblePausePanel.h"
+#include "view/LosePanel.h"
+#include "view/OfferPanel.h"
 #include "view/LevelPanelHandle.h"
 #include "view/WinPanel.h"
 
@@ -212,6 +217,10 @@ void LevelScene::RegisterPanelTemplates() {
     BubblePausePanel::RegisterTemplate();
     QuitGamePanel::RegisterTemplate();
     WinPanel::RegisterTemplate();
+    RevivePanel::RegisterTemplate();
+    DontGiveUpOfferPanel::RegisterTemplate();
+    SpecialLevelOfferPanel::RegisterTemplate();
+    LosePanel::RegisterTemplate();
 }
 
 std::shared_ptr<ILevelPanel> LevelScene::OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) {
@@ -220,6 +229,36 @@ std::shared_ptr<ILevelPanel> LevelScene::OpenWinPanel(BubbleGame& bubbleGame, bo
     panel->Show(&bubbleGame);
     if (nextLevelIsMiniGame) panel->SetNextLevelIsMiniGame();
     return MakePanelHandle(panel);
+}
+
+std::shared_ptr<IRevivePanel> LevelScene::OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) {
+    RevivePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<RevivePanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->Show(&bubbleGame, rewardLevel);
+    return RevivePanel::MakeHandle(panel);
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenDontGiveUpOfferPanel() {
+    auto* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<DontGiveUpOfferPanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->OpenPanel();
+    return MakePanelHandle(panel);
+}
+
+IStartPanel* LevelScene::OpenSpecialLevelOfferPanel() {
+    auto* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<SpecialLevelOfferPanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    panel->OpenPanel();
+    return panel;
+}
+
+std::shared_ptr<ILosePanel> LevelScene::OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
+                                                      const LosePanelSave*) {
+    LosePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<LosePanel>() : nullptr;
+    if (panel == nullptr) return nullptr;
+    const BubbleGameContext& context = *bubbleGame.m_gameContext;
+    panel->Show(context.levelName, context.levelItem.get(), coinToPlay, canRetryWithVideo);
+    return LosePanel::MakeHandle(panel);
 }
 
 std::shared_ptr<ILevelPanel> LevelScene::OpenPausePanel(BubbleGame& bubbleGame) {

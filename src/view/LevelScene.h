@@ -80,6 +80,13 @@ public:
     std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) override;
     std::shared_ptr<ILevelPanel> OpenQuitGamePanel() override;
     bool HasAnyPanel() const override;
+
+    // The loss and the revive; the offer at a hard level's start.
+    std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) override;
+    std::shared_ptr<ILevelPanel> OpenDontGiveUpOfferPanel() override;
+    std::shared_ptr<ILosePanel> OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
+                                              const LosePanelSave* restore) override;
+    IStartPanel* OpenSpecialLevelOfferPanel() override;
     bool IsOnlyOneCameraEnabled() const override;
     /// Registers the builders of the level's panels with the panel factory.
     static void RegisterPanelTemplates();

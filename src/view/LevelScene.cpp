@@ -231,22 +231,34 @@ std::shared_ptr<ILevelPanel> LevelScene::OpenWinPanel(BubbleGame& bubbleGame, bo
     return MakePanelHandle(panel);
 }
 
+namespace {
+
+/// The panels of the loss and the offers are built the first time a level needs them.
+template <typename T>
+T* OpenLazily(ScenePanelManager* panels) {
+    if (panels == nullptr) return nullptr;
+    if (panels->GetPanelTemplate<T>() == nullptr) panels->AddPanelTemplate<T>();
+    return panels->GetOrCreatePanel<T>();
+}
+
+}  // namespace
+
 std::shared_ptr<IRevivePanel> LevelScene::OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) {
-    RevivePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<RevivePanel>() : nullptr;
+    RevivePanel* panel = OpenLazily<RevivePanel>(m_scenePanelManager);
     if (panel == nullptr) return nullptr;
     panel->Show(&bubbleGame, rewardLevel);
     return RevivePanel::MakeHandle(panel);
 }
 
 std::shared_ptr<ILevelPanel> LevelScene::OpenDontGiveUpOfferPanel() {
-    auto* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<DontGiveUpOfferPanel>() : nullptr;
+    auto* panel = OpenLazily<DontGiveUpOfferPanel>(m_scenePanelManager);
     if (panel == nullptr) return nullptr;
     panel->OpenPanel();
     return MakePanelHandle(panel);
 }
 
 IStartPanel* LevelScene::OpenSpecialLevelOfferPanel() {
-    auto* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<SpecialLevelOfferPanel>() : nullptr;
+    auto* panel = OpenLazily<SpecialLevelOfferPanel>(m_scenePanelManager);
     if (panel == nullptr) return nullptr;
     panel->OpenPanel();
     return panel;
@@ -254,7 +266,7 @@ IStartPanel* LevelScene::OpenSpecialLevelOfferPanel() {
 
 std::shared_ptr<ILosePanel> LevelScene::OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
                                                       const LosePanelSave*) {
-    LosePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<LosePanel>() : nullptr;
+    LosePanel* panel = OpenLazily<LosePanel>(m_scenePanelManager);
     if (panel == nullptr) return nullptr;
     const BubbleGameContext& context = *bubbleGame.m_gameContext;
     panel->Show(context.levelName, context.levelItem.get(), coinToPlay, canRetryWithVideo);

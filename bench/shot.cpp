@@ -196,6 +196,7 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
     ShotBench bench(nullPresentation);
     double slowestFrame = 0.0;
     double slowestRoundFrame = 0.0;
+    std::vector<double> slowestPerRound;
     double frameTime = 0.0;
     int frames = 0;
     int roundFrames = 0;
@@ -208,12 +209,14 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
         const auto roundStart = Clock::now();
         bench.Shoot(1, round.shotCell);
         bool roundDone = false;
+        double slowestThisRound = 0.0;
         int frame = 0;
         for (; frame < 20000 && !(bench.RoundDone() && bench.DropsDone()); ++frame) {
             const auto start = Clock::now();
             Engine::Runtime::Frame();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             slowestFrame = std::max(slowestFrame, ms);
+            slowestThisRound = std::max(slowestThisRound, ms);
             frameTime += ms;
             ++frames;
             if (!roundDone) {
@@ -222,6 +225,7 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
                 roundDone = bench.RoundDone();
             }
         }
+        slowestPerRound.push_back(slowestThisRound);
         finished = finished && bench.RoundDone() && bench.DropsDone();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - roundStart).count());
         popped = onBoard + 1 - bench.board->m_bubbles.Count();
@@ -238,6 +242,12 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
     state.counters["slowest_round_frame_ms"] = slowestRoundFrame;
     state.counters["slowest_frame_ms"] = slowestFrame;
     state.counters["mean_frame_ms"] = frameTime / frames;
+    // Each round's slowest frame, over the rounds: the least and the middle one.
+    std::sort(slowestPerRound.begin(), slowestPerRound.end());
+    if (!slowestPerRound.empty()) {
+        state.counters["slowest_frame_min_ms"] = slowestPerRound.front();
+        state.counters["slowest_frame_median_ms"] = slowestPerRound[slowestPerRound.size() / 2];
+    }
 }
 
 void BM_ShotRound_Pop60Drop200(benchmark::State& state) { RunRound(state, GroupAndHanging(60, 200), 60); }
@@ -260,7 +270,7 @@ BENCHMARK(BM_ShotRound_Board1500)
     ->Args({750, 750})
     ->Args({1500, 0})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 constexpr int kLargeBoard = 1500;

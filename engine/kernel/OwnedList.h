@@ -11,11 +11,7 @@ namespace Engine {
 /// or destroyed are mostly the first (pools hand out their oldest) or the last; taking those is cheap. The
 /// order of the others stays.
 inline std::unique_ptr<GameObject> TakeOwned(OwnedObjects& list, const GameObject* object) {
-    auto take = [&list](size_t i) {
-        std::unique_ptr<GameObject> owned = std::move(list[i]);
-        list.erase(list.begin() + static_cast<long>(i));
-        return owned;
-    };
+    auto take = [&list](size_t i) { return list.take(i); };
     for (size_t front = 0, back = list.size(); front < back; ++front) {
         if (list[front].get() == object) return take(front);
         if (list[--back].get() == object) return take(back);

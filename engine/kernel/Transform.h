@@ -1,19 +1,16 @@
 #pragma once
 // Position, z rotation and scale of a scene object within the tree of its parents.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/kernel/OwnedObjects.h"
 
 namespace Engine {
 
 class GameObject;
-
-/// The objects a transform or a scene owns, in sibling order; taking one from either end is cheap.
-using OwnedObjects = std::deque<std::unique_ptr<GameObject>>;
 
 /// A 2D affine transform (z passes through as a sorting depth).
 struct Affine2D {

@@ -48,7 +48,8 @@ void EnsureHooked() {
     }
 }
 
-float Pick(RandomSource& random, MinMaxValue v) { return v.min == v.max ? v.min : random.Range(v.min, v.max); }
+template <typename R>
+float Pick(R& random, MinMaxValue v) { return v.min == v.max ? v.min : random.Range(v.min, v.max); }
 
 /// The particle systems on an object and below it; a shared buffer, so asking allocates nothing once warm.
 const std::vector<ParticleSystem*>& SystemsBelow(const GameObject& object) {
@@ -58,6 +59,25 @@ const std::vector<ParticleSystem*>& SystemsBelow(const GameObject& object) {
     return found;
 }
 }  // namespace
+
+ParticleSystem::ParticleRandom::ParticleRandom(uint32_t seed) {
+    constexpr uint64_t kIncrement = 1442695040888963407ull;
+    m_state = (static_cast<uint64_t>(seed) + kIncrement) * 6364136223846793005ull + kIncrement;
+}
+
+uint32_t ParticleSystem::ParticleRandom::Next() {
+    const uint64_t old = m_state;
+    m_state = old * 6364136223846793005ull + 1442695040888963407ull;
+    const uint32_t shifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const uint32_t rotation = static_cast<uint32_t>(old >> 59u);
+    return (shifted >> rotation) | (shifted << ((32u - rotation) & 31u));
+}
+
+float ParticleSystem::ParticleRandom::Range(float min, float max) {
+    // 24 random bits mapped onto [0, 1] so that both ends can come up.
+    constexpr uint32_t kSteps = (1u << 24) - 1u;
+    return min + (max - min) * (static_cast<float>(Next() & kSteps) / static_cast<float>(kSteps));
+}
 
 ParticleSystem::ParticleSystem() : m_random(S().nextSeed++) {}
 
@@ -70,14 +90,25 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       m_sprite(other.m_sprite),
       m_random(S().nextSeed++) {}
 
-ParticleSystem::~ParticleSystem() {
-    if (m_registered) std::erase(S().systems, this);
+ParticleSystem::~ParticleSystem() { Unregister(); }
+
+void ParticleSystem::Unregister() {
+    if (!m_registered) return;
+    // The last system takes the leaving one's place; the order they are stepped in does not matter.
+    auto& systems = S().systems;
+    ParticleSystem* last = systems.back();
+    systems[static_cast<size_t>(m_registryIndex)] = last;
+    last->m_registryIndex = m_registryIndex;
+    systems.pop_back();
+    m_registryIndex = -1;
+    m_registered = false;
 }
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     EnsureHooked();
     if (!m_registered) {
+        m_registryIndex = static_cast<int>(S().systems.size());
         S().systems.push_back(this);
         m_registered = true;
     }
@@ -86,8 +117,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
-    if (m_registered) std::erase(S().systems, this);
-    m_registered = false;
+    Unregister();
 }
 
 template <typename F>

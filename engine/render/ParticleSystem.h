@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -110,15 +109,30 @@ private:
     void ForSystems(bool withChildren, F&& f);
     void Emit(int count);
     Vector2 ToWorld(Vector2 p) const;
+    void Unregister();
+
+    /// A small generator of the system's own (a permuted congruential one): systems are made by the
+    /// hundred in one frame, so seeding one must cost next to nothing.
+    class ParticleRandom {
+    public:
+        explicit ParticleRandom(uint32_t seed);
+        /// Uniform in [min, max], both ends included.
+        float Range(float min, float max);
+
+    private:
+        uint32_t Next();
+        uint64_t m_state = 0;
+    };
 
     std::vector<Particle> m_particles;
     std::shared_ptr<Sprite> m_sprite;
-    RandomSource m_random;
+    ParticleRandom m_random;
     float m_time = 0.0f;
     float m_emitDebt = 0.0f;
     bool m_playing = false;
     bool m_emitting = false;
     bool m_registered = false;
+    int m_registryIndex = -1;  // place in the list of systems the frame steps
 };
 
 }  // namespace Engine

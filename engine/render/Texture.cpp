@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -81,6 +82,47 @@ void Flip(SDL_Surface* s, bool flipX, bool flipY) {
 
 Texture::Texture(SDL_Surface* surface, std::string path)
     : m_surface(surface), m_path(std::move(path)), m_width(surface->w), m_height(surface->h) {
+    Register();
+}
+
+Texture::Texture(int width, int height, std::string path, std::function<SDL_Surface*()> make)
+    : m_surface(nullptr), m_make(std::move(make)), m_path(std::move(path)), m_width(width), m_height(height) {
+    Register();
+}
+
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::string name, std::function<SDL_Surface*()> make) {
+    if (width <= 0 || height <= 0 || !make) return nullptr;
+    return std::shared_ptr<Texture>(new Texture(width, height, std::move(name), std::move(make)));
+}
+
+SDL_Surface* Texture::Pixels() const {
+    if (m_surface) return m_surface;
+    SDL_Surface* made = m_make ? m_make() : nullptr;
+    m_make = nullptr;
+    if (made && made->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(made);
+        made = rgba;
+    }
+    if (made && (made->w != m_width || made->h != m_height)) {
+        SDL_Surface* fitted = ScaledCopy(made, {0, 0, made->w, made->h}, m_width, m_height);
+        SDL_FreeSurface(made);
+        made = fitted;
+    }
+    if (!made) {
+        Log::Error("Cannot draw the picture " + m_path + "; it stays clear");
+        made = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!made) {
+            Log::Error(std::string("Cannot make a texture: ") + SDL_GetError());
+            std::abort();
+        }
+        SDL_FillRect(made, nullptr, 0);
+    }
+    m_surface = made;
+    return m_surface;
+}
+
+void Texture::Register() {
     State& s = S();
     s.live.push_back(this);
     if (!s.listening) {
@@ -156,11 +198,13 @@ void Texture::ClearCache() { S().cache.clear(); }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Color::Clear();
-    const auto* p = reinterpret_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
+    const SDL_Surface* pixels = Pixels();
+    const auto* p = reinterpret_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch + x * 4;
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::Edit(int width, int height, const std::function<void(SDL_Surface*)>& edit) {
+    Pixels();
     if (width > m_width || height > m_height) {
         SDL_Surface* grown = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, m_width), std::max(height, m_height), 32,
                                                             SDL_PIXELFORMAT_RGBA32);
@@ -185,7 +229,7 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
     if (m_upload && m_uploadedTo == renderer) return m_upload;
     // Sized copies live on the renderer they were made for.
     if (m_uploadedTo != renderer) ReleaseUpload();
-    m_upload = SDL_CreateTextureFromSurface(renderer, m_surface);
+    m_upload = SDL_CreateTextureFromSurface(renderer, Pixels());
     if (!m_upload) {
         Log::Error(std::string("Cannot upload a texture: ") + SDL_GetError());
         ReleaseUpload();
@@ -223,7 +267,7 @@ SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source
     SDL_Rect part = source;
     SDL_Rect whole{0, 0, m_width, m_height};
     if (!SDL_IntersectRect(&part, &whole, &part)) return nullptr;
-    SDL_Surface* scaled = ScaledCopy(m_surface, part, width, height);
+    SDL_Surface* scaled = ScaledCopy(Pixels(), part, width, height);
     if (!scaled) return nullptr;
     Flip(scaled, flipX, flipY);
     SDL_Texture* texture = MakeTinted(renderer, scaled, tint);

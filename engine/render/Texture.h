@@ -24,6 +24,10 @@ public:
     /// Takes over a surface (converted to RGBA when it is in another format); null, logged, when it is null or
     /// cannot be converted. `name` is what path() reports. Not cached.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
+    /// A texture of this size whose pixels `make` draws when they are first needed (to draw, read or edit),
+    /// so a picture that is never shown takes no memory. A surface of another size is scaled to fit; a maker
+    /// that fails (logged) leaves the texture clear.
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::string name, std::function<SDL_Surface*()> make);
     /// Forgets the cached loads (textures still in use stay alive).
     static void ClearCache();
 
@@ -35,6 +39,8 @@ public:
     int height() const { return m_height; }
     const std::string& path() const { return m_path; }
     Color GetPixel(int x, int y) const;
+    /// False while the pixels of a deferred texture are still to be drawn.
+    bool IsMade() const { return m_surface != nullptr; }
 
     /// Changes the image in place: `edit` gets its pixels (RGBA32) once the image has grown to at least `width` x
     /// `height` (new pixels clear, old ones where they were). The texture on the renderer follows on the next
@@ -67,10 +73,15 @@ private:
         uint64_t used;
     };
     Texture(SDL_Surface* surface, std::string path);
+    Texture(int width, int height, std::string path, std::function<SDL_Surface*()> make);
+    void Register();
+    /// The pixels, drawn first when the texture is deferred.
+    SDL_Surface* Pixels() const;
     void ReleaseUpload();
     static void ReleaseAllUploads();
 
-    SDL_Surface* m_surface;
+    mutable SDL_Surface* m_surface;
+    mutable std::function<SDL_Surface*()> m_make;
     std::string m_path;
     int m_width;
     int m_height;

@@ -306,6 +306,33 @@ const Piece* Adopt(Job& job, float scale) {
     return &(s.images[{job.path, job.width, job.height}] = std::move(piece));
 }
 
+/// Whether a picture of this size at `scale` gets a texture of its own rather than a place on a page.
+bool OwnTexture(int width, int height, float scale) { return !FitsOnAPage(width, height, scale); }
+
+/// Takes a picture too large for a page into the cache as a texture of its own whose pixels are drawn when
+/// first needed: backgrounds and map pages that are never shown cost no memory.
+const Piece* AdoptDeferred(const Job& job, float scale) {
+    std::shared_ptr<const Svg> svg = job.svg;
+    const std::string path = job.path;
+    const int width = job.width, height = job.height;
+    auto texture = Texture::Deferred(width, height, path, [svg, path, width, height]() -> SDL_Surface* {
+        Job drawn;
+        drawn.svg = svg;
+        drawn.path = path;
+        drawn.width = width;
+        drawn.height = height;
+        Rasterise(drawn);
+        if (!drawn.surface) Log::Error("Cannot draw the art " + path + ": " + drawn.error);
+        return AsRgba(drawn.surface);
+    });
+    if (!texture) return nullptr;
+    Piece piece;
+    piece.scale = scale;
+    piece.texture = std::move(texture);
+    piece.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    return &(S().images[{job.path, job.width, job.height}] = std::move(piece));
+}
+
 /// Puts a picture into a sprite so that its world size is the authored size over pixels per unit.
 void Fit(Sprite& sprite, const Svg& svg, float pixelsPerUnit, const Piece& piece) {
     const Rect& rect = piece.rect;
@@ -420,7 +447,7 @@ void StartRescale(float scale) {
     r->done = std::async(std::launch::async, [r] {
         std::vector<Job*> todo;
         for (Job& job : r->jobs)
-            if (!job.cached && job.sameAs < 0) todo.push_back(&job);
+            if (!job.cached && job.sameAs < 0 && !OwnTexture(job.width, job.height, r->scale)) todo.push_back(&job);
         if (!todo.empty()) RasteriseAll(todo);
         PackRedraw(*r);
     });
@@ -484,6 +511,14 @@ std::vector<std::shared_ptr<Sprite>> VectorArt::LoadAll(const std::vector<Reques
         });
         if (!queued && !CachedImage(job.path, job.width, job.height)) todo.push_back(&job);
     }
+    // Pictures with a texture of their own are drawn when first needed; the others now, onto their pages.
+    std::vector<Job*> deferred;
+    std::erase_if(todo, [&](Job* job) {
+        const bool own = OwnTexture(job->width, job->height, scale);
+        if (own) deferred.push_back(job);
+        return own;
+    });
+    for (Job* job : deferred) AdoptDeferred(*job, scale);
     if (!todo.empty()) RasteriseAll(todo);
     // Tallest first, so the shelves of a page waste little.
     std::stable_sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->height > b->height; });
@@ -560,6 +595,8 @@ void VectorArt::ApplyRescale(bool wait) {
                                     {static_cast<float>(job.x), static_cast<float>(job.y), static_cast<float>(job.width),
                                      static_cast<float>(job.height)},
                                     r.scale});
+            } else if (!job.surface && OwnTexture(job.width, job.height, r.scale)) {
+                piece = AdoptDeferred(job, r.scale);
             } else {
                 piece = Adopt(job, r.scale);
             }

@@ -13,7 +13,7 @@ namespace Morvu::BubbleGameNS {
 enum class RevivePanelCode : int { None = 0, Continue = 1, Close = 2, Shop = 3 };
 enum class OfferPanelCode : int { None = 0, Buy = 1, Close = 2 };
 enum class LosePanelCode : int { None = 0, Play = 1, Close = 2, BuyPreWarBooster = 3, Video = 4 };
-enum class BuyPreWarBoosterPanelCode : int { None = 0, Close = 1, Shop = 2 };
+enum class BuyPreWarBoosterPanelCode : int { None = 0, Buy = 1, Shop = 2, Close = 3 };
 
 /// The revive panel: its code stays 0 until the player answers; then it tells the price it asked and what
 /// the answer gave.

@@ -31,6 +31,8 @@
 #include "play/CollectAttachedBubbleController.h"
 #include "play/MainCharacter.h"
 #include "play/PlayerAimInput.h"
+#include "shell/App.h"
+#include "shell/BubbleLevelScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "view/AimPreviewFactory.h"
 #include "view/Background.h"
@@ -48,6 +50,9 @@
 #include "view/TopBarUI.h"
 #include "view/BubblePausePanel.h"
 #include "view/WinPanel.h"
+#include "view/RandomBoosterPanel.h"
+#include "view/TargetInfoPanel.h"
+#include "view/TutorialManager.h"
 #include "play/EmitAllBubbleController.h"
 #include "core/ScenePanelManager.h"
 #include "engine/ui/Text.h"
@@ -120,7 +125,7 @@ void BuildGameScene(Engine::Scene&) {
 
     BubbleHud* hud = HudLayout::Build(parent, camera);
     GameObject* hudObject = hud->gameObject();
-    auto* levelScene = hudObject->AddComponent<LevelScene>();
+    auto* levelScene = hudObject->AddComponent<BubbleLevelScene>();
     levelScene->m_hud = hud;
     levelScene->m_effectManager = presentation->m_effectManager;
     levelScene->m_fiveBubblesLeftHint = EffectLibrary::CreateFiveBubblesLeftHint(&hudObject->transform());
@@ -193,6 +198,14 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
+    levelScene->RegisterPanels();
+    levelScene->m_scenePanelManager->AddPanelTemplate<TargetInfoPanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<RandomBoosterPanel>();
+    auto* tutorials = hudObject->AddComponent<TutorialManager>();
+    tutorials->m_bubbleGame = game;
+    tutorials->m_scenePanelManager = panels;
+    tutorials->m_isAutoTestMode = [] { return App::s_autoLoadLevelTestMode; };
+    levelScene->m_tutorialManager = tutorials;
     GameObject* emitObject = GameObject::Create("EmitAllBubbleController", parent);
     auto* emitter = emitObject->AddComponent<EmitAllBubbleController>();
     Engine::Canvas* emitCanvas = Engine::UIBuilder::CreateCanvas("EmitCanvas", &emitObject->transform(), "UI", kEmitSortingOrder);

@@ -1,8 +1,10 @@
 #include "shell/LevelMap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
+#include "board/BubbleGameStartParam.h"
 #include "board/LevelMapStartContext.h"
 #include "core/GameSceneManager.h"
 #include "core/LevelManager.h"
@@ -11,6 +13,10 @@
 #include "core/ScenePanelManager.h"
 #include "core/UILoading.h"
 #include "data/AudioManager.h"
+#include "data/GameItem.h"
+#include "data/Inventory.h"
+#include "data/LivesSystem.h"
+#include "data/Player.h"
 #include "data/InterstitialHelper.h"
 #include "data/MorvuAnalytics.h"
 #include "data/RewardVideoHelper.h"
@@ -23,23 +29,29 @@
 #include "engine/kernel/Scene.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
+#include "play/IBoosterScene.h"
 #include "shell/App.h"
+#include "shell/BuyPreWarBoosterPanel.h"
 #include "shell/LevelChestIntroPanel.h"
 #include "shell/LevelEntryIndicator.h"
 #include "shell/LevelMapPhysics.h"
 #include "shell/LevelSceneManager.h"
+#include "shell/LevelStartPanel.h"
 #include "shell/MapScrollView.h"
 #include "shell/StarChestIntroPanel.h"
 #include "shell/WorldMap.h"
 
 namespace Morvu::LevelMapNS {
 
+using BubbleGameNS::BubbleGamePreBoosterType;
 using BubbleGameNS::LevelMapStartContext;
 
 namespace {
@@ -55,6 +67,8 @@ const bool s_resetsOnShutdown = [] {
     return true;
 }();
 constexpr const char* kWinInterstitialPage = "success";
+/// The level-unlock sound: the star chime.
+constexpr const char* kLevelUnlockSound = "star";
 
 bool AppInitCompleted() {
     if (LevelMap::s_isAppInitCompleted) return LevelMap::s_isAppInitCompleted();
@@ -126,6 +140,8 @@ void BuildLevelMapScene(Engine::Scene&) {
     map->m_scenePanelManager->m_cameraForUI = map->m_camera;
     map->m_scenePanelManager->AddPanelTemplate<LevelChestIntroPanel>();
     map->m_scenePanelManager->AddPanelTemplate<StarChestIntroPanel>();
+    map->m_scenePanelManager->AddPanelTemplate<LevelStartPanel>();
+    map->m_scenePanelManager->AddPanelTemplate<BuyPreWarBoosterPanel>();
 }
 }  // namespace
 
@@ -133,6 +149,8 @@ void LevelMap::RegisterScene() {
     LevelMapPhysics::RegisterScene();
     LevelChestIntroPanel::RegisterTemplate();
     StarChestIntroPanel::RegisterTemplate();
+    LevelStartPanel::RegisterTemplate();
+    BuyPreWarBoosterPanel::RegisterTemplate();
     Engine::SceneManager::Register(LevelSceneManager::kSceneName, BuildLevelMapScene);
 }
 
@@ -275,6 +293,7 @@ Engine::Routine LevelMap::ShowSceneCo(std::shared_ptr<LevelMapStartContext> star
     // 12.
     m_idleTime = 0.0f;
     m_levelMapContext.launchIsCompleted = true;
+    StartRoutine(UnlockNextLevelAndPlayCo());
 }
 
 void LevelMap::OnSceneStop() {
@@ -369,27 +388,270 @@ void LevelMap::OnBackKey() {
     if (!IsBusy()) PlatformSupport::Instance().RequestExitGame();
 }
 
-// --- Level taps ---
+// --- The launch road ---
 
 void LevelMap::OnLevelEntryClick(BaseLevelEntryItemView* view) {
-    if (!view || IsBusy() || m_isInTutorialStage || !m_levelMapContext.launchIsCompleted) return;
-    const LevelItemData* level = view->m_levelItem;
+    if (!view || IsBusy() || m_isFocusingLevel || m_isInTutorialStage || !m_levelMapContext.launchIsCompleted) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOpenSound();
+    const LevelManager* levels = LevelManager::Instance();
+    const LevelItemData* level = levels ? levels->GetLevel(LevelName(m_levelGroupIndex, view->m_index)) : nullptr;
     if (!level || !level->status || !level->status->isUnlock()) return;
-    StartRoutine(StartLevelCo(view->m_index));
+    StartRoutine(StartLevelCo(LevelName(m_levelGroupIndex, view->m_index), false));
 }
 
-Engine::Routine LevelMap::StartLevelCo(int levelIndex) {
-    // Until the launch road with its start panel exists, an open level starts at once, without boosters.
-    LevelMapBusyScope busy(m_levelMapContext);
-    App* app = App::Instance();
-    if (!app) co_return;
-    Engine::Log::Info("Start level from the map: " + std::to_string(levelIndex + 1));
-    app->ShowBubbleGameScene(LevelName(m_levelGroupIndex, levelIndex), {}, 0);
+void LevelMap::StartCurrentLevel() {
+    if (IsBusy()) return;
+    const LevelManager* levels = LevelManager::Instance();
+    StartLevel(LevelName(m_levelGroupIndex, levels ? levels->GetLastUnlockedLevelIndex(m_levelGroupIndex) : 0), false);
+}
+
+void LevelMap::StartLevel(LevelName level, bool canNotRetry) {
+    if (!IsBusy()) StartRoutine(StartLevelCo(level, canNotRetry));
+}
+
+bool LevelMap::HasNoLives() {
+    const LivesSystem* lives = LivesSystem::Instance();
+    if (!lives) return false;
+    return !lives->IsUnlimitedLives() && lives->GetLivesCount() == 0;
+}
+
+bool LevelMap::HasAnyPanel() const {
+    if (!m_scenePanelManager) return false;
+    // The root also holds the inactive holder of the templates, which is no panel.
+    for (const auto& child : m_scenePanelManager->panelRoot()->children())
+        if (!child->isDestroyPending() && child->GetComponent<UIPanel>()) return true;
+    return false;
+}
+
+Engine::Routine LevelMap::OpenerPanelCo(const PanelOpener& opener, const char* what) {
+    std::unique_ptr<BubbleGameNS::IOpenPanel> panel = opener ? opener() : nullptr;
+    if (!panel) {
+        Engine::Log::Info(std::string("The map has no ") + what + " to open");
+        co_return;
+    }
+    co_await Engine::WaitWhile([&panel] { return panel->CompletionCode() == 0; });
+    panel->Close();
+}
+
+Engine::Routine LevelMap::ShowLivesShopCo() { return OpenerPanelCo(s_openLivesShop, "lives shop"); }
+
+void LevelMap::TakePreBoosters(const PreWarBoosterSave& save, std::vector<BubbleGamePreBoosterType>& preBoosters,
+                               std::vector<BubbleGamePreBoosterType>& preBoostersByVideo) {
+    static constexpr std::pair<GameItemName::Name, BubbleGamePreBoosterType> kMapping[] = {
+        {GameItemName::Name::AddBubble, BubbleGamePreBoosterType::FiveColorBubble},
+        {GameItemName::Name::SuperShooter, BubbleGamePreBoosterType::SuperShoot},
+        {GameItemName::Name::FireElf, BubbleGamePreBoosterType::FireElf},
+    };
+    const Player* player = Player::Instance();
+    for (const auto& [item, booster] : kMapping) {
+        if (std::find(save.checkedGameItems.begin(), save.checkedGameItems.end(), item) == save.checkedGameItems.end()) continue;
+        preBoosters.push_back(booster);
+        if (std::find(save.permanentCheckedGameItems.begin(), save.permanentCheckedGameItems.end(), item) !=
+            save.permanentCheckedGameItems.end()) {
+            preBoostersByVideo.push_back(booster);
+            continue;
+        }
+        GameItem* owned = player && player->m_inventory ? player->m_inventory->GetItem(item) : nullptr;
+        // A booster that runs on time is free while its time lasts; its stock stays for later.
+        if (owned && owned->time <= 0.0f && owned->value > 0) owned->ChangeGameItemValue(-1);
+    }
+}
+
+Engine::Routine LevelMap::StartLevelCo(LevelName level, bool canNotRetry) {
+    // 1.
+    std::optional<LevelMapBusyScope> busy(std::in_place, m_levelMapContext);
     co_await Engine::NextFrame();
-    GameSceneManager* scenes = GameSceneManager::Instance();
-    co_await Engine::WaitWhile([scenes] { return scenes && scenes->m_isInTransition(); });
+
+    // 2.
+    const float wait = UIPanel::s_lastTimeClose + kPanelSpacingSeconds - Engine::Time::unscaledTime();
+    if (wait > 0.0f) {
+        const float seconds = std::min(wait, kPanelSpacingSeconds);
+        char text[32];
+        std::snprintf(text, sizeof text, "Wait %g", seconds);
+        Engine::Log::Info(text);
+        co_await Engine::WaitForSecondsRealtime(seconds);
+    }
+
+    // 3.
+    if (level.index() < 0) level = LevelName::InvalidLevelName;
+
+    // 4.
+    if (HasNoLives()) {
+        co_await ShowLivesShopCo();
+        // Lives bought in the shop, or unlimited lives, let the level start.
+        if (HasNoLives()) co_return;
+    }
+
+    // A level beyond the group becomes its last level, before the start panel shows it, so that the panel
+    // shows the level that is played.
+    if (level.IsValid()) {
+        const LevelManager* levels = LevelManager::Instance();
+        if (levels && !levels->GetLevel(level)) level = LevelName(level.group(), std::max(0, levels->GetLevelCount(level.group()) - 1));
+    }
+
+    // 5 to 7.
+    std::optional<PreWarBoosterSave> save;
+    if (level.IsValid()) {
+        while (true) {
+            // 6.
+            LevelStartPanel* startPanel = m_scenePanelManager ? m_scenePanelManager->GetOrCreatePanel<LevelStartPanel>() : nullptr;
+            if (!startPanel) {
+                Engine::Log::Error("The map cannot show the level start panel: no panel template");
+                co_return;
+            }
+            if (save) {
+                if (save->preWarBoostWantToBuy != GameItemName::Name::None) {
+                    const Player* player = Player::Instance();
+                    const GameItem* bought = player && player->m_inventory ? player->m_inventory->GetItem(save->preWarBoostWantToBuy) : nullptr;
+                    if (bought && bought->value > 0 && save->preWarBoostWantToBuyIndex >= 0 &&
+                        save->preWarBoostWantToBuyIndex < static_cast<int>(save->preWarChecked.size()))
+                        save->preWarChecked[save->preWarBoostWantToBuyIndex] = true;
+                }
+                startPanel->RestoreSave(*save);
+            }
+            startPanel->Show(level, 0);
+            Engine::Ref<LevelStartPanel> shown(startPanel);
+            co_await Engine::WaitUntil([&shown] { return !shown || shown->m_completionCode != LevelStartPanel::CompletionCode::None; });
+            LevelStartPanel* answered = shown.get();
+            const auto code = answered ? answered->m_completionCode : LevelStartPanel::CompletionCode::Close;
+            if (answered) {
+                save = answered->CreateSave();
+                answered->ClosePanel();
+            }
+            if (code == LevelStartPanel::CompletionCode::Play) break;
+            if (code != LevelStartPanel::CompletionCode::BuyPreWarBooster) co_return;
+            co_await Engine::NextFrame();
+
+            // 7.
+            while (true) {
+                auto* buyPanel = m_scenePanelManager->GetOrCreatePanel<BuyPreWarBoosterPanel>();
+                if (!buyPanel) {
+                    Engine::Log::Error("The map cannot show the buy pre-level booster panel: no panel template");
+                    break;
+                }
+                buyPanel->Show(save->preWarBoostWantToBuy);
+                Engine::Ref<BuyPreWarBoosterPanel> buying(buyPanel);
+                co_await Engine::WaitUntil(
+                    [&buying] { return !buying || buying->m_completionCode != BuyPreWarBoosterPanel::CompletionCode::None; });
+                const auto buyCode = buying ? buying->m_completionCode : BuyPreWarBoosterPanel::CompletionCode::Close;
+                if (BuyPreWarBoosterPanel* open = buying.get()) open->ClosePanel();
+                co_await Engine::NextFrame();
+                if (buyCode != BuyPreWarBoosterPanel::CompletionCode::Shop) break;
+                co_await OpenerPanelCo(s_openShop, "coin shop");
+                co_await Engine::NextFrame();
+                co_await Engine::NextFrame();
+            }
+        }
+    }
+
+    // 9.
+    std::vector<BubbleGamePreBoosterType> preBoosters;
+    std::vector<BubbleGamePreBoosterType> preBoostersByVideo;
+    if (save) TakePreBoosters(*save, preBoosters, preBoostersByVideo);
+
+    // 10.
+    busy.reset();
+    co_await PlayLevelCo(level, canNotRetry, std::move(preBoosters), std::move(preBoostersByVideo));
+}
+
+Engine::Routine LevelMap::PlayLevelCo(LevelName level, bool canNotRetry, std::vector<BubbleGamePreBoosterType> preBoosters,
+                                      std::vector<BubbleGamePreBoosterType> preBoostersByVideo) {
+    // 1.
+    LevelMapBusyScope busy(m_levelMapContext);
+    if (m_camera) m_camera->setDepth(0.0f);
+
+    // 2.
+    auto param = std::make_shared<BubbleGameNS::BubbleGameStartParam>();
+    param->levelName = level;
+    param->preBoosters = std::move(preBoosters);
+    param->coinToPlay = 0;
+    param->canNotRetry = canNotRetry;
+    param->themeIndex = level.IsValid() && m_worldMap ? m_worldMap->GetLevelTheme(level.index()) : 0;
+    param->preBoostersByVideo = std::move(preBoostersByVideo);
+    Engine::Log::Info("Start level from the map: " + (level.IsValid() ? std::to_string(level.index() + 1) : std::string("debug")));
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->StartScene(SceneName::BubbleGame, param);
+    co_await Engine::NextFrame();
+
+    // 3.
+    co_await Engine::WaitWhile([this] { return HasAnyPanel(); });
+    co_await Engine::WaitWhile([] {
+        int enabled = 0;
+        for (const Engine::Camera* camera : Engine::Camera::allCameras())
+            if (camera && camera->isActiveAndEnabled()) ++enabled;
+        return enabled == 1;
+    });
+    co_await Engine::WaitWhile([this] {
+        const Engine::GameObject* fade = m_blackFade;
+        return fade && fade->activeInHierarchy() && Engine::Tweens::IsTweening(fade);
+    });
+
+    // 4.
     if (m_focusRoutine.IsRunning()) StopRoutine(m_focusRoutine);
     OnSceneStop();
+}
+
+Engine::Routine LevelMap::UnlockNextLevelAndPlayCo() {
+    // 1.
+    co_await Engine::WaitWhile([this] { return m_isFocusingLevel; });
+
+    // 2.
+    std::optional<LevelMapBusyScope> busy(std::in_place, m_levelMapContext);
+    int levelToPlay = m_enterSceneFocusedLevelIndex;
+
+    // 3.
+    const int toUnlock = GetLevelToUnlock();
+    if (toUnlock >= 0) {
+        levelToPlay = toUnlock;
+        const LevelName unlocked(m_levelGroupIndex, toUnlock);
+        if (unlocked.IsMainGroup()) MorvuAnalytics::Instance().LevelUP(unlocked);
+        if (LevelManager* levels = LevelManager::Instance()) {
+            levels->UnlockLevel(unlocked, false);
+            levels->Save();
+        }
+        m_lastUnlockedLevelIndex = toUnlock;
+        co_await MoveLevelIndicatorToCo(toUnlock);
+        co_await PlayLevelIndicatorReachAnimationCo(toUnlock);
+        co_await Engine::WaitForSeconds(kAfterUnlockSeconds);
+    }
+
+    // 4.
+    if (m_levelIndicator) m_levelIndicator->PlayIdleParticle();
+
+    // 5.
+    if (!m_levelMapContext.requestPlayNext) co_return;
+    co_await Engine::NextFrame();
+    busy.reset();
+    co_await StartLevelCo(LevelName(m_levelGroupIndex, levelToPlay), false);
+}
+
+Engine::Routine LevelMap::MoveLevelIndicatorToCo(int levelIndex) {
+    co_await Engine::NextFrame();
+    Engine::RectTransform* indicator = m_levelIndicator ? m_levelIndicator->m_transform : nullptr;
+    if (indicator && m_worldMap) {
+        const Engine::Vector2 at = m_worldMap->GetLevelEntryMapPosition(levelIndex) * kPixelsPerUnit;
+        Engine::Tweens::AnchorPos(*indicator, at, kIndicatorMoveSeconds).SetEase(Engine::Ease::OutQuad);
+        m_levelIndicator->m_isMoving = true;
+        co_await Engine::WaitWhile([indicator] { return Engine::Tweens::IsTweening(indicator); });
+        m_levelIndicator->m_isMoving = false;
+    }
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(kLevelUnlockSound);
+    OnCurrentLevelIndicatorChange(LevelName(m_levelGroupIndex, levelIndex));
+}
+
+Engine::Routine LevelMap::PlayLevelIndicatorReachAnimationCo(int levelIndex) {
+    co_await Engine::NextFrame();
+    BaseLevelEntryItemView* view = m_worldMap ? m_worldMap->FindLevelEntryView(levelIndex) : nullptr;
+    if (!view) co_return;
+    view->RefreshView();
+    if (m_levelIndicator && m_levelIndicator->m_particleSystemBurst) {
+        m_levelIndicator->m_particleSystemBurst->gameObject()->SetActive(true);
+        m_levelIndicator->m_particleSystemBurst->Play();
+    }
+    if (Engine::RectTransform* star = view->m_starTransform) {
+        const Engine::Vector3 full = star->transform().localScale();
+        star->transform().setLocalScale(full * kStarMarkStartScale);
+        Engine::Tweens::Scale(star->transform(), full, kStarMarkScaleSeconds).SetEase(Engine::Ease::InBack);
+    }
 }
 
 // --- Chests ---

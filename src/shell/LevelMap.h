@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include <vector>
+
+#include "board/BubbleGamePreBoosterType.h"
 #include "core/GameSceneObject.h"
 #include "core/LevelName.h"
 #include "engine/core/Bounds.h"
@@ -18,7 +21,9 @@ class RectTransform;
 
 namespace Morvu {
 class ScenePanelManager;
+struct PreWarBoosterSave;
 namespace BubbleGameNS {
+class IOpenPanel;
 class LevelMapStartContext;
 }
 }  // namespace Morvu
@@ -98,8 +103,40 @@ public:
     void OnCurrentLevelIndicatorChange(const LevelName& level);
     Engine::Vector3 GetLastUnlockedContentPosition() const;
     void OnBackKey();
-    /// A tap on a level entry: starts an open level.
+    // The launch road.
+    /// Seconds a launch keeps after the last panel closed, and the indicator's move and pause.
+    static constexpr float kPanelSpacingSeconds = 0.35f;
+    static constexpr float kIndicatorMoveSeconds = 0.7f;
+    static constexpr float kStarMarkScaleSeconds = 0.35f;
+    static constexpr float kStarMarkStartScale = 0.1f;
+    static constexpr float kAfterUnlockSeconds = 0.5f;
+    /// Opens a panel the map shows without owning it; null when there is none.
+    using PanelOpener = std::function<std::unique_ptr<BubbleGameNS::IOpenPanel>()>;
+    /// The coin shop and the lives shop, set by those features when they are part of the game.
+    static inline PanelOpener s_openShop;
+    static inline PanelOpener s_openLivesShop;
+
+    /// A tap on a level entry: an open level starts its launch; a locked one only plays the open sound.
     void OnLevelEntryClick(BaseLevelEntryItemView* view);
+    /// Unless busy, launches the last unlocked level of the map's group.
+    void StartCurrentLevel();
+    void StartLevel(LevelName level, bool canNotRetry);
+    /// From the tap to the game scene: the lives check, the start panel with its boosters and the
+    /// purchases on the way, the boosters paid for, then the play step.
+    Engine::Routine StartLevelCo(LevelName level, bool canNotRetry);
+    /// Switches to the game scene with the level and its pre-level boosters and stops the map.
+    Engine::Routine PlayLevelCo(LevelName level, bool canNotRetry, std::vector<BubbleGameNS::BubbleGamePreBoosterType> preBoosters,
+                                std::vector<BubbleGameNS::BubbleGamePreBoosterType> preBoostersByVideo);
+    /// The last step of every show: unlocks the next level with the indicator's animation and starts the
+    /// focused level when the game asked for the next one.
+    Engine::Routine UnlockNextLevelAndPlayCo();
+    Engine::Routine MoveLevelIndicatorToCo(int levelIndex);
+    Engine::Routine PlayLevelIndicatorReachAnimationCo(int levelIndex);
+    Engine::Routine ShowLivesShopCo();
+    /// The ticked boosters of a start panel's answer as pre-level boosters, in the fixed order, paying one
+    /// item for each that was neither granted by video nor runs on time.
+    static void TakePreBoosters(const PreWarBoosterSave& save, std::vector<BubbleGameNS::BubbleGamePreBoosterType>& preBoosters,
+                                std::vector<BubbleGameNS::BubbleGamePreBoosterType>& preBoostersByVideo);
 
     /// The star-chest icon: unless busy, opens a full chest, or else shows the chest's introduction.
     void PlayerClickStarChestIcon();
@@ -122,7 +159,10 @@ private:
     void SetupCameraAndWorldSize();
     void OnSceneStart();
     Engine::Routine ShowSceneCo(std::shared_ptr<BubbleGameNS::LevelMapStartContext> startContext);
-    Engine::Routine StartLevelCo(int levelIndex);
+    /// The lives test of the launch: lives are not unlimited and none is left.
+    static bool HasNoLives();
+    Engine::Routine OpenerPanelCo(const PanelOpener& opener, const char* what);
+    bool HasAnyPanel() const;
     /// Holds the busy mark while a new Panel is open, until it answers.
     template <typename Panel>
     Engine::Routine ShowIntroPanelCo();

@@ -7,10 +7,14 @@
 #include "play/BubbleGame.h"
 #include "play/RevivePanel.h"
 #include "view/BubblePausePanel.h"
-#include "view/LosePanel.h"
 #include "view/OfferPanel.h"
 #include "view/LevelPanelHandle.h"
 #include "view/WinPanel.h"
+#include "view/RandomBoosterPanel.h"
+#include "view/TargetInfoPanel.h"
+#include "view/TutorialManager.h"
+#include "view/BubbleResource.h"
+#include "core/PanelFactory.h"
 
 #include "board/GameModeContext.h"
 #include "core/BlackLoading.h"
@@ -220,7 +224,9 @@ void LevelScene::RegisterPanelTemplates() {
     RevivePanel::RegisterTemplate();
     DontGiveUpOfferPanel::RegisterTemplate();
     SpecialLevelOfferPanel::RegisterTemplate();
-    LosePanel::RegisterTemplate();
+    PanelFactory::Register<TargetInfoPanel>(&TargetInfoPanel::BuildTemplate);
+    PanelFactory::Register<RandomBoosterPanel>(&RandomBoosterPanel::BuildTemplate);
+    TutorialManager::RegisterTemplates();
 }
 
 std::shared_ptr<ILevelPanel> LevelScene::OpenWinPanel(BubbleGame& bubbleGame, bool nextLevelIsMiniGame) {
@@ -264,15 +270,6 @@ IStartPanel* LevelScene::OpenSpecialLevelOfferPanel() {
     return panel;
 }
 
-std::shared_ptr<ILosePanel> LevelScene::OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
-                                                      const LosePanelSave*) {
-    LosePanel* panel = OpenLazily<LosePanel>(m_scenePanelManager);
-    if (panel == nullptr) return nullptr;
-    const BubbleGameContext& context = *bubbleGame.m_gameContext;
-    panel->Show(context.levelName, context.levelItem.get(), coinToPlay, canRetryWithVideo);
-    return LosePanel::MakeHandle(panel);
-}
-
 std::shared_ptr<ILevelPanel> LevelScene::OpenPausePanel(BubbleGame& bubbleGame) {
     BubblePausePanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<BubblePausePanel>() : nullptr;
     if (panel == nullptr) return nullptr;
@@ -292,6 +289,46 @@ bool LevelScene::HasAnyPanel() const {
     for (const auto& child : m_scenePanelManager->panelRoot()->children())
         if (!child->isDestroyPending()) return true;
     return false;
+}
+
+ITargetInfoPanel* LevelScene::ShowTargetInfoPanel(BubbleGame& bubbleGame) {
+    TargetInfoPanel* panel = m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<TargetInfoPanel>() : nullptr;
+    if (panel != nullptr) panel->Show(&bubbleGame);
+    return panel;
+}
+
+IStartPanel* LevelScene::OpenRandomBoosterPanel() {
+    RandomBoosterPanel* panel =
+        m_scenePanelManager != nullptr ? m_scenePanelManager->GetOrCreatePanel<RandomBoosterPanel>() : nullptr;
+    if (panel != nullptr) panel->OpenPanel();
+    return panel;
+}
+
+const std::vector<BoosterInfo>* LevelScene::BoosterInfos() const {
+    if (const BubbleResource* registry = BubbleResource::Instance()) return &registry->m_boosterInfo;
+    return &BoosterInfoTable::Shipped();
+}
+
+Engine::Routine LevelScene::ShowStartupTutorialCo(LevelName levelName) {
+    if (m_tutorialManager != nullptr) co_await m_tutorialManager->ShowStartupTutorialCo(levelName);
+}
+
+bool LevelScene::IsTutorialRunning() const { return m_tutorialManager != nullptr && m_tutorialManager->m_isRunningTutorial; }
+
+const BoosterInfo* LevelScene::TutorialEnergyBooster() const {
+    return m_tutorialManager != nullptr ? m_tutorialManager->m_energyBoosterInfo : nullptr;
+}
+
+Engine::Routine LevelScene::ShowEnergyBoosterFullTutorialCo() {
+    if (m_tutorialManager != nullptr) co_await m_tutorialManager->ShowEnergyBoosterFullTutorialCo();
+}
+
+Engine::Routine LevelScene::ShowEnergyBoosterShootTutorialCo() {
+    if (m_tutorialManager != nullptr) co_await m_tutorialManager->ShowEnergyBoosterShootTutorialCo();
+}
+
+void LevelScene::ResetTutorials() {
+    if (m_tutorialManager != nullptr) m_tutorialManager->ResetState();
 }
 
 bool LevelScene::IsOnlyOneCameraEnabled() const {

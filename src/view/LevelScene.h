@@ -19,6 +19,7 @@ class BubbleHud;
 class EffectManager;
 class FiveBubblesLeftHint;
 class RescuedBirdManager;
+class TutorialManager;
 
 /// The game scene's display as the level controller calls it: the heads-up display's layout, slides, reset
 /// and offers, the top bar, the turret's views and buttons, the hints, alarm, black cover and background.
@@ -81,11 +82,22 @@ public:
     std::shared_ptr<ILevelPanel> OpenQuitGamePanel() override;
     bool HasAnyPanel() const override;
 
-    // The loss and the revive; the offer at a hard level's start.
+    // The goal popup, the random booster offer and the tutorials of the level's start.
+    ITargetInfoPanel* ShowTargetInfoPanel(BubbleGame& bubbleGame) override;
+    IStartPanel* OpenRandomBoosterPanel() override;
+    /// The resource registry's booster descriptions (the shipped ones without a registry).
+    const std::vector<BoosterInfo>* BoosterInfos() const override;
+    bool HasStartupTutorials() const override { return m_tutorialManager != nullptr; }
+    Engine::Routine ShowStartupTutorialCo(LevelName levelName) override;
+    bool IsTutorialRunning() const override;
+    const BoosterInfo* TutorialEnergyBooster() const override;
+    Engine::Routine ShowEnergyBoosterFullTutorialCo() override;
+    Engine::Routine ShowEnergyBoosterShootTutorialCo() override;
+    void ResetTutorials() override;
+
+    // The revive and its offer, the offer at a hard level's start; the shell adds the lose panel.
     std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) override;
     std::shared_ptr<ILevelPanel> OpenDontGiveUpOfferPanel() override;
-    std::shared_ptr<ILosePanel> OpenLosePanel(BubbleGame& bubbleGame, int coinToPlay, bool canRetryWithVideo,
-                                              const LosePanelSave* restore) override;
     IStartPanel* OpenSpecialLevelOfferPanel() override;
     bool IsOnlyOneCameraEnabled() const override;
     /// Registers the builders of the level's panels with the panel factory.
@@ -106,6 +118,7 @@ public:
     BubbleTrailController* m_trailController = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
+    TutorialManager* m_tutorialManager = nullptr;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -169,7 +169,7 @@ TEST(ArtCatalogueTest, EveryNamedPictureIsDrawnAndOpaqueInItsMiddle) {
     // Pictures with an empty or see-through middle on purpose: rings, shells, webs, wings and dimmers.
     const std::set<std::string> hollow = {"bubble/Switch", "bubble/Switch/on", "bubble/Switch/off", "overlay/web",
                                           "overlay/chameleon", "aim/target", "bubble/Empty", "ui/dim", "map/deco/flowers",
-                                          "hud/star_mark_off", "turret/slot"};
+                                          "hud/star_mark_off", "turret/slot", "ui/tutorial_hole"};
     for (const std::string& name : catalogue.Names()) {
         if (hollow.count(name) || name.rfind("overlay/wing", 0) == 0 || name.rfind("overlay/blocker", 0) == 0) continue;
         auto sprite = catalogue.Get(name);
@@ -278,6 +278,34 @@ TEST(VectorArtTest, PicturesOfOneFamilyShareOneTextureWhetherLoadedTogetherOrOne
     const Engine::Rect r = later->rect();
     EXPECT_GT(later->texture()->GetPixel(static_cast<int>(r.x) - 1, static_cast<int>(r.y)).b, 0.9f);
     EXPECT_LT(later->texture()->GetPixel(static_cast<int>(r.x) - 2, static_cast<int>(r.y)).a, 0.01f);
+    Engine::VectorArt::FixScale(0.0f);
+}
+
+// A picture too large for a page takes no pixels until something draws or reads it, before or after a
+// rescale; the pixels it then gets are the picture's.
+TEST(VectorArtTest, APictureWithATextureOfItsOwnIsDrawnWhenFirstNeeded) {
+    Engine::VectorArt::FixScale(1.0f);
+    const std::string a = WriteFamily("deferred_a", {{"wide", 700}, {"wider", 800}, {"small", 40}});
+    auto wide = Engine::VectorArt::Load({a + "/wide.svg"});
+    auto wider = Engine::VectorArt::Load({a + "/wider.svg"});
+    auto small = Engine::VectorArt::Load({a + "/small.svg"});
+    ASSERT_TRUE(wide && wider && small);
+    EXPECT_FALSE(wide->texture()->IsMade());
+    EXPECT_TRUE(small->texture()->IsMade());
+    EXPECT_EQ(wide->texture()->width(), 700);
+    EXPECT_NEAR(wide->size().x, 7.0f, 1e-4f);
+    EXPECT_GT(SpritePixel(*wide, 350, 350).b, 0.9f);
+    EXPECT_TRUE(wide->texture()->IsMade());
+    EXPECT_FALSE(wider->texture()->IsMade());
+    // After a rescale the untouched one is still to be drawn, at its new size.
+    Engine::VectorArt::FixScale(0.5f);
+    Engine::VectorArt::ApplyRescale(true);
+    EXPECT_EQ(wider->rect().width, 400);
+    EXPECT_NEAR(wider->size().x, 8.0f, 1e-4f);
+    EXPECT_FALSE(wider->texture()->IsMade());
+    EXPECT_GT(SpritePixel(*wider, 399, 399).b, 0.9f);
+    EXPECT_EQ(wide->rect().width, 350);
+    EXPECT_GT(SpritePixel(*wide, 10, 10).b, 0.9f);
     Engine::VectorArt::FixScale(0.0f);
 }
 

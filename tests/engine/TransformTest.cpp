@@ -139,6 +139,57 @@ TEST_F(TransformTest, MovingOrDestroyingAChildKeepsTheOrderOfTheOthers) {
     EXPECT_EQ(names(), "cb");
 }
 
+// A pool's way with a long list of children: taken from the front, the back and anywhere between, put back
+// at the end or moved to the front, over many rounds. The order must always match a plain list doing the same.
+TEST_F(TransformTest, ALongChildListKeepsItsOrderThroughTakesFromAnyPlace) {
+    Transform& list = m_child->transform();
+    Transform& away = m_parent->transform();
+    std::vector<GameObject*> model;
+    for (int i = 0; i < 300; ++i) model.push_back(GameObject::Create("n" + std::to_string(i), &list));
+    auto matches = [&] {
+        if (list.childCount() != static_cast<int>(model.size())) return false;
+        for (int i = 0; i < list.childCount(); ++i)
+            if (list.GetChild(i) != &model[static_cast<size_t>(i)]->transform()) return false;
+        return true;
+    };
+    uint32_t seed = 7;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 8) % n);
+    };
+    std::vector<GameObject*> outside;
+    for (int step = 0; step < 3000; ++step) {
+        const size_t kind = next(5);
+        if (kind == 0 && !outside.empty()) {  // back in at the end
+            GameObject* back = outside.back();
+            outside.pop_back();
+            back->transform().SetParent(&list, false);
+            model.push_back(back);
+        } else if (kind == 1 && !model.empty()) {  // one moved to the front
+            const size_t at = next(model.size());
+            GameObject* moved = model[at];
+            model.erase(model.begin() + static_cast<long>(at));
+            model.insert(model.begin(), moved);
+            moved->transform().SetAsFirstSibling();
+        } else if (!model.empty()) {  // taken from the front, the back or anywhere
+            const size_t at = kind == 2 ? 0 : kind == 3 ? model.size() - 1 : next(model.size());
+            GameObject* taken = model[at];
+            model.erase(model.begin() + static_cast<long>(at));
+            taken->transform().SetParent(&away, false);
+            outside.push_back(taken);
+        }
+        ASSERT_TRUE(matches()) << "after step " << step;
+    }
+    while (!model.empty()) {  // emptied from the front, then refilled
+        model.front()->transform().SetParent(&away, false);
+        model.erase(model.begin());
+    }
+    EXPECT_EQ(list.childCount(), 0);
+    GameObject* last = GameObject::Create("last", &list);
+    EXPECT_EQ(list.GetChild(0), &last->transform());
+    EXPECT_EQ(last->transform().GetSiblingIndex(), 0);
+}
+
 // Lookups along the tree.
 class Marker : public Component {};
 

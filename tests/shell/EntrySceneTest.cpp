@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
+#include "core/ScenePanelManager.h"
 #include "engine/ui/Image.h"
 #include "shell/AppScene.h"
 #include "shell/BubbleSceneManager.h"
@@ -13,6 +14,7 @@
 #include "shell/EntrySceneManager.h"
 #include "shell/LevelMap.h"
 #include "shell/LevelSceneManager.h"
+#include "shell/LevelStartPanel.h"
 #include "shell/WorldMap.h"
 #include "tests/support/TempFolder.h"
 
@@ -137,10 +139,20 @@ TEST_F(EntrySceneHandOverTest, AReturningPlayerGoesToTheMapWithTheNextLevelOpen)
     EXPECT_EQ(map->m_lastUnlockedLevelIndex, 3);
     EXPECT_EQ(map->m_enterSceneFocusedLevelIndex, 3);
 
-    // A tap on an open entry starts that level in the game scene and stops the map.
+    // A tap on an open entry opens its start panel; Play starts that level in the game scene and stops the map.
+    ASSERT_TRUE(Runtime::RunUntil([map] { return !map->IsBusy(); }, 200));
     LevelMapNS::BaseLevelEntryItemView* entry = map->m_worldMap->FindLevelEntryView(2);
     ASSERT_NE(entry, nullptr);
     map->OnLevelEntryClick(entry);
+    Morvu::LevelStartPanel* panel = nullptr;
+    ASSERT_TRUE(Runtime::RunUntil(
+        [&] {
+            panel = map->m_scenePanelManager->GetActivePanel<Morvu::LevelStartPanel>();
+            return panel && panel->IsShowCompleted() && !panel->m_isBusy;
+        },
+        200));
+    EXPECT_EQ(panel->m_levelName, LevelName(0, 2));
+    panel->OnPlayClick();
     ASSERT_TRUE(Runtime::RunUntil([] { return !LevelSceneManager::s_sceneIsStarted; }, 200));
     EXPECT_EQ(GameSceneManager::Instance()->m_currentScene(), BubbleSceneManager::Instance());
     EXPECT_EQ(BubbleSceneManager::Instance()->GetPlayingLevel(), LevelName(0, 2));

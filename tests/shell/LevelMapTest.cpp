@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/kernel/Input.h"
+#include "shell/LevelEntryIndicator.h"
 #include "shell/LevelMap.h"
 #include "shell/LevelMapPhysics.h"
 #include "shell/LevelSceneManager.h"
@@ -263,7 +264,10 @@ TEST_F(LevelMapTest, LaterShowsFocusTheLevelToUnlockWithoutUnlockingIt) {
     won->playingLevel = LevelName(0, 9);
     won->levelResultStatus = LevelResultStatus::Win;
     Show(won);
-    EXPECT_FALSE(Status(10).isUnlock());
+    // Unlocked by the last step of the show, with the indicator's move, not at once by its second step.
+    EXPECT_TRUE(Status(10).isUnlock());
+    EXPECT_TRUE(m_map->m_levelIndicator->m_isMoving);
+    EXPECT_TRUE(m_map->IsBusy());
     EXPECT_EQ(m_map->m_enterSceneFocusedLevelIndex, 10);
     EXPECT_EQ(m_map->m_levelMapContext.levelName, LevelName(0, 9));
     EXPECT_EQ(m_map->m_levelMapContext.lastPlayLevelStatus, LevelResultStatus::Win);

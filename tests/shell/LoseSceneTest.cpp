@@ -22,7 +22,7 @@
 #include "play/PlayerAimInput.h"
 #include "play/RevivePanel.h"
 #include "view/LevelScene.h"
-#include "view/LosePanel.h"
+#include "shell/LosePanel.h"
 #include "tests/support/GameSceneStart.h"
 #include "tests/support/TempFolder.h"
 
@@ -95,11 +95,12 @@ TEST_F(LoseSceneTest, ACoinReviveTakesThePriceAndPlaysOnWithFiveShots) {
 TEST_F(LoseSceneTest, ARefusedReviveRecordsTheLossAndTheLosePanelOffersARetry) {
     ASSERT_NE(revive, nullptr);
     revive->OnCloseClick();
-    LosePanel* lose = Wait<LosePanel>();
+    Morvu::LosePanel* lose = Wait<Morvu::LosePanel>();
     ASSERT_NE(lose, nullptr);
     EXPECT_TRUE(log.Contains("Level lost: out of bubbles"));
     EXPECT_EQ(game->m_gameContext->levelResultStatus, Morvu::LevelResultStatus::Lose);
     EXPECT_TRUE(game->m_gameContext->gameIsPaused);
+    ASSERT_TRUE(Engine::Runtime::RunUntil([lose] { return !lose->m_isBusy; }, 600));
     lose->OnPlayClick();
     // The retry starts the level again with its one shot.
     ASSERT_TRUE(Engine::Runtime::RunUntil(
@@ -107,7 +108,7 @@ TEST_F(LoseSceneTest, ARefusedReviveRecordsTheLossAndTheLosePanelOffersARetry) {
                         !game->m_gameContext->gameIsPaused; },
         2400));
     EXPECT_EQ(game->m_turret->GetBubbleCount(), 1);
-    EXPECT_EQ(panels->GetActivePanel<LosePanel>(), nullptr);
+    EXPECT_EQ(panels->GetActivePanel<Morvu::LosePanel>(), nullptr);
 }
 
 }  // namespace

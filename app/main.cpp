@@ -20,6 +20,7 @@
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
 #include "engine/kernel/World.h"
+#include "play/SaveAliceLevelManager.h"
 #include "shell/App.h"
 #include "shell/AppScene.h"
 #include "shell/EntryScene.h"
@@ -47,6 +48,7 @@ struct Options {
     int height = 0;
     bool languagePanel = false;
     int level = 0;
+    int rescueLevel = 0;
 };
 
 /// "WIDTHxHEIGHT" within the allowed sizes, or nothing.
@@ -104,13 +106,18 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--level", o.level, "play level N of the main group (from 1) directly")
         ->type_name("N")
         ->check(CLI::Range(1, kMaxLevel));
+    cli.add_option("--rescue-level", o.rescueLevel, "play level N of the rescue group (from 1) directly")
+        ->type_name("N")
+        ->check(CLI::Range(1, kMaxLevel))
+        ->excludes("--level");
 }
 
-/// Starts a main-group level in the game scene once the start-up is through, for trying a level without
-/// the level map; the entry scene goes as it does when it hands over to the first level.
+/// Starts a level of the main group (or of the rescue group) in the game scene once the start-up is through,
+/// for trying a level without the level map; the entry scene goes as it does when it hands over to the first
+/// level.
 class LevelLauncher : public Engine::Component {
 public:
-    explicit LevelLauncher(int levelNumber) : m_levelNumber(levelNumber) {}
+    LevelLauncher(int levelNumber, bool rescue) : m_levelNumber(levelNumber), m_rescue(rescue) {}
 
 protected:
     void Start() override { StartRoutine(LaunchCo()); }
@@ -118,9 +125,15 @@ protected:
 private:
     Engine::Routine LaunchCo() {
         co_await Engine::WaitUntil([] { return Morvu::App::Instance() && Morvu::App::Instance()->m_isInitCompleted(); });
-        const Morvu::LevelName name(0, m_levelNumber - 1);
+        int group = 0;
+        if (m_rescue) {
+            const auto* rescue = Morvu::BubbleGameNS::SaveAliceLevelManager::Instance();
+            const auto* info = rescue != nullptr ? rescue->levelInfo() : nullptr;
+            group = info != nullptr ? info->levelGroup : -1;
+        }
+        const Morvu::LevelName name(group, m_levelNumber - 1);
         if (Morvu::LevelManager::Instance()->GetLevel(name) == nullptr) {
-            Engine::Log::Error("There is no level " + std::to_string(m_levelNumber) + " in the main group");
+            Engine::Log::Error("There is no level " + std::to_string(m_levelNumber) + (m_rescue ? " in the rescue group" : " in the main group"));
             co_return;
         }
         co_await Engine::WaitUntil([] { return Morvu::EntryScene::s_readyToGo; });
@@ -132,6 +145,7 @@ private:
     }
 
     int m_levelNumber;
+    bool m_rescue;
 };
 
 /// One line on stderr and exit code 2.
@@ -183,10 +197,10 @@ int main(int argc, char** argv) {
     if (o.languagePanel)
         if (auto* settings = Engine::SceneManager::DontDestroyScene()->FindComponent<Morvu::SettingsBoot>())
             settings->ShowLanguagePanel();
-    if (o.level > 0) {
+    if (o.level > 0 || o.rescueLevel > 0) {
         Engine::GameObject* launcher = Engine::GameObject::Create("LevelLauncher");
         Engine::DontDestroyOnLoad(launcher);
-        launcher->AddComponent<LevelLauncher>(o.level);
+        launcher->AddComponent<LevelLauncher>(o.level > 0 ? o.level : o.rescueLevel, o.rescueLevel > 0);
     }
 
     int code = 0;

@@ -103,6 +103,46 @@ Engine::Bounds GameUtility::GetBoundsInWorld(Engine::RectTransform& rect) {
     return bounds;
 }
 
+namespace {
+/// The camera that turns the canvas's screen pixels into world points; null where the canvas itself stands
+/// in the world of its camera, or on no canvas.
+const Engine::Camera* ScreenCamera(const Engine::Transform& onCanvas) {
+    const Engine::Canvas* canvas = GameUtility::GetCanvas(onCanvas, true);
+    if (canvas == nullptr) return nullptr;
+    const Engine::Camera* own = canvas->worldCamera();
+    if (canvas->renderMode() == Engine::RenderMode::ScreenSpaceCamera && own != nullptr && own->isActiveAndEnabled()) return nullptr;
+    return Engine::Camera::main();
+}
+
+Engine::Vector3 ScreenToWorld(const Engine::Camera& camera, Engine::Vector3 screen) {
+    Engine::Vector3 world = camera.ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    world.z = 0.0f;
+    return world;
+}
+}  // namespace
+
+Engine::Vector3 GameUtility::GetUIWorldPosition(const Engine::Transform& onCanvas) {
+    if (GetCanvas(onCanvas) == nullptr) return onCanvas.position();
+    // The nearest rectangle's corners bring the chain up to its root canvas up to date.
+    for (const Engine::Transform* t = &onCanvas; t != nullptr; t = t->parent())
+        if (auto* rect = t->gameObject()->GetComponent<Engine::RectTransform>()) {
+            rect->GetWorldCorners(s_corners);
+            break;
+        }
+    const Engine::Vector3 position = onCanvas.position();
+    const Engine::Camera* camera = ScreenCamera(onCanvas);
+    return camera != nullptr ? ScreenToWorld(*camera, position) : Engine::Vector3{position.x, position.y, 0.0f};
+}
+
+Engine::Bounds GameUtility::GetUIBoundsInWorld(Engine::RectTransform& rect) {
+    const Engine::Bounds placed = GetBoundsInWorld(rect);
+    const Engine::Camera* camera = ScreenCamera(rect.transform());
+    if (camera == nullptr) return placed;
+    Engine::Bounds bounds;
+    bounds.SetMinMax(ScreenToWorld(*camera, placed.min()), ScreenToWorld(*camera, placed.max()));
+    return bounds;
+}
+
 Engine::Canvas* GameUtility::GetCanvas(const Engine::Transform& tr, bool root) {
     Engine::Canvas* canvas = tr.gameObject()->GetComponentInParent<Engine::Canvas>();
     if (canvas && root) return canvas->rootCanvas();

@@ -32,6 +32,13 @@ public:
     /// The flat world box from the rectangle's bottom-left to its top-right world corner.
     static Engine::Bounds GetBoundsInWorld(Engine::RectTransform& rect);
 
+    /// Where a canvas element stands in the world, its canvas brought up to date first: a canvas on a camera
+    /// that is on stands in that camera's world; any other lays its elements out in screen pixels, which the
+    /// main camera turns into world points. A transform on no canvas keeps its own position.
+    static Engine::Vector3 GetUIWorldPosition(const Engine::Transform& onCanvas);
+    /// The rectangle's flat box in that world.
+    static Engine::Bounds GetUIBoundsInWorld(Engine::RectTransform& rect);
+
     /// The nearest canvas on `tr` or above it (with `root`, that canvas's root canvas); null when there is none.
     static Engine::Canvas* GetCanvas(const Engine::Transform& tr, bool root = false);
 

@@ -1,6 +1,10 @@
 #include "data/StarChestSystem.h"
 
+#include "data/GameItem.h"
+#include "data/GameResources.h"
 #include "data/GameStorage.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 namespace Morvu {
 
@@ -21,6 +25,21 @@ void StarChestSystem::SetUnlock() {
 bool StarChestSystem::IsUnlock() const { return GameStorage::GetData().starChestIsUnlocked; }
 
 int StarChestSystem::GetStars() const { return GameStorage::GetData().starsInChest; }
+
+RewardContext StarChestSystem::GetReward() const {
+    RewardContext reward;
+    const int coins = kRewardCoins[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(kRewardCoins.size())))];
+    reward.items.push_back({GameItemName::Name::Coin, coins, 0});
+    const GameResources* resources = GameResources::Instance();
+    const std::vector<GameItem*> boosters = resources != nullptr ? resources->m_boosterGameItems : std::vector<GameItem*>{};
+    if (boosters.empty()) {
+        Engine::Log::Error("The game data lists no booster items: the chest reward holds coins only");
+        return reward;
+    }
+    const GameItem* booster = boosters[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(boosters.size())))];
+    if (booster != nullptr) reward.items.push_back({booster->itemName, 1, 0});
+    return reward;
+}
 
 bool StarChestSystem::IsHintTutorialShow() const { return GameStorage::GetData().isStarChestHintTutorialShow; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameUtility.h"
 #include "data/GameItem.h"
 #include "data/GameItemCollectAmountHint.h"
 #include "data/IntToStringStatic.h"
@@ -59,7 +60,8 @@ void UICoinView::OnDropCoin(int coin) {
 
 Engine::Vector3 UICoinView::GetDropPosition() {
     Engine::RectTransform* target = m_dropTargetTransform.get();
-    return target ? target->transform().position() : transform().position();
+    // Read after a layout pass, so that a counter set up this frame is not found at its old place.
+    return GameUtility::GetUIWorldPosition(target ? target->transform() : transform());
 }
 
 void UICoinView::BeginDropMode() {

@@ -120,11 +120,8 @@ void BubbleGame::SetupTopBar(const GameModeContext& layoutContext, const Engine:
 void BubbleGame::InitialLayout(BubbleGameModeType targetGameModeType) {
     if (targetGameModeType == BubbleGameModeType::SaveAlice) {
         if (m_saveAliceManager == nullptr) {
-            Engine::GameObject* object = Engine::GameObject::Create(SaveAliceManager::kResourcePath,
-                                                                    scene().TopBarMaxHeightTransform() != nullptr
-                                                                        ? scene().TopBarMaxHeightTransform()
-                                                                        : &transform());
-            m_saveAliceManager = object->AddComponent<SaveAliceManager>();
+            Engine::Transform* parent = scene().TopBarMaxHeightTransform();
+            m_saveAliceManager = SaveAliceManager::Create(parent != nullptr ? parent : &transform());
             m_saveAliceManager->m_bubbleGame = this;
         }
     } else if (m_saveAliceManager != nullptr) {

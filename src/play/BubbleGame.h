@@ -204,6 +204,8 @@ public:
     void OnOutOfBubble();
     /// The lose sequence: `isOutOfBubble` false when the time ran out or the player quit a played level.
     virtual Engine::Routine LoseCo(bool isOutOfBubble);
+    /// The rescue mode's end of a lost level: its fail panel, then a retry or the way back to the map.
+    Engine::Routine SaveAliceLoseCo();
     /// The revive panel with its shop and offer detours; fills `reviveInfo` (empty when there is no revive).
     Engine::Routine ShowReviveChoiceCo(ReviveResultInfo& reviveInfo);
     /// Hands a revive's shots to the turret and the queue and its boosters to the booster bar.

@@ -119,11 +119,8 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
     Engine::Log::Info(isOutOfBubble ? "Level lost: out of bubbles" : "Level lost: time is up");
 
     if (!classic) {
-        // The rescue mode's fail panel answers retry or quit; without it the level is left.
-        LogSkippedStepOnce("no rescue-mode fail panel");
-        context.gameIsPaused = false;
-        scene().FadeMusicTo(kNormalMusicVolume);
-        GotoLevelMap(false, false);
+        // The rescue mode's fail panel answers retry or quit.
+        co_await SaveAliceLoseCo();
         co_return;
     }
 

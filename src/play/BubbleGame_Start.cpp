@@ -69,7 +69,7 @@ void BubbleGame::SetupGameTarget() {
     else
         m_gameTarget->SetClearAllColorBubbleTarget();
     if (m_gameModeContext->currentGameModeType == BubbleGameModeType::SaveAlice && m_saveAliceManager != nullptr)
-        m_saveAliceManager->StartCountDown(static_cast<float>(m_gameModeContext->countDownStartTimeInSeconds));
+        m_saveAliceManager->SetTime(m_gameModeContext->countDownStartTimeInSeconds);
 }
 
 void BubbleGame::AddCollectionTarget() {

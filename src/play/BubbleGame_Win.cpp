@@ -225,9 +225,9 @@ Engine::Routine BubbleGame::ShowWinPanel(LevelName newMiniGameLevel, Engine::Gam
 }
 
 Engine::Routine BubbleGame::ShowMiniGameWin(Engine::GameObject* particle) {
-    co_await scene().ShowMiniGameStopPanelCo();
+    if (m_saveAliceManager != nullptr) co_await m_saveAliceManager->ShowStopPanel();
     co_await Engine::WaitForSeconds(kMiniGameWinPanelDelay);
-    co_await scene().ShowMiniGameWinPanelCo();
+    if (m_saveAliceManager != nullptr) co_await m_saveAliceManager->ShowWinPanel();
     m_gameContext->gameIsPaused = false;
     if (particle != nullptr) Engine::Destroy(particle);
     scene().FadeMusicTo(kNormalMusicVolume);

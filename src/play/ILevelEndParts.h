@@ -11,6 +11,13 @@ public:
     virtual bool Exists() const = 0;
 };
 
+/// The rate prompt: it answers Close (1) once closed, rated or sent feedback, and tells whether the player
+/// went on to the store's rating.
+class IRatePanel : public ILevelPanel {
+public:
+    virtual bool isRateClick() const = 0;
+};
+
 /// Completion codes of the level's end and pause panels.
 enum class PausePanelCode : int { None = 0, Close = 1, Restart = 2, Home = 3 };
 enum class QuitPanelCode : int { None = 0, Close = 1, Ok = 2 };

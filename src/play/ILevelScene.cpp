@@ -33,8 +33,6 @@ void ILevelScene::InitialLayout(GameModeContext& gameModeContext, BubbleGameMode
 }
 
 Engine::Routine ILevelScene::ShowStartupTutorialCo(LevelName) { co_return; }
-Engine::Routine ILevelScene::ShowMiniGameStopPanelCo() { co_return; }
-Engine::Routine ILevelScene::ShowMiniGameWinPanelCo() { co_return; }
 
 }  // namespace Morvu::BubbleGameNS
 

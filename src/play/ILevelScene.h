@@ -19,6 +19,7 @@ class Transform;
 
 namespace Morvu {
 struct BoosterInfo;
+class ScenePanelManager;
 }
 
 namespace Morvu::BubbleGameNS {
@@ -73,6 +74,9 @@ public:
     virtual void ResetFiveBubblesLeftHint() {}
     virtual void LayoutAlarm(Stage& stage) {}
     virtual void ResetAlarm() {}
+    /// The danger alarm of the rescue mode: its blinking and sound.
+    virtual void StartAlarmBlink() {}
+    virtual void StopAlarmBlink() {}
     virtual void SetBackgroundActive(bool active) {}
     virtual void RemoveAllRescuedBirds() {}
 
@@ -179,9 +183,8 @@ public:
     virtual std::shared_ptr<ILevelPanel> OpenPausePanel(BubbleGame& bubbleGame) { return nullptr; }
     virtual std::shared_ptr<ILevelPanel> OpenQuitGamePanel() { return nullptr; }
     virtual std::shared_ptr<ILevelPanel> OpenLivesShopPanel() { return nullptr; }
-    /// The rescue mode's stop and win panels, each to its end; they end at once here.
-    virtual Engine::Routine ShowMiniGameStopPanelCo();
-    virtual Engine::Routine ShowMiniGameWinPanelCo();
+    /// The game scene's panel manager; null when the scene has none.
+    virtual ScenePanelManager* PanelManager() const { return nullptr; }
     /// The scene's panel root still holds a panel.
     virtual bool HasAnyPanel() const { return false; }
     /// Exactly one camera is enabled (the next scene's camera has not come up yet).

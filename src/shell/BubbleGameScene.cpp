@@ -47,6 +47,8 @@
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
 #include "view/RescuedBirdManager.h"
+#include "view/SaveAliceLayout.h"
+#include "play/SaveAlicePanels.h"
 #include "view/TopBarUI.h"
 #include "view/BubblePausePanel.h"
 #include "view/WinPanel.h"
@@ -198,6 +200,9 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_scenePanelManager->AddPanelTemplate<BubblePausePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<QuitGamePanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_FailPanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_StopPanel>();
+    levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_WinPanel>();
     levelScene->RegisterPanels();
     levelScene->m_scenePanelManager->AddPanelTemplate<TargetInfoPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<RandomBoosterPanel>();
@@ -232,6 +237,7 @@ void BuildGameScene(Engine::Scene&) {
 void BubbleGameScene::Register() {
     BoardPhysicsScene::RegisterScene();
     LevelScene::RegisterPanelTemplates();
+    SaveAliceLayout::Register();
     Engine::SceneManager::Register(BubbleSceneManager::kSceneName, BuildGameScene);
 }
 

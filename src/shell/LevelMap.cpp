@@ -33,11 +33,14 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "play/IBoosterScene.h"
+#include "play/SaveAliceLevelManager.h"
 #include "shell/App.h"
 #include "shell/BuyPreWarBoosterPanel.h"
 #include "shell/LevelChestIntroPanel.h"
@@ -59,6 +62,11 @@ constexpr Engine::Color kSkyColor{0.55f, 0.78f, 0.95f, 1.0f};
 /// The indicator's halo around the current entry, as a share of the entry art.
 constexpr float kIndicatorScale = 1.3f;
 constexpr Engine::Vector2 kEntryArtSize{150.0f, 150.0f};
+/// The rescue-mode icon: over the map and under its panels, at the right edge a little above the middle.
+constexpr int kEntryIconSortingOrder = 20;
+constexpr Engine::Vector2 kMiniGameIconSize{190.0f, 190.0f};
+constexpr float kMiniGameIconInset = 24.0f;
+constexpr float kMiniGameIconY = 260.0f;
 /// The reward-video placement whose availability the red dots follow.
 constexpr const char* kRedDotVideoPage = "main";
 /// A new run of the engine counts the map's shows from zero again.
@@ -135,6 +143,31 @@ void BuildLevelMapScene(Engine::Scene&) {
     haloRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     map->m_levelIndicator = halo->gameObject()->AddComponent<LevelEntryIndicator>();
     map->m_levelIndicator->m_transform = haloRect;
+
+    // The rescue-mode icon at the right edge, over the map.
+    Engine::Canvas* icons = UIBuilder::CreateCanvas("EntryIcons", &root->transform(), "UI", kEntryIconSortingOrder);
+    icons->setWorldCamera(map->m_camera);
+    Engine::Image* face = UIBuilder::CreateImage("MiniGameEntryIcon", &icons->transform(),
+                                                 RectPlacement::Centered({0, 0}, kMiniGameIconSize), Engine::Color::White());
+    face->setSprite(Engine::ArtCatalogue::Shared().Get("ui/button_orange"));
+    auto* faceRect = face->GetComponent<Engine::RectTransform>();
+    faceRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    faceRect->setPivot({1.0f, 0.5f});
+    faceRect->setAnchoredPosition({-kMiniGameIconInset, kMiniGameIconY});
+    Engine::Image* alice = UIBuilder::CreateImage("Icon", &face->transform(), RectPlacement::Centered({0, 22}, {110, 116}),
+                                                  Engine::Color::White());
+    alice->setSprite(Engine::ArtCatalogue::Shared().Get("rescue/alice_head"));
+    alice->setRaycastTarget(false);
+    UIBuilder::CreateText("Label", &face->transform(), RectPlacement::Centered({0, -62}, {170, 44}), "Rescue", 34,
+                          Engine::Color::White())
+        ->setRaycastTarget(false);
+    auto* iconButton = face->gameObject()->AddComponent<Engine::Button>();
+    Engine::Ref<LevelMap> mapRef(map);
+    iconButton->onClick.Add([mapRef] {
+        if (LevelMap* target = mapRef.get()) target->PlayMiniGame();
+    });
+    map->m_miniGameIcon = icons->gameObject();
+    icons->gameObject()->SetActive(false);
 
     map->m_scenePanelManager = GameObject::Create("Panels", &root->transform())->AddComponent<ScenePanelManager>();
     map->m_scenePanelManager->m_cameraForUI = map->m_camera;
@@ -271,7 +304,8 @@ Engine::Routine LevelMap::ShowSceneCo(std::shared_ptr<LevelMapStartContext> star
     if (m_mainWorld) m_mainWorld->SetActive(true);
     co_await Engine::NextFrame();
 
-    // 4. The feature icons and the dated event have nothing to refresh on this map yet.
+    // 4. Of the feature icons the map carries the rescue mode's; the dated event has nothing to refresh yet.
+    UpdateMiniGameIcon();
     m_showValentinesTreasureStartedPopup = false;
     co_await Engine::NextFrame();
 
@@ -300,6 +334,7 @@ void LevelMap::OnSceneStop() {
     if (LevelSceneManager::levelMapPhysics) LevelSceneManager::levelMapPhysics->gameObject()->SetActive(false);
     if (m_camera) m_camera->gameObject()->SetActive(false);
     if (m_mainWorld) m_mainWorld->SetActive(false);
+    if (m_miniGameIcon) m_miniGameIcon->SetActive(false);
     if (m_blackFade) m_blackFade->SetActive(false);
     setEnabled(false);
     LevelSceneManager::OnSceneStop();
@@ -686,6 +721,27 @@ void LevelMap::OnLevelTreasureClick() {
 }
 
 Engine::Routine LevelMap::ShowLevelTreasureIntroCo() { return ShowIntroPanelCo<LevelChestIntroPanel>(); }
+
+// --- The rescue mode ---
+
+void LevelMap::UpdateMiniGameIcon() {
+    const auto* rescue = BubbleGameNS::SaveAliceLevelManager::Instance();
+    if (m_miniGameIcon) m_miniGameIcon->SetActive(rescue != nullptr && rescue->HasAnyLevelCanPlay());
+}
+
+void LevelMap::PlayMiniGame() {
+    if (!IsBusy()) StartRoutine(PlayMiniGameCo());
+}
+
+Engine::Routine LevelMap::PlayMiniGameCo() {
+    std::optional<LevelMapBusyScope> busy(std::in_place, m_levelMapContext);
+    co_await Engine::NextFrame();
+    const auto* rescue = BubbleGameNS::SaveAliceLevelManager::Instance();
+    const LevelName level = rescue != nullptr ? rescue->GetFirstPlayableLevelName() : LevelName::InvalidLevelName;
+    if (!level.IsValid()) co_return;
+    busy.reset();
+    co_await PlayLevelCo(level, false, {}, {});
+}
 
 template <typename Panel>
 Engine::Routine LevelMap::ShowIntroPanelCo() {

@@ -145,6 +145,13 @@ public:
     /// The level-chest icon: unless busy, shows the level chest's introduction.
     void OnLevelTreasureClick();
     Engine::Routine ShowLevelTreasureIntroCo();
+    /// The rescue-mode icon: unless busy, plays the first rescue level that is open and not yet won.
+    void PlayMiniGame();
+    Engine::Routine PlayMiniGameCo();
+    /// The rescue-mode icon shows exactly while some rescue level can be played.
+    void UpdateMiniGameIcon();
+    /// The rescue-mode icon's canvas, or null.
+    Engine::GameObject* m_miniGameIcon = nullptr;
 
 protected:
     void Awake() override;

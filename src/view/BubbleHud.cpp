@@ -21,6 +21,7 @@
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleTurret.h"
+#include "play/SaveAliceManager.h"
 #include "view/AddBubbleWithVideoButton.h"
 #include "view/HudSpace.h"
 #include "view/TopBarUI.h"
@@ -120,13 +121,24 @@ void BubbleHud::InitialLayout(GameModeContext& context, BubbleGameModeType targe
     context.topPaddingRatio = SafeArea::GetTopPaddingRadio();
     SetReferenceResolution(reference);
     if (target == BubbleGameModeType::SaveAlice) {
-        // The rescue mode brings its information bar and its pause button with its manager; until it has them
-        // the mode needs no room above the board.
+        // The rescue mode brings its information bar and its pause button with its manager.
         context.boosterBarRequiredRatio = 0.0f;
         context.bannerRequiredRatio = 0.0f;
+        BubbleGame* level = game();
+        SaveAliceManager* rescue = level != nullptr ? level->m_saveAliceManager : nullptr;
+        if (m_topUI != nullptr) m_topUI->m_rescueInfoBar = rescue != nullptr ? rescue->m_infoBar : nullptr;
+        if (rescue != nullptr && rescue->m_pauseButton != nullptr) {
+            rescue->m_pauseButton->onClick.Clear();
+            rescue->m_pauseButton->onClick.Add([this] { OnPauseButtonClick(); });
+        }
         const float infoBar = m_topUI != nullptr ? m_topUI->RescueInfoBarMinRequiredHeight() : 0.0f;
         context.topRequiredRatio = infoBar / context.refScreenHeight;
     } else if (target == BubbleGameModeType::Classic) {
+        // The rescue manager and its bar go with the rescue mode.
+        if (m_topUI != nullptr && m_topUI->m_rescueInfoBar != nullptr) {
+            if (m_topUI->m_curStyledTopBar == m_topUI->m_rescueInfoBar) m_topUI->m_curStyledTopBar = nullptr;
+            m_topUI->m_rescueInfoBar = nullptr;
+        }
         context.topRequiredRatio =
             m_topUI != nullptr ? m_topUI->GetClassicBarReferenceMinHeightRatio(context.refScreenHeight) : 0.0f;
         context.boosterBarRequiredRatio = kBoosterBarHeight / context.refScreenHeight;

@@ -15,6 +15,7 @@
 #include "view/AddBubbleWithVideoButton.h"
 #include "view/BubbleHud.h"
 #include "view/GameTargetView.h"
+#include "play/SaveAliceManager.h"
 #include "view/StypedTopBar.h"
 #include "view/TopBarUI.h"
 #include "view/UINumberAnimation.h"
@@ -180,6 +181,9 @@ StypedTopBar* BuildTopBarLayout(const std::string& name, Transform* parent, cons
     return layout;
 }
 
+constexpr TopBarMetrics kRescue{HudLayout::kRescueInfoBarHeight, {}, {}, 0, {}, {}, 0, {210, 108}, 40};
+constexpr Color kStopRed{0.86f, 0.24f, 0.20f, 1.0f};
+
 TopBarUI* BuildTopBar(Transform* parent, Engine::Camera* camera) {
     Engine::Canvas* canvas = Engine::UIBuilder::CreateCanvas("TopBar", parent, "UI", kTopBarSortingOrder);
     canvas->setWorldCamera(camera);
@@ -232,6 +236,42 @@ AddBubbleWithVideoButton* BuildVideoButton(Transform* parent) {
     return video;
 }
 }  // namespace
+
+void HudLayout::BuildRescueInfoBar(Transform* parent, SaveAliceManager& manager) {
+    RectTransform* rect = Engine::UIBuilder::CreateRect("InfoBar", parent, RectPlacement::Fill());
+    auto* layout = rect->gameObject()->AddComponent<StypedTopBar>();
+    layout->m_transform = rect;
+    layout->m_minRequiredHeight = kRescue.height;
+    Picture("Background", &rect->transform(), RectPlacement::Fill(), "hud/top_bar");
+    RectTransform* content = Engine::UIBuilder::CreateRect("Content", &rect->transform(),
+                                                           Place({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kRescue.height}));
+    Engine::Image* pauseFace = Picture("PauseButton", &content->transform(),
+                                       Place({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kPauseButtonInset, 0},
+                                             {kPauseButtonSize, kPauseButtonSize}),
+                                       "ui/button_blue");
+    pauseFace->setRaycastTarget(true);
+    Picture("Icon", &pauseFace->transform(), RectPlacement::Centered({0, 4}, {kPauseButtonSize * 0.6f, kPauseButtonSize * 0.6f}),
+            "icon/pause");
+    manager.m_pauseButton = pauseFace->gameObject()->AddComponent<Engine::Button>();
+
+    constexpr Vector2 kBarPosition{-90.0f, -38.0f};
+    constexpr Vector2 kBarSize{460.0f, 48.0f};
+    Engine::Image* frame = Picture("TimeBar", &content->transform(), RectPlacement::Centered(kBarPosition, kBarSize),
+                                   "hud/score_bar_frame");
+    const float inset = kBarSize.y * 0.14f;
+    manager.m_timeProgressFillImage =
+        FillBar("Fill", &frame->transform(), Place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2.0f * inset, -2.0f * inset}));
+    manager.m_timeProgressFillImage->setFillAmount(1.0f);
+    Picture("Clock", &content->transform(), RectPlacement::Centered({kBarPosition.x - 150.0f, 34.0f}, {64, 64}), "icon/clock");
+    manager.m_timeLabel = Label("Time", &content->transform(), RectPlacement::Centered({kBarPosition.x + 10.0f, 34.0f}, {260, 72}),
+                                58, kScoreText);
+    manager.m_stopButton = Engine::UIBuilder::CreateButton("StopButton", &content->transform(),
+                                                           RectPlacement::Centered({200.0f, 0.0f}, {120, 120}), kStopRed, "STOP",
+                                                           30, kWhite);
+    layout->m_gameTargetView = BuildGoalView(&content->transform(), kRescue);
+    rect->gameObject()->SetActive(false);
+    manager.m_infoBar = layout;
+}
 
 BubbleHud* HudLayout::Build(Transform* parent, Engine::Camera* camera) {
     Engine::GameObject* hudObject = Engine::GameObject::Create("Hud", parent);

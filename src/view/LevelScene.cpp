@@ -10,6 +10,7 @@
 #include "view/OfferPanel.h"
 #include "view/LevelPanelHandle.h"
 #include "view/WinPanel.h"
+#include "play/SaveAlicePanels.h"
 #include "view/RandomBoosterPanel.h"
 #include "view/TargetInfoPanel.h"
 #include "view/TutorialManager.h"
@@ -203,6 +204,14 @@ void LevelScene::ResetAlarm() {
     if (m_alarm != nullptr) m_alarm->ResetState();
 }
 
+void LevelScene::StartAlarmBlink() {
+    if (m_alarm != nullptr) m_alarm->StartBlink();
+}
+
+void LevelScene::StopAlarmBlink() {
+    if (m_alarm != nullptr) m_alarm->StopBlink();
+}
+
 // The win, the pause and leaving the level.
 
 void LevelScene::FadeMusicTo(float volume) {
@@ -224,6 +233,9 @@ void LevelScene::RegisterPanelTemplates() {
     RevivePanel::RegisterTemplate();
     DontGiveUpOfferPanel::RegisterTemplate();
     SpecialLevelOfferPanel::RegisterTemplate();
+    SaveAlice_FailPanel::RegisterTemplate();
+    SaveAlice_StopPanel::RegisterTemplate();
+    SaveAlice_WinPanel::RegisterTemplate();
     PanelFactory::Register<TargetInfoPanel>(&TargetInfoPanel::BuildTemplate);
     PanelFactory::Register<RandomBoosterPanel>(&RandomBoosterPanel::BuildTemplate);
     TutorialManager::RegisterTemplates();

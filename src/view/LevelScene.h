@@ -67,6 +67,9 @@ public:
     void ShowBoosterFullHint(const BoosterInfo& booster) override;
     void LayoutAlarm(Stage& stage) override;
     void ResetAlarm() override;
+    void StartAlarmBlink() override;
+    void StopAlarmBlink() override;
+    ScenePanelManager* PanelManager() const override { return m_scenePanelManager; }
     void StartBlackFadeIn() override;
     void StartBlackFadeOut() override;
     bool IsBlackFading() const override;

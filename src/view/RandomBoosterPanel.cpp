@@ -3,6 +3,7 @@
 #include "core/PopupTemplate.h"
 #include "data/AdjustTracker.h"
 #include "data/LanguageManager.h"
+#include "data/LocalizedText.h"
 #include "data/MorvuAnalytics.h"
 #include "data/RewardVideoController.h"
 #include "data/WatchVideoSource.h"
@@ -47,6 +48,7 @@ Engine::Text* Label(const char* name, Engine::Transform* parent, Vector2 place, 
     Engine::Text* text = UIBuilder::CreateText(name, parent, RectPlacement::Centered(place, size),
                                                LanguageManager2::Instance().GetTr(term), fontSize, color);
     text->setRaycastTarget(false);
+    text->gameObject()->AddComponent<LocalizedText>()->SetTerm(term);
     return text;
 }
 }  // namespace

@@ -108,11 +108,14 @@ TEST_F(ShippedLevelsTest, TheRescueSettingsMatchTheirGroup) {
     ASSERT_EQ(static_cast<int>(m_rescue["levelDefs"].size()), count);
     for (const Json& level : m_rescue["levelDefs"]) EXPECT_GT(level["timeInSeconds"].get<int>(), 0);
     ASSERT_FALSE(m_rescue["triggerDefs"].empty());
+    std::set<int> opened;
     for (const Json& trigger : m_rescue["triggerDefs"]) {
+        opened.insert(trigger["levelIndex"].get<int>());
         EXPECT_GE(trigger["levelIndex"].get<int>(), 0);
         EXPECT_LT(trigger["levelIndex"].get<int>(), count);
         EXPECT_LT(trigger["afterLevel"].get<int>(), m_manager->GetLevelCount(0));
     }
+    EXPECT_EQ(static_cast<int>(opened.size()), count) << "every rescue level is opened by a trigger";
 }
 
 TEST_F(ShippedLevelsTest, TheMainPathStartsPlainAndBringsInOneNewKindOrTagAtATime) {

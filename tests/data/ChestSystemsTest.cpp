@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/GameLevelContainer.h"
 #include "core/LevelManager.h"
 #include "data/GameStorage.h"
 #include "data/LevelChestSystem.h"
 #include "data/Player.h"
 #include "data/StarChestSystem.h"
+#include "data/GameItem.h"
+#include "data/GameResources.h"
+#include "data/Inventory.h"
+#include "data/RewardContext.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "RewardTestFixture.h"
 #include "engine/kernel/GameObject.h"
 #include "DataTestFixture.h"
 
@@ -142,6 +151,52 @@ TEST_F(ChestSystemsTest, StarChestTutorialFlagsAreSaved) {
     EXPECT_FALSE(star->IsOpenTutorialShow());
     star->SetOpenTutorialIsShow();
     EXPECT_TRUE(GameStorage::GetData().isStarChestOpenTutorialShow);
+}
+
+TEST_F(ChestSystemsTest, AChestRewardIsFiveTenOrFifteenCoinsAndOneBoosterTheSameForTheSameSeed) {
+    UseResources({{"GameResources", Testing::kRewardResources}});
+    StarChestSystem* star = CreateStarChest();
+    auto draw = [star](uint32_t seed) {
+        Engine::Random::InitState(seed);
+        return star->GetReward();
+    };
+    std::set<int> coins;
+    std::set<GameItemName::Name> boosters;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        const RewardContext reward = draw(seed);
+        ASSERT_EQ(reward.items.size(), 2u) << seed;
+        EXPECT_EQ(reward.items[0].item, GameItemName::Name::Coin);
+        coins.insert(reward.items[0].value);
+        EXPECT_EQ(reward.items[1].value, 1);
+        boosters.insert(reward.items[1].item);
+        const RewardContext again = draw(seed);
+        EXPECT_EQ(again.items[0].value, reward.items[0].value) << "seed " << seed;
+        EXPECT_EQ(again.items[1].item, reward.items[1].item) << "seed " << seed;
+    }
+    EXPECT_EQ(coins, (std::set<int>{5, 10, 15}));
+    EXPECT_EQ(boosters.size(), GameResources::Instance()->m_boosterGameItems.size()) << "every booster can be drawn";
+    EXPECT_EQ(boosters.count(GameItemName::Name::Coin), 0u);
+}
+
+TEST_F(ChestSystemsTest, AChestRewardTurnsIntoThePlayersOwnItems) {
+    UseResources({{"GameResources", Testing::kRewardResources}});
+    Player* player = Engine::GameObject::Create("Player")->AddComponent<Player>();
+    RewardContext reward;
+    reward.items = {{GameItemName::Name::Coin, 10, 0}, {GameItemName::Name::Bomb, 1, 0}};
+    const std::vector<GameItemValue> values = reward.ToItemValue();
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].item, player->m_inventory->GetItem(GameItemName::Name::Coin));
+    EXPECT_EQ(values[0].value, 10);
+    EXPECT_EQ(values[1].item, player->m_inventory->GetItem(GameItemName::Name::Bomb));
+}
+
+TEST_F(ChestSystemsTest, WithoutBoosterItemsAChestRewardHoldsCoinsOnly) {
+    UseResources({{"GameResources", R"({"m_gameItems":[{"itemName":"Coin"}],"m_boosterGameItems":[]})"}});
+    Engine::LogCapture log;
+    const RewardContext reward = CreateStarChest()->GetReward();
+    ASSERT_EQ(reward.items.size(), 1u);
+    EXPECT_EQ(reward.items[0].item, GameItemName::Name::Coin);
+    EXPECT_TRUE(log.Contains("The game data lists no booster items: the chest reward holds coins only"));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameUtility.h"
 #include "data/GameItemCollectEffect2.h"
+#include "engine/ui/RectTransform.h"
 #include "data/UIImageAnimation.h"
 #include "data/GiftBoxAnimation.h"
 #include "engine/core/Log.h"
@@ -164,6 +166,18 @@ TEST_F(GameItemCollectEffect2Test, TheFlipBookTurnsAfterEachIntervalOfGameTime) 
     gift->UpdateLayerFromCanvas(*canvas);
     EXPECT_EQ(box->GetComponent<Engine::SortingGroup>()->sortingOrder(), 71);
     EXPECT_EQ(box->GetComponent<Engine::SortingGroup>()->sortingLayerName(), "UI");
+}
+
+TEST_F(GameItemCollectEffect2Test, CoinsHeadForTheCounterWhereItStandsOnceTheCanvasIsOnTheCamera) {
+    GameItemCollectEffect2* effect = OpenEffect();
+    // The canvas went onto the camera this frame and has not been drawn since.
+    Engine::RectTransform* icon = effect->m_coinView->m_dropTargetTransform.get();
+    const Engine::Vector3 drop = effect->m_coinView->GetDropPosition();
+    const Engine::Vector3 centre = GameUtility::GetBoundsInWorld(*icon).center;
+    EXPECT_NEAR(drop.x, centre.x, 1e-3f);
+    EXPECT_NEAR(drop.y, centre.y, 1e-3f);
+    EXPECT_GT(drop.y, 0.0f) << "the counter stands in the top bar, above the camera's centre";
+    RunToEnd(effect);
 }
 
 }  // namespace

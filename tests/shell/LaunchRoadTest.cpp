@@ -33,6 +33,7 @@
 #include "shell/PreWarBoosterIntro.h"
 #include "engine/ui/Text.h"
 #include "play/IBoosterScene.h"
+#include "play/SaveAliceLevelManager.h"
 #include "shell/App.h"
 #include "shell/BubbleSceneManager.h"
 #include "shell/BuyPreWarBoosterPanel.h"
@@ -757,3 +758,32 @@ TEST_F(LaunchRoadTest, ASlotGrantedByVideoStaysCheckedAndItsTimerShowsTheTimeLef
 }
 
 }  // namespace
+
+TEST_F(LaunchRoadTest, TheRescueIconShowsWhileARescueLevelCanBePlayedAndPlaysTheFirstOne) {
+    auto* rescue = GameObject::Create("Rescue")->AddComponent<BubbleGameNS::SaveAliceLevelManager>();
+    GameLevelContainer group;
+    group.m_levelName = "DuviRevad";
+    group.m_levels.resize(2);
+    m_levels->AddLevel(group, 1);
+    BubbleGameNS::SaveAliceLevelDef settings;
+    settings.levelDefs = std::vector<BubbleGameNS::SaveAliceLevelDef::LevelDef>{{90, true}, {90, true}};
+    settings.triggerDefs = {{3, 0}, {4, 1}};
+    settings.m_levelName = "DuviRevad";
+    rescue->TakeSettings(settings);
+    ASSERT_NE(m_map->m_miniGameIcon, nullptr);
+    Show();
+    EXPECT_FALSE(m_map->m_miniGameIcon->activeSelf()) << "no rescue level is open yet";
+
+    // Four main levels won: the start-up catch-up opens the rescue level after level 3.
+    rescue->SyncLevel(4);
+    Show();
+    ASSERT_TRUE(m_map->m_miniGameIcon->activeSelf());
+    auto* icon = m_map->m_miniGameIcon->GetComponentInChildren<Button>(true);
+    ASSERT_NE(icon, nullptr);
+    icon->onClick.Invoke();
+    RunToGame();
+    ASSERT_NE(GameStandIn::s_lastStart, nullptr);
+    EXPECT_EQ(GameStandIn::s_lastStart->levelName, LevelName(1, 0));
+    EXPECT_TRUE(GameStandIn::s_lastStart->preBoosters.empty());
+    EXPECT_FALSE(m_map->m_miniGameIcon->activeSelf()) << "the icon goes with the map";
+}

@@ -100,7 +100,7 @@ TEST_F(LevelPanelsTest, TheWinPanelAnswersNextRetryOrCloseAndMarksTheMiniGame) {
     StepFrames(30);
     auto* panel = Morvu::UIPanel::GetActivePanel<WinPanel>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->m_nextLabel->text(), "Mini game");
+    EXPECT_EQ(panel->m_nextLabel->text(), "Mini Game");
     panel->OnRetryClick();
     panel->OnNextClick();
     EXPECT_EQ(win->completionCode(), static_cast<int>(WinPanelCode::Retry));

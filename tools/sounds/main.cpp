@@ -379,6 +379,17 @@ int main(int argc, char** argv) {
             NoiseBurst(b, 0.2 * k, 0.05, 0.002, 0.02, 0.08, 2500.0, noise);
         }
     });
+    // Alice, the rescue mode's girl: the same voice an octave and more higher, in three short calls.
+    ok &= Effect(sounds, "alice_win", 0.9, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.3, [](double t) { return 520.0 + 260.0 * t; }, 0.45);
+        voice(b, 0.35, 0.5, [](double t) { return 660.0 + 330.0 * t; }, 0.45);
+    });
+    ok &= Effect(sounds, "alice_nervous", 0.7, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.65, [](double t) { return 480.0 + 60.0 * std::sin(2 * kPi * 9.0 * t); }, 0.4);
+    });
+    ok &= Effect(sounds, "alice_fail", 1.0, [voice](Buffer& b, Noise&) {
+        voice(b, 0.0, 0.95, [](double t) { return 620.0 * std::exp(-t * 1.1); }, 0.45);
+    });
     // The two music loops, about a minute each, in major keys.
     // The map's playlist is "Level"; the game and the rescue mode share the livelier loop.
     ok &= Music(dir / "Music" / "Level", {"music_map", 84.0, 21, 65, {0, 4, 5, 3}, 0.15});    // F major, I-V-vi-IV

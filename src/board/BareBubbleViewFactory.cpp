@@ -142,7 +142,11 @@ public:
     }
 
     CuttleFishEffect* CreateCuttleFishEffect(Transform* parent) override {
-        return GameObject::Create("CuttleFishEffect", parent)->AddComponent<CuttleFishEffect>();
+        GameObject* root = GameObject::Create("CuttleFishEffect", parent);
+        auto* effect = root->AddComponent<CuttleFishEffect>();
+        effect->m_cuttleFishTransform = &GameObject::Create("CuttleFish", &root->transform())->transform();
+        effect->m_inkTransform = &GameObject::Create("Ink", &root->transform())->transform();
+        return effect;
     }
 
     SmokeCloud* CreateSmokeCloud(Transform* parent) override {

@@ -17,6 +17,7 @@
 #include "engine/kernel/Transform.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -66,16 +67,27 @@ Engine::Routine CollectDropBubbleEffect::MoveCo(Vector3 targetPos) {
     const float duration = speed > 0.0f ? (targetPos - mover.position()).Magnitude() / speed : 0.0f;
     Engine::Tweens::Move(mover, targetPos, duration);
     co_await Engine::NextFrame();
+    if (m_particleSystem != nullptr) {
+        m_particleSystem->main.startLifetime = duration;
+        m_particleSystem->Play();
+    }
     co_await Engine::WaitWhile([&mover] { return Engine::Tweens::IsTweening(&mover); });
     Engine::Tweens::Kill(&mover);
     m_moving = false;
+    co_await Engine::WaitWhile([this] { return m_particleSystem != nullptr && m_particleSystem->IsAlive(true); });
     m_onMoveCompletedEvent.Invoke(this);
 }
 
 void CollectDropBubbleEffect::OnDisable() {
     Engine::Tweens::Kill(m_transform != nullptr ? static_cast<const void*>(m_transform) : &transform());
+    if (m_particleSystem != nullptr) m_particleSystem->Clear();
     m_onMoveCompletedEvent.Clear();
     m_moving = false;
+}
+
+void CollectDropBubbleEffect::OnCloned(const Engine::CloneMap& map) {
+    m_particleSystem = map.Remap(m_particleSystem);
+    m_transform = map.Remap(m_transform);
 }
 
 // The button's look.
@@ -374,14 +386,23 @@ CollectDropBubbleEffect* BoosterManager::CollectDropBubbleEffectController::Take
                                                                                 : &m_boosterManager->transform();
     if (CollectDropBubbleEffect* templ = m_boosterManager->m_dropBubbleCollectEffectTemplate)
         return GameObject::Instantiate(*templ, parent);
-    // A plain effect: the dropped bubble's colour as a small sprite.
+    // A plain effect: one spark that rides the moving object for the whole flight.
     GameObject* object = GameObject::Create("CollectDropBubbleEffect", parent);
     object->SetActive(false);
-    auto* renderer = object->AddComponent<Engine::SpriteRenderer>();
-    renderer->setSprite(Engine::ArtCatalogue::Shared().Get("effect/spark"));
-    renderer->setSortingOrder(60);
-    object->transform().setLocalScale({0.5f, 0.5f, 1.0f});
-    return object->AddComponent<CollectDropBubbleEffect>();
+    auto* particles = object->AddComponent<Engine::ParticleSystem>();
+    particles->setSprite(Engine::ArtCatalogue::Shared().Get("effect/spark"));
+    particles->setSortingOrder(60);
+    particles->main.loop = false;
+    particles->main.duration = CollectDropBubbleEffect::kSparkEmitTime;
+    particles->main.playOnAwake = false;
+    particles->main.startSpeed = 0.0f;
+    particles->main.startSize = CollectDropBubbleEffect::kSparkSize;
+    particles->emission.rateOverTime = 0.0f;
+    particles->emission.bursts = {{0.0f, 1}};
+    particles->shape.radius = 0.0f;
+    auto* effect = object->AddComponent<CollectDropBubbleEffect>();
+    effect->m_particleSystem = particles;
+    return effect;
 }
 
 bool BoosterManager::CollectDropBubbleEffectController::Collect(OnBoardBubble& bubble) {

@@ -19,6 +19,7 @@ namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class ParticleSystem;
 class RectTransform;
 class SpriteRenderer;
 class Text;
@@ -35,12 +36,16 @@ class BoosterManager;
 class BubbleGame;
 class OnBoardBubble;
 
-/// A dropped bubble flying from the floor to the drop-collect booster's button at a constant speed; raises
-/// its completion once it has arrived and its particles are over. Pooled by the booster bar.
+/// A dropped bubble flying from the floor to the drop-collect booster's button at a constant speed, shown by
+/// particles that live as long as the flight; raises its completion once it has arrived and its particles are
+/// over. Pooled by the booster bar.
 class CollectDropBubbleEffect : public Engine::Component {
 public:
     /// World units per second of the flight, times the board's scale.
     static constexpr float kSpeed = 11.0f;
+    /// The plain effect's spark: its size (world units) and how long its one burst takes.
+    static constexpr float kSparkSize = 0.5f;
+    static constexpr float kSparkEmitTime = 0.05f;
 
     /// Starts the flight to a world position (the effect keeps its own depth).
     void MoveTo(Engine::Vector3 targetPos);
@@ -49,6 +54,8 @@ public:
     /// The effect's node in the bar's list of moving effects, made once by the bar.
     std::list<CollectDropBubbleEffect*>::iterator m_node;
     bool m_hasNode = false;
+    /// The flying particles, or none.
+    Engine::ParticleSystem* m_particleSystem = nullptr;
     /// The moving object; the effect's own transform when unset.
     Engine::Transform* m_transform = nullptr;
     /// Raised with the effect when the flight is over; every handler is dropped when the effect is deactivated.
@@ -56,6 +63,7 @@ public:
 
 protected:
     void OnDisable() override;
+    void OnCloned(const Engine::CloneMap& map) override;
 
 private:
     Engine::Routine MoveCo(Engine::Vector3 targetPos);

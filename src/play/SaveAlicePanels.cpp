@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/render/ArtCatalogue.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,7 +34,6 @@ using Engine::UIBuilder;
 constexpr Engine::Color kGreen{0.36f, 0.70f, 0.30f, 1.0f};
 constexpr Engine::Color kBlue{0.27f, 0.52f, 0.85f, 1.0f};
 constexpr Engine::Color kRed{0.86f, 0.24f, 0.20f, 1.0f};
-constexpr Engine::Color kGold{0.98f, 0.78f, 0.22f, 1.0f};
 constexpr int kTitleFontSize = 68;
 constexpr int kTextFontSize = 50;
 constexpr int kButtonFontSize = 54;
@@ -264,8 +264,9 @@ SaveAlice_StopPanel* SaveAlice_StopPanel::BuildTemplate(Engine::Transform* paren
     mainRect->setOffsetMin({0, 0});
     mainRect->setOffsetMax({0, 0});
     panel->m_mainTransform = mainRect;
-    panel->m_stopButton = UIBuilder::CreateButton("Stop", &main->transform(), RectPlacement::Centered({0, 0}, {420, 420}), kRed,
-                                                  "STOP", 96, PopupTemplate::kButtonTextColor);
+    panel->m_stopButton = UIBuilder::CreateButton("Stop", &main->transform(), RectPlacement::Centered({0, 0}, {420, 420}),
+                                                  Engine::Color::White(), "STOP", 96, PopupTemplate::kButtonTextColor);
+    panel->m_stopButton->GetComponent<Engine::Image>()->setSprite(Engine::ArtCatalogue::Shared().Get("ui/button_red"));
     panel->m_tipsText = UIBuilder::CreateText("Tips", &main->transform(), RectPlacement::Centered({0, -330}, {900, 120}),
                                               "Tap to stop the drill!", kTextFontSize, {1, 1, 1, 1});
     return panel;
@@ -355,7 +356,8 @@ SaveAlice_WinPanel* SaveAlice_WinPanel::BuildTemplate(Engine::Transform* parent)
                           kGreen);
     UIBuilder::CreateText("Text", frame.box, RectPlacement::Centered({0, 110}, {760, 120}), "You stopped the drill in time.",
                           kTextFontSize, PopupTemplate::kTextColor);
-    UIBuilder::CreateImage("Coin", frame.box, RectPlacement::Centered({-90, -30}, {110, 110}), kGold);
+    UIBuilder::CreateImage("Coin", frame.box, RectPlacement::Centered({-90, -30}, {110, 110}), Engine::Color::White())
+        ->setSprite(Engine::ArtCatalogue::Shared().Get("icon/coin"));
     panel->m_coinLabel = UIBuilder::CreateText("CoinLabel", frame.box, RectPlacement::Centered({60, -30}, {220, 110}),
                                                "+" + std::to_string(kRewardCoins), kTitleFontSize, PopupTemplate::kTextColor,
                                                Engine::TextAnchor::MiddleLeft);

@@ -43,6 +43,7 @@
 #include "view/BubbleHud.h"
 #include "view/HudLayout.h"
 #include "view/BubbleSpringPointForce.h"
+#include "view/FireballEffect.h"
 #include "view/EffectLibrary.h"
 #include "view/EffectManager.h"
 #include "view/LevelScene.h"
@@ -134,6 +135,8 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_alarm = EffectLibrary::CreateAlarm(parent);
     levelScene->m_trailController = EffectLibrary::CreateTrailController(&systemObject->transform());
     levelScene->m_blackLoading = BlackLoading::Create(parent, kBlackLoadingSortingOrder);
+    levelScene->m_fireballEffect = FireballEffect::Create(parent);
+    presentation->m_effectManager->m_fireBallEffect = levelScene->m_fireballEffect;
 
     // The turret stands in the area below the board, a row below its top edge.
     BubbleTurret* turret = BubbleTurret::Create(&stage->m_bottomLayoutRect->transform());

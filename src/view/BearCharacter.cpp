@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "board/Stage.h"
 #include "core/GameUtility.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "data/GameSettings.h"
 #include "engine/anim/SkeletonData.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Camera.h"
@@ -21,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "play/BubbleTurret.h"
+#include "view/SoundSources.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -32,18 +30,6 @@ constexpr float kRigScale = 0.7f;
 constexpr float kRigHeight = 3.8f;
 constexpr const char* kSortingLayer = "Default";
 constexpr int kSortingOrder = 5;
-
-/// The sound of `name` from the sound set, as a source on `object`; null when the set has no such sound.
-Engine::AudioSource* AddSound(Engine::GameObject& object, const std::string& name) {
-    const std::string file = Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), "Sounds/" + name + ".wav");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return nullptr;
-    auto* source = object.AddComponent<Engine::AudioSource>();
-    source->setPlayOnAwake(false);
-    source->setClip(Engine::AudioClip::Load(file));
-    source->setOutputAudioMixerGroup(GameSettings::Instance().sfxGroup());
-    return source;
-}
 
 constexpr int kTrack = 0;
 /// The animation being replaced finishes at this speed while the new one takes over.
@@ -84,12 +70,12 @@ BearCharacter* BearCharacter::Create(Engine::Transform* parent, Engine::Vector3 
     bear->m_greedingAnimation = "greeting";
 
     Engine::GameObject* sounds = Engine::GameObject::Create("Sounds", &root->transform());
-    bear->m_winAudioSource = AddSound(*sounds, "bear_win");
-    bear->m_nervousAudioSource = AddSound(*sounds, "bear_nervous");
-    bear->m_failAudioSource = AddSound(*sounds, "bear_fail");
-    bear->m_greedingAudioSource = AddSound(*sounds, "bear_greeting");
-    bear->m_surpriseAudioSource = AddSound(*sounds, "bear_surprise");
-    bear->m_laughAudioSource = AddSound(*sounds, "bear_laugh");
+    bear->m_winAudioSource = AddSoundSource(*sounds, "bear_win");
+    bear->m_nervousAudioSource = AddSoundSource(*sounds, "bear_nervous");
+    bear->m_failAudioSource = AddSoundSource(*sounds, "bear_fail");
+    bear->m_greedingAudioSource = AddSoundSource(*sounds, "bear_greeting");
+    bear->m_surpriseAudioSource = AddSoundSource(*sounds, "bear_surprise");
+    bear->m_laughAudioSource = AddSoundSource(*sounds, "bear_laugh");
 
     // Invisible hit areas over the head, the belly and the legs (boxes in rig units).
     Engine::Canvas* canvas = Engine::UIBuilder::CreateCanvas("MascotTapCanvas", &root->transform(), "UI", tapSortingOrder);

@@ -296,12 +296,24 @@ Spirit* SpiritTemplate(Transform* holder, const char* name, BubbleSpirit::Spirit
     return spirit;
 }
 
-// The ink in flight: a dark drop.
+// The squirt: the cuttlefish swells and vanishes where it sat while a dark drop leaves it for the target.
 CuttleFishEffect* CuttleFishEffectTemplate(Transform* holder, std::shared_ptr<Sprite> ink) {
+    constexpr float kSwell = 0.25f;
+    constexpr float kSwellScale = 1.4f;
     GameObject* root = Child("CuttleFishEffect", holder);
     root->SetActive(false);
     auto* effect = root->AddComponent<CuttleFishEffect>();
-    AddRenderer(root, std::move(ink), 40)->setSize({0.35f, 0.35f});
+    GameObject* figure = Child("CuttleFish", &root->transform());
+    AddRenderer(figure, BubbleArt::Get("creature/cuttlefish"), 41)->setSize({0.8f, 0.8f});
+    GameObject* drop = Child("Ink", &root->transform());
+    AddRenderer(drop, std::move(ink), 40)->setSize({0.35f, 0.35f});
+    effect->m_cuttleFishTransform = &figure->transform();
+    effect->m_inkTransform = &drop->transform();
+    auto clip = std::make_shared<Engine::AnimationClip>("CuttleFishLeave", kSwell);
+    clip->SetCurve("CuttleFish", "localScale.x", Engine::AnimationCurve::Linear(0.0f, 1.0f, kSwell, kSwellScale));
+    clip->SetCurve("CuttleFish", "localScale.y", Engine::AnimationCurve::Linear(0.0f, 1.0f, kSwell, kSwellScale));
+    clip->SetCurve("CuttleFish", "active", Engine::AnimationCurve({{0.0f, 1.0f}, {kSwell * 0.95f, 1.0f}, {kSwell, 0.0f}}));
+    root->AddComponent<Engine::Animation>()->setClip(clip);
     return effect;
 }
 

@@ -182,7 +182,6 @@ StypedTopBar* BuildTopBarLayout(const std::string& name, Transform* parent, cons
 }
 
 constexpr TopBarMetrics kRescue{HudLayout::kRescueInfoBarHeight, {}, {}, 0, {}, {}, 0, {210, 108}, 40};
-constexpr Color kStopRed{0.86f, 0.24f, 0.20f, 1.0f};
 
 TopBarUI* BuildTopBar(Transform* parent, Engine::Camera* camera) {
     Engine::Canvas* canvas = Engine::UIBuilder::CreateCanvas("TopBar", parent, "UI", kTopBarSortingOrder);
@@ -266,8 +265,9 @@ void HudLayout::BuildRescueInfoBar(Transform* parent, SaveAliceManager& manager)
     manager.m_timeLabel = Label("Time", &content->transform(), RectPlacement::Centered({kBarPosition.x + 10.0f, 34.0f}, {260, 72}),
                                 58, kScoreText);
     manager.m_stopButton = Engine::UIBuilder::CreateButton("StopButton", &content->transform(),
-                                                           RectPlacement::Centered({200.0f, 0.0f}, {120, 120}), kStopRed, "STOP",
+                                                           RectPlacement::Centered({200.0f, 0.0f}, {120, 120}), kWhite, "STOP",
                                                            30, kWhite);
+    manager.m_stopButton->GetComponent<Engine::Image>()->setSprite(Engine::ArtCatalogue::Shared().Get("ui/button_red"));
     layout->m_gameTargetView = BuildGoalView(&content->transform(), kRescue);
     rect->gameObject()->SetActive(false);
     manager.m_infoBar = layout;

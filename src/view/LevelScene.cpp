@@ -1,5 +1,12 @@
 #include "view/LevelScene.h"
 
+#include "play/BubbleGame.h"
+#include "view/FireballEffect.h"
+#include "view/RewardEffects.h"
+#include "play/ILevelStartParts.h"
+#include "board/Stage.h"
+#include "engine/kernel/Object.h"
+
 #include "core/ScenePanelManager.h"
 #include "data/AudioManager.h"
 #include "engine/render/Camera.h"
@@ -348,6 +355,71 @@ bool LevelScene::IsOnlyOneCameraEnabled() const {
     for (const Engine::Camera* camera : Engine::Camera::allCameras())
         if (camera != nullptr && camera->isActiveAndEnabled()) ++enabled;
     return enabled == 1;
+}
+
+void LevelScene::OnFireBallShot(BubbleView* bubbleView, Engine::Vector3 position, Engine::Vector2 dir) {
+    if (m_fireballEffect != nullptr) m_fireballEffect->PlayEffect(BubbleGame::Instance(), position, dir);
+}
+
+namespace {
+
+/// A hand-out show while its effect exists and `running` holds for it.
+template <typename Effect, typename Running>
+class RewardShow : public IRewardShow {
+public:
+    RewardShow(Effect* effect, Running running) : m_effect(effect), m_running(std::move(running)) {}
+    bool IsRunning() const override {
+        const Effect* effect = m_effect.get();
+        return effect != nullptr && m_running(*effect);
+    }
+
+private:
+    Engine::Ref<Effect> m_effect;
+    Running m_running;
+};
+
+template <typename Effect, typename Running>
+std::shared_ptr<IRewardShow> MakeShow(Effect* effect, Running running) {
+    return std::make_shared<RewardShow<Effect, Running>>(effect, std::move(running));
+}
+
+Engine::Camera* StageCamera(const BubbleGame& game) { return game.m_stage != nullptr ? game.m_stage->m_camera : Engine::Camera::main(); }
+
+}  // namespace
+
+std::shared_ptr<IRewardShow> LevelScene::ShowRewardColorBubble(int bubbleCount) {
+    BubbleGame* game = BubbleGame::Instance();
+    if (game == nullptr) return nullptr;
+    auto* effect = RewardColorBubbleEffect::Create(&game->transform(), StageCamera(*game), game->m_turret);
+    effect->RewardBubble(bubbleCount);
+    return MakeShow(effect, [](const RewardColorBubbleEffect& e) { return e.m_isRewarding; });
+}
+
+std::shared_ptr<IRewardShow> LevelScene::ShowRewardFireElf(int fireElfCount) {
+    BubbleGame* game = BubbleGame::Instance();
+    if (game == nullptr) return nullptr;
+    auto* effect = RewardFireElfEffect::Create(&game->transform(), game->m_boardManager, m_effectManager);
+    effect->Setup(StageCamera(*game));
+    effect->StartReward(fireElfCount);
+    return MakeShow(effect, [](const RewardFireElfEffect& e) { return e.IsPlaying(); });
+}
+
+std::shared_ptr<IRewardShow> LevelScene::ShowUnlockSuperShooter() {
+    BubbleGame* game = BubbleGame::Instance();
+    if (game == nullptr) return nullptr;
+    auto* effect = RewardSuperShooterEffect::Create(&game->transform(), StageCamera(*game), game->m_turret);
+    effect->UnlockSlot();
+    return MakeShow(effect, [](const RewardSuperShooterEffect& e) { return e.m_isUnlocking; });
+}
+
+std::shared_ptr<IRewardShow> LevelScene::ShowRewardBooster(const std::vector<BubbleDef>& boosterList) {
+    BubbleGame* game = BubbleGame::Instance();
+    if (game == nullptr) return nullptr;
+    auto* effect = RewardBoosterEffect::Create(&game->transform(), StageCamera(*game), game->m_boosterManager);
+    std::vector<BubbleDef> list;
+    for (const BubbleDef& def : boosterList) list.push_back(def.Clone());
+    effect->RewardBubble(std::move(list));
+    return MakeShow(effect, [](const RewardBoosterEffect& e) { return e.m_isRewarding; });
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -17,6 +17,7 @@ class Background;
 class BubbleTrailController;
 class BubbleHud;
 class EffectManager;
+class FireballEffect;
 class FiveBubblesLeftHint;
 class RescuedBirdManager;
 class TutorialManager;
@@ -103,6 +104,14 @@ public:
     std::shared_ptr<ILevelPanel> OpenDontGiveUpOfferPanel() override;
     IStartPanel* OpenSpecialLevelOfferPanel() override;
     bool IsOnlyOneCameraEnabled() const override;
+    // The hand-outs of the level's start and of a revive, made under the level controller and drawn through
+    // the stage camera.
+    std::shared_ptr<IRewardShow> ShowRewardColorBubble(int bubbleCount) override;
+    std::shared_ptr<IRewardShow> ShowRewardFireElf(int fireElfCount) override;
+    std::shared_ptr<IRewardShow> ShowUnlockSuperShooter() override;
+    std::shared_ptr<IRewardShow> ShowRewardBooster(const std::vector<BubbleDef>& boosterList) override;
+    /// The stage darkens and the fire bursts at the turret along the shot.
+    void OnFireBallShot(BubbleView* bubbleView, Engine::Vector3 position, Engine::Vector2 dir) override;
     /// Registers the builders of the level's panels with the panel factory.
     static void RegisterPanelTemplates();
 
@@ -121,6 +130,7 @@ public:
     BubbleTrailController* m_trailController = nullptr;
     AlarmEffectController* m_alarm = nullptr;
     EffectManager* m_effectManager = nullptr;
+    FireballEffect* m_fireballEffect = nullptr;
     TutorialManager* m_tutorialManager = nullptr;
 };
 

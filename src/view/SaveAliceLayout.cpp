@@ -1,14 +1,11 @@
 #include "view/SaveAliceLayout.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "board/Stage.h"
-#include "data/GameSettings.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/GameObject.h"
@@ -20,6 +17,7 @@
 #include "play/BubbleTurret.h"
 #include "play/SaveAliceManager.h"
 #include "view/HudLayout.h"
+#include "view/SoundSources.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -33,17 +31,6 @@ constexpr float kBitLength = 1.2f;
 constexpr float kBodyLength = 1.25f;
 constexpr float kDrillHeight = 1.45f;
 constexpr int kDrillFrames = 4;
-
-Engine::AudioSource* AddSound(Engine::GameObject& object, const std::string& name) {
-    const std::string file = Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), "Sounds/" + name + ".wav");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return nullptr;
-    auto* source = object.AddComponent<Engine::AudioSource>();
-    source->setPlayOnAwake(false);
-    source->setClip(Engine::AudioClip::Load(file));
-    source->setOutputAudioMixerGroup(GameSettings::Instance().sfxGroup());
-    return source;
-}
 
 Engine::SpriteRenderer* Sprite(const char* name, Engine::Transform* parent, const std::string& art, Engine::Vector3 position,
                                int sortingOrder) {
@@ -64,9 +51,9 @@ AliceCharacter* BuildAlice(Engine::Transform* parent) {
     alice->m_skeleton->setSortingLayerName(kSortingLayer);
     alice->m_skeleton->setSortingOrder(kAliceSortingOrder);
     Engine::GameObject* sounds = Engine::GameObject::Create("Sounds", &object->transform());
-    alice->m_winAudio = AddSound(*sounds, "alice_win");
-    alice->m_nervousAudio = AddSound(*sounds, "alice_nervous");
-    alice->m_failAudio = AddSound(*sounds, "alice_fail");
+    alice->m_winAudio = AddSoundSource(*sounds, "alice_win");
+    alice->m_nervousAudio = AddSoundSource(*sounds, "alice_nervous");
+    alice->m_failAudio = AddSoundSource(*sounds, "alice_fail");
     return alice;
 }
 

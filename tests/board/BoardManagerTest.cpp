@@ -13,7 +13,7 @@
 #include "board/TimboController.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "view/AttachedBubbleView.h"
+#include "play/AttachedBubbleView.h"
 #include "play/CollectAttachedBubbleController.h"
 #include "support/BoardFixture.h"
 #include "board/BubbleBugView.h"

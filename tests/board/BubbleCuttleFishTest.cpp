@@ -5,11 +5,15 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/BubbleView.h"
 #include "board/BubbleCuttleFishController.h"
 #include "board/OnBoardBubble.h"
 #include "engine/core/Time.h"
 #include "support/ShotFixture.h"
+#include "board/CuttleFishEffect.h"
 #include "board/CuttleFishViewState.h"
+#include "view/EffectManager.h"
+#include "view/RecycleParticlePool.h"
 
 namespace {
 
@@ -40,6 +44,21 @@ protected:
     static bool HasCuttleFish(const OnBoardBubble* bubble) {
         return bubble->cuttleFishState != nullptr && bubble->cuttleFishState->cuttleFishView != nullptr;
     }
+    /// Ink splashes playing.
+    int Splashes() const { return presentation->m_effectManager->m_inkPool->runningCount(); }
+    /// Frames until every ink effect has reported, or -1.
+    int FramesUntilInkDone(int maxFrames = 120) {
+        for (int i = 1; i <= maxFrames; ++i) {
+            Step();
+            if (cuttleFish().m_effects.empty()) return i;
+        }
+        return -1;
+    }
+    /// Takes the bubble's view away while the bubble stays on the board.
+    void LoseView(OnBoardBubble& bubble) {
+        factory->RecycleBubble(bubble.bubbleView);
+        bubble.bubbleView = nullptr;
+    }
     static bool HasInk(const OnBoardBubble* bubble) {
         return bubble->cuttleFishState != nullptr && bubble->cuttleFishState->inkViewHolder != nullptr &&
                !bubble->cuttleFishState->isInController;
@@ -66,13 +85,15 @@ TEST_F(BubbleCuttleFishTest, ATouchedCuttlefishInksTheColourBubbleAboveIt) {
     EXPECT_FALSE(At(0, 0)->IsColorBlocked());
     EXPECT_EQ(cuttleFish().m_effects.size(), 1u);
     EXPECT_FALSE(HasInk(At(3, 2)));
-    // The ink flies 0.35 s; the round waits for it.
+    // A frame, 0.1 s of real time, then the ink speeds up from 12 units per second; the round waits for it.
     const int inkLeft = Engine::Time::frameCount();
+    const int splashes = Splashes();
     ASSERT_TRUE(RunRound());
     EXPECT_TRUE(HasInk(At(3, 2)));
     EXPECT_TRUE(At(3, 2)->IsColorBlocked());
     EXPECT_TRUE(cuttleFish().m_effects.empty());
-    EXPECT_GE(testGame->m_roundCompletedFrame - inkLeft, 21);
+    EXPECT_GE(testGame->m_roundCompletedFrame - inkLeft, 8);
+    EXPECT_EQ(Splashes(), splashes + 1);
 }
 
 TEST_F(BubbleCuttleFishTest, TwoHitsInOnePassInkTwoDifferentBubbles) {
@@ -125,6 +146,58 @@ TEST_F(BubbleCuttleFishTest, TouchingAnInkedBubbleWashesTheInkOff) {
     ASSERT_TRUE(RunRound());
     EXPECT_EQ(At(3, 2)->cuttleFishState, nullptr);
     EXPECT_FALSE(At(3, 2)->IsColorBlocked());
+}
+
+TEST_F(BubbleCuttleFishTest, WithoutATargetTheInkStaysHiddenAndReportsAFrameAndAFifthOfASecondLater) {
+    LoadRound(Level(Bubble(0, 0, 1, 1, kCuttlefish) + WoodRows()));
+    const int splashes = Splashes();
+    cuttleFish().InjectInkTo(At(0, 0), nullptr);
+    EXPECT_EQ(At(0, 0)->cuttleFishState, nullptr);
+    ASSERT_EQ(cuttleFish().m_effects.size(), 1u);
+    CuttleFishEffect* effect = cuttleFish().m_effects[0];
+    Step();
+    EXPECT_FALSE(effect->m_inkTransform->gameObject()->activeSelf());
+    // One frame, then 0.1 s and 0.1 s of real time at 60 frames a second.
+    EXPECT_EQ(FramesUntilInkDone(), 12);
+    EXPECT_EQ(Splashes(), splashes);
+}
+
+TEST_F(BubbleCuttleFishTest, ATargetPoppedWhileTheInkFliesGetsNoInkAndTheSplashPlaysWhereTheInkStopped) {
+    LoadRound(Level(Bubble(0, 0, 1, 1, kCuttlefish) + WoodRows() + "," + Bubble(3, 2, 1, 2)));
+    OnBoardBubble* target = At(3, 2);
+    cuttleFish().InjectInkTo(At(0, 0), target);
+    CuttleFishEffect* effect = cuttleFish().m_effects[0];
+    const Engine::Vector3 start = effect->m_inkTransform->position();
+    Steps(9);
+    ASSERT_FALSE(cuttleFish().m_effects.empty());
+    const Engine::Vector3 flying = effect->m_inkTransform->position();
+    EXPECT_GT((flying - start).Magnitude(), 0.0f);
+    const Engine::Vector3 targetAt = target->bubbleView->transform().position();
+    EXPECT_GT((targetAt - flying).Magnitude(), 0.1f);
+    const int splashes = Splashes();
+    manager->RemoveBubbleFromBoard(*target, false);
+    manager->DestroyBubbleView(*target);
+    EXPECT_EQ(FramesUntilInkDone(), 1);
+    EXPECT_EQ(target->cuttleFishState, nullptr);
+    EXPECT_EQ(Splashes(), splashes + 1);
+}
+
+// A target that lost its view while staying on the board gets no overlay (there is nothing to put it on) and
+// keeps no reservation, so it is not left colour-blocked under ink nobody sees.
+TEST_F(BubbleCuttleFishTest, ATargetWithoutAViewGetsNoOverlayAndLosesItsReservation) {
+    for (const int loseAfter : {0, 9}) {
+        SCOPED_TRACE(loseAfter);
+        LoadRound(Level(Bubble(0, 0, 1, 1, kCuttlefish) + WoodRows() + "," + Bubble(3, 2, 1, 2)));
+        OnBoardBubble* target = At(3, 2);
+        cuttleFish().InjectInkTo(At(0, 0), target);
+        ASSERT_NE(target->cuttleFishState, nullptr);
+        Steps(loseAfter);
+        LoseView(*target);
+        ASSERT_GT(FramesUntilInkDone(), 0);
+        EXPECT_EQ(target->cuttleFishState, nullptr);
+        EXPECT_FALSE(target->IsColorBlocked());
+        EXPECT_TRUE(target->isOnBoard());
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "data/GameItem.h"
 #include "data/Inventory.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -524,6 +525,35 @@ TEST_F(BoosterUseTest, DroppedBubblesFlyIntoTheBombAndThoseArrivingWhenFullOnlyR
 
     auto another = std::make_unique<OnBoardBubble>();
     EXPECT_FALSE(bar->CollectBubble(*another));  // full: the drop manager bursts it itself
+}
+
+TEST_F(BoosterUseTest, ADropFlightsParticlesLiveAsLongAsTheFlightAndItsCompletionWaitsForThem) {
+    StartLevel();
+    InventoryBooster* bomb = Button(Name::Bomb);
+    // 2.2 units at 11 units per second: 0.2 s.
+    Engine::GameObject* target = Engine::GameObject::Create("DropTarget", &game->transform());
+    target->transform().setPosition({0.0f, -2.2f, 0.0f});
+    bomb->m_boosterView->m_dropTargetTransform = &target->transform();
+    auto bubble = std::make_unique<OnBoardBubble>();
+    bubble->def.kindType = Type::Color;
+    ASSERT_TRUE(bar->CollectBubble(*bubble));
+    CollectDropBubbleEffect* effect = bar->m_bubbleCollectEffectController.m_movingEffects.front();
+    ASSERT_NE(effect->m_particleSystem, nullptr);
+    EXPECT_TRUE(effect->m_isMoving());
+    EXPECT_FALSE(effect->m_particleSystem->IsAlive());
+    Step();
+    EXPECT_TRUE(effect->m_particleSystem->IsAlive()) << "the particles start a frame after the flight";
+    EXPECT_NEAR(effect->m_particleSystem->main.startLifetime.max, 0.2f, 1e-4f);
+    int arrived = 0;
+    while (effect->m_isMoving() && arrived < 60) Step(), ++arrived;
+    EXPECT_NEAR(effect->transform().position().y, -2.2f, 1e-4f);
+    EXPECT_FALSE(bar->m_bubbleCollectEffectController.m_movingEffects.empty()) << "its particles still live";
+    EXPECT_EQ(bomb->m_currentEnergyLevel(), 0);
+    int over = 0;
+    while (!bar->m_bubbleCollectEffectController.m_movingEffects.empty() && over < 60) Step(), ++over;
+    EXPECT_LE(over, 2);
+    EXPECT_EQ(bomb->m_currentEnergyLevel(), 1);
+    EXPECT_FALSE(effect->gameObject()->activeSelf());
 }
 
 TEST_F(BoosterUseTest, TheResetTakesBackFlyingEffectsWithoutCharging) {

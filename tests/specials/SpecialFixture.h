@@ -58,9 +58,13 @@ inline std::vector<Json> Join(std::vector<Json> a, const std::vector<Json>& b) {
 /// Records the pushes the rules give the springs.
 class RecordingPointForce : public BubbleSpringPointForce {
 public:
+    void AddDirectionalForce(Engine::Vector3 position, Engine::Vector2 direction) override {
+        m_directionals.push_back({position, direction});
+    }
     void AddCircleForce(Engine::Vector3 position, float strength) override { m_circles.push_back({position, strength}); }
     void AddAbsortForce(Engine::Vector3 position) override { m_absorbs.push_back(position); }
 
+    std::vector<std::pair<Engine::Vector3, Engine::Vector2>> m_directionals;
     std::vector<std::pair<Engine::Vector3, float>> m_circles;
     std::vector<Engine::Vector3> m_absorbs;
 };

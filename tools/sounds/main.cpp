@@ -281,6 +281,11 @@ int main(int argc, char** argv) {
         Tone(b, 0, 0.8, [](double t) { return 90.0 * std::exp(-t * 2.0) + 40.0; }, 0.005, 0.25, 0.9, 0.3);
         NoiseBurst(b, 0, 0.9, 0.005, 0.25, 0.5, 900.0, noise);
     });
+    // A roaring whoosh as the fireball leaves the turret.
+    ok &= Effect(sounds, "fireball", 0.9, [](Buffer& b, Noise& noise) {
+        NoiseBurst(b, 0, 0.9, 0.03, 0.3, 0.6, 1200.0, noise);
+        Tone(b, 0, 0.6, [](double t) { return 160.0 + 220.0 * t; }, 0.02, 0.2, 0.4, 0.3);
+    });
     // A sweeping beam.
     ok &= Effect(sounds, "laser", 0.5, [](Buffer& b, Noise&) {
         Tone(b, 0, 0.5, [](double t) { return 1800.0 - 2600.0 * t + 60.0 * std::sin(2 * kPi * 30 * t); }, 0.01, 0.2, 0.5, 0.5);

@@ -282,6 +282,7 @@ void SaveAlice_WinPanel::OnCloned(const Engine::CloneMap& map) {
     UIPanel::OnCloned(map);
     m_nextButton = map.Remap(m_nextButton);
     m_coinLabel = map.Remap(m_coinLabel);
+    m_gameItemCollectEffect = map.Remap(m_gameItemCollectEffect);
 }
 
 void SaveAlice_WinPanel::Start() {

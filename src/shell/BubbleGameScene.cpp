@@ -49,6 +49,8 @@
 #include "view/LevelScene.h"
 #include "view/RescuedBirdManager.h"
 #include "view/SaveAliceLayout.h"
+#include "view/CollectEffectTemplate.h"
+#include "data/GameItemCollectEffect2.h"
 #include "play/SaveAlicePanels.h"
 #include "view/TopBarUI.h"
 #include "view/BubblePausePanel.h"
@@ -205,7 +207,9 @@ void BuildGameScene(Engine::Scene&) {
     levelScene->m_scenePanelManager->AddPanelTemplate<WinPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_FailPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_StopPanel>();
-    levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_WinPanel>();
+    // The rescue win's coins fly through the collect show into the counter.
+    if (auto* rescueWin = levelScene->m_scenePanelManager->AddPanelTemplate<SaveAlice_WinPanel>())
+        rescueWin->m_gameItemCollectEffect = CollectEffectTemplate::Build2(&rescueWin->transform());
     levelScene->RegisterPanels();
     levelScene->m_scenePanelManager->AddPanelTemplate<TargetInfoPanel>();
     levelScene->m_scenePanelManager->AddPanelTemplate<RandomBoosterPanel>();

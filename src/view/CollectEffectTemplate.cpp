@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "view/PanelArt.h"
 #include "view/WinRewardEffect.h"
 
 namespace Morvu {
@@ -50,10 +51,7 @@ GameItem* Item(Name name) {
 }
 
 Engine::Image* ArtImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 at, float size, const std::string& art) {
-    Engine::Image* image = UIBuilder::CreateImage(name, parent, RectPlacement::Centered(at, {size, size}), kWhite);
-    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    image->setRaycastTarget(false);
-    return image;
+    return BubbleGameNS::PanelArt::Image(name, parent, at, {size, size}, art);
 }
 
 GameItemCollectAmountHint* MakeHint(const std::string& name, Engine::Transform* parent) {

@@ -145,6 +145,43 @@ BubbleMoveEffect* MoveEffectTemplate(Transform* parent, const std::string& art) 
     return effect;
 }
 
+/// The reward display at the centre of the view, hidden until its show starts: a picture that pops in and
+/// out, with the particles that play once it is in.
+GameObject* Display(Transform& root, const Engine::Camera* camera, const std::string& art, float size,
+                    Engine::Animator*& animator, ParticleSystem*& in);
+
+/// The opening the shots and boosters shows share: the display appears, its particles play, and the first
+/// flight may leave.
+Engine::Routine DisplayInCo(GameObject& display, ParticleSystem* in) {
+    co_await Engine::WaitForSeconds(RewardFlightShowTiming::kShowWait);
+    display.SetActive(true);
+    co_await Engine::WaitForSeconds(RewardFlightShowTiming::kDisplayWait);
+    if (in != nullptr) in->Play();
+    co_await Engine::WaitForSeconds(RewardFlightShowTiming::kInWait);
+}
+
+/// A flight from the template, from `from` to `target`; flight `index` bends its curve left when odd.
+BubbleMoveEffect* Launch(const BubbleMoveEffect& templ, Transform* parent, Vector3 from, Vector3 target, size_t index) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayShoot();
+    BubbleMoveEffect* flight = GameObject::Instantiate(templ, parent);
+    flight->gameObject()->SetActive(true);
+    flight->transform().setPosition(from);
+    flight->MoveTo(target, index % 2 == 1);
+    return flight;
+}
+
+void FadeInFrom(Engine::CanvasGroup* group, float from, float duration) {
+    if (group == nullptr) return;
+    group->setAlpha(from);
+    Engine::Tweens::Fade(*group, 1.0f, duration);
+}
+
+Engine::Routine FadeOutCo(Engine::CanvasGroup* group, float duration) {
+    if (group == nullptr) co_return;
+    Engine::Tweens::Fade(*group, 0.0f, duration);
+    co_await Engine::WaitWhile([group] { return Engine::Tweens::IsTweening(group); });
+}
+
 Vector3 CameraCentre(const Engine::Camera* camera) {
     if (camera == nullptr) return {};
     const Vector3 p = camera->transform().position();
@@ -169,6 +206,17 @@ void CollectArrivals(std::vector<BubbleMoveEffect*>& flights, Arrived&& arrived)
         flights[i] = flights.back();
         flights.pop_back();
     }
+}
+
+GameObject* Display(Transform& root, const Engine::Camera* camera, const std::string& art, float size,
+                    Engine::Animator*& animator, ParticleSystem*& in) {
+    GameObject* display = GameObject::Create("Display", &root);
+    display->transform().setPosition(CameraCentre(camera));
+    display->SetActive(false);
+    WorldSprite(*display, art, size);
+    animator = PopAnimator(*display);
+    in = Burst(*GameObject::Create("In", &display->transform()), 24, 4.0f, 0.6f, 0.5f, {1.0f, 0.9f, 0.5f, 1.0f});
+    return display;
 }
 
 }  // namespace
@@ -218,13 +266,7 @@ RewardColorBubbleEffect* RewardColorBubbleEffect::Create(Transform* parent, Engi
     effect->m_bubbleCountLabel = Engine::UIBuilder::CreateText("Count", &panel->transform(), Engine::RectPlacement::Fill(),
                                                                 "+0", 56, kLabelColor);
 
-    GameObject* display = GameObject::Create("Display", &root->transform());
-    display->transform().setPosition(CameraCentre(camera));
-    display->SetActive(false);
-    WorldSprite(*display, "booster/AddBubble", 1.6f);
-    effect->m_animator = PopAnimator(*display);
-    GameObject* in = GameObject::Create("In", &display->transform());
-    effect->m_inParticleSystem = Burst(*in, 24, 4.0f, 0.6f, 0.5f, {1.0f, 0.9f, 0.5f, 1.0f});
+    Display(root->transform(), camera, "booster/AddBubble", 1.6f, effect->m_animator, effect->m_inParticleSystem);
     GameObject* hit = GameObject::Create("Hit", &root->transform());
     effect->m_hitParticleSystem = Burst(*hit, 16, 3.0f, 0.4f, 0.4f, {0.6f, 0.9f, 1.0f, 1.0f});
     effect->m_effectTransform = &GameObject::Create("Flights", &root->transform())->transform();
@@ -244,25 +286,15 @@ Engine::Routine RewardColorBubbleEffect::RewardCo(int bubbleCount) {
     Engine::Log::Info("Target position is " + FormatVector(target));
     if (m_bubbleCountLabel != nullptr) m_bubbleCountLabel->setText("+" + std::to_string(bubbleCount));
     Engine::CanvasGroup* group = m_panelObject != nullptr ? m_panelObject->GetComponent<Engine::CanvasGroup>() : nullptr;
-    if (group != nullptr) {
-        group->setAlpha(kPanelStartAlpha);
-        Engine::Tweens::Fade(*group, 1.0f, kPanelFadeIn);
-    }
-    co_await Engine::WaitForSeconds(kShowWait);
+    FadeInFrom(group, kPanelStartAlpha, kPanelFadeIn);
     GameObject* display = m_animator != nullptr ? m_animator->gameObject() : gameObject();
-    display->SetActive(true);
-    co_await Engine::WaitForSeconds(kDisplayWait);
-    if (m_inParticleSystem != nullptr) m_inParticleSystem->Play();
-    co_await Engine::WaitForSeconds(kInWait);
+    co_await DisplayInCo(*display, m_inParticleSystem);
 
     for (int i = 0; i < bubbleCount; ++i) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayShoot();
-        BubbleMoveEffect* flight = GameObject::Instantiate(*m_bubbleMoveEffectTemplate, m_effectTransform);
+        BubbleMoveEffect* flight = Launch(*m_bubbleMoveEffectTemplate, m_effectTransform, display->transform().position(),
+                                          target, m_moveEffects.size());
         if (auto* picture = flight->GetComponent<Engine::SpriteRenderer>())
             picture->setColor(kShotTints[static_cast<size_t>(i) % std::size(kShotTints)]);
-        flight->gameObject()->SetActive(true);
-        flight->transform().setPosition(display->transform().position());
-        flight->MoveTo(target, m_moveEffects.size() % 2 == 1);
         m_moveEffects.push_back(flight);
         co_await Engine::WaitForSeconds(kFlightInterval);
     }
@@ -279,10 +311,7 @@ Engine::Routine RewardColorBubbleEffect::RewardCo(int bubbleCount) {
     }
     if (m_animator != nullptr) m_animator->Play("Out", 0, 0.0f);
     co_await Engine::WaitWhile([this] { return ParticlesAlive(m_hitParticleSystem); });
-    if (group != nullptr) {
-        Engine::Tweens::Fade(*group, 0.0f, kPanelFadeOut);
-        co_await Engine::WaitWhile([group] { return Engine::Tweens::IsTweening(group); });
-    }
+    co_await FadeOutCo(group, kPanelFadeOut);
     Engine::Destroy(gameObject());
 }
 
@@ -298,13 +327,7 @@ RewardBoosterEffect* RewardBoosterEffect::Create(Transform* parent, Engine::Came
     Engine::UIBuilder::CreateImage("Shade", &effect->m_canvas->transform(), Engine::RectPlacement::Fill(),
                                    Color{0.0f, 0.0f, 0.0f, 0.35f});
 
-    GameObject* display = GameObject::Create("Display", &root->transform());
-    display->transform().setPosition(CameraCentre(camera));
-    display->SetActive(false);
-    WorldSprite(*display, "effect/star", 2.2f);
-    effect->m_animator = PopAnimator(*display);
-    GameObject* in = GameObject::Create("In", &display->transform());
-    effect->m_inParticleSystem = Burst(*in, 24, 4.0f, 0.6f, 0.5f, {1.0f, 0.9f, 0.5f, 1.0f});
+    Display(root->transform(), camera, "effect/star", 2.2f, effect->m_animator, effect->m_inParticleSystem);
     effect->m_effectTransform = &GameObject::Create("Flights", &root->transform())->transform();
     effect->m_bubbleMoveEffectTemplate = MoveEffectTemplate(&root->transform(), "booster/Bomb");
     return effect;
@@ -324,10 +347,7 @@ Engine::Canvas* RewardBoosterEffect::BoosterBarCanvas() const {
 Engine::Routine RewardBoosterEffect::RewardCo() {
     co_await Engine::NextFrame();
     Engine::CanvasGroup* group = m_canvas != nullptr ? m_canvas->GetComponent<Engine::CanvasGroup>() : nullptr;
-    if (group != nullptr) {
-        group->setAlpha(kPanelStartAlpha);
-        Engine::Tweens::Fade(*group, 1.0f, kPanelFadeIn);
-    }
+    FadeInFrom(group, kPanelStartAlpha, kPanelFadeIn);
     // The booster bar draws above the overlay while the boosters fly into it.
     Engine::Canvas* bar = BoosterBarCanvas();
     const bool barOverride = bar != nullptr && bar->overrideSorting();
@@ -338,12 +358,8 @@ Engine::Routine RewardBoosterEffect::RewardCo() {
         bar->setSortingLayerName(m_canvas->sortingLayerName());
         bar->setSortingOrder(m_canvas->sortingOrder() + 1);
     }
-    co_await Engine::WaitForSeconds(kShowWait);
     GameObject* display = m_animator != nullptr ? m_animator->gameObject() : gameObject();
-    display->SetActive(true);
-    co_await Engine::WaitForSeconds(kDisplayWait);
-    if (m_inParticleSystem != nullptr) m_inParticleSystem->Play();
-    co_await Engine::WaitForSeconds(kInWait);
+    co_await DisplayInCo(*display, m_inParticleSystem);
 
     // A booster without a button on the bar has nowhere to fly: it is left out.
     std::erase_if(m_boosterList, [this](const BubbleDef& def) {
@@ -353,13 +369,10 @@ Engine::Routine RewardBoosterEffect::RewardCo() {
     });
     for (const BubbleDef& def : m_boosterList) {
         InventoryBooster* slot = m_boosterManager->GetInventoryBooster(def.kindType);
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayShoot();
-        BubbleMoveEffect* flight = GameObject::Instantiate(*m_bubbleMoveEffectTemplate, m_effectTransform);
+        BubbleMoveEffect* flight = Launch(*m_bubbleMoveEffectTemplate, m_effectTransform, display->transform().position(),
+                                          slot->GetCollectTargetPoint(), m_moveEffects.size());
         if (auto* picture = flight->GetComponent<Engine::SpriteRenderer>())
             picture->setSprite(Art("booster/" + std::string(GameItemName::ToString(slot->m_itemName))));
-        flight->gameObject()->SetActive(true);
-        flight->transform().setPosition(display->transform().position());
-        flight->MoveTo(slot->GetCollectTargetPoint(), m_moveEffects.size() % 2 == 1);
         m_moveEffects.push_back(flight);
         co_await Engine::WaitForSeconds(kFlightInterval);
     }
@@ -377,10 +390,7 @@ Engine::Routine RewardBoosterEffect::RewardCo() {
 
     m_isRewarding = false;
     if (m_animator != nullptr) m_animator->Play("Out", 0, 0.0f);
-    if (group != nullptr) {
-        Engine::Tweens::Fade(*group, 0.0f, kPanelFadeOut);
-        co_await Engine::WaitWhile([group] { return Engine::Tweens::IsTweening(group); });
-    }
+    co_await FadeOutCo(group, kPanelFadeOut);
     if (Engine::Canvas* restored = BoosterBarCanvas(); restored != nullptr && restored == bar) {
         restored->setSortingOrder(barOrder);
         restored->setSortingLayerName(barLayer);
@@ -432,10 +442,7 @@ Engine::Routine RewardSuperShooterEffect::UnlockCo() {
     const Vector3 target = m_turret != nullptr ? m_turret->GetSlotPosition(2) : Vector3{};
     const Vector3 start{kStart.x, kStart.y, target.z};
     Engine::CanvasGroup* group = m_panelObject != nullptr ? m_panelObject->GetComponent<Engine::CanvasGroup>() : nullptr;
-    if (group != nullptr) {
-        group->setAlpha(kPanelStartAlpha);
-        Engine::Tweens::Fade(*group, 1.0f, kPanelFade);
-    }
+    FadeInFrom(group, kPanelStartAlpha, kPanelFade);
     if (m_lightTransform != nullptr) {
         m_lightTransform->setPosition(start);
         m_lightTransform->gameObject()->SetActive(true);
@@ -469,10 +476,7 @@ Engine::Routine RewardSuperShooterEffect::UnlockCo() {
         m_hitParticleSystem->Play();
     }
     co_await Engine::WaitWhile([this] { return ParticlesAlive(m_hitParticleSystem); });
-    if (group != nullptr) {
-        Engine::Tweens::Fade(*group, 0.0f, kPanelFade);
-        co_await Engine::WaitWhile([group] { return Engine::Tweens::IsTweening(group); });
-    }
+    co_await FadeOutCo(group, kPanelFade);
     Engine::Destroy(gameObject());
 }
 
@@ -513,7 +517,9 @@ void RewardFireElfEffect_FireElf::Tick() {
     if (m_targetBubble != nullptr) {
         const bool flying = m_targetBubble->wing != nullptr && m_targetBubble->wing->m_isFlying;
         if (m_targetBubble->isMarkedTobeRemoved || flying) {
+            // Nothing else would end an elf without a bubble: it fades out, so the show can end.
             ClearTarget();
+            ShowExitAnimation();
             return;
         }
         if (m_idleTimeBeforeFindGotoTarget > 0.0f) {

@@ -59,9 +59,9 @@ private:
     std::vector<Engine::Vector3> m_path;
 };
 
-/// Extra shots: a "+{0}" panel appears, then one bubble per shot flies to the turret's shot count.
-class RewardColorBubbleEffect : public Engine::Component {
-public:
+/// The pace the shots and boosters shows share, in seconds: the panel fades in from its start alpha, the
+/// display appears, its particles play, then the flights leave one by one; the panel fades out at the end.
+struct RewardFlightShowTiming {
     static constexpr float kPanelStartAlpha = 0.3f;
     static constexpr float kPanelFadeIn = 0.15f;
     static constexpr float kPanelFadeOut = 0.1f;
@@ -69,6 +69,11 @@ public:
     static constexpr float kDisplayWait = 0.25f;
     static constexpr float kInWait = 0.5f;
     static constexpr float kFlightInterval = 0.25f;
+};
+
+/// Extra shots: a "+{0}" panel appears, then one bubble per shot flies to the turret's shot count.
+class RewardColorBubbleEffect : public Engine::Component, public RewardFlightShowTiming {
+public:
 
     /// Builds the overlay under `parent`, its canvas drawn through `camera`.
     static RewardColorBubbleEffect* Create(Engine::Transform* parent, Engine::Camera* camera, BubbleTurret* turret);
@@ -95,15 +100,8 @@ private:
 
 /// Boosters: one bubble per booster flies to its button on the booster bar, which is raised above the
 /// overlay meanwhile; each button's energy is filled when its own bubble arrives.
-class RewardBoosterEffect : public Engine::Component {
+class RewardBoosterEffect : public Engine::Component, public RewardFlightShowTiming {
 public:
-    static constexpr float kPanelStartAlpha = 0.3f;
-    static constexpr float kPanelFadeIn = 0.15f;
-    static constexpr float kPanelFadeOut = 0.1f;
-    static constexpr float kShowWait = 0.1f;
-    static constexpr float kDisplayWait = 0.25f;
-    static constexpr float kInWait = 0.5f;
-    static constexpr float kFlightInterval = 0.25f;
     static constexpr float kAfterArrivals = 0.75f;
 
     static RewardBoosterEffect* Create(Engine::Transform* parent, Engine::Camera* camera, BoosterManager* boosterBar);
@@ -158,7 +156,8 @@ private:
 
 class RewardFireElfEffect;
 
-/// One fire elf: fades in, drifts on noise, then flies to its bubble and gives it a fire elf, or fades out.
+/// One fire elf: fades in, drifts on noise, then flies to its bubble and gives it a fire elf, or fades out
+/// (when there is no bubble for it, or its bubble goes or takes wing before it arrives).
 class RewardFireElfEffect_FireElf : public Engine::Component {
 public:
     static constexpr float kSpeed = 9.0f;

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "view/CollectEffectTemplate.h"
+#include "view/PanelArt.h"
 #include "view/UINumberAnimation.h"
 #include "view/UI_DoubleReward.h"
 #include "view/WinPanel.h"
@@ -90,10 +91,7 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGold{1.0f, 0.85f, 0.3f, 1.0f};
 
 Engine::Image* Art(const std::string& name, Engine::Transform* parent, Vector2 at, Vector2 size, const std::string& art) {
-    Engine::Image* image = UIBuilder::CreateImage(name, parent, RectPlacement::Centered(at, size), kWhite);
-    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    image->setRaycastTarget(false);
-    return image;
+    return PanelArt::Image(name, parent, at, size, art);
 }
 
 Engine::Text* Label(const std::string& name, Engine::Transform* parent, Vector2 at, Vector2 size, const std::string& text,

@@ -27,6 +27,7 @@
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
 #include "play/ILevelScene.h"
+#include "play/ILevelEndParts.h"
 #include "play/EmitAllBubbleController.h"
 #include "play/BubbleTurret.h"
 #include "play/ILevelServices.h"
@@ -163,8 +164,22 @@ constexpr const char* kRescueLevel = R"({"bubbleColors":[1],"ballCount":3,"score
     {"pos":{"x":-1,"y":0},"kindType":1,"color":1},
     {"pos":{"x":0,"y":0},"kindType":1,"color":1}]})";
 
+/// A win panel that answers Next at once and is gone once closed.
+class NextWinPanel : public ILevelPanel {
+public:
+    int completionCode() const override { return static_cast<int>(WinPanelCode::Next); }
+    void Close(bool) override { closed = true; }
+    bool Exists() const override { return !closed; }
+    bool closed = false;
+};
+
 class RescueScene : public ILevelScene {
 public:
+    std::shared_ptr<ILevelPanel> OpenWinPanel(BubbleGame&, bool nextLevelIsMiniGame) override {
+        Add(nextLevelIsMiniGame ? "Open Win mini game" : "Open Win");
+        return winPanelAnswersNext ? std::make_shared<NextWinPanel>() : nullptr;
+    }
+    bool winPanelAnswersNext = false;
     void StartAlarmBlink() override { Add("AlarmOn"); }
     void StopAlarmBlink() override { Add("AlarmOff"); }
     void FadeMusicTo(float volume) override { Add("Music " + std::to_string(static_cast<int>(std::lround(volume * 10)))); }
@@ -419,6 +434,25 @@ TEST_F(SaveAliceModeTest, ARescueLevelOutOfShotsOffersNoReviveButItsFailPanel) {
     EXPECT_TRUE(log.Contains("Level lost: out of bubbles"));
     EXPECT_EQ(m_scene.Count("OpenRevivePanel"), 0) << "no revive in the rescue mode";
     EXPECT_LT(Rescue()->m_playTime, 50.0f) << "lost with time left";
+}
+
+TEST_F(SaveAliceModeTest, NextOnTheWinPanelOfTheTriggerMainLevelPlaysItsRescueLevel) {
+    m_scene.winPanelAnswersNext = true;
+    m_levels->UnlockLevel(LevelName(0, 9));
+    auto param = std::make_shared<BubbleGameStartParam>();
+    param->levelName = LevelName(0, 9);
+    game->StartGame(param);
+    ASSERT_TRUE(StepUntilStarted());
+    Shoot(Def(BubbleKind::Type::Color, 1), {1, 0});
+    ASSERT_TRUE(RunRound());
+    ASSERT_TRUE(Engine::Runtime::RunUntil([this] { return m_scene.Count("Open Win mini game") == 1; }, 900));
+    ASSERT_TRUE(Engine::Runtime::RunUntil(
+        [this] { return game->m_gameModeContext->currentGameModeType == BubbleGameModeType::SaveAlice; }, 300));
+    ASSERT_TRUE(StepUntilStarted());
+    EXPECT_EQ(game->m_gameContext->levelName, LevelName(kRescueGroup, 0));
+    ASSERT_NE(Rescue(), nullptr);
+    EXPECT_FLOAT_EQ(Rescue()->m_time, 3.0f) << "the rescue level's own countdown";
+    EXPECT_EQ(m_services.mapContext, nullptr) << "played in the same scene";
 }
 
 TEST_F(SaveAliceModeTest, WinningTheTriggerMainLevelOffersTheRescueLevelAsNext) {

@@ -21,10 +21,12 @@
 #include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
+#include "play/ILevelScene.h"
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "support/RenderedFrame.h"
+#include "shell/RewardSceneFixture.h"
 #include "view/RewardEffects.h"
 
 namespace {
@@ -40,29 +42,10 @@ constexpr const char* kLevel = R"({"bubbleColors":[1,2],"ballCount":5,"shootQueu
     {"pos":{"x":1,"y":0},"kindType":1,"color":1},
     {"pos":{"x":2,"y":0},"kindType":1,"color":2}]})";
 
-class RewardEffectSceneTest : public ::testing::Test {
+class RewardEffectSceneTest : public RewardTest::RewardSceneFixture {
 protected:
-    void SetUp() override {
-        Engine::RuntimeOptions options;
-        Engine::Runtime::Init(options);
-        PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = BubbleGame::Instance();
-        ASSERT_NE(game, nullptr);
-    }
-    void TearDown() override {
-        Engine::Runtime::Shutdown();
-        Engine::SceneManager::ClearRegistry();
-    }
     void Start(std::vector<BubbleGamePreBoosterType> preBoosters, bool withBooster) {
-        auto param = std::make_shared<BubbleGameStartParam>();
-        param->levelDef = BubbleLevelDef::FromJsonText(kLevel, "reward level");
-        // Past every booster's unlock level.
-        param->levelName = Morvu::LevelName(0, 19);
-        param->preBoosters = std::move(preBoosters);
-        ASSERT_NE(param->levelDef, nullptr);
-        game->StartGame(param);
+        StartLevel(kLevel, std::move(preBoosters));
         if (withBooster) {
             // The bomb booster's bubble.
             BubbleDef bomb;
@@ -70,28 +53,8 @@ protected:
             game->m_gameContext->boosterList.push_back(bomb);
         }
     }
-    bool Started() const { return game->m_gameContext->gameIsStarted && game->m_aimInput->inputEnable(); }
-    /// Runs until `done`, saving the frame when `picture` is set and the frame count reaches `pictureFrame`.
     template <typename Done>
-    int RunUntil(Done done, int maxFrames) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            Engine::Runtime::Frame();
-            if (done()) return i;
-        }
-        return -1;
-    }
-    static void Picture(const std::string& name) {
-        if (const char* dir = std::getenv("MORVU_PICTURES")) Testing::RenderedFrame frame(std::string(dir) + "/" + name);
-    }
-    /// The show of a kind now under the level controller, or null.
-    template <typename T>
-    T* Find() const {
-        T* effect = game->gameObject()->GetComponentInChildren<T>();
-        return effect != nullptr && !effect->gameObject()->isDestroyPending() ? effect : nullptr;
-    }
-
-    Engine::LogCapture log;
-    BubbleGame* game = nullptr;
+    static int RunUntil(Done done, int maxFrames) { return FramesUntil(done, maxFrames); }
 };
 
 TEST_F(RewardEffectSceneTest, ExtraShotsFlyToTheTurretOneByOneAndTheStartEndsOnTime) {
@@ -171,6 +134,27 @@ TEST_F(RewardEffectSceneTest, TheSuperShooterFliesToTheThirdSlotAndTheBoosterFil
     EXPECT_TRUE(sawBooster);
     EXPECT_TRUE(bomb->IsEnergyFull());
     EXPECT_LT(frames, 12 * 60) << "the start ends on time";
+}
+
+TEST_F(RewardEffectSceneTest, AFireballShotDarkensTheStageAroundTheFireAtTheTurret) {
+    Start({}, false);
+    ASSERT_GT(RunUntil([&] { return Started() && !game->IsBusy(); }, 2400), 0);
+    const Engine::Vector3 muzzle = game->m_turret->GetSlotPosition(0);
+    Testing::RenderedFrame before;
+    ASSERT_TRUE(before.ok());
+    game->m_scene->OnFireBallShot(nullptr, muzzle, {0.3f, 1.0f});
+    Engine::Runtime::RunFrames(20);
+    Picture("fireball.png");
+    Testing::RenderedFrame during;
+    ASSERT_TRUE(during.ok());
+    // The sky halfway up the screen is much darker while the fire plays.
+    const Engine::Color sky = before.At(before.width() / 2, before.height() / 2);
+    const Engine::Color dark = during.At(during.width() / 2, during.height() / 2);
+    EXPECT_LT(dark.r + dark.g + dark.b, 0.5f * (sky.r + sky.g + sky.b));
+    Engine::Runtime::RunFrames(120);
+    Testing::RenderedFrame after;
+    const Engine::Color back = after.At(after.width() / 2, after.height() / 2);
+    EXPECT_NEAR(back.r + back.g + back.b, sky.r + sky.g + sky.b, 0.05f);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "view/EffectManager.h"
 #include "view/RecycleParticlePool.h"
 #include "view/RewardEffects.h"
+#include "shell/RewardSceneFixture.h"
 
 namespace {
 
@@ -51,45 +52,18 @@ constexpr const char* kLevel = R"({"bubbleColors":[1,2],"ballCount":5,"shootQueu
     {"pos":{"x":1,"y":0},"kindType":11,"color":0},
     {"pos":{"x":2,"y":0},"kindType":16,"color":2}]})";
 
-class RewardEffectTest : public ::testing::Test {
+class RewardEffectTest : public RewardTest::RewardSceneFixture {
 protected:
     void SetUp() override {
-        Engine::RuntimeOptions options;
-        Engine::Runtime::Init(options);
-        PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = BubbleGame::Instance();
-        ASSERT_NE(game, nullptr);
-        auto param = std::make_shared<BubbleGameStartParam>();
-        param->levelDef = BubbleLevelDef::FromJsonText(kLevel, "reward level");
-        ASSERT_NE(param->levelDef, nullptr);
-        param->levelName = Morvu::LevelName(0, 19);
-        game->StartGame(param);
-        ASSERT_TRUE(Engine::Runtime::RunUntil(
-            [this] { return game->m_gameContext->gameIsStarted && game->m_aimInput->inputEnable() && !game->IsBusy(); },
-            2400));
+        RewardSceneFixture::SetUp();
+        StartLevel(kLevel);
+        ASSERT_GT(FramesUntil([this] { return Started() && !game->IsBusy(); }), 0);
         camera = game->m_stage->m_camera;
         BubbleDefExtension::AddTag(At(0, 0)->def, Tag::AttachedGem);
-    }
-    void TearDown() override {
-        Engine::Runtime::Shutdown();
-        Engine::SceneManager::ClearRegistry();
-    }
-    static void Frames(int count) { Engine::Runtime::RunFrames(count); }
-    template <typename Done>
-    static int FramesUntil(Done done, int maxFrames = 1200) {
-        for (int i = 1; i <= maxFrames; ++i) {
-            Engine::Runtime::Frame();
-            if (done()) return i;
-        }
-        return -1;
     }
     OnBoardBubble* At(int x, int y) const { return game->m_board()->GetBubble({x, y}); }
     static bool HasElf(const OnBoardBubble* bubble) { return BubbleDefExtension::HasAnyTag(bubble->def, Tag::AttachedFireElf); }
 
-    Engine::LogCapture log;
-    BubbleGame* game = nullptr;
     Engine::Camera* camera = nullptr;
 };
 
@@ -203,7 +177,7 @@ TEST_F(RewardEffectTest, EachBoosterSlotFillsWhenItsOwnFlightArrivesAndAFullSlot
     EXPECT_NE(fireFilled, bombFilled);
     EXPECT_TRUE(effect->m_boosterList.empty());
     EXPECT_TRUE(effect->m_isRewarding) << "0.75 s more after the last arrival";
-    EXPECT_EQ(FramesUntil([&] { return !effect->m_isRewarding; }), 45);
+    EXPECT_EQ(FramesUntil([&] { return !effect->m_isRewarding; }, 1200), 45);
     // Back to its former sorting once the overlay has faded.
     const Engine::Ref<RewardBoosterEffect> alive(effect);
     ASSERT_GT(FramesUntil([&] { return alive.get() == nullptr; }, 120), 0);
@@ -263,6 +237,21 @@ TEST_F(RewardEffectTest, ThreeElvesAndOneEligibleBubbleOneFliesTwoFadeAway) {
     ASSERT_NE(alive.get(), nullptr);
     Frames(2);
     EXPECT_EQ(alive.get(), nullptr);
+}
+
+TEST_F(RewardEffectTest, AnElfWhoseBubbleGoesBeforeItArrivesFadesOutAndTheShowEnds) {
+    auto* effect = RewardFireElfEffect::Create(&game->transform(), game->m_boardManager,
+                                               game->m_bubbleSystem->gameObject()->GetComponent<EffectManager>());
+    effect->Setup(camera);
+    effect->StartReward(1);
+    ASSERT_GT(FramesUntil([&] { return !effect->m_fireElfs.empty() && effect->m_fireElfs[0]->HasTarget(); }), 0);
+    OnBoardBubble* target = effect->m_fireElfs[0]->m_targetBubble;
+    ASSERT_EQ(target, At(-2, 0));
+    target->isMarkedTobeRemoved = true;
+    const Engine::Ref<RewardFireElfEffect> alive(effect);
+    EXPECT_GT(FramesUntil([&] { return !alive.get() || !alive->IsPlaying(); }, 120), 0);
+    target->isMarkedTobeRemoved = false;
+    EXPECT_FALSE(HasElf(target));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // bar and the chest it opens, the rewards it grants and saves, its videos, its busy state and its answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,8 @@
 #include "data/Inventory.h"
 #include "data/LevelChestSystem.h"
 #include "data/NetworkHelper.h"
+#include "data/GameStorage.h"
+#include "data/PiggyBankSystem.h"
 #include "data/Player.h"
 #include "data/RewardVideoController.h"
 #include "data/StarChestSystem.h"
@@ -39,6 +42,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
 #include "play/BubbleGame.h"
 #include "play/ILevelEndParts.h"
 #include "play/LevelStatistic.h"
@@ -494,6 +498,90 @@ TEST_F(WinPanelTest, PictureOfThePanelWithTheChestOpen) {
     ASSERT_TRUE(RunUntil([&] { return !panel->IsBusy(); }));
     StepFrames(60);
     ASSERT_TRUE(Engine::Display::SaveFramePng(folder + "/win_panel.png"));
+}
+
+}  // namespace
+
+namespace {
+
+/// The piggy bank's display under the win panel: the bank's coins, a coin template and its landing place.
+class PiggyBankDisplayTest : public WinPanelTest {
+protected:
+    Morvu::BubbleGameNS::WinPanelNS::PiggyBank* Build(WinPanel& panel, bool unlocked) {
+        if (unlocked) m_bank->SetUnlock();
+        using Engine::RectPlacement;
+        using Engine::UIBuilder;
+        Engine::Transform* box = panel.m_stars[0].targetTransform->transform().parent();
+        Engine::RectTransform* root = UIBuilder::CreateRect("PiggyBank", box, RectPlacement::Centered({-300, 500}, {200, 200}));
+        root->gameObject()->SetActive(false);
+        auto* bank = root->gameObject()->AddComponent<Morvu::BubbleGameNS::WinPanelNS::PiggyBank>();
+        bank->m_lockedObject = UIBuilder::CreateRect("Locked", &root->transform(), RectPlacement::Fill())->gameObject();
+        bank->m_unlockObject = UIBuilder::CreateRect("Unlocked", &root->transform(), RectPlacement::Fill())->gameObject();
+        bank->m_coinInfoRectTr = UIBuilder::CreateRect("Coins", &root->transform(), RectPlacement::Centered({0, -80}, {200, 60}));
+        bank->m_coinLabel = UIBuilder::CreateText("Label", &bank->m_coinInfoRectTr->transform(), RectPlacement::Fill(), "", 40, {1, 1, 1, 1});
+        bank->m_collectCoinTrTemplate = UIBuilder::CreateRect("Coin", box, RectPlacement::Centered({}, {40, 40}));
+        bank->m_collectCoinTrTemplate->gameObject()->SetActive(false);
+        bank->m_collectCoinDropTr = UIBuilder::CreateRect("Drop", box, RectPlacement::Centered({-300, 500}, {40, 40}));
+        root->gameObject()->SetActive(true);
+        return bank;
+    }
+    int FlyingCoins(const Morvu::BubbleGameNS::WinPanelNS::PiggyBank& bank) const {
+        int count = 0;
+        for (const auto& child : bank.m_collectCoinTrTemplate->transform().parent()->children())
+            if (child->name() == "Coin" && child->activeSelf()) ++count;
+        return count;
+    }
+    void SetUp() override {
+        WinPanelTest::SetUp();
+        m_bank = Engine::GameObject::Create("PiggyBankSystem")->AddComponent<Morvu::PiggyBankSystem>();
+    }
+    Morvu::PiggyBankSystem* m_bank = nullptr;
+};
+
+TEST_F(PiggyBankDisplayTest, NewStarsFlyOneCoinEachAndAddTheirValuesToTheLabel) {
+    game->m_gameContext->stars = 3;
+    WinPanel* panel = Open(6, 6);
+    ASSERT_NE(panel, nullptr);
+    m_bank->AddStar(LevelName(0, 6), 1);
+    const int before = m_bank->GetCoin();
+    auto* bank = Build(*panel, true);
+    StepFrames(2);
+    EXPECT_FALSE(bank->m_coinInfoRectTr->gameObject()->activeSelf()) << "hidden until asked";
+    EXPECT_TRUE(bank->m_unlockObject->activeSelf());
+    bank->Show(game);
+    int most = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        most = std::max(most, FlyingCoins(*bank));
+        return bank->m_coinLabel->text() == std::to_string(before + 15 + 20);
+    }));
+    EXPECT_EQ(most, 2) << "the second and third stars are new";
+    EXPECT_EQ(m_bank->GetCoin(), before + 35);
+    EXPECT_EQ(m_bank->GetStars(LevelName(0, 6)), 3);
+}
+
+TEST_F(PiggyBankDisplayTest, AReplayWithNoNewStarShowsTheCoinsAndCreditsNothingALockedBankShowsNothing) {
+    game->m_gameContext->stars = 2;
+    WinPanel* panel = Open(6, 6);
+    ASSERT_NE(panel, nullptr);
+    m_bank->AddStar(LevelName(0, 6), 2);
+    const int before = m_bank->GetCoin();
+    auto* bank = Build(*panel, true);
+    StepFrames(2);
+    bank->Show(game);
+    StepFrames(90);
+    EXPECT_TRUE(bank->m_coinInfoRectTr->gameObject()->activeSelf());
+    EXPECT_EQ(bank->m_coinLabel->text(), std::to_string(before));
+    EXPECT_EQ(FlyingCoins(*bank), 0);
+    EXPECT_EQ(m_bank->GetCoin(), before);
+
+    Morvu::GameStorage::GetData().piggyBankIsUnlock = false;
+    auto* locked = Build(*panel, false);
+    StepFrames(2);
+    EXPECT_TRUE(locked->m_lockedObject->activeSelf());
+    EXPECT_FALSE(locked->m_unlockObject->activeSelf());
+    locked->Show(game);
+    StepFrames(30);
+    EXPECT_FALSE(locked->m_coinInfoRectTr->gameObject()->activeSelf()) << "a locked bank keeps its start state";
 }
 
 }  // namespace

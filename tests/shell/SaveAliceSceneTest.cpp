@@ -16,6 +16,8 @@
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
 #include "play/SaveAliceManager.h"
+#include "play/SaveAlicePanels.h"
+#include "engine/core/Time.h"
 #include "shell/BubbleSceneManager.h"
 #include "tests/support/GameSceneStart.h"
 #include "view/BubbleHud.h"
@@ -94,6 +96,37 @@ TEST_F(SaveAliceSceneTest, TheRescueModeShowsItsBarAndPauseButtonAndAliceBesideT
     const float played = rescue->m_playTime;
     Engine::Runtime::RunFrames(60);
     EXPECT_FLOAT_EQ(rescue->m_playTime, played) << "the pause panel stops the countdown";
+}
+
+TEST_F(SaveAliceSceneTest, TheStopPressDrillsBackFreesAliceAndClosesHalfASecondAfterTheDrillIsHome) {
+    Play(BubbleGameModeType::SaveAlice);
+    SaveAliceManager* rescue = game->m_saveAliceManager;
+    DrillController* drill = rescue->m_drillController;
+    Engine::Runtime::RunFrames(60 * 30);
+    ASSERT_FALSE(drill->IsDrillAtStartPos()) << "forty percent of the countdown has moved the drill";
+    game->OnTargetCompleted();
+    SaveAlice_StopPanel* stop = nullptr;
+    ASSERT_TRUE(Engine::Runtime::RunUntil(
+        [&] { return (stop = Morvu::UIPanel::GetActivePanel<SaveAlice_StopPanel>()) != nullptr && stop->IsShowCompleted(); }, 600));
+    Engine::Runtime::RunFrames(3);
+    EXPECT_FALSE(rescue->m_stopButton->gameObject()->activeInHierarchy()) << "the big button grows out of the bar's";
+    Engine::Runtime::RunFrames(92);
+    stop->OnStopClick();
+    const int pressed = Engine::Time::frameCount();
+    int aliceWin = -1, home = -1, closed = -1;
+    Engine::Ref<SaveAlice_StopPanel> alive(stop);
+    for (int i = 0; i < 300 && closed < 0; ++i) {
+        Engine::Runtime::Frame();
+        const int frame = Engine::Time::frameCount() - pressed;
+        if (aliceWin < 0 && rescue->m_character->m_curState == AliceCharacter::AnimationState::Win) aliceWin = frame;
+        if (home < 0 && drill->m_isMovebackState && drill->IsDrillAtStartPos()) home = frame;
+        if (!alive || alive->m_completionCode != SaveAlice_StopPanel::CompletionCode::None) closed = frame;
+    }
+    ASSERT_GE(closed, 0);
+    ASSERT_GE(home, 0);
+    EXPECT_LE(aliceWin, 37) << "Alice is freed at most 0.6 s after the press";
+    EXPECT_GT(home, 6) << "the drill starts back 0.1 s after the press";
+    EXPECT_NEAR(closed - home, 30, 2) << "the panel answers 0.5 s after the drill is home";
 }
 
 TEST_F(SaveAliceSceneTest, BackInTheClassicModeTheManagerAndItsBarAreGone) {

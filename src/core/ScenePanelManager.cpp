@@ -23,6 +23,12 @@ void ScenePanelManager::OnCloned(const Engine::CloneMap& map) {
     m_templateHolder = map.Remap(m_templateHolder);
 }
 
+bool ScenePanelManager::HasAnyPanel() {
+    for (const auto& child : panelRoot()->children())
+        if (!child->isDestroyPending() && child->GetComponent<UIPanel>()) return true;
+    return false;
+}
+
 int ScenePanelManager::GetTopOrder() const {
     for (auto* node = UIPanel::s_activePanelList.Last(); node; node = node->Previous()) {
         UIPanel* panel = node->Value();

@@ -38,6 +38,8 @@ public:
     /// The T component of the first non-empty template that has one.
     template <typename T>
     T* GetPanelTemplate() const;
+    /// A panel (open, opening or closing, not being destroyed) is under the root; the templates' holder is none.
+    bool HasAnyPanel();
     /// The sorting order of the newest enabled panel that is active itself and neither None nor Closed; 0.
     int GetTopOrder() const;
     /// Order -1: the top order plus `m_defaultUILayer`.

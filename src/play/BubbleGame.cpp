@@ -403,6 +403,8 @@ void BubbleGame::OnSceneStop() {
     scene().SetBackgroundActive(false);
     scene().SetBlackLoadingActive(false);
     if (m_aimInput != nullptr) m_aimInput->gameObject()->SetActive(false);
+    // The bar draws on a canvas of its own, which no camera hides; the next level's theme shows it again.
+    if (m_boosterManager != nullptr) m_boosterManager->SetBarVisibility(false);
     if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(false);
     setEnabled(false);
     if (s_onSceneStopEvent.HasListeners()) s_onSceneStopEvent.Invoke();

@@ -450,13 +450,7 @@ bool LevelMap::HasNoLives() {
     return !lives->IsUnlimitedLives() && lives->GetLivesCount() == 0;
 }
 
-bool LevelMap::HasAnyPanel() const {
-    if (!m_scenePanelManager) return false;
-    // The root also holds the inactive holder of the templates, which is no panel.
-    for (const auto& child : m_scenePanelManager->panelRoot()->children())
-        if (!child->isDestroyPending() && child->GetComponent<UIPanel>()) return true;
-    return false;
-}
+bool LevelMap::HasAnyPanel() const { return m_scenePanelManager && m_scenePanelManager->HasAnyPanel(); }
 
 Engine::Routine LevelMap::OpenerPanelCo(const PanelOpener& opener, const char* what) {
     std::unique_ptr<BubbleGameNS::IOpenPanel> panel = opener ? opener() : nullptr;

@@ -304,10 +304,7 @@ std::shared_ptr<ILevelPanel> LevelScene::OpenQuitGamePanel() {
 }
 
 bool LevelScene::HasAnyPanel() const {
-    if (m_scenePanelManager == nullptr) return false;
-    for (const auto& child : m_scenePanelManager->panelRoot()->children())
-        if (!child->isDestroyPending()) return true;
-    return false;
+    return m_scenePanelManager != nullptr && m_scenePanelManager->HasAnyPanel();
 }
 
 ITargetInfoPanel* LevelScene::ShowTargetInfoPanel(BubbleGame& bubbleGame) {

@@ -184,11 +184,7 @@ protected:
     }
     /// Runs until the launch is over without a game.
     void RunToIdle() { Runtime::RunUntil([this] { return !m_map->IsBusy(); }, 240); }
-    bool AnyPanel() {
-        for (const auto& child : m_map->m_scenePanelManager->panelRoot()->children())
-            if (!child->isDestroyPending() && child->GetComponent<UIPanel>()) return true;
-        return false;
-    }
+    bool AnyPanel() { return m_map->m_scenePanelManager->HasAnyPanel(); }
     void MakeLivesFinite(int count) {
         m_lives->ResetLivesForDebug();
         m_lives->m_unlimitedTime = 0.0f;
@@ -223,6 +219,14 @@ TEST_F(LaunchRoadTest, ATapOnAnOpenLevelShowsItsStartPanelAndPlayStartsTheLevel)
     EXPECT_EQ(GameStandIn::s_lastStart->themeIndex, m_map->m_worldMap->GetLevelTheme(2));
     EXPECT_FALSE(LevelSceneManager::s_sceneIsStarted);
     EXPECT_FALSE(m_map->IsBusy());
+}
+
+TEST_F(LaunchRoadTest, ThePanelTemplatesCountAsNoOpenPanel) {
+    ASSERT_NE(m_map->m_scenePanelManager->GetPanelTemplate<LevelStartPanel>(), nullptr);
+    EXPECT_FALSE(m_map->m_scenePanelManager->HasAnyPanel());
+    Launch(1);
+    ASSERT_NE(StartPanel(), nullptr);
+    EXPECT_TRUE(m_map->m_scenePanelManager->HasAnyPanel());
 }
 
 TEST_F(LaunchRoadTest, ATapOnALockedLevelStartsNothing) {

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "board/Board.h"
@@ -50,6 +52,8 @@ using Engine::Vector2Int;
 /// The game scene with everything a round uses, on a stage 11 units wide and 20 high.
 class ShotBench {
 public:
+    static constexpr int kShotsLeft = 1000;
+
     /// `nullPresentation`: the board draws nothing and gets bare views and colliders.
     explicit ShotBench(bool nullPresentation = false) {
         Engine::Log::SetEcho(false);
@@ -125,10 +129,15 @@ public:
         system->ResetState();
         game->m_gameTarget->ResetState();
         manager->LoadLevel(level, *queue);
+        // Shots go straight into the rules: enough are left that no round runs the level out of them.
+        queue->m_virtualPlayerBubbleCount = kShotsLeft;
         Engine::Vector3 position = board->m_boardTransform->position();
         position.y += manager->m_boardScroller->GetBoardBottomRowTargetPosition() -
                       manager->m_boardScroller->GetBoardBottomPosition();
         board->m_boardTransform->setPosition(position);
+        // The colliders the load made get their bodies in the next frame, as in the game, where the level's
+        // start runs many frames before the first shot: that frame belongs to the load, not to the round.
+        Engine::Runtime::Frame();
         game->m_gameContext->gameIsStarted = true;
     }
 
@@ -191,12 +200,29 @@ RoundBoard GroupAndHanging(int group, int hanging) {
     return round;
 }
 
+/// Milliseconds of processor time the calling thread has used: a frame's cost without the time a busy machine
+/// keeps it waiting.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// The least and the middle of `values` as two counters.
+void MinAndMedian(benchmark::State& state, const char* name, std::vector<double> values) {
+    if (values.empty()) return;
+    std::sort(values.begin(), values.end());
+    state.counters[std::string(name) + "_min_ms"] = values.front();
+    state.counters[std::string(name) + "_median_ms"] = values[values.size() / 2];
+}
+
 /// Plays the round of `round` once per iteration, from the shot to the last falling bubble on the floor.
 void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool nullPresentation = false) {
     ShotBench bench(nullPresentation);
     double slowestFrame = 0.0;
     double slowestRoundFrame = 0.0;
     std::vector<double> slowestPerRound;
+    std::vector<double> slowestCpuPerRound;
     double frameTime = 0.0;
     int frames = 0;
     int roundFrames = 0;
@@ -210,11 +236,14 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
         bench.Shoot(1, round.shotCell);
         bool roundDone = false;
         double slowestThisRound = 0.0;
+        double slowestCpuThisRound = 0.0;
         int frame = 0;
         for (; frame < 20000 && !(bench.RoundDone() && bench.DropsDone()); ++frame) {
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuMs();
             Engine::Runtime::Frame();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            slowestCpuThisRound = std::max(slowestCpuThisRound, ThreadCpuMs() - cpuStart);
             slowestFrame = std::max(slowestFrame, ms);
             slowestThisRound = std::max(slowestThisRound, ms);
             frameTime += ms;
@@ -226,6 +255,7 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
             }
         }
         slowestPerRound.push_back(slowestThisRound);
+        slowestCpuPerRound.push_back(slowestCpuThisRound);
         finished = finished && bench.RoundDone() && bench.DropsDone();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - roundStart).count());
         popped = onBoard + 1 - bench.board->m_bubbles.Count();
@@ -242,12 +272,9 @@ void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool 
     state.counters["slowest_round_frame_ms"] = slowestRoundFrame;
     state.counters["slowest_frame_ms"] = slowestFrame;
     state.counters["mean_frame_ms"] = frameTime / frames;
-    // Each round's slowest frame, over the rounds: the least and the middle one.
-    std::sort(slowestPerRound.begin(), slowestPerRound.end());
-    if (!slowestPerRound.empty()) {
-        state.counters["slowest_frame_min_ms"] = slowestPerRound.front();
-        state.counters["slowest_frame_median_ms"] = slowestPerRound[slowestPerRound.size() / 2];
-    }
+    // Each round's slowest frame, over the rounds, by the clock and by the processor time it took.
+    MinAndMedian(state, "slowest_frame", std::move(slowestPerRound));
+    MinAndMedian(state, "slowest_frame_cpu", std::move(slowestCpuPerRound));
 }
 
 void BM_ShotRound_Pop60Drop200(benchmark::State& state) { RunRound(state, GroupAndHanging(60, 200), 60); }
@@ -259,19 +286,20 @@ BENCHMARK(BM_ShotRound_Pop60Drop200_NullPresentation)->UseManualTime()->Iteratio
 
 // A 1,500-bubble board (the shot's bubble among them) in three shapes, given as pops and drops: a group of 60
 // holding 1,440 bubbles, 750 and 750, and one chain of 1,500.
-void BM_ShotRound_Board1500(benchmark::State& state) {
+void RunBoard1500(benchmark::State& state, bool nullPresentation) {
     const int group = static_cast<int>(state.range(0));
     const int hanging = static_cast<int>(state.range(1));
-    RunRound(state, GroupAndHanging(group, hanging), group);
+    RunRound(state, GroupAndHanging(group, hanging), group, nullPresentation);
 }
-BENCHMARK(BM_ShotRound_Board1500)
-    ->ArgNames({"pops", "drops"})
-    ->Args({60, 1440})
-    ->Args({750, 750})
-    ->Args({1500, 0})
-    ->UseManualTime()
-    ->Iterations(7)
-    ->Unit(benchmark::kMillisecond);
+void Board1500Shapes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"pops", "drops"})->Args({60, 1440})->Args({750, 750})->Args({1500, 0});
+    b->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+}
+void BM_ShotRound_Board1500(benchmark::State& state) { RunBoard1500(state, false); }
+BENCHMARK(BM_ShotRound_Board1500)->Apply(Board1500Shapes);
+// The same rounds with the null presentation: the rules, routines and physics alone, no views or effects.
+void BM_ShotRound_Board1500_NullPresentation(benchmark::State& state) { RunBoard1500(state, true); }
+BENCHMARK(BM_ShotRound_Board1500_NullPresentation)->Apply(Board1500Shapes);
 
 constexpr int kLargeBoard = 1500;
 

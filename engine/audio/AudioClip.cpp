@@ -1,7 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 
@@ -14,11 +19,65 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
     static std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache;
     return cache;
 }
+
+uint32_t ReadU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+std::string ClipName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
 }  // namespace
+
+AudioClip::Mapping::~Mapping() {
+    if (base != nullptr) munmap(base, length);
+}
+
+// A RIFF file of 16-bit PCM in the mixing rate and channels, with its sample data whole and aligned; null for
+// anything else, which the converting load reads instead.
+std::unique_ptr<AudioClip::Mapping> AudioClip::MapPcm(const std::string& path) {
+    if constexpr (std::endian::native != std::endian::little) return nullptr;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    void* base = MAP_FAILED;
+    const size_t length = fstat(fd, &info) == 0 && info.st_size > 12 ? static_cast<size_t>(info.st_size) : 0;
+    if (length > 0) base = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (base == MAP_FAILED) return nullptr;
+    auto mapping = std::make_unique<Mapping>();
+    mapping->base = base;
+    mapping->length = length;
+    const auto* bytes = static_cast<const uint8_t*>(base);
+    if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return nullptr;
+    bool format = false;
+    for (size_t at = 12; at + 8 <= length;) {
+        const uint32_t size = ReadU32(bytes + at + 4);
+        const size_t body = at + 8;
+        if (size > length - body) return nullptr;
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
+            if (size < 16) return nullptr;
+            format = ReadU16(bytes + body) == 1 && ReadU16(bytes + body + 2) == kChannels &&
+                     ReadU32(bytes + body + 4) == static_cast<uint32_t>(kFrequency) && ReadU16(bytes + body + 14) == 16;
+            if (!format) return nullptr;
+        } else if (std::memcmp(bytes + at, "data", 4) == 0) {
+            if (!format || body % alignof(int16_t) != 0 || size % (kChannels * sizeof(int16_t)) != 0) return nullptr;
+            mapping->samples = {reinterpret_cast<const int16_t*>(bytes + body), size / sizeof(int16_t)};
+            return mapping;
+        }
+        at = body + size + (size & 1u);
+    }
+    return nullptr;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (std::unique_ptr<Mapping> mapped = MapPcm(path)) {
+        auto clip = std::shared_ptr<AudioClip>(new AudioClip(ClipName(path), std::move(mapped)));
+        cache.emplace(path, clip);
+        return clip;
+    }
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -44,9 +103,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
     std::vector<int16_t> samples(static_cast<size_t>(bytes) / sizeof(int16_t));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    name = name.substr(0, name.find_last_of('.'));
-    auto clip = Create(name, std::move(samples));
+    auto clip = Create(ClipName(path), std::move(samples));
     cache.emplace(path, clip);
     return clip;
 }
@@ -64,7 +121,7 @@ std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, float secon
 void AudioClip::ClearCache() { Cache().clear(); }
 
 float AudioClip::length() const {
-    return static_cast<float>(m_samples.size() / kChannels) / static_cast<float>(kFrequency);
+    return static_cast<float>(samples().size() / kChannels) / static_cast<float>(kFrequency);
 }
 
 AudioClip::~AudioClip() { Audio::ForgetClip(*this); }

@@ -1,9 +1,11 @@
 #pragma once
 // Base of every behaviour attached to a scene object, with the frame hooks the loop calls.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -41,14 +43,28 @@ public:
     }
     template <typename T>
     Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
-    void Add(const void* original, const void* copy) { m_map[original] = copy; }
+    /// Records the copy of `original` (a later record of the same original wins).
+    void Add(const void* original, const void* copy) {
+        m_pairs.push_back({original, copy});
+        m_sorted = false;
+    }
 
 private:
+    using Pair = std::pair<const void*, const void*>;
+    // A template's objects and components, sorted by original on the first look-up: a copy of a small tree
+    // takes one array rather than a node per entry.
     void* Find(const void* original, const void* fallback) const {
-        auto it = m_map.find(original);
-        return const_cast<void*>(it == m_map.end() ? fallback : it->second);
+        if (!m_sorted) {
+            std::stable_sort(m_pairs.begin(), m_pairs.end(), [](const Pair& a, const Pair& b) { return std::less<const void*>{}(a.first, b.first); });
+            m_sorted = true;
+        }
+        auto it = std::upper_bound(m_pairs.begin(), m_pairs.end(), original,
+                                   [](const void* key, const Pair& p) { return std::less<const void*>{}(key, p.first); });
+        if (it == m_pairs.begin() || (it - 1)->first != original) return const_cast<void*>(fallback);
+        return const_cast<void*>((it - 1)->second);
     }
-    std::unordered_map<const void*, const void*> m_map;
+    mutable std::vector<Pair> m_pairs;
+    mutable bool m_sorted = true;
 };
 
 /// Numbers for component classes and for the types components are looked up by, and the answers of

@@ -122,6 +122,9 @@ bool Display::Init(bool headless, int width, int height, const std::string& titl
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
+    // The game takes no typed text, so the X input method needs no compose table: reading the locale's one
+    // costs tens of milliseconds before the window opens. A table the user names is still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;

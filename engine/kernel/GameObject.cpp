@@ -107,6 +107,8 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
     copy->m_transform.Touch();
     map.Add(&original, copy.get());
     map.Add(&original.m_transform, &copy->m_transform);
+    copy->m_components.reserve(original.m_components.size());
+    copy->m_transform.m_children.reserve(original.m_transform.m_children.size());
     for (const auto& c : original.m_components) {
         if (c->m_destroyed) continue;
         if (!c->m_cloner) {

@@ -43,6 +43,8 @@ public:
         if (m_head > 0 && m_items.size() == m_items.capacity()) Compact();
         m_items.push_back(std::move(object));
     }
+    /// Room for `count` objects in all, so that adding that many takes one allocation.
+    void reserve(size_t count) { m_items.reserve(m_head + count); }
     void pop_back() {
         m_items.pop_back();
         if (m_items.size() == m_head) Reset();

@@ -260,23 +260,15 @@ void Board::ShrinkRows() {
         m_topRowY = m_bottomRowY = kInvalidRowY;
         return;
     }
-    bool anyRow = false;
-    for (int64_t y = m_topRowY; y >= m_bottomRowY; --y) {
-        if (!m_ringBuffer.GetRow(static_cast<int>(y)).Empty()) {
-            anyRow = true;
-            break;
-        }
-    }
-    if (!anyRow) {
-        m_topRowY = m_bottomRowY = kInvalidRowY;
-        return;
-    }
+    // The bottom rises to the lowest row with a bubble; with none left, there are no rows. The search starts at
+    // the bottom, so a board emptied row by row from the top costs one look per removal.
     for (int64_t y = m_bottomRowY; y <= m_topRowY; ++y) {
         if (!m_ringBuffer.GetRow(static_cast<int>(y)).Empty()) {
             m_bottomRowY = static_cast<int32_t>(y);
-            break;
+            return;
         }
     }
+    m_topRowY = m_bottomRowY = kInvalidRowY;
 }
 
 void Board::ReleaseRemovedBubbles() {

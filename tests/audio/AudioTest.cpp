@@ -192,6 +192,57 @@ TEST_F(AudioFixture, WavFilesLoadAtTheMixingRate) {
     AudioClip::ClearCache();
 }
 
+/// A WAV of 16-bit stereo frames at the mixing rate (the left channel counting up, the right down), with a
+/// chunk of its own before the data; `claimed` bytes of data are announced (all of them when negative).
+void WriteStereoWav(const std::string& path, int frames, int claimed = -1) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = static_cast<uint32_t>(frames) * 4;
+    out.write("RIFF", 4);
+    u32(4 + 24 + 14 + 8 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(AudioClip::kFrequency);
+    u32(AudioClip::kFrequency * 4);
+    u16(4);
+    u16(16);
+    out.write("LIST", 4);
+    u32(6);
+    out.write("INFOab", 6);
+    out.write("data", 4);
+    u32(claimed < 0 ? bytes : static_cast<uint32_t>(claimed));
+    for (int i = 0; i < frames; ++i) {
+        u16(static_cast<uint16_t>(i));
+        u16(static_cast<uint16_t>(-i));
+    }
+}
+
+// A file already in the mixing format gives its samples as they stand, whichever way it is read.
+TEST_F(AudioFixture, AWavInTheMixingFormatLoadsItsSamplesAsTheyStand) {
+    TestSupport::TempFolder folder;
+    WriteStereoWav(folder.File("music.wav"), 44100);
+    auto clip = AudioClip::Load(folder.File("music.wav"));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "music");
+    EXPECT_NEAR(clip->length(), 1.0f, 1e-4f);
+    const auto samples = clip->samples();
+    ASSERT_EQ(samples.size(), 2u * 44100u);
+    for (size_t frame : {size_t{0}, size_t{1}, size_t{777}, size_t{44099}}) {
+        EXPECT_EQ(samples[2 * frame], static_cast<int16_t>(frame));
+        EXPECT_EQ(samples[2 * frame + 1], static_cast<int16_t>(-static_cast<int>(frame)));
+    }
+    // A data chunk that claims more than the file holds is not mapped: the converting load keeps what is there.
+    WriteStereoWav(folder.File("short.wav"), 100, 4000);
+    auto cut = AudioClip::Load(folder.File("short.wav"));
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->samples().size(), 200u);
+    EXPECT_EQ(cut->samples()[198], 99);
+    AudioClip::ClearCache();
+}
+
 TEST_F(AudioFixture, APlaylistOfFilesReadsThemWhenItFirstPlays) {
     TestSupport::TempFolder folder;
     WriteWav(folder.File("loop.wav"), 22050, 22050);

@@ -50,6 +50,7 @@
 #include "view/RescuedBirdManager.h"
 #include "view/SaveAliceLayout.h"
 #include "view/CollectEffectTemplate.h"
+#include "data/LocalizedText.h"
 #include "data/GameItemCollectEffect2.h"
 #include "play/SaveAlicePanels.h"
 #include "view/TopBarUI.h"
@@ -232,6 +233,7 @@ void BuildGameScene(Engine::Scene&) {
                                                             Engine::RectPlacement::Centered({0, -700}, kTapToSkipSize), "Tap to skip",
                                                             kTapToSkipFontSize, {1, 1, 1, 1});
     skipLabel->setRaycastTarget(false);
+    skipLabel->gameObject()->AddComponent<LocalizedText>()->SetTerm("TapToSkip");
     emitter->m_tapToSkipLabelTransform = &skipLabel->transform();
     levelScene->m_tapToSkipLabel = &skipLabel->transform();
     emitObject->SetActive(false);

@@ -14,6 +14,7 @@
 #include "core/LevelManager.h"
 #include "core/ScenePanelManager.h"
 #include "data/Inventory.h"
+#include "data/LanguageManager.h"
 #include "data/Player.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
@@ -373,6 +374,35 @@ TEST_F(SaveAliceModeTest, TheTimeRunsOutTheFailPanelRetriesAndThenQuitsToTheMapA
     EXPECT_FALSE(m_services.mapContext->playNext);
     EXPECT_EQ(m_levels->GetLevel(LevelName(kRescueGroup, 0))->status->winCount, 0);
     EXPECT_TRUE(m_rescue->HasAnyLevelCanPlay()) << "a lost rescue level stays playable";
+}
+
+TEST_F(SaveAliceModeTest, TheFailPanelSpeaksThePlayersLanguageAndFollowsAChange) {
+    Morvu::LanguageManager* language = Morvu::LanguageManager::Create();
+    Engine::Runtime::Frame();
+    language->SetCurrentLanguageCode("fr");
+    Play(0);
+    GiveViews();
+    SaveAlice_FailPanel* fail = StepUntilOpen<SaveAlice_FailPanel>();
+    ASSERT_NE(fail, nullptr);
+    auto texts = [&] {
+        std::vector<Engine::Text*> labels;
+        fail->gameObject()->GetComponentsInChildren(labels, true);
+        std::vector<std::string> all;
+        for (Engine::Text* text : labels) all.push_back(text->text());
+        return all;
+    };
+    auto shows = [&](const std::string& wanted) {
+        const std::vector<std::string> all = texts();
+        return std::find(all.begin(), all.end(), wanted) != all.end();
+    };
+    StepFrames(120);  // the texts and buttons pop in
+    EXPECT_TRUE(shows("Temps écoulé !"));
+    EXPECT_TRUE(shows("Rejouer"));
+    EXPECT_TRUE(shows("Quitter"));
+    language->SetCurrentLanguageCode("zh-CN");
+    EXPECT_TRUE(shows("时间到了！"));
+    EXPECT_TRUE(shows("退出"));
+    EXPECT_FALSE(shows("Time is up!"));
 }
 
 TEST_F(SaveAliceModeTest, AWinBeforeTheTimeRunsOutFreesAliceAndPaysThirtyCoinsOnce) {

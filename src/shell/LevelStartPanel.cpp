@@ -63,11 +63,7 @@ constexpr Vector2 kTellSize{760.0f, 260.0f};
 constexpr float kTellTipHeight = 30.0f;
 constexpr int kTellFontSize = 42;
 
-Engine::Image* Art(const char* name, Engine::Transform* parent, Vector2 position, Vector2 size, const char* art) {
-    Engine::Image* image = UIBuilder::CreateImage(name, parent, RectPlacement::Centered(position, size), Engine::Color::White());
-    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    return image;
-}
+using PreWarBoosterBar::Art;
 }  // namespace
 
 void LevelStartPanel::RegisterTemplate() { PanelFactory::Register<LevelStartPanel>(&BuildTemplate); }
@@ -113,14 +109,8 @@ void LevelStartPanel::Start() {
     if (Engine::Text* caption = m_selectBoostersLabel.get()) caption->setEnabled(false);
     if (Engine::Button* help = m_boosterIntroButton.get()) help->gameObject()->SetActive(false);
     if (Engine::RectTransform* bar = m_rewardBottomBar.get()) bar->gameObject()->SetActive(false);
+    PreWarBoosterBar::BindSlots(m_boosterItems, *this, [this](int slot) { OnBoosterItemClick(slot); });
     Engine::Ref<LevelStartPanel> self(this);
-    for (size_t i = 0; i < m_boosterItems.size(); ++i) {
-        PreWarBoosterItemView* slot = m_boosterItems[i].get();
-        if (!slot || !slot->button.get()) continue;
-        slot->button->onClick.Add([self, i] {
-            if (LevelStartPanel* panel = self.get()) panel->OnBoosterItemClick(static_cast<int>(i));
-        });
-    }
     if (Engine::Button* video = m_rewardVideoButton.get())
         video->onClick.Add([self] {
             if (LevelStartPanel* panel = self.get(); panel && panel->m_videoBarSubscribed) panel->OnVideoClick(true);
@@ -213,13 +203,11 @@ LevelStartPanel::SaveContext LevelStartPanel::CreateSave() const {
 }
 
 void LevelStartPanel::OnBoosterItemClick(int slot) {
-    if (m_isBusy || IsAnswered() || slot < 0 || slot >= static_cast<int>(m_boosterItems.size())) return;
-    PreWarBoosterItemView* view = m_boosterItems[slot].get();
-    if (!view) return;
-    if (PreWarBoosterBar::Click(*view) == PreWarBoosterBar::SlotClick::WantToBuy) {
-        m_preWarBoosterWantToBuy = view->m_itemName;
-        m_completionCode = CompletionCode::BuyPreWarBooster;
-    }
+    if (m_isBusy || IsAnswered()) return;
+    const GameItemName::Name wanted = PreWarBoosterBar::ClickSlot(m_boosterItems, slot);
+    if (wanted == GameItemName::Name::None) return;
+    m_preWarBoosterWantToBuy = wanted;
+    m_completionCode = CompletionCode::BuyPreWarBooster;
 }
 
 void LevelStartPanel::OnPlayClick() {
@@ -236,11 +224,7 @@ void LevelStartPanel::OnBoosterIntroClick() {
 
 Engine::Routine LevelStartPanel::BoosterIntroCo() {
     m_isBusy = true;
-    if (PreWarBoosterIntro* intro = m_preWarBoosterIntro.get()) {
-        intro->Show(m_backgroundCanvasGroup.get(), m_isHardMode);
-        Engine::Ref<PreWarBoosterIntro> shown(intro);
-        co_await Engine::WaitWhile([&shown] { return shown.get() && shown->m_isShowing(); });
-    }
+    co_await PreWarBoosterBar::ShowIntroCo(m_preWarBoosterIntro, m_backgroundCanvasGroup, m_isHardMode);
     m_isBusy = false;
 }
 
@@ -252,22 +236,13 @@ Engine::Routine LevelStartPanel::VideoCo() {
     // 1.
     m_isBusy = true;
     co_await Engine::NextFrame();
-    // 2.
-    RewardVideoController* videos = RewardVideoController::Instance();
-    if (!videos || !videos->PlayVideo("", WatchVideoSource::LevelStart)) {
-        m_isBusy = false;
-        co_return;
-    }
-    co_await Engine::NextFrame();
-    MorvuAnalytics::Instance().ClickLevelStartVideo();
-    // 3.
-    co_await Engine::WaitWhile([] {
-        const RewardVideoController* controller = RewardVideoController::Instance();
-        return controller && controller->m_isWatchingVideo();
-    });
+    // 2 and 3.
+    bool started = false;
+    co_await PreWarBoosterBar::WatchVideoCo(WatchVideoSource::LevelStart, started,
+                                            [] { MorvuAnalytics::Instance().ClickLevelStartVideo(); });
     m_isBusy = false;
     // 4.
-    videos = RewardVideoController::Instance();
+    const RewardVideoController* videos = started ? RewardVideoController::Instance() : nullptr;
     if (!videos || !videos->m_shouldReward()) co_return;
     m_isBusy = true;
     co_await Engine::WaitForSeconds(kGrantDelaySeconds);

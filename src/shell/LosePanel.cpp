@@ -48,11 +48,7 @@ constexpr Vector2 kVideoPosition{0.0f, -680.0f};
 constexpr Vector2 kVideoSize{600.0f, 140.0f};
 constexpr int kVideoFontSize = 48;
 
-Engine::Image* Art(const char* name, Engine::Transform* parent, Vector2 position, Vector2 size, const char* art) {
-    Engine::Image* image = UIBuilder::CreateImage(name, parent, RectPlacement::Centered(position, size), Engine::Color::White());
-    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    return image;
-}
+using PreWarBoosterBar::Art;
 }  // namespace
 
 void LosePanel::RegisterTemplate() { PanelFactory::Register<LosePanel>(&BuildTemplate); }
@@ -88,14 +84,7 @@ void LosePanel::Start() {
             box->setColor(m_panelSkin == 1 ? kHardBoxColor : PopupTemplate::kBoxColor);
         }
     StartRoutine(OpeningCo());
-    Engine::Ref<LosePanel> self(this);
-    for (size_t i = 0; i < m_boosterItems.size(); ++i) {
-        PreWarBoosterItemView* slot = m_boosterItems[i].get();
-        if (!slot || !slot->button.get()) continue;
-        slot->button->onClick.Add([self, i] {
-            if (LosePanel* panel = self.get()) panel->OnBoosterItemClick(static_cast<int>(i));
-        });
-    }
+    PreWarBoosterBar::BindSlots(m_boosterItems, *this, [this](int slot) { OnBoosterItemClick(slot); });
 }
 
 Engine::Routine LosePanel::OpeningCo() {
@@ -139,13 +128,11 @@ LosePanel::SaveContext LosePanel::CreateSave() const {
 }
 
 void LosePanel::OnBoosterItemClick(int slot) {
-    if (m_isBusy || IsAnswered() || slot < 0 || slot >= static_cast<int>(m_boosterItems.size())) return;
-    PreWarBoosterItemView* view = m_boosterItems[slot].get();
-    if (!view) return;
-    if (PreWarBoosterBar::Click(*view) == PreWarBoosterBar::SlotClick::WantToBuy) {
-        m_preWarBoosterWantToBuy = view->m_itemName;
-        m_completionCode = CompletionCode::BuyPreWarBooster;
-    }
+    if (m_isBusy || IsAnswered()) return;
+    const GameItemName::Name wanted = PreWarBoosterBar::ClickSlot(m_boosterItems, slot);
+    if (wanted == GameItemName::Name::None) return;
+    m_preWarBoosterWantToBuy = wanted;
+    m_completionCode = CompletionCode::BuyPreWarBooster;
 }
 
 void LosePanel::OnPlayClick() {
@@ -164,11 +151,7 @@ void LosePanel::OnBoosterIntroClick() {
 
 Engine::Routine LosePanel::BoosterIntroCo() {
     m_isBusy = true;
-    if (PreWarBoosterIntro* intro = m_preWarBoosterIntro.get()) {
-        intro->Show(m_backgroundCanvasGroup.get(), m_isHardMode());
-        Engine::Ref<PreWarBoosterIntro> shown(intro);
-        co_await Engine::WaitWhile([&shown] { return shown.get() && shown->m_isShowing(); });
-    }
+    co_await PreWarBoosterBar::ShowIntroCo(m_preWarBoosterIntro, m_backgroundCanvasGroup, m_isHardMode());
     m_isBusy = false;
 }
 
@@ -179,17 +162,10 @@ void LosePanel::OnPlayWithVideoClick() {
 Engine::Routine LosePanel::VideoCo() {
     m_isBusy = true;
     co_await Engine::NextFrame();
-    RewardVideoController* videos = RewardVideoController::Instance();
-    if (!videos || !videos->PlayVideo("", WatchVideoSource::Lose)) {
-        m_isBusy = false;
-        co_return;
-    }
-    co_await Engine::WaitWhile([] {
-        const RewardVideoController* controller = RewardVideoController::Instance();
-        return controller && controller->m_isWatchingVideo();
-    });
+    bool started = false;
+    co_await PreWarBoosterBar::WatchVideoCo(WatchVideoSource::Lose, started);
     m_isBusy = false;
-    videos = RewardVideoController::Instance();
+    const RewardVideoController* videos = started ? RewardVideoController::Instance() : nullptr;
     if (videos && videos->m_shouldReward() && !IsAnswered()) m_completionCode = CompletionCode::Video;
 }
 

@@ -3,6 +3,8 @@
 #include "core/PopupTemplate.h"
 #include "data/GameItem.h"
 #include "data/LanguageManager.h"
+#include "data/RewardVideoController.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/tween/Tweens.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "shell/PreWarBoosterIntro.h"
 #include "shell/PreWarBoosterItemView.h"
 
 namespace Morvu {
@@ -69,6 +72,52 @@ SlotClick Click(PreWarBoosterItemView& slot) {
         return SlotClick::Checked;
     }
     return SlotClick::WantToBuy;
+}
+
+GameItemName::Name ClickSlot(const std::vector<Engine::Ref<PreWarBoosterItemView>>& items, int slot) {
+    if (slot < 0 || slot >= static_cast<int>(items.size())) return GameItemName::Name::None;
+    PreWarBoosterItemView* view = items[slot].get();
+    if (!view || Click(*view) != SlotClick::WantToBuy) return GameItemName::Name::None;
+    return view->m_itemName;
+}
+
+void BindSlots(const std::vector<Engine::Ref<PreWarBoosterItemView>>& items, const Engine::Component& owner,
+               std::function<void(int)> onClick) {
+    Engine::Ref<Engine::Component> alive(const_cast<Engine::Component*>(&owner));
+    for (size_t i = 0; i < items.size(); ++i) {
+        PreWarBoosterItemView* slot = items[i].get();
+        if (!slot || !slot->button.get()) continue;
+        slot->button->onClick.Add([alive, onClick, i] {
+            if (alive.get()) onClick(static_cast<int>(i));
+        });
+    }
+}
+
+Engine::Routine ShowIntroCo(Engine::Ref<PreWarBoosterIntro> intro, Engine::Ref<Engine::CanvasGroup> background, bool isHard) {
+    PreWarBoosterIntro* overlay = intro.get();
+    if (!overlay) co_return;
+    overlay->Show(background.get(), isHard);
+    co_await Engine::WaitWhile([&intro] { return intro.get() && intro->m_isShowing(); });
+}
+
+Engine::Routine WatchVideoCo(WatchVideoSource source, bool& started, std::function<void()> afterStart) {
+    RewardVideoController* videos = RewardVideoController::Instance();
+    started = videos && videos->PlayVideo("", source);
+    if (!started) co_return;
+    if (afterStart) {
+        co_await Engine::NextFrame();
+        afterStart();
+    }
+    co_await Engine::WaitWhile([] {
+        const RewardVideoController* controller = RewardVideoController::Instance();
+        return controller && controller->m_isWatchingVideo();
+    });
+}
+
+Engine::Image* Art(const char* name, Engine::Transform* parent, Vector2 position, Vector2 size, const std::string& art) {
+    Engine::Image* image = UIBuilder::CreateImage(name, parent, RectPlacement::Centered(position, size), Engine::Color::White());
+    image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
+    return image;
 }
 
 void HideCaption(const PreWarBoosterBarParts& parts) {

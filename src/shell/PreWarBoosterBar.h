@@ -2,14 +2,20 @@
 // What the level start panel and the lose panel share of their pre-level booster bar: its template, the
 // caption sequence, the slot click rule and the snapshot of the ticks.
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "data/GameItemName.h"
+#include "data/WatchVideoSource.h"
+#include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
 #include "engine/kernel/Routine.h"
 
 namespace Engine {
 class Button;
+class CanvasGroup;
+class Image;
 class RectTransform;
 class Text;
 class Transform;
@@ -56,6 +62,20 @@ enum class SlotClick { Unchecked, Checked, WantToBuy };
 
 /// Unchecks a checked slot, checks an unchecked one with stock, or tells that the player wants to buy it.
 SlotClick Click(PreWarBoosterItemView& slot);
+/// The click on slot `slot` of a bar: the booster the player wants to buy, or None.
+GameItemName::Name ClickSlot(const std::vector<Engine::Ref<PreWarBoosterItemView>>& items, int slot);
+/// Calls `onClick` with the slot's index whenever a slot's button is clicked while `owner` lives.
+void BindSlots(const std::vector<Engine::Ref<PreWarBoosterItemView>>& items, const Engine::Component& owner,
+               std::function<void(int)> onClick);
+/// Shows the help overlay over the panel whose backdrop is `background` and waits until it has closed.
+Engine::Routine ShowIntroCo(Engine::Ref<PreWarBoosterIntro> intro, Engine::Ref<Engine::CanvasGroup> background, bool isHard);
+/// Plays a rewarded video of the default page for `source` and waits while it plays; `started` tells
+/// whether one started. When given, `afterStart` runs a frame after the start. The controller's reward
+/// flag then holds the outcome.
+Engine::Routine WatchVideoCo(WatchVideoSource source, bool& started, std::function<void()> afterStart = nullptr);
+/// A picture of the art catalogue's `art` at `position` with `size`, under `parent`.
+Engine::Image* Art(const char* name, Engine::Transform* parent, Engine::Vector2 position, Engine::Vector2 size,
+                   const std::string& art);
 /// Hides the caption and the help button until the caption sequence shows them.
 void HideCaption(const PreWarBoosterBarParts& parts);
 /// Waits a frame, shows the caption at its full width with the term "SelectProp", waits a frame, shows

@@ -2,6 +2,7 @@
 // lives check answered by the test, and the unlock-and-play step at the end of a show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -19,9 +20,13 @@
 #include "data/LanguageManager.h"
 #include "data/LivesSystem.h"
 #include "data/Player.h"
+#include "data/RewardVideoController.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Random.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
 #include "engine/render/Camera.h"
@@ -43,6 +48,7 @@
 #include "shell/LevelStartPanel.h"
 #include "shell/PreWarBoosterItemView.h"
 #include "shell/WorldMap.h"
+#include "tests/support/RecordingPlatformSupport.h"
 #include "tests/support/TempFolder.h"
 
 using namespace Engine;
@@ -759,6 +765,96 @@ TEST_F(LaunchRoadTest, ASlotGrantedByVideoStaysCheckedAndItsTimerShowsTheTimeLef
     EXPECT_FALSE(timed.m_timerObject->activeSelf());
     EXPECT_FALSE(timed.IsChecked());
     EXPECT_TRUE(timed.m_plusSignObject->activeSelf());
+}
+
+// --- The rewarded video of the start panel ---
+
+class LaunchRoadVideoTest : public LaunchRoadTest {
+protected:
+    void SetUp() override {
+        LaunchRoadTest::SetUp();
+        host = &TestSupport::RecordingPlatformSupport::Install();
+        host->m_hasRewardVideo = true;
+        auto* videos = GameObject::Create("RewardVideo")->AddComponent<RewardVideoController>();
+        videos->m_loadingCanvas = GameObject::Create("Loading");
+        Runtime::RunFrames(70);  // past the cached availability
+    }
+    void TearDown() override {
+        LocalClock::UseSystemClock();
+        LaunchRoadTest::TearDown();
+    }
+    /// The start panel of level 4 with its video bar in place.
+    LevelStartPanel* PanelWithVideoBar() {
+        Launch(3);
+        LevelStartPanel* panel = StartPanel();
+        if (!panel) return nullptr;
+        Runtime::RunUntil([&] {
+            RectTransform* bar = panel->m_rewardBottomBar.get();
+            return bar->gameObject()->activeSelf() && !Tweens::IsTweening(bar);
+        }, 60);
+        return panel;
+    }
+    static int GrantedSlots(LevelStartPanel& panel) {
+        return static_cast<int>(std::count_if(panel.m_boosterItems.begin(), panel.m_boosterItems.end(),
+                                              [](const Ref<PreWarBoosterItemView>& slot) { return slot->isPermanentChecked; }));
+    }
+
+    TestSupport::RecordingPlatformSupport* host = nullptr;
+};
+
+TEST_F(LaunchRoadVideoTest, AWatchedVideoGrantsOneSlotForFreeAndTheVideoBarLeaves) {
+    SetStock(0, 0, 0);
+    Random::InitState(7);
+    LevelStartPanel* panel = PanelWithVideoBar();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->m_rewardBottomBar->gameObject()->activeSelf());
+    panel->m_rewardVideoButton->onClick.Invoke();
+    EXPECT_TRUE(panel->m_isBusy);
+    ASSERT_TRUE(Runtime::RunUntil([&] { return !panel->m_isBusy && GrantedSlots(*panel) == 1; }, 2400));
+    EXPECT_FALSE(panel->m_rewardBottomBar->gameObject()->activeSelf());
+    int granted = 0;
+    while (!panel->m_boosterItems[granted]->isPermanentChecked) ++granted;
+    PreWarBoosterItemView& slot = *panel->m_boosterItems[granted];
+    EXPECT_TRUE(slot.IsChecked());
+    panel->OnBoosterItemClick(granted);  // a granted slot cannot be unticked
+    EXPECT_TRUE(slot.IsChecked());
+    EXPECT_EQ(panel->m_completionCode, StartCode::None);
+    const Name item = slot.m_itemName;
+    panel->OnPlayClick();
+    RunToGame();
+    ASSERT_NE(GameStandIn::s_lastStart, nullptr);
+    EXPECT_EQ(GameStandIn::s_lastStart->preBoosters.size(), 1u);
+    EXPECT_EQ(GameStandIn::s_lastStart->preBoostersByVideo, GameStandIn::s_lastStart->preBoosters);
+    EXPECT_EQ(Item(item)->value, 0);
+}
+
+TEST_F(LaunchRoadVideoTest, AVideoWithoutRewardLeavesThePanelIdleWithItsVideoBar) {
+    host->m_isVideoReward = false;
+    LevelStartPanel* panel = PanelWithVideoBar();
+    ASSERT_NE(panel, nullptr);
+    // The flow waits up to three seconds of the clock for a reward that never comes.
+    LocalClock::Set(DateTime::FromLocal(2026, 5, 1, 12, 0, 0));
+    panel->m_rewardVideoButton->onClick.Invoke();
+    ASSERT_TRUE(Runtime::RunUntil([&] {
+        LocalClock::Advance(1.0 / 60.0);
+        return !panel->m_isBusy;
+    }, 600));
+    LocalClock::UseSystemClock();
+    Runtime::RunFrames(120);
+    EXPECT_FALSE(panel->m_isBusy);
+    EXPECT_EQ(GrantedSlots(*panel), 0);
+    EXPECT_TRUE(panel->m_rewardBottomBar->gameObject()->activeSelf());
+    panel->OnPlayClick();
+    EXPECT_EQ(panel->m_completionCode, StartCode::Play);
+}
+
+TEST_F(LaunchRoadVideoTest, ALockedBarHasNoVideoBarEvenWithAVideoReady) {
+    GameStorage::GetData().preWarBoosterBarIsUnlock = false;
+    Launch(3);
+    LevelStartPanel* panel = StartPanel();
+    ASSERT_NE(panel, nullptr);
+    Runtime::RunFrames(30);
+    EXPECT_FALSE(panel->m_rewardBottomBar->gameObject()->activeSelf());
 }
 
 }  // namespace

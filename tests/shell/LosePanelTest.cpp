@@ -26,6 +26,7 @@
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
 #include "play/PlayerAimInput.h"
+#include "play/RevivePanel.h"
 #include "shell/BuyPreWarBoosterPanel.h"
 #include "shell/LosePanel.h"
 #include "shell/PreWarBoosterItemView.h"
@@ -101,6 +102,10 @@ protected:
     LosePanel* LoseTheLevel() {
         ShootUp();
         ShootUp();
+        // The revive is offered first; declined, the loss stands.
+        auto* revive = OpenedPanel<BubbleGameNS::RevivePanel>();
+        EXPECT_NE(revive, nullptr);
+        if (revive != nullptr) revive->OnCloseClick();
         return OpenedPanel<LosePanel>();
     }
     /// Runs until the level has started again.

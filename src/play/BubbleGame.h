@@ -10,6 +10,7 @@
 #include "board/BubbleGameContext.h"
 #include "board/BubbleGamePreBoosterType.h"
 #include "core/LevelName.h"
+#include "data/GameItemName.h"
 #include "board/GameModeContext.h"
 #include "board/IBubbleLevel.h"
 #include "board/IStageHost.h"
@@ -214,6 +215,8 @@ public:
     Engine::Routine RevivePlayerCo(const ReviveResultInfo& reviveInfo);
     /// The revive level of the next revive in this level: 1 to 3, lower while the booster slots are locked.
     int ReviveLevel() const;
+    /// The booster bar's slot of a booster item is locked; without a bar or that slot it is not.
+    bool IsBoosterSlotLocked(GameItemName::Name item) const;
 
     // The win, the pause, the retry and leaving the level.
     /// At most this many stars; levels of the main group at this index or above never lead to a next level.

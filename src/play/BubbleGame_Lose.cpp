@@ -7,6 +7,7 @@
 #include "core/LevelItemData.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/Routine.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleTurret.h"
@@ -55,12 +56,17 @@ int BubbleGame::ReviveLevel() const {
     const int revives = m_levelStatistic != nullptr ? m_levelStatistic->m_reviveCount : 0;
     int level = std::clamp(revives + 1, kMinReviveLevel, kMaxReviveLevel);
     if (level >= 2 && m_gameContext->levelName.IsValid()) {
-        if (scene().IsBoosterSlotLocked(GameItemName::Name::Bomb))
+        if (IsBoosterSlotLocked(GameItemName::Name::Bomb))
             level = 1;
-        else if (level == 3 && scene().IsBoosterSlotLocked(GameItemName::Name::Fireball))
+        else if (level == 3 && IsBoosterSlotLocked(GameItemName::Name::Fireball))
             level = 2;
     }
     return level;
+}
+
+bool BubbleGame::IsBoosterSlotLocked(GameItemName::Name item) const {
+    const InventoryBooster* slot = m_boosterManager != nullptr ? m_boosterManager->GetInventoryBooster(item) : nullptr;
+    return slot != nullptr && slot->IsLocked();
 }
 
 Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {

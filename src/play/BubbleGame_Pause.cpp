@@ -126,6 +126,8 @@ Engine::Routine BubbleGame::GotoLevelMapCo(bool playNext, bool showInterstitialO
     co_await Engine::WaitWhile([this] { return scene().HasAnyPanel(); });
     co_await Engine::WaitWhile([this] { return scene().IsOnlyOneCameraEnabled(); });
     co_await Engine::WaitWhile([this] { return scene().IsBlackFading(); });
+    // The board is cleared under nothing that still runs: a round resolving or a shot in flight ends first.
+    co_await Engine::WaitWhile([this] { return IsBusy(); });
     if (m_boardManager != nullptr) m_boardManager->ClearBoardContent();
     OnSceneStop();
 }

@@ -192,8 +192,6 @@ public:
 
     // The loss and the revive. Where the scene has no panel, the lose sequence goes on as if it had been
     // closed: no revive, and back to the level map.
-    /// The booster bar's slot of a booster item is still locked.
-    virtual bool IsBoosterSlotLocked(GameItemName::Name item) const { return false; }
     virtual std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) { return nullptr; }
     /// The coin shop; it answers 1 once closed.
     virtual std::shared_ptr<ILevelPanel> OpenShopPanel() { return nullptr; }

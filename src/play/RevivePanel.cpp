@@ -370,10 +370,19 @@ RevivePanel* RevivePanel::BuildTemplate(Engine::Transform* parent) {
     panel->m_attachedLoseTargeItem = loseItem("Attached", -220.0f);
     panel->m_anyColorLoseTargetItem = loseItem("Colours", 0.0f);
     panel->m_anyBoosterLoseTargetItem = loseItem("Boosters", 220.0f);
+    // A coin revive gives a big bomb from the second revive of a level on, and a fireball with it from the
+    // third: the slots of those boosters decide how high the revive level may go.
+    const auto booster = [](BubbleKind::Type kind) {
+        BubbleDef def;
+        def.kindType = kind;
+        return def;
+    };
+    const char* const offers[] = {"+5 bubbles", "+5 bubbles and a big bomb", "+5 bubbles, a big bomb and a fireball"};
     for (int level = 1; level <= BubbleGame::kMaxReviveLevel; ++level) {
         RewardLevelInfo info;
-        info.displayObject = text("RewardLevel", frame.box, {0.0f, 70.0f},
-                                  level == 1 ? "+5 bubbles" : "+5 bubbles and boosters", 40)->gameObject();
+        if (level >= 2) info.boosterDefList.push_back(booster(BubbleKind::Type::BigBomb));
+        if (level >= 3) info.boosterDefList.push_back(booster(BubbleKind::Type::FireBall));
+        info.displayObject = text("RewardLevel", frame.box, {0.0f, 70.0f}, offers[level - 1], 40)->gameObject();
         panel->m_rewardLevels.push_back(std::move(info));
     }
     panel->m_playOnWithCoinButton = UIBuilder::CreateButton("Coin", frame.box, RectPlacement::Centered({0.0f, -60.0f}, kButton),

@@ -10,7 +10,11 @@
 #include "core/ScenePanelManager.h"
 #include "data/AudioManager.h"
 #include "engine/render/Camera.h"
+#include "board/BubbleGameContext.h"
+#include "play/BubbleGame.h"
+#include "play/RevivePanel.h"
 #include "view/BubblePausePanel.h"
+#include "view/OfferPanel.h"
 #include "view/LevelPanelHandle.h"
 #include "view/WinPanel.h"
 #include "play/SaveAlicePanels.h"
@@ -233,6 +237,9 @@ void LevelScene::RegisterPanelTemplates() {
     BubblePausePanel::RegisterTemplate();
     QuitGamePanel::RegisterTemplate();
     WinPanel::RegisterTemplate();
+    RevivePanel::RegisterTemplate();
+    DontGiveUpOfferPanel::RegisterTemplate();
+    SpecialLevelOfferPanel::RegisterTemplate();
     SaveAlice_FailPanel::RegisterTemplate();
     SaveAlice_StopPanel::RegisterTemplate();
     SaveAlice_WinPanel::RegisterTemplate();
@@ -247,6 +254,39 @@ std::shared_ptr<ILevelPanel> LevelScene::OpenWinPanel(BubbleGame& bubbleGame, bo
     panel->Show(&bubbleGame);
     if (nextLevelIsMiniGame) panel->SetNextLevelIsMiniGame();
     return MakePanelHandle(panel);
+}
+
+namespace {
+
+/// The panels of the loss and the offers are built the first time a level needs them.
+template <typename T>
+T* OpenLazily(ScenePanelManager* panels) {
+    if (panels == nullptr) return nullptr;
+    if (panels->GetPanelTemplate<T>() == nullptr) panels->AddPanelTemplate<T>();
+    return panels->GetOrCreatePanel<T>();
+}
+
+}  // namespace
+
+std::shared_ptr<IRevivePanel> LevelScene::OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) {
+    RevivePanel* panel = OpenLazily<RevivePanel>(m_scenePanelManager);
+    if (panel == nullptr) return nullptr;
+    panel->Show(&bubbleGame, rewardLevel);
+    return RevivePanel::MakeHandle(panel);
+}
+
+std::shared_ptr<ILevelPanel> LevelScene::OpenDontGiveUpOfferPanel() {
+    auto* panel = OpenLazily<DontGiveUpOfferPanel>(m_scenePanelManager);
+    if (panel == nullptr) return nullptr;
+    panel->OpenPanel();
+    return MakePanelHandle(panel);
+}
+
+IStartPanel* LevelScene::OpenSpecialLevelOfferPanel() {
+    auto* panel = OpenLazily<SpecialLevelOfferPanel>(m_scenePanelManager);
+    if (panel == nullptr) return nullptr;
+    panel->OpenPanel();
+    return panel;
 }
 
 std::shared_ptr<ILevelPanel> LevelScene::OpenPausePanel(BubbleGame& bubbleGame) {

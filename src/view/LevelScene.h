@@ -98,6 +98,11 @@ public:
     Engine::Routine ShowEnergyBoosterFullTutorialCo() override;
     Engine::Routine ShowEnergyBoosterShootTutorialCo() override;
     void ResetTutorials() override;
+
+    // The revive and its offer, the offer at a hard level's start; the shell adds the lose panel.
+    std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame& bubbleGame, int rewardLevel) override;
+    std::shared_ptr<ILevelPanel> OpenDontGiveUpOfferPanel() override;
+    IStartPanel* OpenSpecialLevelOfferPanel() override;
     bool IsOnlyOneCameraEnabled() const override;
     // The hand-outs of the level's start and of a revive, made under the level controller and drawn through
     // the stage camera.

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Runtime.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
 #include "play/CollectAttachedBubbleController.h"
@@ -72,9 +73,6 @@ private:
 /// The scene around the loss: each panel answers from its script a few frames after it opened.
 class LoseScene : public ILevelScene {
 public:
-    bool IsBoosterSlotLocked(GameItemName::Name item) const override {
-        return (item == GameItemName::Name::Bomb && bombLocked) || (item == GameItemName::Name::Fireball && fireballLocked);
-    }
     std::shared_ptr<IRevivePanel> OpenRevivePanel(BubbleGame&, int rewardLevel) override {
         calls.push_back("Revive " + std::to_string(rewardLevel));
         return Next("Revive", revive);
@@ -114,8 +112,6 @@ public:
     static std::shared_ptr<ILosePanel> AsLosePanel(std::shared_ptr<ScriptedPanel> panel) { return panel; }
 
     std::deque<Answer> revive, shop, offer, lose, livesShop;
-    bool bombLocked = false;
-    bool fireballLocked = false;
     std::vector<std::string> calls;
     int* coins = nullptr;
     int* lives = nullptr;
@@ -201,6 +197,16 @@ protected:
         GameStorage().dontGiveUpShowCount = 0;
         DontGiveUpOffer::sLastShowTime = 0.0f;
     }
+    /// The booster bar's slot of `item` locked or open, as a level start leaves it.
+    void LockSlot(GameItemName::Name item, bool locked) {
+        if (m_bar == nullptr) {
+            m_bar = BoosterManager::Create(&game->transform(), {GameItemName::Name::Bomb, GameItemName::Name::Fireball}, nullptr);
+            game->m_boosterManager = m_bar;
+        }
+        BoosterButtonView* view = m_bar->GetInventoryBooster(item)->m_boosterView;
+        view->SetLockState(!locked);
+        view->UpdateView();
+    }
     void TearDown() override {
         BubbleGame::s_sceneIsStarted = false;
         BoardFixture::TearDown();
@@ -255,6 +261,7 @@ protected:
     Morvu::LevelStatus m_status;
     std::shared_ptr<Morvu::LevelItemData> m_item;
     std::shared_ptr<BubbleGameStartParam> m_firstParam;
+    BoosterManager* m_bar = nullptr;
 };
 
 TEST_F(LoseReviveTest, ACoinReviveOfFiveShotsFillsTheTurretThreeTimesHalfASecondApartAndQueuesTheRest) {
@@ -298,8 +305,8 @@ TEST_F(LoseReviveTest, TheReviveLevelRisesWithEachReviveAndFallsBackWhileTheBoos
                           Case{5, false, false, true, 3}, Case{1, true, false, true, 1}, Case{2, true, false, true, 1},
                           Case{2, false, true, true, 2}, Case{2, true, true, false, 3}}) {
         game->m_levelStatistic->m_reviveCount = c.revives;
-        m_scene.bombLocked = c.bombLocked;
-        m_scene.fireballLocked = c.fireballLocked;
+        LockSlot(GameItemName::Name::Bomb, c.bombLocked);
+        LockSlot(GameItemName::Name::Fireball, c.fireballLocked);
         game->m_gameContext->levelName = c.validLevel ? LevelName(0, 7) : LevelName::InvalidLevelName;
         EXPECT_EQ(game->ReviveLevel(), c.level) << c.revives << " revives";
     }

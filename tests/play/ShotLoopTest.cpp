@@ -147,3 +147,21 @@ TEST_F(ShotLoopTest, AShotIsCountedInThePlayStatistics) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving for the map clears the board: a round still resolving then has nothing left under it, so the way
+// back waits for the round to end before it clears the board and stops the scene.
+TEST_F(ShotLoopTest, LeavingForTheMapWhileARoundResolvesClearsTheBoardOnlyOnceTheRoundHasEnded) {
+    Shoot(Def(BubbleKind::Type::Color, 1), {1, 0});
+    ASSERT_TRUE(game->IsBusy());
+    game->GotoLevelMap(false, false);
+    EXPECT_NE(BoardText(), "") << "the round is still resolving";
+    EXPECT_TRUE(game->enabled());
+    ASSERT_TRUE(RunRound());
+    Steps(5);
+    EXPECT_EQ(BoardText(), "");
+    EXPECT_FALSE(game->enabled()) << "the scene has stopped";
+}
+
+}  // namespace

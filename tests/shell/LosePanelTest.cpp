@@ -22,9 +22,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
 #include "play/BubbleTurret.h"
 #include "play/PlayerAimInput.h"
+#include "play/RevivePanel.h"
 #include "shell/BuyPreWarBoosterPanel.h"
 #include "shell/LosePanel.h"
 #include "shell/PreWarBoosterItemView.h"
@@ -100,6 +102,10 @@ protected:
     LosePanel* LoseTheLevel() {
         ShootUp();
         ShootUp();
+        // The revive is offered first; declined, the loss stands.
+        auto* revive = OpenedPanel<BubbleGameNS::RevivePanel>();
+        EXPECT_NE(revive, nullptr);
+        if (revive != nullptr) revive->OnCloseClick();
         return OpenedPanel<LosePanel>();
     }
     /// Runs until the level has started again.
@@ -189,6 +195,17 @@ TEST_F(LosePanelTest, CloseLeavesTheLevelWithoutARetry) {
     EXPECT_EQ(UIPanel::GetActivePanel<LosePanel>(), nullptr);
     EXPECT_TRUE(game->m_gameContext->gameIsCompleted);
     EXPECT_EQ(game->m_gameContext->levelResultStatus, LevelResultStatus::Lose);
+}
+
+TEST_F(LosePanelTest, LeavingForTheMapStopsTheGameSceneWithItsBoosterBarOnceTheMapIsUp) {
+    ASSERT_TRUE(game->m_boosterManager->IsBarVisible());
+    LosePanel* panel = LoseTheLevel();
+    ASSERT_NE(panel, nullptr);
+    panel->OnCloseClick();
+    // The map's camera comes up beside the game's; the panel templates are no open panel to wait for.
+    Engine::GameObject::Create("MapCamera")->AddComponent<Engine::Camera>();
+    ASSERT_TRUE(Runtime::RunUntil([] { return !BubbleGame::s_sceneIsStarted; }, 600));
+    EXPECT_FALSE(game->m_boosterManager->IsBarVisible());
 }
 
 TEST_F(LosePanelTest, TheVideoRetryShowsOnlyWhenOfferedAndReadyAndAnswersVideoAfterTheReward) {

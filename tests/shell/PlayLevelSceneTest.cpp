@@ -21,7 +21,10 @@
 #include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "play/PlayerAimInput.h"
+#include "core/ScenePanelManager.h"
+#include "play/RevivePanel.h"
 #include "shell/BubbleGameScene.h"
+#include "view/LevelScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "support/RenderedFrame.h"
 #include "tests/support/GameSceneStart.h"
@@ -101,6 +104,13 @@ TEST_F(PlayLevelSceneTest, ShotsThatNeverMatchUseUpTheSupplyAndTheLevelIsLost) {
     EXPECT_FALSE(game->m_gameContext->gameIsCompleted);
     EXPECT_EQ(turret->GetBubbleCount(), 1);
     DragAndRelease({0.5f, 4.0f, 0.0f});
+    // Out of shots, the revive panel asks first; declined, the loss stands.
+    Morvu::ScenePanelManager* panels = static_cast<LevelScene&>(game->levelScene()).m_scenePanelManager;
+    RevivePanel* revive = nullptr;
+    ASSERT_TRUE(Engine::Runtime::RunUntil(
+        [&] { return (revive = panels->GetActivePanel<RevivePanel>()) != nullptr && revive->IsShowCompleted(); }, 2400));
+    EXPECT_FALSE(log.Contains("Level lost: out of bubbles"));
+    revive->OnCloseClick();
     ASSERT_TRUE(Engine::Runtime::RunUntil([this] { return log.Contains("Level lost: out of bubbles"); }, 2400));
     EXPECT_FALSE(log.Contains("Level won"));
     EXPECT_EQ(game->m_board()->m_bubbles.Count(), 4);

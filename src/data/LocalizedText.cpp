@@ -1,6 +1,8 @@
 #include "data/LocalizedText.h"
 
 #include "data/LanguageManager.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace Morvu {
@@ -25,6 +27,16 @@ void LocalizedText::OnEnable() {
 void LocalizedText::OnDisable() {
     LanguageManager::s_onCurrentLanguageChangedEvent.Remove(m_listener);
     m_listener = 0;
+}
+
+Engine::Text* Localize(Engine::Text* label, const std::string& term) {
+    if (label) label->gameObject()->AddComponent<LocalizedText>()->SetTerm(term);
+    return label;
+}
+
+Engine::Button* Localize(Engine::Button* button, const std::string& term) {
+    if (button) Localize(button->GetComponentInChildren<Engine::Text>(true), term);
+    return button;
 }
 
 }  // namespace Morvu

@@ -7,6 +7,7 @@
 #include "engine/kernel/Component.h"
 
 namespace Engine {
+class Button;
 class Text;
 }
 
@@ -26,5 +27,10 @@ protected:
 private:
     Engine::ListenerId m_listener = 0;
 };
+
+/// Puts a `LocalizedText` showing `term` on `label`; returns the label.
+Engine::Text* Localize(Engine::Text* label, const std::string& term);
+/// The same for the label of `button` (its first text below it); returns the button.
+Engine::Button* Localize(Engine::Button* button, const std::string& term);
 
 }  // namespace Morvu

@@ -363,8 +363,8 @@ protected:
     void CheckEnergyBoosterFullTutorial();
     Engine::Routine ShowEnergyBoosterFullTutorialCo();
     Engine::Routine PlayerWantToWatchVideoForBubblesCo();
-    /// A step of the start that the scene has no part for yet: written to the log the first time.
-    static void LogSkippedStepOnce(const char* step);
+    /// A step of a sequence (the start, the loss) that the scene has no part for: written to the log the first time.
+    static void LogSkippedStepOnce(const char* step, const char* sequence = "Level start");
     /// Opens the coin shop and waits until it is closed.
     Engine::Routine VisitShopCo();
     static inline std::set<std::string> s_skippedStepsLogged;

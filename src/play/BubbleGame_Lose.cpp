@@ -133,7 +133,7 @@ Engine::Routine BubbleGame::LoseCo(bool isOutOfBubble) {
         std::shared_ptr<ILosePanel> losePanel =
             scene().OpenLosePanel(*this, coinToPlay, canRetryWithVideo, losePanelContext ? &*losePanelContext : nullptr);
         if (losePanel == nullptr) {
-            LogSkippedStepOnce("no lose panel");
+            LogSkippedStepOnce("no lose panel", "Level lost");
             code = LosePanelCode::Close;
             break;
         }
@@ -207,7 +207,7 @@ Engine::Routine BubbleGame::ShowReviveChoiceCo(ReviveResultInfo& reviveInfo) {
     const int level = ReviveLevel();
     std::shared_ptr<IRevivePanel> panel = scene().OpenRevivePanel(*this, level);
     if (panel == nullptr) {
-        LogSkippedStepOnce("no revive panel");
+        LogSkippedStepOnce("no revive panel", "Level lost");
         reviveInfo.Reset();
         co_return;
     }
@@ -234,7 +234,7 @@ Engine::Routine BubbleGame::ShowReviveChoiceCo(ReviveResultInfo& reviveInfo) {
         DontGiveUpOffer::ClearCloseReviveCount();
         std::shared_ptr<ILevelPanel> offer = scene().OpenDontGiveUpOfferPanel();
         if (offer == nullptr) {
-            LogSkippedStepOnce("no don't-give-up offer panel");
+            LogSkippedStepOnce("no don't-give-up offer panel", "Level lost");
             co_return;
         }
         co_await WaitForAnswer(offer);
@@ -255,7 +255,7 @@ Engine::Routine BubbleGame::RevivePlayerCo(const ReviveResultInfo& reviveInfo) {
     if (reviveInfo.colorBubbleCount > 0) {
         const int count = reviveInfo.colorBubbleCount;
         std::shared_ptr<IRewardShow> show = scene().ShowRewardColorBubble(count);
-        if (show == nullptr) LogSkippedStepOnce("no show for the revive's colour bubbles");
+        if (show == nullptr) LogSkippedStepOnce("no show for the revive's colour bubbles", "Level lost");
         co_await Engine::WaitForSeconds(kRewardShowLeadIn);
         ShootBubbleQueue* queue = m_turret != nullptr ? m_turret->m_shootBubbleQueue : nullptr;
         for (int i = 0; i < kReviveShotsIntoTurret; ++i) {
@@ -271,7 +271,7 @@ Engine::Routine BubbleGame::RevivePlayerCo(const ReviveResultInfo& reviveInfo) {
     }
     if (!reviveInfo.boosterList.empty()) {
         std::shared_ptr<IRewardShow> show = scene().ShowRewardBooster(reviveInfo.boosterList);
-        if (show == nullptr) LogSkippedStepOnce("no show for the revive's boosters");
+        if (show == nullptr) LogSkippedStepOnce("no show for the revive's boosters", "Level lost");
         co_await Engine::WaitForSeconds(kRewardShowLeadIn);
         co_await Engine::WaitWhile([&show] { return IsRunning(show); });
     }

@@ -47,8 +47,9 @@ ILevelServices& BubbleGame::services() const { return m_services != nullptr ? *m
 
 const BubbleGameTargetData* BubbleGame::GameTargetData() const { return scene().GameTargetData(); }
 
-void BubbleGame::LogSkippedStepOnce(const char* step) {
-    if (s_skippedStepsLogged.insert(step).second) Engine::Log::Info(std::string("Level start: ") + step);
+void BubbleGame::LogSkippedStepOnce(const char* step, const char* sequence) {
+    const std::string line = std::string(sequence) + ": " + step;
+    if (s_skippedStepsLogged.insert(line).second) Engine::Log::Info(line);
 }
 
 // The goal and the collection targets.

@@ -7,6 +7,7 @@
 #include "core/PopupTemplate.h"
 #include "data/CoinSystem.h"
 #include "data/GameStorage.h"
+#include "data/LocalizedText.h"
 #include "data/MorvuAnalytics.h"
 #include "data/MorvuIAP.h"
 #include "data/OnlineParamManager.h"
@@ -351,15 +352,16 @@ RevivePanel* RevivePanel::BuildTemplate(Engine::Transform* parent) {
         return UIBuilder::CreateText(name, under, RectPlacement::Centered(at, {600.0f, 70.0f}), value, size,
                                      PopupTemplate::kTextColor);
     };
-    text("Title", frame.box, {0.0f, 420.0f}, "Out of bubbles!", 52);
+    Localize(text("Title", frame.box, {0.0f, 420.0f}, "Out of bubbles!", 52), "Revive_Title");
     Engine::RectTransform* goal = UIBuilder::CreateRect("Goal", frame.box, RectPlacement::Centered({0.0f, 230.0f}, {700.0f, 240.0f}));
     panel->m_goalTransform = goal;
-    panel->m_targetCollectGemGo = text("GoalGems", &goal->transform(), {0.0f, 60.0f}, "Gems left", 40)->gameObject();
-    panel->m_targetCollectBubbleGo = text("GoalBubbles", &goal->transform(), {0.0f, 60.0f}, "Bubbles left", 40)->gameObject();
+    panel->m_targetCollectGemGo = Localize(text("GoalGems", &goal->transform(), {0.0f, 60.0f}, "Gems left", 40), "Revive_GemsLeft")->gameObject();
+    panel->m_targetCollectBubbleGo = Localize(text("GoalBubbles", &goal->transform(), {0.0f, 60.0f}, "Bubbles left", 40), "Revive_BubblesLeft")
+                                        ->gameObject();
     panel->m_targetCountLabel = text("GoalCount", &goal->transform(), {0.0f, -20.0f}, "0", 48);
     Engine::RectTransform* lose = UIBuilder::CreateRect("Lose", frame.box, RectPlacement::Centered({0.0f, 230.0f}, {700.0f, 240.0f}));
     panel->m_loseTransform = lose;
-    text("LoseTitle", &lose->transform(), {0.0f, 80.0f}, "You will lose", 40);
+    Localize(text("LoseTitle", &lose->transform(), {0.0f, 80.0f}, "You will lose", 40), "Revive_YouWillLose");
     const auto loseItem = [&](const char* name, float x) {
         Engine::Text* label = text(name, &lose->transform(), {x, -20.0f}, "0", 44);
         auto* item = label->gameObject()->AddComponent<LoseTargetItem>();
@@ -382,7 +384,9 @@ RevivePanel* RevivePanel::BuildTemplate(Engine::Transform* parent) {
         RewardLevelInfo info;
         if (level >= 2) info.boosterDefList.push_back(booster(BubbleKind::Type::BigBomb));
         if (level >= 3) info.boosterDefList.push_back(booster(BubbleKind::Type::FireBall));
-        info.displayObject = text("RewardLevel", frame.box, {0.0f, 70.0f}, offers[level - 1], 40)->gameObject();
+        info.displayObject =
+            Localize(text("RewardLevel", frame.box, {0.0f, 70.0f}, offers[level - 1], 40), "Revive_Offer_" + std::to_string(level))
+                ->gameObject();
         panel->m_rewardLevels.push_back(std::move(info));
     }
     panel->m_playOnWithCoinButton = UIBuilder::CreateButton("Coin", frame.box, RectPlacement::Centered({0.0f, -60.0f}, kButton),
@@ -392,6 +396,7 @@ RevivePanel* RevivePanel::BuildTemplate(Engine::Transform* parent) {
                                                      kCoinColour, "+", 50, PopupTemplate::kButtonTextColor);
     Engine::Button* video = UIBuilder::CreateButton("Video", frame.box, RectPlacement::Centered({0.0f, -200.0f}, kButton),
                                                     kVideoColour, "Watch video: +3", 36, PopupTemplate::kButtonTextColor);
+    Localize(video, "Revive_Video");
     panel->m_playOnWithVideoAdButton = video;
     panel->m_videoAdTransform = video->gameObject()->GetComponent<Engine::RectTransform>();
     Engine::Button* iap = UIBuilder::CreateButton("Iap", frame.box, RectPlacement::Centered({0.0f, -200.0f}, kButton),
@@ -401,6 +406,7 @@ RevivePanel* RevivePanel::BuildTemplate(Engine::Transform* parent) {
     panel->m_iapPriceLabel = text("IapPrice", &iap->transform(), {0.0f, 0.0f}, "+5", 36);
     panel->m_closeButton = UIBuilder::CreateButton("Close", frame.box, RectPlacement::Centered({0.0f, -380.0f}, {300.0f, 90.0f}),
                                                    kCloseColour, "Give up", 36, PopupTemplate::kButtonTextColor);
+    Localize(panel->m_closeButton.get(), "Revive_GiveUp");
     lose->gameObject()->SetActive(false);
     video->gameObject()->SetActive(false);
     iap->gameObject()->SetActive(false);

@@ -29,15 +29,6 @@
 
 namespace Morvu::BubbleGameNS {
 namespace {
-/// Shows `term` in the player's language on `label`, and again whenever the language changes.
-Engine::Text* Localized(Engine::Text* label, const char* term) {
-    label->gameObject()->AddComponent<LocalizedText>()->SetTerm(term);
-    return label;
-}
-Engine::Button* Localized(Engine::Button* button, const char* term) {
-    if (auto* label = button->GetComponentInChildren<Engine::Text>(true)) Localized(label, term);
-    return button;
-}
 using Engine::RectPlacement;
 using Engine::UIBuilder;
 
@@ -141,17 +132,17 @@ SaveAlice_FailPanel* SaveAlice_FailPanel::BuildTemplate(Engine::Transform* paren
     auto* panel = frame.root->AddComponent<SaveAlice_FailPanel>();
     frame.Attach(panel);
     Engine::RectTransform* animation = UIBuilder::CreateRect("FailAnimation", frame.box, RectPlacement::Centered({0, 120}, {760, 360}));
-    Localized(UIBuilder::CreateText("Title", &animation->transform(), RectPlacement::Centered({0, 110}, {760, 120}), "Time is up!",
+    Localize(UIBuilder::CreateText("Title", &animation->transform(), RectPlacement::Centered({0, 110}, {760, 120}), "Time is up!",
                                     kTitleFontSize, kRed),
               "SaveAlice_TimeUp");
-    Localized(UIBuilder::CreateText("Text", &animation->transform(), RectPlacement::Centered({0, -40}, {720, 160}),
+    Localize(UIBuilder::CreateText("Text", &animation->transform(), RectPlacement::Centered({0, -40}, {720, 160}),
                                     "The drill reached Alice.\nTry again?", kTextFontSize, PopupTemplate::kTextColor),
               "SaveAlice_TimeUp_Desc");
     panel->m_animation = animation->gameObject();
-    panel->m_retryButton = Localized(UIBuilder::CreateButton("Retry", frame.box, RectPlacement::Centered({-190, -230}, {320, 130}),
+    panel->m_retryButton = Localize(UIBuilder::CreateButton("Retry", frame.box, RectPlacement::Centered({-190, -230}, {320, 130}),
                                                              kGreen, "Retry", kButtonFontSize, PopupTemplate::kButtonTextColor),
                                      "Retry");
-    panel->m_quitButton = Localized(UIBuilder::CreateButton("Quit", frame.box, RectPlacement::Centered({190, -230}, {320, 130}), kBlue,
+    panel->m_quitButton = Localize(UIBuilder::CreateButton("Quit", frame.box, RectPlacement::Centered({190, -230}, {320, 130}), kBlue,
                                                             "Quit", kButtonFontSize, PopupTemplate::kButtonTextColor),
                                     "Quit");
     return panel;
@@ -280,9 +271,9 @@ SaveAlice_StopPanel* SaveAlice_StopPanel::BuildTemplate(Engine::Transform* paren
     panel->m_mainTransform = mainRect;
     panel->m_stopButton = UIBuilder::CreateButton("Stop", &main->transform(), RectPlacement::Centered({0, 0}, {420, 420}),
                                                   Engine::Color::White(), "STOP", 96, PopupTemplate::kButtonTextColor);
-    Localized(panel->m_stopButton.get(), "SaveAlice_Stop");
+    Localize(panel->m_stopButton.get(), "SaveAlice_Stop");
     panel->m_stopButton->GetComponent<Engine::Image>()->setSprite(Engine::ArtCatalogue::Shared().Get("ui/button_red"));
-    panel->m_tipsText = Localized(UIBuilder::CreateText("Tips", &main->transform(), RectPlacement::Centered({0, -330}, {900, 120}),
+    panel->m_tipsText = Localize(UIBuilder::CreateText("Tips", &main->transform(), RectPlacement::Centered({0, -330}, {900, 120}),
                                                         "Tap to stop the drill!", kTextFontSize, {1, 1, 1, 1}),
                                   "SaveAlice_StopTips");
     return panel;
@@ -369,10 +360,10 @@ SaveAlice_WinPanel* SaveAlice_WinPanel::BuildTemplate(Engine::Transform* parent)
     PopupTemplate frame = PopupTemplate::Create("SaveAlice_WinPanel", parent, kBoxSize);
     auto* panel = frame.root->AddComponent<SaveAlice_WinPanel>();
     frame.Attach(panel);
-    Localized(UIBuilder::CreateText("Title", frame.box, RectPlacement::Centered({0, 250}, {760, 120}), "Alice is free!",
+    Localize(UIBuilder::CreateText("Title", frame.box, RectPlacement::Centered({0, 250}, {760, 120}), "Alice is free!",
                                     kTitleFontSize, kGreen),
               "SaveAlice_Saved");
-    Localized(UIBuilder::CreateText("Text", frame.box, RectPlacement::Centered({0, 110}, {760, 120}), "You stopped the drill in time.",
+    Localize(UIBuilder::CreateText("Text", frame.box, RectPlacement::Centered({0, 110}, {760, 120}), "You stopped the drill in time.",
                                     kTextFontSize, PopupTemplate::kTextColor),
               "SaveAlice_Saved_Desc");
     UIBuilder::CreateImage("Coin", frame.box, RectPlacement::Centered({-90, -30}, {110, 110}), Engine::Color::White())
@@ -380,7 +371,7 @@ SaveAlice_WinPanel* SaveAlice_WinPanel::BuildTemplate(Engine::Transform* parent)
     panel->m_coinLabel = UIBuilder::CreateText("CoinLabel", frame.box, RectPlacement::Centered({60, -30}, {220, 110}),
                                                "+" + std::to_string(kRewardCoins), kTitleFontSize, PopupTemplate::kTextColor,
                                                Engine::TextAnchor::MiddleLeft);
-    panel->m_nextButton = Localized(UIBuilder::CreateButton("Next", frame.box, RectPlacement::Centered({0, -230}, {440, 130}), kGreen,
+    panel->m_nextButton = Localize(UIBuilder::CreateButton("Next", frame.box, RectPlacement::Centered({0, -230}, {440, 130}), kGreen,
                                                             "Next", kButtonFontSize, PopupTemplate::kButtonTextColor),
                                     "Next");
     return panel;

@@ -22,7 +22,9 @@ png_size() {
 [ "$(run --help)" = 0 ] && grep -q "^Usage: morvu" "$tmp/out" || fail "--help"
 
 for bad in "--bogus" "--frames" "--frames abc" "--frames -1" "--screenshot" "--data-dir" "--size" "--size 10x10" \
-           "--size 540" "--art-showcase" "--art-showcase shop"; do
+           "--size 540" "--art-showcase" "--art-showcase shop" "--bot" "--rescue" "--level 1 --seed 3" \
+           "--level 1 --runs 2" "--level 1 --bot --runs 0" "--level 1 --bot --seed -1" "--level 1 --record x.json" \
+           "--replay" "--replay $tmp/no-such-log.json" "--level 1 --bot --replay x.json" "--rescue-level 1 --bot --runs 2"; do
     # shellcheck disable=SC2086
     code=$(run $bad)
     lines=$(wc -l <"$tmp/err")
@@ -58,6 +60,22 @@ echo '{"autoResolution":false,"windowWidth":600,"windowHeight":800}' >"$tmp/Conf
 [ "$(png_size "$tmp/map.png")" = "1080x1920" ] || fail "art showcase screenshot is not a 1080x1920 PNG"
 
 [ "$(run --headless --frames 1 --screenshot "$tmp/missing/dir/shot.png")" = 1 ] || fail "unwritable screenshot reported as success"
+
+# The level bot: one line per run, and its record plays back to the same end.
+[ "$(SDL_VIDEODRIVER=offscreen run --headless --bot --level 2 --seed 5 --runs 2 --record "$tmp/log.json" \
+     --data-dir "$tmp/bot")" = 0 ] || fail "bot run: $(cat "$tmp/out" "$tmp/err" | tail -5)"
+[ "$(grep -c '^run [12]/2 group=0 level=2 seed=[56] result=won shots_used=[0-9]* shots_left=[0-9]* score=[0-9]* stars=[0-3] frames=[0-9]* wall_ms=' "$tmp/out")" = 2 ] ||
+    fail "bot lines: $(cat "$tmp/out")"
+first=$(head -1 "$tmp/out" | sed 's/ wall_ms=.*//; s/^run 1\/2/run 1\/1/')
+[ "$(SDL_VIDEODRIVER=offscreen run --headless --replay "$tmp/log.json" --data-dir "$tmp/replay")" = 0 ] &&
+    grep -q "^replay ends as recorded" "$tmp/out" || fail "replay: $(cat "$tmp/out")"
+[ "$(head -1 "$tmp/out" | sed 's/ wall_ms=.*//')" = "$first" ] || fail "replayed run differs: $(head -1 "$tmp/out") / $first"
+sed 's/"score": [0-9]*/"score": 1/' "$tmp/log.json" >"$tmp/changed.json"
+[ "$(SDL_VIDEODRIVER=offscreen run --headless --replay "$tmp/changed.json" --data-dir "$tmp/replay2")" = 1 ] &&
+    grep -q "^replay DIFFERS" "$tmp/out" || fail "a replay that ends otherwise than its log was not reported"
+echo '{"events": 3}' >"$tmp/broken.json"
+[ "$(run --headless --replay "$tmp/broken.json")" = 2 ] && grep -q '"events" is not a list' "$tmp/err" ||
+    fail "a broken log was not refused: $(cat "$tmp/err")"
 
 [ "$failures" = 0 ] && echo "morvu command line: all checks passed"
 exit "$failures"

@@ -23,6 +23,8 @@
 #include "play/SaveAliceLevelManager.h"
 #include "shell/App.h"
 #include "shell/AppScene.h"
+#include "shell/BotAdvisor.h"
+#include "shell/BotRunner.h"
 #include "shell/EntryScene.h"
 #include "shell/EntrySceneManager.h"
 #include "view/ArtShowcase.h"
@@ -33,6 +35,11 @@ constexpr int kMaxFrames = 100000000;
 constexpr int kMaxLevel = 100000;
 constexpr int kMinSize = 64;
 constexpr int kMaxSize = 8192;
+constexpr int kMaxSeed = 1000000000;
+constexpr int kMaxRuns = 10000;
+/// Frames the bot holds each aim: a glance headless, long enough to watch in a window.
+constexpr int kBotHoldFramesHeadless = 4;
+constexpr int kBotHoldFramesWindow = 24;
 
 /// Everything the command line can ask for.
 struct Options {
@@ -48,6 +55,12 @@ struct Options {
     int height = 0;
     bool languagePanel = false;
     int level = 0;
+    bool bot = false;
+    int seed = 1;
+    int runs = 1;
+    std::string record;
+    std::string replay;
+    bool botAdvice = false;
     int rescueLevel = 0;
 };
 
@@ -106,6 +119,17 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--level", o.level, "play level N of the main group (from 1) directly")
         ->type_name("N")
         ->check(CLI::Range(1, kMaxLevel));
+    cli.add_flag("--bot", o.bot, "with --level or --rescue-level: the level bot plays it and prints one line per run");
+    cli.add_option("--seed", o.seed, "with --bot: the first run's seed (default 1)")->type_name("S")->check(CLI::Range(0, kMaxSeed));
+    cli.add_option("--runs", o.runs, "with --bot: play K runs, with seeds S, S+1, ...")->type_name("K")->check(CLI::Range(1, kMaxRuns));
+    cli.add_option("--record", o.record, "with --bot: write the first run's inputs and outcome to FILE")
+        ->type_name("FILE")
+        ->check(NotEmpty("a file name"));
+    cli.add_flag("--bot-advice", o.botAdvice,
+                 "print where the level bot would press and let go (window pixels) and give no input itself");
+    cli.add_option("--replay", o.replay, "play the inputs recorded in FILE and check the outcome")
+        ->type_name("FILE")
+        ->check(NotEmpty("a file name"));
     cli.add_option("--rescue-level", o.rescueLevel, "play level N of the rescue group (from 1) directly")
         ->type_name("N")
         ->check(CLI::Range(1, kMaxLevel))
@@ -172,6 +196,20 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
 
+    if (o.bot && o.level == 0 && o.rescueLevel == 0) return Fail("--bot needs --level N or --rescue-level N");
+    if (o.bot && !o.replay.empty()) return Fail("--bot and --replay exclude each other");
+    // After a rescue win the map goes on to play the next level by itself: one rescue run per start.
+    if (o.bot && o.rescueLevel > 0 && o.runs > 1) return Fail("a rescue level plays one run per start (no --runs)");
+    if (o.botAdvice && (o.bot || !o.replay.empty())) return Fail("--bot-advice excludes --bot and --replay");
+    if (!o.bot && (!o.record.empty() || cli.count("--seed") > 0 || cli.count("--runs") > 0))
+        return Fail("--seed, --runs and --record need --bot");
+    std::optional<Morvu::BubbleGameNS::PlayInputLog> replay;
+    if (!o.replay.empty()) {
+        std::string error;
+        replay = Morvu::BubbleGameNS::PlayInputLog::Load(o.replay, error);
+        if (!replay) return Fail("cannot read the input log: " + error);
+    }
+
     if (!o.dataDir.empty()) Engine::Paths::SetPersistentDataPath(o.dataDir);
     if (!Engine::Paths::EnsureDirectory(Engine::Paths::persistentDataPath()))
         Engine::Log::Error("Cannot create the data folder " + Engine::Paths::persistentDataPath());
@@ -197,7 +235,27 @@ int main(int argc, char** argv) {
     if (o.languagePanel)
         if (auto* settings = Engine::SceneManager::DontDestroyScene()->FindComponent<Morvu::SettingsBoot>())
             settings->ShowLanguagePanel();
-    if (o.level > 0 || o.rescueLevel > 0) {
+    // The bot, its replays and its advice play in the automatic level-test mode: no tutorials, the goal shown
+    // briefly, the level start panel answering by itself.
+    if (o.bot || replay || o.botAdvice) Morvu::App::s_autoLoadLevelTestMode = true;
+    if (o.botAdvice) {
+        Engine::GameObject* object = Engine::GameObject::Create("BotAdvisor");
+        Engine::DontDestroyOnLoad(object);
+        object->AddComponent<Morvu::BotAdvisor>();
+    }
+    Morvu::BotRunner* runner = nullptr;
+    if (o.bot || replay) {
+        Morvu::BotRunner::Settings settings;
+        settings.level = o.rescueLevel > 0 ? Morvu::LevelName(1, o.rescueLevel - 1) : Morvu::LevelName(0, o.level - 1);
+        settings.seed = o.seed;
+        settings.runs = o.runs;
+        settings.holdFrames = o.headless ? kBotHoldFramesHeadless : kBotHoldFramesWindow;
+        settings.recordPath = o.record;
+        settings.replay = std::move(replay);
+        Engine::GameObject* object = Engine::GameObject::Create("BotRunner");
+        Engine::DontDestroyOnLoad(object);
+        runner = object->AddComponent<Morvu::BotRunner>(std::move(settings));
+    } else if (o.level > 0 || o.rescueLevel > 0) {
         Engine::GameObject* launcher = Engine::GameObject::Create("LevelLauncher");
         Engine::DontDestroyOnLoad(launcher);
         launcher->AddComponent<LevelLauncher>(o.level > 0 ? o.level : o.rescueLevel, o.rescueLevel > 0);
@@ -205,9 +263,12 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (o.frames >= 0) Engine::Runtime::RunFrames(o.frames);
-    else if (o.headless) Engine::Runtime::RunFrames(1);
+    else if (runner != nullptr && o.headless) {
+        while (!Engine::Application::isQuitRequested()) Engine::Runtime::Frame();
+    } else if (o.headless) Engine::Runtime::RunFrames(1);
     else code = Engine::Runtime::RunMainLoop();
 
+    if (runner != nullptr && code == 0) code = Morvu::BotRunner::s_exitCode;
     if (!o.screenshot.empty() && !Engine::Display::SaveFramePng(o.screenshot)) code = 1;
     // A run that ends after its frames ends as a closed window does: everything is saved.
     if (!Engine::Application::isQuitRequested()) {

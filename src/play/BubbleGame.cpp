@@ -322,7 +322,9 @@ std::shared_ptr<BubbleLevelDef> BubbleGame::GetDebugLevel() {
 
 void BubbleGame::SetupSeed() {
     BubbleGameContext& context = *m_gameContext;
-    if (context.levelName.IsValid() && context.levelItem != nullptr && context.levelItem->status != nullptr)
+    if (s_fixedLevelSeed)
+        context.levelSeed = *s_fixedLevelSeed;
+    else if (context.levelName.IsValid() && context.levelItem != nullptr && context.levelItem->status != nullptr)
         context.levelSeed = context.levelItem->status->playCount % kLevelSeedCycle + kLevelSeedBase;
     else
         context.levelSeed = Engine::Random::Range(1, 10000);

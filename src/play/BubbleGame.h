@@ -1,6 +1,7 @@
 #pragma once
 // The level controller of the game scene.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     /// Seeds of a registered level run 1985 + (play count modulo 10).
     static constexpr int kLevelSeedBase = 1985;
     static constexpr int kLevelSeedCycle = 10;
+    /// When set, every start takes this seed in place of the level's own (the level bot and its replays).
+    static inline std::optional<int32_t> s_fixedLevelSeed;
     /// Inner and fireball radii as shares of the cell radius.
     static constexpr float kCellInnerRadiusShare = 0.16f;
     static constexpr float kFireBallRadiusShare = 0.9f;

@@ -70,6 +70,15 @@ void PlayerAimInput::EndInjectInput() {
     CalculateInput(true);
 }
 
+void PlayerAimInput::ReleaseInjectInput() {
+    PointerData& pointer = *m_pointerData;
+    if (!pointer.isInject) return;
+    pointer.isInject = false;
+    // With input off the lift only ends the aim, so that no stale aim fires once input comes on.
+    CalculateInput(!m_inputEnable);
+    if (!pointer.isDown()) pointer.dragMode = DragMode::None;
+}
+
 void PlayerAimInput::ResetDir() { m_inputData->dir = {0.0f, 1.0f}; }
 
 Vector2 PlayerAimInput::ToWorld(Vector2 screen) const {

@@ -85,6 +85,9 @@ public:
     void InjectInput(Engine::Vector2 worldPos);
     /// Lifts the simulated press; the aim ends without a shot.
     void EndInjectInput();
+    /// Lifts the simulated press as a finger lifts: with input enabled and a good aim the shot fires; with
+    /// input off the aim ends without a shot.
+    void ReleaseInjectInput();
     /// Aims straight up.
     void ResetDir();
 

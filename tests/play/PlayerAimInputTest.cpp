@@ -207,6 +207,28 @@ TEST_F(PlayerAimInputTest, DisabledInputRaisesNothingButASimulatedPressStillAims
     EXPECT_FALSE(Last().goodShoot);
 }
 
+TEST_F(PlayerAimInputTest, ASimulatedPressLiftedAsAFingerFiresOnlyWithInputEnabled) {
+    aim->InjectInput(At(80));
+    aim->ReleaseInjectInput();
+    ASSERT_EQ(events.size(), 2u);  // disabled: the lift ends the aim without a shot
+    EXPECT_FALSE(Last().isDown);
+    EXPECT_FALSE(Last().goodShoot);
+    aim->EnableInput();
+    EXPECT_EQ(events.size(), 2u);  // and nothing fires once input comes on
+    events.clear();
+    aim->InjectInput(At(80));
+    aim->InjectInput(At(130));
+    aim->ReleaseInjectInput();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_FALSE(Last().isDown);
+    EXPECT_TRUE(Last().goodShoot);
+    ExpectDir(Last(), 130);
+    EXPECT_EQ(aim->pointerData().dragMode, Mode::None);
+    // A second lift without a press changes nothing.
+    aim->ReleaseInjectInput();
+    EXPECT_EQ(events.size(), 3u);
+}
+
 TEST_F(PlayerAimInputTest, ARestingAimRepeatsOnEveryThirdFrame) {
     aim->EnableInput();
     Down(At(60));

@@ -1,0 +1,76 @@
+#pragma once
+// A player that never tires: plays a level through the same inputs as a hand on the screen.
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "play/PlayInput.h"
+
+namespace Morvu::BubbleGameNS {
+
+class BubbleGame;
+struct BubbleDef;
+
+/// Plays a level: each time the level waits for the player it looks at what a player sees (the board, the
+/// loaded and the next shot, the booster bar), follows the shot's path for a fan of directions to the cell
+/// each comes to rest in, weighs what the shot would do there on a copy of the board (bubbles popped and
+/// dropped, progress towards the goal) and gives its inputs: a booster button whose energy is full, a swap
+/// when the next shot does clearly better, then an aim held for a moment and lifted. The same level, seed
+/// and options always give the same inputs.
+class LevelBot {
+public:
+    struct Options {
+        /// Frames the aim is held before the finger lifts.
+        int holdFrames = 4;
+        /// Seeds the tie-breaks between equally good shots.
+        uint32_t seed = 1;
+        /// Use booster buttons whose energy is full.
+        bool useBoosters = true;
+        /// Swap the loaded shots when the next one does clearly better.
+        bool useSwaps = true;
+    };
+
+    /// One direction weighed: where the shot comes to rest and what it is worth there.
+    struct Choice {
+        Engine::Vector2 dir{};
+        Engine::Vector2Int cell{};
+        float value = 0.0f;
+    };
+
+    /// The fan of directions: from kMinAngle to 180 - kMinAngle degrees in kAngleStep steps.
+    static constexpr float kMinAngle = 11.0f;
+    static constexpr float kAngleStep = 0.75f;
+    /// Distance of the finger from the shot's start, in world units.
+    static constexpr float kFingerDistance = 3.0f;
+    /// A swap must gain this much value.
+    static constexpr float kSwapGain = 8.0f;
+
+    LevelBot();
+    explicit LevelBot(Options options);
+
+    /// One frame: when the level waits for the player, decides and returns at most one input, already given
+    /// to the level (frame stamped with `frame`); none otherwise.
+    std::optional<PlayInputEvent> Tick(BubbleGame& game, int frame);
+    /// The level waits for the player: started, not paused or completed, input on, nothing moving, a shot
+    /// loaded.
+    static bool IsWaitingForPlayer(const BubbleGame& game);
+    /// The best direction for the shot `shot` from the turret's front slot, or none when no direction
+    /// reaches the board.
+    std::optional<Choice> ChooseShot(BubbleGame& game, const BubbleDef& shot);
+
+    const Options& options() const { return m_options; }
+
+private:
+    enum class State { Idle, Holding };
+
+    State m_state = State::Idle;
+    int m_holdLeft = 0;
+    bool m_swappedThisTurn = false;
+    bool m_boosterThisTurn = false;
+    Options m_options;
+    std::mt19937 m_random;
+};
+
+}  // namespace Morvu::BubbleGameNS

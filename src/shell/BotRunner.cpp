@@ -1,0 +1,194 @@
+#include "shell/BotRunner.h"
+
+#include <chrono>
+
+#include "core/GameSceneManager.h"
+#include "core/LevelManager.h"
+#include "core/UIPanel.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/kernel/Application.h"
+#include "engine/kernel/Input.h"
+#include "engine/kernel/Scene.h"
+#include "engine/ui/Button.h"
+#include "play/BubbleGame.h"
+#include "play/LevelBot.h"
+#include "play/PlaySession.h"
+#include "view/UI_DoubleReward.h"
+#include "play/PlayerAimInput.h"
+#include "shell/App.h"
+#include "shell/BubbleSceneManager.h"
+#include "shell/EntryScene.h"
+#include "shell/EntrySceneManager.h"
+#include "shell/LevelMap.h"
+#include "shell/LevelSceneManager.h"
+
+namespace Morvu {
+
+namespace {
+
+using BubbleGameNS::BubbleGame;
+using BubbleGameNS::PlayOutcome;
+
+bool LevelTakesInput() {
+    const BubbleGame* game = BubbleGame::Instance();
+    return game != nullptr && game->m_gameContext->gameIsStarted && game->m_aimInput != nullptr &&
+           game->m_aimInput->inputEnable();
+}
+
+bool InTransition() {
+    const GameSceneManager* scenes = GameSceneManager::Instance();
+    return scenes != nullptr && scenes->m_isInTransition();
+}
+
+/// The newest open panel, fully shown, or null.
+UIPanel* ShownPanel() {
+    if (UIPanel::s_activePanelList.Empty()) return nullptr;
+    UIPanel* panel = UIPanel::s_activePanelList.Last()->Value();
+    return panel != nullptr && panel->IsShowCompleted() ? panel : nullptr;
+}
+
+/// Answers the shown panel as a player who wants nothing from it: its close button, else the back key. A
+/// reward popup over it (the level chest's double-for-a-video) is claimed as it is.
+void DeclineShownPanel() {
+    UIPanel* panel = ShownPanel();
+    if (panel == nullptr) return;
+    if (const Engine::Scene* scene = Engine::SceneManager::GetSceneByName(BubbleSceneManager::kSceneName))
+        if (UI_DoubleReward* popup = scene->FindComponent<UI_DoubleReward>(false))
+            if (Engine::Button* claim = popup->m_claimButton.get(); claim != nullptr && claim->IsInteractable()) {
+                claim->onClick.Invoke();
+                return;
+            }
+    if (Engine::Button* close = panel->m_closeButton.get(); close != nullptr && close->IsInteractable()) {
+        close->onClick.Invoke();
+        return;
+    }
+    Engine::Input::InjectKey(Engine::KeyCode::Escape);
+}
+
+}  // namespace
+
+int BotRunner::exitCode() const {
+    if (m_settings.replay) return m_replayMatched ? 0 : 1;
+    return m_wins == m_settings.runs && m_runsDone == m_settings.runs ? 0 : 1;
+}
+
+void BotRunner::Start() { StartRoutine(RunAllCo()); }
+
+Engine::Routine BotRunner::RunAllCo() {
+    co_await Engine::WaitUntil([] { return App::Instance() && App::Instance()->m_isInitCompleted(); });
+    if (m_settings.replay) {
+        m_settings.level = LevelName(m_settings.replay->levelGroup, m_settings.replay->levelIndex);
+        m_settings.seed = m_settings.replay->seed;
+        m_settings.runs = 1;
+    }
+    if (LevelManager::Instance()->GetLevel(m_settings.level) == nullptr) {
+        Engine::Log::Error("There is no level " + std::to_string(m_settings.level.index() + 1) + " in group " +
+                           std::to_string(m_settings.level.group()));
+        m_replayMatched = false;
+        Engine::Application::Quit();
+        co_return;
+    }
+    co_await Engine::WaitUntil([] { return EntryScene::s_readyToGo; });
+    for (int run = 0; run < m_settings.runs; ++run) {
+        co_await PlayCo(run, m_settings.seed + run);
+        ++m_runsDone;
+        if (m_stuck) break;
+    }
+    BubbleGame::s_fixedLevelSeed.reset();
+    s_exitCode = exitCode();
+    std::fflush(m_settings.out);
+    Engine::Application::Quit();
+}
+
+Engine::Routine BotRunner::PlayCo(int run, int seed) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    BubbleGame::s_fixedLevelSeed = seed;
+    App::Instance()->ShowBubbleGameScene(m_settings.level, {}, 0);
+    co_await Engine::NextFrame();
+    co_await Engine::WaitWhile(InTransition);
+    if (auto* entry = dynamic_cast<EntryScene*>(EntrySceneManager::s_entryScene)) entry->OnSceneStop();
+    // Offers at the level's start are declined, as a player who wants none does.
+    for (int sinceKey = kBackKeyInterval; !LevelTakesInput(); ++sinceKey) {
+        if (ShownPanel() != nullptr && sinceKey >= kBackKeyInterval) {
+            DeclineShownPanel();
+            sinceKey = 0;
+        }
+        co_await Engine::NextFrame();
+    }
+
+    BubbleGame& game = *BubbleGame::Instance();
+    const BubbleGameNS::LevelBot::Options botOptions{m_settings.holdFrames, static_cast<uint32_t>(seed), true, true};
+    BubbleGameNS::PlaySession session(game, seed, botOptions, m_settings.replay ? &*m_settings.replay : nullptr);
+    while (!session.Step()) co_await Engine::NextFrame();
+
+    const PlayOutcome& outcome = session.outcome();
+    const bool won = outcome.result == "won";
+    if (won) ++m_wins;
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    std::fprintf(m_settings.out,
+                 "run %d/%d group=%d level=%d seed=%d result=%s shots_used=%d shots_left=%d score=%d stars=%d "
+                 "frames=%d wall_ms=%.1f\n",
+                 run + 1, m_settings.runs, m_settings.level.group(), m_settings.level.index() + 1, seed,
+                 outcome.result.c_str(), outcome.shotsUsed, outcome.shotsLeft, outcome.score, outcome.stars,
+                 outcome.frames, wallMs);
+    if (m_settings.replay) {
+        const bool same = m_settings.replay->outcome && *m_settings.replay->outcome == outcome;
+        m_replayMatched = m_replayMatched && same;
+        std::fprintf(m_settings.out, "replay %s\n",
+                     same ? "ends as recorded" : "DIFFERS from the recorded outcome");
+    }
+    std::fflush(m_settings.out);
+    if (!m_settings.recordPath.empty() && run == 0) {
+        std::string error;
+        if (!session.log().Save(m_settings.recordPath, error))
+            Engine::Log::Error("Cannot write the input log " + m_settings.recordPath + ": " + error);
+    }
+    co_await LeaveLevelCo(!won);
+}
+
+Engine::Routine BotRunner::LeaveLevelCo(bool lost) {
+    int framesWithoutPanel = 0;
+    int sinceKey = kBackKeyInterval;
+    int waited = 0;
+    auto giveUp = [this, &waited] {
+        if (++waited < kLeaveMaxFrames) return false;
+        Engine::Log::Error("The level did not give way to the map: the runs stop here");
+        m_stuck = true;
+        return true;
+    };
+    while (BubbleGame::s_sceneIsStarted || InTransition()) {
+        co_await Engine::NextFrame();
+        if (giveUp()) co_return;
+        if (InTransition()) continue;
+        ++sinceKey;
+        if (ShownPanel() != nullptr) {
+            framesWithoutPanel = 0;
+            // Every end panel is closed: no revive, back to the map.
+            if (sinceKey >= kBackKeyInterval) {
+                DeclineShownPanel();
+                sinceKey = 0;
+            }
+        } else if (lost && ++framesWithoutPanel == kLossWithoutPanelFrames) {
+            if (BubbleGame* game = BubbleGame::Instance()) game->GotoLevelMap(false, false);
+        }
+    }
+    // The map settles; a level it starts by itself (it plays the next one after a rescue win) is left at once,
+    // so that the next run starts from a map at rest.
+    for (int calm = 0; calm < kMapSettleFrames;) {
+        co_await Engine::NextFrame();
+        if (giveUp()) co_return;
+        if (BubbleGame::s_sceneIsStarted && !InTransition() && LevelTakesInput()) {
+            BubbleGame::Instance()->GotoLevelMap(false, false);
+            calm = 0;
+            continue;
+        }
+        const LevelMapNS::LevelMap* map = LevelMapNS::LevelMap::Instance();
+        const bool resting = LevelSceneManager::s_sceneIsStarted && !BubbleGame::s_sceneIsStarted && !InTransition() &&
+                             ShownPanel() == nullptr && map != nullptr && !map->IsBusy();
+        calm = resting ? calm + 1 : 0;
+    }
+}
+
+}  // namespace Morvu

@@ -1,0 +1,178 @@
+// The level bot in the game scene the program builds: it aims where its shot pops, swaps when the next shot
+// does better, wins levels, and a play replayed from its input log ends on the same board, score and result.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "board/BubbleGameStartParam.h"
+#include "board/BubbleLevelDef.h"
+#include "board/PhysicsLayerSettings.h"
+#include "engine/core/Log.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
+#include "play/BubbleGame.h"
+#include "play/BubbleTurret.h"
+#include "play/LevelBot.h"
+#include "play/PlaySession.h"
+#include "play/PlayerAimInput.h"
+#include "shell/BubbleGameScene.h"
+#include "shell/BubbleSceneManager.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+using Kind = PlayInputEvent::Kind;
+
+// Three reds at the left end of the top row, blues at the right: a red shot pops only on the left.
+constexpr const char* kRedsOnTheLeft = R"({"bubbleColors":[1,2],"ballCount":6,"shootQueue":[1,1,1],"bubbles":[
+    {"pos":{"x":-5,"y":0},"kindType":1,"color":1},
+    {"pos":{"x":-4,"y":0},"kindType":1,"color":1},
+    {"pos":{"x":4,"y":0},"kindType":1,"color":2},
+    {"pos":{"x":5,"y":0},"kindType":1,"color":2}]})";
+// Only reds on the board; the loaded shot is blue, the next one red.
+constexpr const char* kBlueLoadedRedNext = R"({"bubbleColors":[1,2],"ballCount":6,"shootQueue":[2,1,1],"bubbles":[
+    {"pos":{"x":-1,"y":0},"kindType":1,"color":1},
+    {"pos":{"x":0,"y":0},"kindType":1,"color":1},
+    {"pos":{"x":1,"y":0},"kindType":1,"color":1}]})";
+
+/// The shipped levels as the board tests read them.
+struct ShippedLevels : TestSupport::BoardFixture {
+    using BoardFixture::ShippedLevel;
+};
+
+constexpr int kSeed = 7;
+constexpr int kMaxStartFrames = 2400;
+
+class LevelBotSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { Build(); }
+    /// A fresh runtime with the game scene loaded.
+    void Build() {
+        Engine::RuntimeOptions options;
+        Engine::Runtime::Init(options);
+        PhysicsLayerSettings::Apply();
+        Morvu::BubbleGameScene::Register();
+        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
+        game = BubbleGame::Instance();
+        ASSERT_NE(game, nullptr);
+        BubbleGame::s_fixedLevelSeed = kSeed;
+    }
+    void TearDown() override {
+        BubbleGame::s_fixedLevelSeed.reset();
+        Engine::Runtime::Shutdown();
+        Engine::SceneManager::ClearRegistry();
+    }
+    /// The program as it starts again, for a second play from nothing.
+    void Rebuild() {
+        Engine::Runtime::Shutdown();
+        Engine::SceneManager::ClearRegistry();
+        Build();
+    }
+    /// Starts a level and runs until it takes input.
+    bool Start(std::shared_ptr<BubbleLevelDef> level) {
+        if (level == nullptr) return false;
+        auto param = std::make_shared<BubbleGameStartParam>();
+        param->levelDef = std::move(level);
+        game->StartGame(param);
+        return Engine::Runtime::RunUntil(
+            [this] { return game->m_gameContext->gameIsStarted && LevelBot::IsWaitingForPlayer(*game); }, kMaxStartFrames);
+    }
+    bool Start(const char* json) { return Start(BubbleLevelDef::FromJsonText(json, "test level")); }
+    /// Plays to the end; the session's log holds the inputs.
+    PlayOutcome Play(PlaySession& session) {
+        Engine::Runtime::RunUntil([&session] { return session.Step(); }, PlaySession::kMaxFrames + 1);
+        return session.outcome();
+    }
+    static LevelBot::Options Bot() { return LevelBot::Options{4, kSeed, true, true}; }
+
+    Engine::LogCapture log;
+    BubbleGame* game = nullptr;
+};
+
+TEST_F(LevelBotSceneTest, TheBotAimsAtTheCellWhereItsShotPops) {
+    ASSERT_TRUE(Start(kRedsOnTheLeft));
+    LevelBot bot(Bot());
+    std::optional<LevelBot::Choice> choice = bot.ChooseShot(*game, *game->m_turret->GetReadyShootBubbleDef());
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_LT(choice->dir.x, 0.0f);
+    EXPECT_LE(choice->cell.x, -3);
+    PlaySession session(*game, kSeed, Bot());
+    const PlayOutcome outcome = Play(session);
+    EXPECT_EQ(outcome.result, "won");
+    EXPECT_TRUE(log.Contains("Level won"));
+    ASSERT_GE(session.log().events.size(), 2u);
+    EXPECT_EQ(session.log().events[0].kind, Kind::Aim);
+    EXPECT_EQ(session.log().events[1].kind, Kind::Release);
+    EXPECT_EQ(session.log().events[1].frame - session.log().events[0].frame, 4);
+}
+
+TEST_F(LevelBotSceneTest, TheBotSwapsWhenTheNextShotDoesClearlyBetter) {
+    ASSERT_TRUE(Start(kBlueLoadedRedNext));
+    ASSERT_EQ(game->m_turret->GetReadyShootBubbleDef()->color, 2);
+    PlaySession session(*game, kSeed, Bot());
+    const PlayOutcome outcome = Play(session);
+    ASSERT_FALSE(session.log().events.empty());
+    EXPECT_EQ(session.log().events[0].kind, Kind::Swap);
+    EXPECT_EQ(outcome.result, "won");
+    EXPECT_EQ(outcome.shotsUsed, 1);
+}
+
+TEST_F(LevelBotSceneTest, WithoutSwapsTheBotShootsTheLoadedColour) {
+    ASSERT_TRUE(Start(kBlueLoadedRedNext));
+    LevelBot::Options options = Bot();
+    options.useSwaps = false;
+    PlaySession session(*game, kSeed, options);
+    Play(session);
+    ASSERT_FALSE(session.log().events.empty());
+    EXPECT_EQ(session.log().events[0].kind, Kind::Aim);
+}
+
+// Shipped levels of the main group (by index): plain colours, bombs and woods, gems, a hard one.
+class LevelReplayTest : public LevelBotSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelReplayTest, APlayReplayedFromItsLogEndsOnTheSameBoardScoreAndResult) {
+    std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, GetParam());
+    ASSERT_NE(level, nullptr) << "the shipped level archive is missing";
+    ASSERT_TRUE(Start(level));
+    PlaySession played(*game, kSeed, Bot());
+    const PlayOutcome first = Play(played);
+    ASSERT_TRUE(played.ended());
+    EXPECT_NE(first.result, "unfinished");
+    EXPECT_GT(first.shotsUsed, 0);
+    const PlayInputLog recorded = played.log();
+
+    std::string error;
+    std::optional<PlayInputLog> reread = PlayInputLog::FromJsonText(recorded.ToJsonText(), error);
+    ASSERT_TRUE(reread.has_value()) << error;
+    Rebuild();
+    ASSERT_TRUE(Start(level));
+    PlaySession replayed(*game, kSeed, Bot(), &*reread);
+    const PlayOutcome second = Play(replayed);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second.board, first.board);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelReplayTest, ::testing::Values(0, 15, 21, 38));
+
+TEST_F(LevelBotSceneTest, AReplayMissingAnAimEndsElsewhere) {
+    std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, 8);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(Start(level));
+    PlaySession played(*game, kSeed, Bot());
+    const PlayOutcome first = Play(played);
+    PlayInputLog changed = played.log();
+    // Drop the first aim and its lift: every later shot leaves from another board.
+    ASSERT_GE(changed.events.size(), 2u);
+    auto aim = std::find_if(changed.events.begin(), changed.events.end(), [](const PlayInputEvent& e) { return e.kind == Kind::Aim; });
+    ASSERT_NE(aim, changed.events.end());
+    changed.events.erase(aim, aim + 2);
+    Rebuild();
+    ASSERT_TRUE(Start(level));
+    PlaySession replayed(*game, kSeed, Bot(), &changed);
+    const PlayOutcome second = Play(replayed);
+    EXPECT_NE(second, first);
+}
+
+}  // namespace

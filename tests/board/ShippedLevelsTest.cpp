@@ -119,6 +119,7 @@ TEST_F(ShippedLevelsTest, TheRescueSettingsMatchTheirGroup) {
 }
 
 TEST_F(ShippedLevelsTest, TheMainPathStartsPlainAndBringsInOneNewKindOrTagAtATime) {
+    constexpr int kCollectableTutorialIndex = 6;
     ASSERT_TRUE(m_manager->m_isLevelLoaded);
     std::set<int> seen = {static_cast<int>(BubbleKind::Type::Color)};
     size_t colours = 0;
@@ -133,9 +134,15 @@ TEST_F(ShippedLevelsTest, TheMainPathStartsPlainAndBringsInOneNewKindOrTagAtATim
                     fresh.insert(1000 + static_cast<int>(bit));
         }
         EXPECT_LE(fresh.size(), 1u) << "main level index " << i << " brings in several new kinds";
+        // The first ten levels are plain colours, but for the gems that level 7 brings in with the
+        // collectable tutorial.
         if (i < 10) {
-            EXPECT_TRUE(fresh.empty()) << "main level index " << i << " is not plain colours";
+            std::set<int> allowed;
+            if (i == kCollectableTutorialIndex) allowed.insert(static_cast<int>(BubbleKind::Type::GemCollect));
+            for (int kind : fresh) EXPECT_TRUE(allowed.count(kind)) << "main level index " << i << " is not plain colours";
         }
+        if (i == kCollectableTutorialIndex)
+            EXPECT_GT(def->gemCount, 0) << "the collectable tutorial's level has gems to show";
         seen.insert(fresh.begin(), fresh.end());
         EXPECT_GE(def->bubbleColors.size(), colours) << "main level index " << i << " has fewer colours than before";
         colours = std::max(colours, def->bubbleColors.size());

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "play/PlayInput.h"
+#include "play/ShotFan.h"
 
 namespace Morvu::BubbleGameNS {
 
@@ -61,9 +62,17 @@ public:
     std::optional<Choice> ChooseShot(BubbleGame& game, const BubbleDef& shot);
 
     const Options& options() const { return m_options; }
+    /// The fan the bot weighs its shots over; each look at the board brings it up to date.
+    const ShotFan& fan() const { return m_fan; }
 
 private:
     enum class State { Idle, Holding };
+    class BoardCopy;
+
+    /// Brings the fan up to date with the board; false when there is nothing to shoot at.
+    bool LookAtBoard(BubbleGame& game);
+    /// The best of the fan's resting cells for `shot`, weighed on `copy`.
+    std::optional<Choice> Pick(BoardCopy& copy, const BubbleDef& shot);
 
     State m_state = State::Idle;
     int m_holdLeft = 0;
@@ -71,6 +80,9 @@ private:
     bool m_boosterThisTurn = false;
     Options m_options;
     std::mt19937 m_random;
+    ShotFan m_fan;
+    /// The fan's resting cells, each with the directions that reach it, in the order first reached.
+    std::vector<std::pair<Engine::Vector2Int, std::vector<int>>> m_cells;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -12,10 +12,12 @@
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
 #include "play/BubbleGame.h"
+#include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "play/LevelBot.h"
 #include "play/PlaySession.h"
 #include "play/PlayerAimInput.h"
+#include "play/ShotFan.h"
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "support/BoardFixture.h"
@@ -155,6 +157,53 @@ TEST_P(LevelReplayTest, APlayReplayedFromItsLogEndsOnTheSameBoardScoreAndResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelReplayTest, ::testing::Values(0, 15, 21, 38));
+
+// Shipped levels of the main group (by index) with specials, creatures, collectables and a scrolling board.
+class ShotFanTest : public LevelBotSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShotFanTest, AKeptFanRestsEveryDirectionWhereAFreshOneDoes) {
+    std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, GetParam());
+    ASSERT_NE(level, nullptr) << "the shipped level archive is missing";
+    ASSERT_TRUE(Start(level));
+    PlaySession session(*game, kSeed, Bot());
+    ShotFan kept(LevelBot(Bot()).fan().directions());
+    int looks = 0;
+    int keptFollowed = 0;
+    int freshFollowed = 0;
+    bool same = true;
+    // Every frame the board rests and waits for a shot, the kept fan looks again and a new one follows
+    // every direction from nothing.
+    Engine::Runtime::RunUntil(
+        [&] {
+            if (same && LevelBot::IsWaitingForPlayer(*game)) {
+                const Engine::Vector3 start = game->m_turret->GetSlotPosition(0);
+                ShotFan fresh(kept.directions());
+                same = kept.Update(*game, start, BubbleMovement::kMaxBounceCount) &&
+                       fresh.Update(*game, start, BubbleMovement::kMaxBounceCount);
+                EXPECT_TRUE(same) << "no board to trace over";
+                for (size_t i = 0; i < fresh.rays().size() && same; ++i) {
+                    const ShotFan::Ray& a = kept.rays()[i];
+                    const ShotFan::Ray& b = fresh.rays()[i];
+                    same = a.reaches == b.reaches && (!b.reaches || a.cell == b.cell);
+                    EXPECT_TRUE(same) << "look " << looks << ", direction " << i << ": kept (" << a.cell.x << ","
+                                      << a.cell.y << ") reaches=" << a.reaches << ", fresh (" << b.cell.x << ","
+                                      << b.cell.y << ") reaches=" << b.reaches;
+                }
+                ++looks;
+                keptFollowed += kept.followed();
+                freshFollowed += fresh.followed();
+            }
+            return session.Step();
+        },
+        PlaySession::kMaxFrames + 1);
+    EXPECT_TRUE(session.ended());
+    EXPECT_GT(looks, 3);
+    EXPECT_EQ(freshFollowed, looks * static_cast<int>(kept.directions().size()));
+    // Most looks find most of the board as it was.
+    EXPECT_LT(keptFollowed, freshFollowed / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ShotFanTest, ::testing::Values(15, 38, 45, 48, 49));
 
 TEST_F(LevelBotSceneTest, AReplayMissingAnAimEndsElsewhere) {
     std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, 8);

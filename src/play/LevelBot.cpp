@@ -273,6 +273,40 @@ std::optional<LevelBot::Choice> LevelBot::Pick(BoardCopy& copy, const BubbleDef&
     return best;
 }
 
+std::optional<float> LevelBot::BestValue(BoardCopy& copy, const BubbleDef& shot) const {
+    std::optional<float> best;
+    for (const auto& cell : m_cells) {
+        const float value = copy.Weigh(cell.first, shot);
+        if (!best || value > *best) best = value;
+    }
+    return best;
+}
+
+int LevelBot::StockedBoosterToUse(BubbleGame& game, BoardCopy& copy, const BubbleDef& loaded,
+                                  const BubbleDef* next) const {
+    const BoosterManager* manager = game.m_boosterManager;
+    if (manager == nullptr || !manager->IsBarVisible() || game.m_turret->GetBubbleCount() > kStockShotsLeft) return -1;
+    float bar = BestValue(copy, loaded).value_or(0.0f);
+    if (next != nullptr) bar = std::max(bar, BestValue(copy, *next).value_or(0.0f));
+    bar += kStockGain;
+    int chosen = -1;
+    const std::vector<InventoryBooster*>& buttons = manager->m_boosters;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const InventoryBooster* booster = buttons[i];
+        if (booster == nullptr || booster->m_boosterInfo == nullptr || booster->IsLocked() || booster->GetStock() <= 0)
+            continue;
+        // The shot the button loads into the turret.
+        BubbleDef shot = booster->m_boosterInfo->bubbleDef;
+        BubbleDefExtension::AddTag(shot, Tag::Booster);
+        const std::optional<float> value = BestValue(copy, shot);
+        if (value && *value > bar) {
+            bar = *value;
+            chosen = static_cast<int>(i);
+        }
+    }
+    return chosen;
+}
+
 std::optional<LevelBot::Choice> LevelBot::ChooseShot(BubbleGame& game, const BubbleDef& shot) {
     if (!LookAtBoard(game)) return std::nullopt;
     BoardCopy copy(*game.m_board(), game.m_gameTarget.get());
@@ -287,6 +321,7 @@ std::optional<PlayInputEvent> LevelBot::Tick(BubbleGame& game, int frame) {
         m_state = State::Idle;
         m_swappedThisTurn = false;
         m_boosterThisTurn = false;
+        m_stockThisTurn = false;
         event.kind = PlayInputEvent::Kind::Release;
         PerformPlayInput(game, event);
         return event;
@@ -314,12 +349,22 @@ std::optional<PlayInputEvent> LevelBot::Tick(BubbleGame& game, int frame) {
     // One look at the board serves the loaded and the next shot.
     std::optional<BoardCopy> copy;
     if (LookAtBoard(game)) copy.emplace(*game.m_board(), game.m_gameTarget.get());
+    const BubbleView* nextView = turret.GetBubbleCount() > 1 && turret.IsSlotHasBubble(1) ? turret.slot(1).attachedBubble() : nullptr;
+    const BubbleDef* next = nextView != nullptr ? nextView->m_def : nullptr;
+    if (m_options.useStock && copy && !boosterLoaded && !m_stockThisTurn) {
+        m_stockThisTurn = true;
+        const int button = StockedBoosterToUse(game, *copy, loaded, m_options.useSwaps ? next : nullptr);
+        if (button >= 0) {
+            event.kind = PlayInputEvent::Kind::Booster;
+            event.booster = button;
+            PerformPlayInput(game, event);
+            return event;
+        }
+    }
     std::optional<Choice> best = copy ? Pick(*copy, loaded) : std::nullopt;
     if (m_options.useSwaps && !boosterLoaded && !m_swappedThisTurn && turret.GetBubbleCount() > 1 &&
         turret.IsSlotHasBubble(1)) {
         m_swappedThisTurn = true;
-        const BubbleView* nextView = turret.slot(1).attachedBubble();
-        const BubbleDef* next = nextView != nullptr ? nextView->m_def : nullptr;
         if (next != nullptr && next->color != loaded.color) {
             std::optional<Choice> nextBest = copy ? Pick(*copy, *next) : std::nullopt;
             if (nextBest && (!best || nextBest->value > best->value + kSwapGain)) {

@@ -15,6 +15,7 @@
 #include "play/BubbleGame.h"
 #include "play/LevelBot.h"
 #include "play/PlaySession.h"
+#include "play/SaveAlicePanels.h"
 #include "view/RandomBoosterPanel.h"
 #include "view/UI_DoubleReward.h"
 #include "play/PlayerAimInput.h"
@@ -50,6 +51,15 @@ UIPanel* ShownPanel() {
     return panel != nullptr && panel->IsShowCompleted() ? panel : nullptr;
 }
 
+/// The button that ends a rescue-level panel without a close button: stop the drill, go on after a win, quit
+/// after a loss. Null for every other panel.
+Engine::Button* WayOutOf(UIPanel* panel) {
+    if (auto* stop = dynamic_cast<BubbleGameNS::SaveAlice_StopPanel*>(panel)) return stop->m_stopButton.get();
+    if (auto* win = dynamic_cast<BubbleGameNS::SaveAlice_WinPanel*>(panel)) return win->m_nextButton.get();
+    if (auto* fail = dynamic_cast<BubbleGameNS::SaveAlice_FailPanel*>(panel)) return fail->m_quitButton.get();
+    return nullptr;
+}
+
 }  // namespace
 
 void BotRunner::DeclineShownPanel() {
@@ -69,6 +79,10 @@ void BotRunner::DeclineShownPanel() {
                 claim->onClick.Invoke();
                 return;
             }
+    if (Engine::Button* way = WayOutOf(panel); way != nullptr && way->IsInteractable()) {
+        way->onClick.Invoke();
+        return;
+    }
     if (Engine::Button* close = panel->m_closeButton.get(); close != nullptr && close->IsInteractable()) {
         close->onClick.Invoke();
         return;

@@ -56,8 +56,8 @@ public:
     /// The last runner's exit code once its runs are over; 1 until then.
     static inline int s_exitCode = 1;
     /// Answers the newest fully shown panel as a player who wants nothing from it: a reward popup over it is
-    /// claimed as it is, the random booster offer skipped once its skip button shows, any other panel closed by
-    /// its close button, else by the back key.
+    /// claimed as it is, the random booster offer skipped once its skip button shows, a rescue-level panel
+    /// ended by its one way out, any other panel closed by its close button, else by the back key.
     static void DeclineShownPanel();
     /// One frame of a play: a panel shown during it (the revive offered when the shots run out) is declined
     /// every kBackKeyInterval frames, so that a lost play ends lost; true once the play has ended.

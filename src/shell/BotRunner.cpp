@@ -14,6 +14,7 @@
 #include "play/BubbleGame.h"
 #include "play/LevelBot.h"
 #include "play/PlaySession.h"
+#include "play/SaveAlicePanels.h"
 #include "view/UI_DoubleReward.h"
 #include "play/PlayerAimInput.h"
 #include "shell/App.h"
@@ -48,6 +49,15 @@ UIPanel* ShownPanel() {
     return panel != nullptr && panel->IsShowCompleted() ? panel : nullptr;
 }
 
+/// The button that ends a rescue-level panel without a close button: stop the drill, go on after a win, quit
+/// after a loss. Null for every other panel.
+Engine::Button* WayOutOf(UIPanel* panel) {
+    if (auto* stop = dynamic_cast<BubbleGameNS::SaveAlice_StopPanel*>(panel)) return stop->m_stopButton.get();
+    if (auto* win = dynamic_cast<BubbleGameNS::SaveAlice_WinPanel*>(panel)) return win->m_nextButton.get();
+    if (auto* fail = dynamic_cast<BubbleGameNS::SaveAlice_FailPanel*>(panel)) return fail->m_quitButton.get();
+    return nullptr;
+}
+
 /// Answers the shown panel as a player who wants nothing from it: its close button, else the back key. A
 /// reward popup over it (the level chest's double-for-a-video) is claimed as it is.
 void DeclineShownPanel() {
@@ -59,6 +69,10 @@ void DeclineShownPanel() {
                 claim->onClick.Invoke();
                 return;
             }
+    if (Engine::Button* way = WayOutOf(panel); way != nullptr && way->IsInteractable()) {
+        way->onClick.Invoke();
+        return;
+    }
     if (Engine::Button* close = panel->m_closeButton.get(); close != nullptr && close->IsInteractable()) {
         close->onClick.Invoke();
         return;

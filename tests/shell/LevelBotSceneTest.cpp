@@ -8,6 +8,7 @@
 
 #include "board/BubbleGameStartParam.h"
 #include "board/BubbleLevelDef.h"
+#include "board/DirectionalLaserController.h"
 #include "board/PhysicsLayerSettings.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/Runtime.h"
@@ -299,6 +300,26 @@ TEST_P(ShotFanTest, AKeptFanRestsEveryDirectionWhereAFreshOneDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, ShotFanTest, ::testing::Values(15, 38, 45, 48, 49));
+
+TEST_F(LevelBotSceneTest, APlayOfALevelWithLasersEndsAlikeWhateverTheLasersDrewBefore) {
+    // Level 27 turns its lasers every round; with seed 2 where they point decides the play.
+    std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, 26);
+    ASSERT_NE(level, nullptr);
+    constexpr int kLaserSeed = 2;
+    ASSERT_TRUE(Start(level));
+    PlaySession first(*game, kLaserSeed, Bot());
+    const PlayOutcome once = Play(first);
+    EXPECT_NE(once.result, "unfinished");
+    // Plays before this one left the lasers' picker elsewhere.
+    for (int i = 0; i < 5; ++i) BubbleSystem::DirectionalLaserController::NextRotation();
+    Rebuild();
+    ASSERT_TRUE(Start(level));
+    PlaySession second(*game, kLaserSeed, Bot());
+    const PlayOutcome again = Play(second);
+    EXPECT_EQ(again, once);
+    EXPECT_EQ(again.board, once.board);
+    EXPECT_EQ(second.log().ToJsonText(), first.log().ToJsonText());
+}
 
 TEST_F(LevelBotSceneTest, AReplayMissingAnAimEndsElsewhere) {
     std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, 8);

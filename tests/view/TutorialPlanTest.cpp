@@ -44,9 +44,10 @@ TEST_F(TutorialPlanTest, EveryShippedLevelShowsTheStepsOfItsNumber) {
         {12, energy}, {13, bubble}, {15, {"Tutorial_BoosterExplain", "Tutorial_BubbleExplain"}},
         {17, bubble}, {19, bubble}, {21, bubble},    {25, bubble}, {27, bubble}, {29, bubble},
         {31, bubble}, {33, bubble}, {40, bubble},    {42, bubble}, {44, bubble}, {51, bubble}, {54, bubble},
-        {57, bubble}, {61, bubble}, {66, bubble}};
+        {57, bubble}, {61, bubble}, {66, bubble}, {71, bubble}, {73, bubble}, {76, bubble}, {81, bubble},
+        {91, bubble}};
     const auto levels = ShippedLevels(0);
-    ASSERT_GE(levels.size(), 66u);
+    ASSERT_GE(levels.size(), 100u);
     const auto explains = ShippedExplains();
     ASSERT_FALSE(explains.empty());
     for (int index = 0; index < static_cast<int>(levels.size()); ++index) {

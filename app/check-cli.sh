@@ -24,7 +24,7 @@ png_size() {
 for bad in "--bogus" "--frames" "--frames abc" "--frames -1" "--screenshot" "--data-dir" "--size" "--size 10x10" \
            "--size 540" "--art-showcase" "--art-showcase shop" "--bot" "--rescue" "--level 1 --seed 3" \
            "--level 1 --runs 2" "--level 1 --bot --runs 0" "--level 1 --bot --seed -1" "--level 1 --record x.json" \
-           "--replay" "--replay $tmp/no-such-log.json" "--level 1 --bot --replay x.json" "--rescue-level 1 --bot --runs 2"; do
+           "--replay" "--replay $tmp/no-such-log.json" "--level 1 --bot --replay x.json"; do
     # shellcheck disable=SC2086
     code=$(run $bad)
     lines=$(wc -l <"$tmp/err")

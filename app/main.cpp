@@ -198,8 +198,6 @@ int main(int argc, char** argv) {
 
     if (o.bot && o.level == 0 && o.rescueLevel == 0) return Fail("--bot needs --level N or --rescue-level N");
     if (o.bot && !o.replay.empty()) return Fail("--bot and --replay exclude each other");
-    // After a rescue win the map goes on to play the next level by itself: one rescue run per start.
-    if (o.bot && o.rescueLevel > 0 && o.runs > 1) return Fail("a rescue level plays one run per start (no --runs)");
     if (o.botAdvice && (o.bot || !o.replay.empty())) return Fail("--bot-advice excludes --bot and --replay");
     if (!o.bot && (!o.record.empty() || cli.count("--seed") > 0 || cli.count("--runs") > 0))
         return Fail("--seed, --runs and --record need --bot");

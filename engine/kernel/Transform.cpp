@@ -49,6 +49,12 @@ void Transform::NoteMoved() {
     s_moved.push_back(this);
 }
 
+void Transform::ForgetMoved() {
+    if (m_movedIndex < 0) return;
+    s_moved[static_cast<size_t>(m_movedIndex)] = nullptr;
+    m_movedIndex = -1;
+}
+
 void Transform::AdjustPhysicsCount(int delta) {
     for (Transform* t = this; t; t = t->m_parent) t->m_physicsCount += delta;
 }

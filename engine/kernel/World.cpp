@@ -1,6 +1,7 @@
 #include "engine/kernel/World.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Time.h"
 #include "engine/kernel/Component.h"
@@ -15,10 +16,13 @@ Scene* World::creationScene = nullptr;
 namespace {
 std::vector<Component*> g_live;
 int g_holes = 0;
+// The first hole of each list: what stands before it keeps its place, so compaction starts there.
+size_t g_firstHole = SIZE_MAX;
 // The live components with something to do in each per-frame phase (fixed, update, late), in g_live's order.
 constexpr int kPhases = 3;
 std::vector<Component*> g_phases[kPhases];
 int g_phaseHoles[kPhases] = {};
+size_t g_phaseFirstHole[kPhases] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
 int g_iterating = 0;
 std::vector<Ref<Component>> g_startQueue;
 struct PendingDestroy {
@@ -29,20 +33,27 @@ std::vector<PendingDestroy> g_delayedDestroys;
 std::vector<Ref<GameObject>> g_objectDestroys;
 std::vector<Ref<Component>> g_componentDestroys;
 
+/// Closes the holes of `list` from `first` on, telling each component that moved its new place.
+template <typename SetIndex>
+void CloseHoles(std::vector<Component*>& list, size_t& first, SetIndex setIndex) {
+    const size_t from = std::min(first, list.size());
+    list.erase(std::remove(list.begin() + static_cast<long>(from), list.end(), nullptr), list.end());
+    for (size_t i = from; i < list.size(); ++i) setIndex(list[i], static_cast<int>(i));
+    first = SIZE_MAX;
+}
+
 }  // namespace
 
 // Removal leaves a hole; the list closes its holes before the next pass over it, never during one.
 void World::CompactLive() {
     if (g_iterating > 0) return;
     if (g_holes > 0) {
-        std::erase(g_live, nullptr);
-        for (size_t i = 0; i < g_live.size(); ++i) g_live[i]->m_liveIndex = static_cast<int>(i);
+        CloseHoles(g_live, g_firstHole, [](Component* c, int i) { c->m_liveIndex = i; });
         g_holes = 0;
     }
     for (int p = 0; p < kPhases; ++p) {
         if (g_phaseHoles[p] == 0) continue;
-        std::erase(g_phases[p], nullptr);
-        for (size_t i = 0; i < g_phases[p].size(); ++i) g_phases[p][i]->m_phaseIndex[p] = static_cast<int>(i);
+        CloseHoles(g_phases[p], g_phaseFirstHole[p], [p](Component* c, int i) { c->m_phaseIndex[p] = i; });
         g_phaseHoles[p] = 0;
     }
 }
@@ -53,6 +64,7 @@ void World::LeavePhase(Component* c, int phase) {
     if (i >= 0 && i < static_cast<int>(list.size()) && list[i] == c) {
         list[i] = nullptr;
         ++g_phaseHoles[phase];
+        g_phaseFirstHole[phase] = std::min(g_phaseFirstHole[phase], static_cast<size_t>(i));
     }
     c->m_phaseIndex[phase] = -1;
 }
@@ -124,6 +136,7 @@ void World::RemoveLive(Component* c) {
     if (i >= 0 && i < static_cast<int>(g_live.size()) && g_live[i] == c) {
         g_live[i] = nullptr;
         ++g_holes;
+        g_firstHole = std::min(g_firstHole, static_cast<size_t>(i));
     }
     c->m_liveIndex = -1;
     for (int p = 0; p < kPhases; ++p) LeavePhase(c, p);
@@ -252,9 +265,11 @@ int World::PhaseCount(int phase) {
 void World::Reset() {
     g_live.clear();
     g_holes = 0;
+    g_firstHole = SIZE_MAX;
     for (int p = 0; p < kPhases; ++p) {
         g_phases[p].clear();
         g_phaseHoles[p] = 0;
+        g_phaseFirstHole[p] = SIZE_MAX;
     }
     g_startQueue.clear();
     g_delayedDestroys.clear();

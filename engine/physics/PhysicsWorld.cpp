@@ -83,6 +83,14 @@ void EnsureHooked() {
     }
 }
 
+/// How far from its frame's origin a shape reaches at most, with the skin Box2D puts around polygons.
+float Reach(const ColliderGeometry& geometry) {
+    if (geometry.kind == ColliderGeometry::Kind::Circle) return geometry.center.Magnitude() + geometry.radius;
+    float reach = 0.0f;
+    for (int i = 0; i < geometry.count; ++i) reach = std::max(reach, geometry.vertices[i].Magnitude());
+    return reach + 2.0f * b2_polygonRadius;
+}
+
 bool Near(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= kGeometryTolerance && std::fabs(a.y - b.y) <= kGeometryTolerance; }
 
 /// The frame of a body or a free collider: its world position and rotation, without scale.
@@ -155,16 +163,24 @@ private:
     PhysicsWorld& m_world;
 };
 
-/// Decides contacts by the collision matrix of the colliders' layers.
+/// Decides contacts by the collision matrix of the colliders' layers. Each fixture carries its collider's
+/// layer as of the last refilter in its category bits (the filter below is the only reader of them), so a pair
+/// of falling bodies is turned down without a visit to either collider.
 class PhysicsWorld::LayerFilter : public b2ContactFilter {
 public:
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        Collider2D* a = ColliderOf(fa);
-        Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return false;
-        return !Physics2D::GetIgnoreLayerCollision(a->gameObject()->layer(), b->gameObject()->layer());
+        if (!ColliderOf(fa) || !ColliderOf(fb)) return false;
+        return !Physics2D::GetIgnoreLayerCollision(fa->GetFilterData().categoryBits, fb->GetFilterData().categoryBits);
     }
 };
+
+namespace {
+b2Filter LayerFilterData(int layer) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16>(layer);
+    return filter;
+}
+}  // namespace
 
 // ---- registry ----
 
@@ -439,9 +455,10 @@ void PhysicsWorld::CreateFixture(Collider2D* collider, const ColliderGeometry& g
     def.restitution = kRestitution;
     def.isSensor = collider->isTrigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(collider);
+    link.layer = collider->gameObject()->layer();
+    def.filter = LayerFilterData(link.layer);
     b2Body* target = link.body ? link.body->m_link.body : link.ownBody;
     link.fixture = target->CreateFixture(&def);
-    link.layer = collider->gameObject()->layer();
     if (link.body) QueueMass(link.body);
     GrowBounds(link.fixture);
 }
@@ -581,7 +598,17 @@ bool PhysicsWorld::SyncOwn() {
 
 void PhysicsWorld::GrowBounds(const b2Fixture* fixture) {
     if (!fixture) return;
-    const b2AABB& box = fixture->GetAABB(0);
+    GrowBounds(fixture->GetAABB(0));
+}
+
+void PhysicsWorld::GrowBounds(b2Vec2 origin, float reach) {
+    b2AABB box;
+    box.lowerBound = origin - b2Vec2(reach, reach);
+    box.upperBound = origin + b2Vec2(reach, reach);
+    GrowBounds(box);
+}
+
+void PhysicsWorld::GrowBounds(const b2AABB& box) {
     if (!m_hasBounds) {
         m_bounds = box;
         m_hasBounds = true;
@@ -608,7 +635,7 @@ void PhysicsWorld::Step(float dt) {
             int layer = c->gameObject()->layer();
             if (link.fixture && layer != link.layer) {
                 link.layer = layer;
-                link.fixture->Refilter();
+                link.fixture->SetFilterData(LayerFilterData(layer));
                 refiltered = true;
             }
         }
@@ -645,14 +672,29 @@ void PhysicsWorld::WriteBackBodies() {
         Transform& t = body->transform();
         // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
         m_upToDate.clear();
-        for (Collider2D* c : link.colliders)
+        float reach = 0.0f;
+        bool shaped = false;
+        for (Collider2D* c : link.colliders) {
             if (!c->m_link.dirty && c->m_link.stamp == c->transform().hierarchyChangeStamp()) m_upToDate.push_back(c);
+            if (c->m_link.fixture) {
+                reach = std::max(reach, Reach(c->m_link.geometry));
+                shaped = true;
+            }
+        }
+        // A transform with no change of its own waiting, nothing of physics below it but the body's own
+        // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
+        // what its body and colliders already hold.
+        const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
+                           t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
         b2Vec2 p = link.body->GetPosition();
         t.setPosition({p.x, p.y, t.position().z});
         if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
         link.stamp = t.hierarchyChangeStamp();
         for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
-        for (b2Fixture* f = link.body->GetFixtureList(); f; f = f->GetNext()) GrowBounds(f);
+        if (quiet) t.ForgetMoved();
+        // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
+        // that, which asks nothing of the fixtures themselves.
+        if (shaped) GrowBounds(p, reach);
     }
 }
 

@@ -106,6 +106,9 @@ private:
     static void QueueMovedSubtree(const Transform& transform);
     /// The box around every fixture, worked out again when many have gone since it was last.
     void GrowBounds(const b2Fixture* fixture);
+    /// Grows the box by a square of half-size `reach` around `origin`.
+    void GrowBounds(b2Vec2 origin, float reach);
+    void GrowBounds(const b2AABB& box);
     void RecomputeBounds();
     void WriteBackBodies();
     /// Whether some body that can move is awake (else a step has nothing to do).

@@ -158,6 +158,17 @@ void ParticleSystem::Clear(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) { ps.m_particles.clear(); });
 }
 
+void ParticleSystem::Reserve(bool withChildren) {
+    auto reserve = [](ParticleSystem& ps) { ps.m_particles.reserve(static_cast<size_t>(std::max(ps.main.maxParticles, 0))); };
+    reserve(*this);
+    if (!withChildren) return;
+    // Also while inactive: room is made ahead of the play that switches the systems on.
+    std::vector<ParticleSystem*> all;
+    gameObject()->GetComponentsInChildren(all, true);
+    for (ParticleSystem* ps : all)
+        if (ps != this) reserve(*ps);
+}
+
 bool ParticleSystem::isEmitting() const { return m_playing && m_emitting; }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {

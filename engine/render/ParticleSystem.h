@@ -78,6 +78,8 @@ public:
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
+    /// Makes room for as many particles as the system shows at most, so that its first play allocates nothing.
+    void Reserve(bool withChildren = true);
     /// Whether the system (and its children) still emits or has particles alive.
     bool IsAlive(bool withChildren = true) const;
     bool isPlaying() const { return m_playing; }

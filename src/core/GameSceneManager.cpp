@@ -34,6 +34,12 @@ void GameSceneManager::StartScene(BaseGameScene<>* targetScene, GameStartParamPt
         Engine::Log::Error("Cannot switch to a missing scene manager");
         return;
     }
+    if (m_inTransition) {
+        // A switch runs: this start follows it, in place of any start already waiting.
+        if (m_pending.scene) Engine::Log::Info("A scene start waiting for the running switch is replaced by a newer one");
+        m_pending = {Engine::Ref<BaseGameScene<>>(targetScene), std::move(context)};
+        return;
+    }
     StartRoutine(StartSceneCo(targetScene, std::move(context)));
 }
 
@@ -44,6 +50,17 @@ Engine::Routine GameSceneManager::StartSceneCo(BaseGameScene<>* targetScene, Gam
     targetScene->ShowScene(context);
     co_await Engine::NextFrame();
     OnSceneTransitionStart();
+    // A start asked for while this one ran goes on from here, so that switches never overlap.
+    while (BaseGameScene<>* next = m_pending.scene.get()) {
+        GameStartParamPtr nextContext = std::move(m_pending.context);
+        m_pending = {};
+        co_await next->LoadSceneCo(nextContext);
+        m_current = next;
+        next->ShowScene(nextContext);
+        co_await Engine::NextFrame();
+        OnSceneTransitionStart();
+    }
+    m_pending = {};
     m_inTransition = false;
 }
 

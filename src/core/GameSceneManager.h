@@ -44,7 +44,12 @@ public:
     void OnSceneTransitionStart();
 
 private:
+    struct PendingStart {
+        Engine::Ref<BaseGameScene<>> scene;
+        GameStartParamPtr context;
+    };
     bool m_inTransition = false;
+    PendingStart m_pending;
     Engine::Ref<BaseGameScene<>> m_current;
 };
 

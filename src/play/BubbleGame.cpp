@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/BoardManager.h"
@@ -213,6 +214,28 @@ void BubbleGame::StartGame(std::shared_ptr<BubbleGameStartParam> startParam) {
         Engine::Log::Error("BubbleGame.StartGame: no start parameters");
         return;
     }
+    // A start in the middle of another, before that one's level is in play, would pull the level and the
+    // board loading from under it.
+    if (m_startRoutine.IsRunning() && !m_gameContext->gameIsStarted) {
+        Engine::Log::Info("Level " + std::to_string(startParam->levelName.index() + 1) +
+                          " starts once the start under way is through");
+        m_heldStart = std::move(startParam);
+        return;
+    }
+    m_heldStart = nullptr;
+    m_startRoutine = StartRoutine(StartGamesCo(std::move(startParam)));
+}
+
+Engine::Routine BubbleGame::StartGamesCo(std::shared_ptr<BubbleGameStartParam> startParam) {
+    while (startParam != nullptr) {
+        BeginStart(startParam);
+        co_await StartAfterSetup(std::move(startParam));
+        startParam = std::exchange(m_heldStart, nullptr);
+        if (startParam != nullptr) m_gameContext->gameIsStarted = false;
+    }
+}
+
+void BubbleGame::BeginStart(const std::shared_ptr<BubbleGameStartParam>& startParam) {
     BubbleGameContext& context = *m_gameContext;
     context.ResetState();
     // A retry raises the count just before it starts the level again; any other start begins a new count.
@@ -227,7 +250,6 @@ void BubbleGame::StartGame(std::shared_ptr<BubbleGameStartParam> startParam) {
     context.canNotRetry = startParam->canNotRetry;
     context.startParam = startParam;
     OnSceneStart();
-    StartRoutine(StartAfterSetup(std::move(startParam)));
 }
 
 Engine::Routine BubbleGame::StartAfterSetup(std::shared_ptr<BubbleGameStartParam> startParam) {
@@ -409,6 +431,7 @@ void BubbleGame::OnSceneStop() {
     if (m_boosterManager != nullptr) m_boosterManager->SetBarVisibility(false);
     if (auto* physics = BoardPhysicsScene::Instance()) physics->gameObject()->SetActive(false);
     setEnabled(false);
+    m_heldStart = nullptr;
     if (s_onSceneStopEvent.HasListeners()) s_onSceneStopEvent.Invoke();
     s_sceneIsStarted = false;
     if (m_mainCharacter != nullptr) m_mainCharacter->gameObject()->SetActive(false);

@@ -113,7 +113,8 @@ public:
     bool IsSetup() const override { return m_gameContext->gameIsSetup; }
     /// Starts the level of a start parameter of the game scene; other parameters and none are refused.
     void OnSceneShow(const GameStartParamPtr& param) override;
-    /// Starts a play of a level. The parameters must not be none.
+    /// Starts a play of a level. The parameters must not be none. A start asked for while another is still
+    /// under way waits for it and then replaces it (the newest such start wins).
     void StartGame(std::shared_ptr<BubbleGameStartParam> startParam);
     void OnSceneStart();
     void OnSceneStop();
@@ -336,6 +337,13 @@ public:
     /// The board loading of the latest start.
     std::unique_ptr<LoadLevelToBoard> m_loadLevelToBoard;
 
+private:
+    /// The start under way, and the one asked for meanwhile that follows it.
+    Engine::RoutineHandle m_startRoutine;
+    std::shared_ptr<BubbleGameStartParam> m_heldStart;
+    /// The leave for the map under way.
+    Engine::RoutineHandle m_leaveRoutine;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -345,6 +353,8 @@ protected:
     void OnDestroy() override;
 
     /// Routines of the level start; the start sequence and the board loading.
+    Engine::Routine StartGamesCo(std::shared_ptr<BubbleGameStartParam> startParam);
+    void BeginStart(const std::shared_ptr<BubbleGameStartParam>& startParam);
     Engine::Routine StartAfterSetup(std::shared_ptr<BubbleGameStartParam> startParam);
     virtual Engine::Routine GameStartCo();
     Engine::Routine ShowSpecialOfferCo();

@@ -105,7 +105,12 @@ Engine::Routine BubbleGame::RetryLevelCo(std::vector<BubbleGamePreBoosterType> p
 }
 
 void BubbleGame::GotoLevelMap(bool playNext, bool showInterstitialOnStartupCauseByWin) {
-    StartRoutine(GotoLevelMapCo(playNext, showInterstitialOnStartupCauseByWin));
+    // One leave at a time: a second one would wait for the next level to go on and take it to the map.
+    if (m_leaveRoutine.IsRunning()) {
+        Engine::Log::Info("The level is already leaving for the map");
+        return;
+    }
+    m_leaveRoutine = StartRoutine(GotoLevelMapCo(playNext, showInterstitialOnStartupCauseByWin));
 }
 
 Engine::Routine BubbleGame::GotoLevelMapCo(bool playNext, bool showInterstitialOnStartupCauseByWin) {

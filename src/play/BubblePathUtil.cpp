@@ -64,13 +64,15 @@ void BubblePathUtil::GetMovePath(const IBubbleLevel& bubbleGame, Vector3 startWo
     const Engine::LayerMask confirmMask = (1 << testLayer) | wallMask;
     const Engine::PhysicsScene2D& scene = physics->physicsScene;
     std::span<RaycastHit2D> hits(s_rayCastBuffer);
+    // The probe needs only the nearest bubble; a cast asked for fewer hits stops sweeping sooner.
+    std::span<RaycastHit2D> nearest = hits.first(1);
 
     for (int pass = 1; pass < kMaxPassCount; ++pass) {
         p += d * (kPassAdvance * r);
 
         // The thin probe picks the bubble the shot is aimed at; a full-size cast then finds where the shot
         // touches it, unless a wall comes first.
-        if (scene.CircleCast(p, ri, d, kCastDistance, hits, bubbleMask) > 0) {
+        if (scene.CircleCast(p, ri, d, kCastDistance, nearest, bubbleMask) > 0) {
             Engine::GameObject* aimed = hits[0].collider->gameObject();
             const int aimedLayer = aimed->layer();
             aimed->setLayer(testLayer);

@@ -11,7 +11,6 @@
 #include "play/BubbleGame.h"
 #include "play/BubbleGameTarget.h"
 #include "play/BubbleMovement.h"
-#include "play/BubblePathUtil.h"
 #include "play/BubbleTurret.h"
 #include "play/PlayerAimInput.h"
 
@@ -58,9 +57,21 @@ bool IsSpecial(Kind kind) {
     }
 }
 
+const std::vector<Vector2>& Fan() {
+    static const std::vector<Vector2> fan = [] {
+        std::vector<Vector2> dirs;
+        for (float a = LevelBot::kMinAngle; a <= 180.0f - LevelBot::kMinAngle + 1e-3f; a += LevelBot::kAngleStep)
+            dirs.push_back({std::cos(a * kDegToRad), std::sin(a * kDegToRad)});
+        return dirs;
+    }();
+    return fan;
+}
+
+}  // namespace
+
 /// A copy of the board made for weighing shots: which bubble holds which cell, its colours, whether the roof
 /// holds it, whether it counts for the goal. The real board is never touched.
-class BoardCopy {
+class LevelBot::BoardCopy {
 public:
     BoardCopy(const Board& board, const BubbleGame::BubbleGameTarget* target) {
         m_items.reserve(static_cast<size_t>(board.m_bubbles.Count()));
@@ -222,21 +233,9 @@ private:
     std::vector<Vector2Int> m_open;
 };
 
-const std::vector<Vector2>& Fan() {
-    static const std::vector<Vector2> fan = [] {
-        std::vector<Vector2> dirs;
-        for (float a = LevelBot::kMinAngle; a <= 180.0f - LevelBot::kMinAngle + 1e-3f; a += LevelBot::kAngleStep)
-            dirs.push_back({std::cos(a * kDegToRad), std::sin(a * kDegToRad)});
-        return dirs;
-    }();
-    return fan;
-}
-
-}  // namespace
-
 LevelBot::LevelBot() : LevelBot(Options{}) {}
 
-LevelBot::LevelBot(Options options) : m_options(options), m_random(options.seed) {}
+LevelBot::LevelBot(Options options) : m_options(options), m_random(options.seed), m_fan(Fan()) {}
 
 bool LevelBot::IsWaitingForPlayer(const BubbleGame& game) {
     const BubbleGameContext* context = game.m_gameContext.get();
@@ -246,32 +245,72 @@ bool LevelBot::IsWaitingForPlayer(const BubbleGame& game) {
     return game.m_turret->GetReadyShootBubbleDef() != nullptr;
 }
 
-std::optional<LevelBot::Choice> LevelBot::ChooseShot(BubbleGame& game, const BubbleDef& shot) {
-    const Board* board = game.m_board();
-    if (board == nullptr || game.m_turret == nullptr) return std::nullopt;
-    BoardCopy copy(*board, game.m_gameTarget.get());
-    const Engine::Vector3 start = game.m_turret->GetSlotPosition(0);
-
+bool LevelBot::LookAtBoard(BubbleGame& game) {
+    m_cells.clear();
+    if (game.m_board() == nullptr || game.m_turret == nullptr) return false;
+    if (!m_fan.Update(game, game.m_turret->GetSlotPosition(0), BubbleMovement::kMaxBounceCount)) return false;
     // Every direction's resting cell; a cell reached by several directions is aimed at by the middle one.
-    std::vector<std::pair<Vector2Int, std::vector<int>>> cells;
     std::unordered_map<uint64_t, size_t> cellIndex;
-    BubblePathResult path;
-    const std::vector<Vector2>& fan = Fan();
-    for (size_t i = 0; i < fan.size(); ++i) {
-        BubblePathUtil::GetMovePath(game, start, Engine::Vector3(fan[i]), BubbleMovement::kMaxBounceCount, path);
-        if (!path.IsFinished() || (path.isSideWall && path.bubble == nullptr)) continue;
-        auto [it, added] = cellIndex.try_emplace(Key(path.hitOffsetPosition), cells.size());
-        if (added) cells.push_back({path.hitOffsetPosition, {}});
-        cells[it->second].second.push_back(static_cast<int>(i));
+    const std::vector<ShotFan::Ray>& rays = m_fan.rays();
+    for (size_t i = 0; i < rays.size(); ++i) {
+        if (!rays[i].reaches) continue;
+        auto [it, added] = cellIndex.try_emplace(Key(rays[i].cell), m_cells.size());
+        if (added) m_cells.push_back({rays[i].cell, {}});
+        m_cells[it->second].second.push_back(static_cast<int>(i));
     }
+    return true;
+}
+
+std::optional<LevelBot::Choice> LevelBot::Pick(BoardCopy& copy, const BubbleDef& shot) {
     std::optional<Choice> best;
     std::uniform_real_distribution<float> tieBreak(0.0f, kTieBreak);
-    for (const auto& [cell, directions] : cells) {
+    const std::vector<Vector2>& directions = m_fan.directions();
+    for (const auto& [cell, reaching] : m_cells) {
         const float value = copy.Weigh(cell, shot) + tieBreak(m_random);
         if (best && value <= best->value) continue;
-        best = Choice{fan[static_cast<size_t>(directions[directions.size() / 2])], cell, value};
+        best = Choice{directions[static_cast<size_t>(reaching[reaching.size() / 2])], cell, value};
     }
     return best;
+}
+
+std::optional<float> LevelBot::BestValue(BoardCopy& copy, const BubbleDef& shot) const {
+    std::optional<float> best;
+    for (const auto& cell : m_cells) {
+        const float value = copy.Weigh(cell.first, shot);
+        if (!best || value > *best) best = value;
+    }
+    return best;
+}
+
+int LevelBot::StockedBoosterToUse(BubbleGame& game, BoardCopy& copy, const BubbleDef& loaded,
+                                  const BubbleDef* next) const {
+    const BoosterManager* manager = game.m_boosterManager;
+    if (manager == nullptr || !manager->IsBarVisible() || game.m_turret->GetBubbleCount() > kStockShotsLeft) return -1;
+    float bar = BestValue(copy, loaded).value_or(0.0f);
+    if (next != nullptr) bar = std::max(bar, BestValue(copy, *next).value_or(0.0f));
+    bar += kStockGain;
+    int chosen = -1;
+    const std::vector<InventoryBooster*>& buttons = manager->m_boosters;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const InventoryBooster* booster = buttons[i];
+        if (booster == nullptr || booster->m_boosterInfo == nullptr || booster->IsLocked() || booster->GetStock() <= 0)
+            continue;
+        // The shot the button loads into the turret.
+        BubbleDef shot = booster->m_boosterInfo->bubbleDef;
+        BubbleDefExtension::AddTag(shot, Tag::Booster);
+        const std::optional<float> value = BestValue(copy, shot);
+        if (value && *value > bar) {
+            bar = *value;
+            chosen = static_cast<int>(i);
+        }
+    }
+    return chosen;
+}
+
+std::optional<LevelBot::Choice> LevelBot::ChooseShot(BubbleGame& game, const BubbleDef& shot) {
+    if (!LookAtBoard(game)) return std::nullopt;
+    BoardCopy copy(*game.m_board(), game.m_gameTarget.get());
+    return Pick(copy, shot);
 }
 
 std::optional<PlayInputEvent> LevelBot::Tick(BubbleGame& game, int frame) {
@@ -282,6 +321,7 @@ std::optional<PlayInputEvent> LevelBot::Tick(BubbleGame& game, int frame) {
         m_state = State::Idle;
         m_swappedThisTurn = false;
         m_boosterThisTurn = false;
+        m_stockThisTurn = false;
         event.kind = PlayInputEvent::Kind::Release;
         PerformPlayInput(game, event);
         return event;
@@ -306,14 +346,27 @@ std::optional<PlayInputEvent> LevelBot::Tick(BubbleGame& game, int frame) {
         }
     }
 
-    std::optional<Choice> best = ChooseShot(game, loaded);
+    // One look at the board serves the loaded and the next shot.
+    std::optional<BoardCopy> copy;
+    if (LookAtBoard(game)) copy.emplace(*game.m_board(), game.m_gameTarget.get());
+    const BubbleView* nextView = turret.GetBubbleCount() > 1 && turret.IsSlotHasBubble(1) ? turret.slot(1).attachedBubble() : nullptr;
+    const BubbleDef* next = nextView != nullptr ? nextView->m_def : nullptr;
+    if (m_options.useStock && copy && !boosterLoaded && !m_stockThisTurn) {
+        m_stockThisTurn = true;
+        const int button = StockedBoosterToUse(game, *copy, loaded, m_options.useSwaps ? next : nullptr);
+        if (button >= 0) {
+            event.kind = PlayInputEvent::Kind::Booster;
+            event.booster = button;
+            PerformPlayInput(game, event);
+            return event;
+        }
+    }
+    std::optional<Choice> best = copy ? Pick(*copy, loaded) : std::nullopt;
     if (m_options.useSwaps && !boosterLoaded && !m_swappedThisTurn && turret.GetBubbleCount() > 1 &&
         turret.IsSlotHasBubble(1)) {
         m_swappedThisTurn = true;
-        const BubbleView* nextView = turret.slot(1).attachedBubble();
-        const BubbleDef* next = nextView != nullptr ? nextView->m_def : nullptr;
         if (next != nullptr && next->color != loaded.color) {
-            std::optional<Choice> nextBest = ChooseShot(game, *next);
+            std::optional<Choice> nextBest = copy ? Pick(*copy, *next) : std::nullopt;
             if (nextBest && (!best || nextBest->value > best->value + kSwapGain)) {
                 event.kind = PlayInputEvent::Kind::Swap;
                 PerformPlayInput(game, event);

@@ -2,6 +2,7 @@
 
 #include "board/BubbleScoreController.h"
 #include "board/BubbleSystem.h"
+#include "board/DirectionalLaserController.h"
 #include "core/SceneName.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,11 @@ namespace Morvu::BubbleGameNS {
 PlaySession::PlaySession(BubbleGame& game, int seed, LevelBot::Options botOptions, const PlayInputLog* replay)
     : m_game(game), m_bot(botOptions), m_replay(replay), m_startFrame(Engine::Time::frameCount()) {
     Engine::Random::InitState(static_cast<uint32_t>(seed));
+    // The lasers' turns come from a picker of their own, which would otherwise seed itself from the clock and
+    // its address and carry its miss counts over from earlier plays: it starts with the play too.
+    PseudoRandomData<uint8_t>& laserTurns = BubbleSystem::DirectionalLaserController::s_prn();
+    laserTurns.ResetReward();
+    laserTurns.SetRandom(static_cast<uint32_t>(seed));
     const LevelName level = game.m_gameContext->levelName;
     m_log.levelGroup = level.group();
     m_log.levelIndex = level.index();

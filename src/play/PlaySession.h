@@ -10,8 +10,8 @@ namespace Morvu::BubbleGameNS {
 
 class BubbleGame;
 
-/// Frames are counted from the session's start, which is also when the shared random source is seeded, so
-/// that the same inputs at the same frames play the same game. The bot's inputs are logged as they are
+/// Frames are counted from the session's start, which is also when the shared random source and the lasers'
+/// picker are seeded, so that the same inputs at the same frames play the same game. The bot's inputs are logged as they are
 /// given; a replay gives the log's inputs at their frames.
 class PlaySession {
 public:

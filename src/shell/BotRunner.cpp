@@ -11,9 +11,12 @@
 #include "engine/kernel/Input.h"
 #include "engine/kernel/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "play/BubbleGame.h"
 #include "play/LevelBot.h"
 #include "play/PlaySession.h"
+#include "play/SaveAlicePanels.h"
+#include "view/RandomBoosterPanel.h"
 #include "view/UI_DoubleReward.h"
 #include "play/PlayerAimInput.h"
 #include "shell/App.h"
@@ -48,25 +51,44 @@ UIPanel* ShownPanel() {
     return panel != nullptr && panel->IsShowCompleted() ? panel : nullptr;
 }
 
-/// Answers the shown panel as a player who wants nothing from it: its close button, else the back key. A
-/// reward popup over it (the level chest's double-for-a-video) is claimed as it is.
-void DeclineShownPanel() {
+/// The button that ends a rescue-level panel without a close button: stop the drill, go on after a win, quit
+/// after a loss. Null for every other panel.
+Engine::Button* WayOutOf(UIPanel* panel) {
+    if (auto* stop = dynamic_cast<BubbleGameNS::SaveAlice_StopPanel*>(panel)) return stop->m_stopButton.get();
+    if (auto* win = dynamic_cast<BubbleGameNS::SaveAlice_WinPanel*>(panel)) return win->m_nextButton.get();
+    if (auto* fail = dynamic_cast<BubbleGameNS::SaveAlice_FailPanel*>(panel)) return fail->m_quitButton.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void BotRunner::DeclineShownPanel() {
     UIPanel* panel = ShownPanel();
     if (panel == nullptr) return;
+    // The random booster offer before a level lost before has no close button and ignores the back key: a
+    // player skips it once its skip button has come up.
+    if (auto* offer = dynamic_cast<BubbleGameNS::RandomBoosterPanel*>(panel)) {
+        Engine::Button* skip = offer->m_skipWatchButton;
+        const Engine::CanvasGroup* group = skip != nullptr ? skip->gameObject()->GetComponent<Engine::CanvasGroup>() : nullptr;
+        if (skip != nullptr && skip->IsInteractable() && (group == nullptr || group->blocksRaycasts())) skip->onClick.Invoke();
+        return;
+    }
     if (const Engine::Scene* scene = Engine::SceneManager::GetSceneByName(BubbleSceneManager::kSceneName))
         if (UI_DoubleReward* popup = scene->FindComponent<UI_DoubleReward>(false))
             if (Engine::Button* claim = popup->m_claimButton.get(); claim != nullptr && claim->IsInteractable()) {
                 claim->onClick.Invoke();
                 return;
             }
+    if (Engine::Button* way = WayOutOf(panel); way != nullptr && way->IsInteractable()) {
+        way->onClick.Invoke();
+        return;
+    }
     if (Engine::Button* close = panel->m_closeButton.get(); close != nullptr && close->IsInteractable()) {
         close->onClick.Invoke();
         return;
     }
     Engine::Input::InjectKey(Engine::KeyCode::Escape);
 }
-
-}  // namespace
 
 int BotRunner::exitCode() const {
     if (m_settings.replay) return m_replayMatched ? 0 : 1;
@@ -109,10 +131,15 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
     co_await Engine::WaitWhile(InTransition);
     if (auto* entry = dynamic_cast<EntryScene*>(EntrySceneManager::s_entryScene)) entry->OnSceneStop();
     // Offers at the level's start are declined, as a player who wants none does.
-    for (int sinceKey = kBackKeyInterval; !LevelTakesInput(); ++sinceKey) {
+    for (int sinceKey = kBackKeyInterval, waited = 0; !LevelTakesInput(); ++sinceKey) {
         if (ShownPanel() != nullptr && sinceKey >= kBackKeyInterval) {
             DeclineShownPanel();
             sinceKey = 0;
+        }
+        if (++waited == kStartMaxFrames) {
+            Engine::Log::Error("The level did not take input after its start: the runs stop here");
+            m_stuck = true;
+            co_return;
         }
         co_await Engine::NextFrame();
     }
@@ -120,7 +147,7 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
     BubbleGame& game = *BubbleGame::Instance();
     const BubbleGameNS::LevelBot::Options botOptions{m_settings.holdFrames, static_cast<uint32_t>(seed), true, true};
     BubbleGameNS::PlaySession session(game, seed, botOptions, m_settings.replay ? &*m_settings.replay : nullptr);
-    while (!session.Step()) co_await Engine::NextFrame();
+    for (int sinceAnswer = 0; !PlayStep(session, sinceAnswer);) co_await Engine::NextFrame();
 
     const PlayOutcome& outcome = session.outcome();
     const bool won = outcome.result == "won";
@@ -146,6 +173,14 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
             Engine::Log::Error("Cannot write the input log " + m_settings.recordPath + ": " + error);
     }
     co_await LeaveLevelCo(!won);
+}
+
+bool BotRunner::PlayStep(BubbleGameNS::PlaySession& session, int& framesSinceAnswer) {
+    if (ShownPanel() != nullptr && ++framesSinceAnswer >= kBackKeyInterval) {
+        DeclineShownPanel();
+        framesSinceAnswer = 0;
+    }
+    return session.Step();
 }
 
 Engine::Routine BotRunner::LeaveLevelCo(bool lost) {

@@ -9,6 +9,10 @@
 #include "engine/kernel/Routine.h"
 #include "play/PlayInput.h"
 
+namespace Morvu::BubbleGameNS {
+class PlaySession;
+}
+
 namespace Morvu {
 
 /// Once the app is up, starts the level as the map does, waits for the level to take input, plays it with
@@ -39,6 +43,8 @@ public:
     static constexpr int kMapSettleFrames = 30;
     /// A level that has not given way to a resting map after this many frames stops the runs.
     static constexpr int kLeaveMaxFrames = 60 * 60;
+    /// A level that does not take input this many frames after its start stops the runs.
+    static constexpr int kStartMaxFrames = 60 * 60;
 
     explicit BotRunner(Settings settings) : m_settings(std::move(settings)) {}
 
@@ -49,6 +55,13 @@ public:
     int exitCode() const;
     /// The last runner's exit code once its runs are over; 1 until then.
     static inline int s_exitCode = 1;
+    /// Answers the newest fully shown panel as a player who wants nothing from it: a reward popup over it is
+    /// claimed as it is, the random booster offer skipped once its skip button shows, a rescue-level panel
+    /// ended by its one way out, any other panel closed by its close button, else by the back key.
+    static void DeclineShownPanel();
+    /// One frame of a play: a panel shown during it (the revive offered when the shots run out) is declined
+    /// every kBackKeyInterval frames, so that a lost play ends lost; true once the play has ended.
+    static bool PlayStep(BubbleGameNS::PlaySession& session, int& framesSinceAnswer);
 
 protected:
     void Start() override;

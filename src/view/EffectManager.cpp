@@ -34,6 +34,20 @@ void EffectManager::Start() {
     if (const BubbleSystem* system = m_bubbleGame->m_bubbleSystem) m_worldTransform = system->m_rootTransform;
 }
 
+void EffectManager::Update() {
+    const Board* board = m_bubbleGame != nullptr ? m_bubbleGame->m_board() : nullptr;
+    if (board != nullptr) ReserveForBoard(board->m_bubbles.Count());
+}
+
+void EffectManager::ReserveForBoard(int bubbles) {
+    int budget = kReservePerFrame;
+    for (RecycleParticlePool* pool : {m_colorMatchPool, m_bubbleDropBurstPool}) {
+        if (pool == nullptr) continue;
+        if (bubbles > pool->reserveCount()) pool->SetReserve(bubbles);
+        budget -= pool->FillReserve(budget);
+    }
+}
+
 std::array<RecycleParticlePool*, 14> EffectManager::Pools() const {
     return {m_colorMatchPool, m_woodBreakPool,  m_directionalLaserPool, m_lightningPool, m_cloudBreakPool,
             m_clonePool,      m_spiderWebPool,  m_icePool,              m_soapBubblePool, m_timboPool,

@@ -60,6 +60,13 @@ public:
     /// The fourteen pools in their field order.
     std::array<RecycleParticlePool*, 14> Pools() const;
 
+    /// Idle copies made ahead per frame, at most, for the pools that play once per bubble.
+    static constexpr int kReservePerFrame = 24;
+    /// The pools whose effect plays once per bubble (a pop, a landing) keep as many idle particles as the
+    /// largest board of the scene has bubbles, made a few a frame while the board stands, so that a chain
+    /// or a fall of hundreds takes them from the pool.
+    void ReserveForBoard(int bubbles);
+
     BubbleGame* m_bubbleGame = nullptr;
     RecycleParticlePool* m_colorMatchPool = nullptr;
     RecycleParticlePool* m_woodBreakPool = nullptr;
@@ -90,6 +97,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     /// Takes a particle for a world effect: under the world root at `position`.

@@ -96,12 +96,27 @@ void RecycleParticlePool::Put(RecycleParticle& particle) {
 
 void RecycleParticlePool::Recycle(RecycleParticle& particle) {
     m_runningObjects.Remove(particle.m_node);
-    if (m_pool.Count() < m_maxCountInPool) {
+    if (m_pool.Count() < IdleLimit()) {
         Put(particle);
     } else {
         particle.gameObject()->SetActive(false);
         Engine::Destroy(particle.gameObject());
     }
+}
+
+int RecycleParticlePool::FillReserve(int budget) {
+    if (m_objectTemplate == nullptr) return 0;
+    int made = 0;
+    while (made < budget && m_pool.Count() < m_reserveCount) {
+        auto* particle = Engine::GameObject::Instantiate(*m_objectTemplate, m_containerTransform);
+        if (particle == nullptr) break;
+        particle->Init(this);
+        // The copy is the template's, inactive; its systems get their room now rather than at the first play.
+        if (particle->m_particleSystem != nullptr) particle->m_particleSystem->Reserve(true);
+        m_pool.Enqueue(particle);
+        ++made;
+    }
+    return made;
 }
 
 void RecycleParticlePool::OnUpdate() {

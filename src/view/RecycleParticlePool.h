@@ -1,5 +1,6 @@
 #pragma once
 // Particle effects played from pools: one pool per effect kind, finished particles recycled by the pool.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -102,6 +103,12 @@ public:
     void OnUpdate();
     /// Stops every running particle at once and recycles it as OnUpdate does.
     void ResetState();
+    /// Keeps up to `count` idle particles where that is more than m_maxCountInPool: a pool whose effect plays
+    /// once per bubble keeps a board's worth, so a large chain takes them instead of copying the template.
+    void SetReserve(int count) { m_reserveCount = std::max(count, 0); }
+    int reserveCount() const { return m_reserveCount; }
+    /// Makes idle copies of the template towards the reserve, at most `budget` of them; returns how many it made.
+    int FillReserve(int budget);
 
     int runningCount() const { return m_runningObjects.Count(); }
     int idleCount() const { return m_pool.Count(); }
@@ -123,6 +130,10 @@ protected:
 
 private:
     void Recycle(RecycleParticle& particle);
+    /// The most idle particles kept: the cap, or the reserve where that is larger.
+    int IdleLimit() const { return std::max(m_maxCountInPool, m_reserveCount); }
+
+    int m_reserveCount = 0;
 
     Engine::ListenerId m_updateListener = 0;
 };

@@ -19,7 +19,7 @@ using namespace Morvu;
 using namespace Morvu::BubbleGameNS;
 using Json = nlohmann::ordered_json;
 
-constexpr int kMinimumMainLevels = 40;
+constexpr int kMinimumMainLevels = 100;
 constexpr const char* kRescueGroup = "DuviRevad";
 
 /// The level archive the build packed, loaded by the registry the way the game loads it.

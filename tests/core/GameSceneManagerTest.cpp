@@ -161,14 +161,32 @@ TEST_F(GameSceneManagerTest, DestroySceneByNameReachesTheFirstRegisteredManager)
     EXPECT_EQ(GameSceneManager::GetScene(SceneName::BubbleGame), m_game);
 }
 
-TEST_F(GameSceneManagerTest, OverlappingSwitchesAreNeitherQueuedNorRefused) {
+TEST_F(GameSceneManagerTest, AStartDuringASwitchFollowsItAndTheSwitchLastsUntilBothAreThrough) {
     m_switcher->StartScene(m_map, nullptr);
     m_switcher->StartScene(m_game, nullptr);
+    EXPECT_EQ(m_trace, (Trace{"load@0"})) << "the second start must not load beside the first";
     Runtime::RunFrames(4);
-    EXPECT_EQ(m_trace, (Trace{"load@0", "load@0", "loaded@1", "show without parameter@1", "loaded@2",
-                              "show without parameter@2", "event in transition@2", "event@3"}));
-    EXPECT_EQ(m_switcher->m_currentScene(), m_map);
+    EXPECT_TRUE(m_switcher->m_isInTransition());
+    Runtime::RunFrames(2);
+    EXPECT_EQ(m_trace, (Trace{"load@0", "loaded@2", "show without parameter@2", "event in transition@3", "load@3", "loaded@4",
+                              "show without parameter@4", "event in transition@5"}));
+    EXPECT_EQ(m_switcher->m_currentScene(), m_game);
     EXPECT_FALSE(m_switcher->m_isInTransition());
+}
+
+TEST_F(GameSceneManagerTest, OfTheStartsAskedForDuringASwitchTheNewestFollowsIt) {
+    LogCapture log;
+    auto first = std::make_shared<GameStartParam>();
+    auto newest = std::make_shared<GameStartParam>();
+    m_switcher->StartScene(m_map, nullptr);
+    m_switcher->StartScene(m_game, first);
+    m_switcher->StartScene(SceneName::BubbleGame, newest);
+    Runtime::RunFrames(6);
+    EXPECT_EQ(m_trace, (Trace{"load@0", "loaded@2", "show without parameter@2", "event in transition@3", "load@3", "loaded@4",
+                              "show with parameter@4", "event in transition@5"}));
+    EXPECT_EQ(m_game->m_gameStartContext, newest);
+    EXPECT_EQ(m_switcher->m_currentScene(), m_game);
+    EXPECT_TRUE(log.Contains("A scene start waiting for the running switch is replaced by a newer one"));
 }
 
 TEST_F(GameSceneManagerTest, NoEventWithoutListenersAndNoHarm) {

@@ -106,6 +106,32 @@ TEST_F(FallTest, AKinematicBodyIgnoresGravityAndFollowsItsTransform) {
     EXPECT_NEAR(body->position().x, 2.0f, 1e-5f);
 }
 
+// A falling body's own placement comes from the step; a collider below it that the game moves meanwhile still
+// takes its new place on the body, and queries find both where they are.
+TEST_F(FallTest, AColliderMovedOnAFallingBodyTakesItsNewPlace) {
+    Runtime::RunFrames(10);
+    CircleCollider2D* bumper = Circle("Bumper", {1, ball->transform().position().y}, 0.2f, kWallLayer, &ball->transform());
+    EXPECT_EQ(bumper->attachedRigidbody(), body);
+    std::array<Collider2D*, 2> found{};
+    auto bumperNear = [&](float dx) {
+        const Vector3 at = ball->transform().position();
+        const int n = Physics2D::defaultPhysicsScene().OverlapCircle({at.x + dx, at.y}, 0.05f, found, LayerMask(1 << kWallLayer));
+        return n == 1 && found[0] == bumper;
+    };
+    for (int frame = 0; frame < 10; ++frame) {
+        Runtime::Frame();
+        EXPECT_TRUE(bumperNear(1.0f)) << frame;
+    }
+    bumper->transform().setLocalPosition({-1, 0, 0});
+    Runtime::Frame();
+    EXPECT_TRUE(bumperNear(-1.0f));
+    EXPECT_FALSE(bumperNear(1.0f));
+    const Vector3 at = ball->transform().position();
+    ASSERT_LT(at.y, 4.6f);
+    EXPECT_EQ(Physics2D::defaultPhysicsScene().OverlapCircle(at.xy(), 0.05f, found, LayerMask(1 << kBubbleLayer)), 1);
+    EXPECT_EQ(found[0], ball);
+}
+
 TEST_F(PhysicsFixture, TriggersReportEnterAndExitToBothSides) {
     auto* sensor = Box("Sensor", {0, 2}, {4, 1}, 0.0f, kWallLayer);
     sensor->setTrigger(true);

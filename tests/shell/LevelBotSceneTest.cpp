@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "board/BubbleGameStartParam.h"
 #include "board/BubbleLevelDef.h"
+#include "board/DirectionalLaserController.h"
 #include "board/PhysicsLayerSettings.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
+#include "data/GameItem.h"
+#include "data/Inventory.h"
+#include "play/BoosterManager.h"
 #include "play/BubbleGame.h"
+#include "play/BubbleMovement.h"
 #include "play/BubbleTurret.h"
 #include "play/LevelBot.h"
 #include "play/PlaySession.h"
 #include "play/PlayerAimInput.h"
+#include "play/ShotFan.h"
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "support/BoardFixture.h"
@@ -129,6 +136,97 @@ TEST_F(LevelBotSceneTest, WithoutSwapsTheBotShootsTheLoadedColour) {
     EXPECT_EQ(session.log().events[0].kind, Kind::Aim);
 }
 
+// Two rows of colours 2 and 3 and only colour-1 shots: no shot of the turret pops, a bomb's blast takes a dozen.
+constexpr const char* kNothingPopsForTheShots = R"({"bubbleColors":[1],"ballCount":%d,"shootQueue":[%s],
+    "bubbles":[
+    {"pos":{"x":-3,"y":0},"kindType":1,"color":2},{"pos":{"x":-2,"y":0},"kindType":1,"color":3},
+    {"pos":{"x":-1,"y":0},"kindType":1,"color":2},{"pos":{"x":0,"y":0},"kindType":1,"color":3},
+    {"pos":{"x":1,"y":0},"kindType":1,"color":2},{"pos":{"x":2,"y":0},"kindType":1,"color":3},
+    {"pos":{"x":3,"y":0},"kindType":1,"color":2},
+    {"pos":{"x":-3,"y":-1},"kindType":1,"color":3},{"pos":{"x":-2,"y":-1},"kindType":1,"color":2},
+    {"pos":{"x":-1,"y":-1},"kindType":1,"color":3},{"pos":{"x":0,"y":-1},"kindType":1,"color":2},
+    {"pos":{"x":1,"y":-1},"kindType":1,"color":3},{"pos":{"x":2,"y":-1},"kindType":1,"color":2}]})";
+
+struct StockCase {
+    const char* name;
+    int bombs;
+    int shots;
+    bool useStock;
+    /// The bot's first input is the bomb's button, and the bomb fired is paid from the stock.
+    bool spends;
+};
+
+class BotStockTest : public LevelBotSceneTest, public ::testing::WithParamInterface<StockCase> {
+protected:
+    using Name = Morvu::GameItemName::Name;
+    /// The player's boosters, none of each; they outlive the scene whose buttons listen to them.
+    Morvu::Inventory& Owned() {
+        for (Name name : {Name::Bomb, Name::Rainbow, Name::Fireball, Name::Lightning}) {
+            owned.push_back(std::make_unique<Morvu::GameItem>(name, ""));
+            items.push_back(owned.back().get());
+        }
+        inventory = std::make_unique<Morvu::Inventory>(items);
+        return *inventory;
+    }
+    std::vector<std::unique_ptr<Morvu::GameItem>> owned;
+    std::vector<Morvu::GameItem*> items;
+    std::unique_ptr<Morvu::Inventory> inventory;
+};
+
+TEST_P(BotStockTest, TheBotSpendsAStockedBoosterOnlyWhenShotsRunLowAndItDoesClearlyBetter) {
+    const StockCase& c = GetParam();
+    std::string queue = "1";
+    for (int i = 1; i < c.shots; ++i) queue += ",1";
+    char json[2048];
+    std::snprintf(json, sizeof json, kNothingPopsForTheShots, c.shots, queue.c_str());
+    ASSERT_TRUE(Start(json));
+    ASSERT_EQ(game->m_turret->GetBubbleCount(), c.shots);
+    BoosterManager* bar = game->m_boosterManager;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsBarVisible());
+    // The player's bombs; none of the other boosters.
+    Morvu::Inventory& inventory = Owned();
+    inventory.SetGameItemValue(Name::Bomb, c.bombs);
+    const Morvu::GameItem& bombs = *inventory.GetItem(Name::Bomb);
+    int bombButton = -1;
+    for (size_t i = 0; i < bar->m_boosters.size(); ++i) {
+        InventoryBooster* button = bar->m_boosters[i];
+        button->m_boosterItem = inventory.GetItem(button->m_itemName);
+        if (button->m_itemName == Name::Bomb) bombButton = static_cast<int>(i);
+    }
+    ASSERT_GE(bombButton, 0);
+    bar->UpdateBoosterView();
+
+    LevelBot::Options options = Bot();
+    options.useStock = c.useStock;
+    PlaySession session(*game, kSeed, options);
+    Engine::Runtime::RunUntil([&session] { return session.Step() || !session.log().events.empty(); }, 600);
+    ASSERT_FALSE(session.log().events.empty());
+    const PlayInputEvent first = session.log().events.front();
+    if (!c.spends) {
+        EXPECT_EQ(first.kind, Kind::Aim);
+        EXPECT_EQ(bombs.value, c.bombs);
+        return;
+    }
+    EXPECT_EQ(first.kind, Kind::Booster);
+    EXPECT_EQ(first.booster, bombButton);
+    // The bomb goes into the turret and is shot; once it has gone off the stock pays for it.
+    Engine::Runtime::RunUntil(
+        [&] { return session.Step() || (session.log().events.size() >= 3 && LevelBot::IsWaitingForPlayer(*game)); },
+        PlaySession::kMaxFrames);
+    ASSERT_GE(session.log().events.size(), 3u);
+    EXPECT_EQ(session.log().events[1].kind, Kind::Aim);
+    EXPECT_EQ(bombs.value, c.bombs - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BotStockTest,
+    ::testing::Values(StockCase{"ShotsRunLow", 1, 3, true, true},
+                      StockCase{"NoBombsOwned", 0, 3, true, false},
+                      StockCase{"ShotsEnough", 1, 20, true, false},
+                      StockCase{"StockNotToUse", 1, 3, false, false}),
+    [](const ::testing::TestParamInfo<StockCase>& info) { return std::string(info.param.name); });
+
 // Shipped levels of the main group (by index): plain colours, bombs and woods, gems, a hard one.
 class LevelReplayTest : public LevelBotSceneTest, public ::testing::WithParamInterface<int> {};
 
@@ -155,6 +253,73 @@ TEST_P(LevelReplayTest, APlayReplayedFromItsLogEndsOnTheSameBoardScoreAndResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelReplayTest, ::testing::Values(0, 15, 21, 38));
+
+// Shipped levels of the main group (by index) with specials, creatures, collectables and a scrolling board.
+class ShotFanTest : public LevelBotSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShotFanTest, AKeptFanRestsEveryDirectionWhereAFreshOneDoes) {
+    std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, GetParam());
+    ASSERT_NE(level, nullptr) << "the shipped level archive is missing";
+    ASSERT_TRUE(Start(level));
+    PlaySession session(*game, kSeed, Bot());
+    ShotFan kept(LevelBot(Bot()).fan().directions());
+    int looks = 0;
+    int keptFollowed = 0;
+    int freshFollowed = 0;
+    bool same = true;
+    // Every frame the board rests and waits for a shot, the kept fan looks again and a new one follows
+    // every direction from nothing.
+    Engine::Runtime::RunUntil(
+        [&] {
+            if (same && LevelBot::IsWaitingForPlayer(*game)) {
+                const Engine::Vector3 start = game->m_turret->GetSlotPosition(0);
+                ShotFan fresh(kept.directions());
+                same = kept.Update(*game, start, BubbleMovement::kMaxBounceCount) &&
+                       fresh.Update(*game, start, BubbleMovement::kMaxBounceCount);
+                EXPECT_TRUE(same) << "no board to trace over";
+                for (size_t i = 0; i < fresh.rays().size() && same; ++i) {
+                    const ShotFan::Ray& a = kept.rays()[i];
+                    const ShotFan::Ray& b = fresh.rays()[i];
+                    same = a.reaches == b.reaches && (!b.reaches || a.cell == b.cell);
+                    EXPECT_TRUE(same) << "look " << looks << ", direction " << i << ": kept (" << a.cell.x << ","
+                                      << a.cell.y << ") reaches=" << a.reaches << ", fresh (" << b.cell.x << ","
+                                      << b.cell.y << ") reaches=" << b.reaches;
+                }
+                ++looks;
+                keptFollowed += kept.followed();
+                freshFollowed += fresh.followed();
+            }
+            return session.Step();
+        },
+        PlaySession::kMaxFrames + 1);
+    EXPECT_TRUE(session.ended());
+    EXPECT_GT(looks, 3);
+    EXPECT_EQ(freshFollowed, looks * static_cast<int>(kept.directions().size()));
+    // Most looks find most of the board as it was.
+    EXPECT_LT(keptFollowed, freshFollowed / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ShotFanTest, ::testing::Values(15, 38, 45, 48, 49));
+
+TEST_F(LevelBotSceneTest, APlayOfALevelWithLasersEndsAlikeWhateverTheLasersDrewBefore) {
+    // Level 27 turns its lasers every round; with seed 2 where they point decides the play.
+    std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, 26);
+    ASSERT_NE(level, nullptr);
+    constexpr int kLaserSeed = 2;
+    ASSERT_TRUE(Start(level));
+    PlaySession first(*game, kLaserSeed, Bot());
+    const PlayOutcome once = Play(first);
+    EXPECT_NE(once.result, "unfinished");
+    // Plays before this one left the lasers' picker elsewhere.
+    for (int i = 0; i < 5; ++i) BubbleSystem::DirectionalLaserController::NextRotation();
+    Rebuild();
+    ASSERT_TRUE(Start(level));
+    PlaySession second(*game, kLaserSeed, Bot());
+    const PlayOutcome again = Play(second);
+    EXPECT_EQ(again, once);
+    EXPECT_EQ(again.board, once.board);
+    EXPECT_EQ(second.log().ToJsonText(), first.log().ToJsonText());
+}
 
 TEST_F(LevelBotSceneTest, AReplayMissingAnAimEndsElsewhere) {
     std::shared_ptr<BubbleLevelDef> level = ShippedLevels::ShippedLevel(0, 8);

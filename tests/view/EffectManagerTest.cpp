@@ -198,6 +198,33 @@ TEST_F(EffectManagerTest, FifteenFinishingTogetherLeaveTenIdleAndDestroyFive) {
     EXPECT_EQ(pool->m_containerTransform->childCount(), 11);
 }
 
+// A board of 40 bubbles: the pop and landing pools make 40 idle particles each ahead, a few a frame, a chain
+// of 40 pops takes them all without a copy, and all 40 come back; other pools keep their cap of ten.
+TEST_F(EffectManagerTest, PopAndLandingPoolsKeepABoardsWorthMadeAheadAFewAFrame) {
+    constexpr int kBoard = 40;
+    RecycleParticlePool* pops = manager->m_colorMatchPool;
+    RecycleParticlePool* drops = manager->m_bubbleDropBurstPool;
+    manager->ReserveForBoard(kBoard);
+    EXPECT_EQ(pops->idleCount() + drops->idleCount(), EffectManager::kReservePerFrame);
+    for (int i = 0; i < 2 * kBoard && (pops->idleCount() < kBoard || drops->idleCount() < kBoard); ++i)
+        manager->ReserveForBoard(kBoard);
+    EXPECT_EQ(pops->idleCount(), kBoard);
+    EXPECT_EQ(drops->idleCount(), kBoard);
+    EXPECT_EQ(manager->m_icePool->idleCount(), 0);
+    // A smaller board later keeps what is there.
+    manager->ReserveForBoard(5);
+    EXPECT_EQ(pops->reserveCount(), kBoard);
+
+    const int made = pops->m_containerTransform->childCount();
+    for (int i = 0; i < kBoard; ++i) manager->PlayColorMatch(kAt, 1);
+    EXPECT_EQ(pops->runningCount(), kBoard);
+    EXPECT_EQ(pops->idleCount(), 0);
+    EXPECT_EQ(pops->m_containerTransform->childCount() + boardEffects->childCount(), made);
+    ASSERT_GT(FramesUntil([&] { return pops->runningCount() == 0; }), 0);
+    EXPECT_EQ(pops->idleCount(), kBoard);
+    EXPECT_EQ(pops->m_containerTransform->childCount(), made);
+}
+
 TEST_F(EffectManagerTest, AResetStopsTheLevelsEffectsAndLetsInkChameleonAndDropsPlayOn) {
     manager->PlayColorMatch(kAt, 1);
     manager->PlayBombBurstWorld(kAt, true);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "board/BoosterInfo.h"
 #include "data/GameConfig.h"
@@ -40,9 +43,11 @@ TEST_F(TutorialPlanTest, EveryShippedLevelShowsTheStepsOfItsNumber) {
         {1, swipe},   {3, swap},    {4, reflection}, {6, energy},  {7, gems},    {9, booster},
         {12, energy}, {13, bubble}, {15, {"Tutorial_BoosterExplain", "Tutorial_BubbleExplain"}},
         {17, bubble}, {19, bubble}, {21, bubble},    {25, bubble}, {27, bubble}, {29, bubble},
-        {31, bubble}, {33, bubble}, {40, bubble},    {42, bubble}, {44, bubble}};
+        {31, bubble}, {33, bubble}, {40, bubble},    {42, bubble}, {44, bubble}, {51, bubble}, {54, bubble},
+        {57, bubble}, {61, bubble}, {66, bubble}, {71, bubble}, {73, bubble}, {76, bubble}, {81, bubble},
+        {91, bubble}};
     const auto levels = ShippedLevels(0);
-    ASSERT_GE(levels.size(), 44u);
+    ASSERT_GE(levels.size(), 100u);
     const auto explains = ShippedExplains();
     ASSERT_FALSE(explains.empty());
     for (int index = 0; index < static_cast<int>(levels.size()); ++index) {
@@ -50,6 +55,19 @@ TEST_F(TutorialPlanTest, EveryShippedLevelShowsTheStepsOfItsNumber) {
         const Steps want = found != expected.end() ? found->second : Steps{};
         EXPECT_EQ(TutorialManager::StartupSteps(index, Morvu::BoosterInfoTable::Shipped(), explains), want)
             << "level " << index + 1;
+    }
+}
+
+// Without its own text the explanation falls back to the general "a new kind of bubble" line.
+TEST_F(TutorialPlanTest, EveryExplainedBubbleHasItsOwnText) {
+    std::ifstream file(Engine::Paths::sourceAssetsPath() + "/terms/en.json");
+    const nlohmann::json english = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(english.is_object());
+    const auto explains = ShippedExplains();
+    ASSERT_FALSE(explains.empty());
+    for (const auto& [level, entry] : explains) {
+        const std::string term = "Tutorial_Explain_" + entry.iconName;
+        EXPECT_TRUE(english.contains(term) && !english[term].get<std::string>().empty()) << "level " << level << ": " << term;
     }
 }
 

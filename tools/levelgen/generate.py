@@ -19,28 +19,38 @@ SPIRIT, RAINBOW, BIGBOMB, SWITCH, VOLCANO, SMOKE, GEM, IRON2, IRON3, WHEEL, RAND
 TAG_WING, TAG_CLOUDED, TAG_WEB, TAG_TIMBO = 1 << 5, 1 << 7, 1 << 12, 1 << 16
 
 # What each level brings: its new feature first (a few of it), then features met before (one or two of each).
-# Hard levels get fewer spare shots.
+# Hard levels (every tenth from 39 on, where the level registry marks them: 59, 69, ...) get fewer spare shots.
 PLAN = {
     51: ("stripes", [RAINBOW]), 52: ("clusters", [BOMB, RAINBOW]), 53: ("columns", [WOOD]),
     54: ("pyramid", [IRON2]), 55: ("clusters", [IRON2, LIGHTNING]), 56: ("zigzag", [ICE, RAINBOW]),
-    57: ("clusters", [CHAMELEON]), 58: ("stripes", [CHAMELEON, BOMB]), 59: ("hourglass", [GEM, WOOD]),
-    60: ("clusters", [RAINBOW, IRON2, ICE], "hard"), 61: ("stripes", [BIGBOMB]), 62: ("columns", [BIGBOMB, ICE]),
+    57: ("clusters", [CHAMELEON]), 58: ("stripes", [CHAMELEON, BOMB]), 59: ("clusters", [RAINBOW, IRON2, ICE], "hard"),
+    60: ("hourglass", [GEM, WOOD]), 61: ("stripes", [BIGBOMB]), 62: ("columns", [BIGBOMB, ICE]),
     63: ("clusters", [TAG_CLOUDED]), 64: ("zigzag", [TAG_CLOUDED, LIGHTNING]), 65: ("pyramid", [GEM, CHAMELEON]),
     66: ("clusters", [SWITCH]), 67: ("stripes", [SWITCH, WOOD]), 68: ("checker", [LASER, BIGBOMB]),
-    69: ("clusters", [TAG_WEB]), 70: ("hourglass", [TAG_WEB, IRON, BOMB], "hard"), 71: ("clusters", [SPIRIT]),
+    69: ("hourglass", [TAG_WEB, IRON, BOMB], "hard"), 70: ("clusters", [TAG_WEB]), 71: ("clusters", [SPIRIT]),
     72: ("columns", [SPIRIT, CLONE]), 73: ("stripes", [VOLCANO]), 74: ("clusters", [VOLCANO, ICE]),
     75: ("pyramid", [GEM, TAG_CLOUDED]), 76: ("clusters", [IRON3]), 77: ("zigzag", [IRON3, RAINBOW]),
-    78: ("checker", [TINT, SWITCH]), 79: ("clusters", [TAG_WING]), 80: ("stripes", [TAG_WING, BIGBOMB, WOOD], "hard"),
+    78: ("clusters", [TAG_WING]), 79: ("checker", [TINT, SWITCH, BIGBOMB], "hard"), 80: ("stripes", [TAG_WING, WOOD]),
     81: ("clusters", [WHEEL]), 82: ("columns", [WHEEL, LIGHTNING]), 83: ("hourglass", [GEM, IRON2]),
     84: ("clusters", ["spider"]), 85: ("stripes", ["spider", CHAMELEON]), 86: ("clusters", [TAG_TIMBO]),
-    87: ("zigzag", [TAG_TIMBO, BOMB]), 88: ("pyramid", [MODIFIED, RAINBOW]), 89: ("clusters", [BLACKHOLE, ICE]),
-    90: ("checker", [VOLCANO, IRON3, TAG_WEB], "hard"), 91: ("clusters", [SMOKE]), 92: ("stripes", [SMOKE, WOOD]),
+    87: ("zigzag", [TAG_TIMBO, BOMB]), 88: ("pyramid", [MODIFIED, RAINBOW]), 89: ("checker", [VOLCANO, IRON3, TAG_WEB], "hard"),
+    90: ("clusters", [BLACKHOLE, ICE]), 91: ("clusters", [SMOKE]), 92: ("stripes", [SMOKE, WOOD]),
     93: ("columns", [GEM, SPIRIT]), 94: ("clusters", [LITTLESPIRIT, SWITCH]), 95: ("hourglass", [RANDOMBOOSTER, ICE]),
     96: ("clusters", [TAG_CLOUDED, TAG_WING]), 97: ("zigzag", [BIGBOMB, CHAMELEON]), 98: ("pyramid", [GEM, WHEEL]),
-    99: ("clusters", [EMPTY, LASER]), 100: ("stripes", [RAINBOW, IRON2, "spider", TAG_TIMBO], "hard"),
+    99: ("stripes", [RAINBOW, IRON2, TAG_TIMBO], "hard"), 100: ("clusters", ["beetle", LASER]),
     101: ("clusters", [CLONE, VOLCANO]), 102: ("checker", [TINT, ICE]), 103: ("columns", [GEM, SMOKE]),
     104: ("clusters", [SWITCH, BIGBOMB]), 105: ("zigzag", [WHEEL, TAG_WEB]), 106: ("hourglass", [IRON3, RAINBOW, BOMB]),
 }
+
+
+# Shot colours of every generated level.
+COLOURS = 6
+# How many of a level's first feature it holds, where four would be too few or too many to see it work.
+FIRST_COUNT = {RAINBOW: 3, BIGBOMB: 3, WHEEL: 3, SMOKE: 3, VOLCANO: 3, "spider": 2, "beetle": 2, TAG_CLOUDED: 6,
+               TAG_WING: 6, TAG_TIMBO: 6, IRON2: 5, IRON3: 5, GEM: 5}
+
+# How many of a feature met before a level mixes in; creatures spread over the board and are few.
+SECOND_COUNT = {"spider": 1, "beetle": 1}
 
 
 def long_row(y):
@@ -125,15 +135,25 @@ def place_features(features, cells, colour, rnd, rows):
     # Features sit away from the roof row, so that the roof always holds colour bubbles.
     free = sorted(c for c in cells if c[1] < top - 1)
     rnd.shuffle(free)
+    taken = set()
     for i, feature in enumerate(features):
-        count = 4 if i == 0 else 2
+        count = FIRST_COUNT.get(feature, 4) if i == 0 else SECOND_COUNT.get(feature, 2)
         for _ in range(count):
             if not free:
                 break
-            c = free.pop()
+            if feature == GEM:
+                # Gems are the level's goal: they sit high, so that the board must be worked down to them.
+                high = [c for c in sorted(cells) if top - 2 <= c[1] < top and bubbles[c]["kindType"] == COLOR and c not in taken]
+                c = high[rnd.randrange(len(high))] if high else free[-1]
+                taken.add(c)
+                if c in free:
+                    free.remove(c)
+            else:
+                c = free.pop()
+                taken.add(c)
             b = bubbles[c]
-            if feature == "spider":
-                bugs.append({"x": c[0], "y": c[1], "z": 0})
+            if feature in ("spider", "beetle"):
+                bugs.append({"x": c[0], "y": c[1], "z": 0 if feature == "spider" else 1})
             elif isinstance(feature, int) and feature >= 1 << 5:
                 b["tags"] = feature
             elif feature == GEM:
@@ -158,15 +178,27 @@ def place_features(features, cells, colour, rnd, rows):
     return list(bubbles.values()), bugs, gem_count
 
 
+def introduces(number):
+    """Whether the level's first feature is met here for the first time in the generated levels."""
+    if len(PLAN[number]) > 2:
+        return False  # a hard level never brings anything in
+    first = PLAN[number][1][0]
+    return all(first not in PLAN[n][1] for n in PLAN if n < number)
+
+
 def level(number):
     entry = PLAN[number]
     layout, features = entry[0], entry[1]
     hard = len(entry) > 2 and entry[2] == "hard"
     rnd = random.Random(number * 7919)
     stage = (number - 51) / 55.0  # 0 at the first generated level, 1 at the last
-    rows = 8 + int(stage * 4) + rnd.randrange(2)
-    colours = 4 + int(stage * 2.5) + (1 if hard else 0)
-    palette = list(range(1, min(colours, 6) + 1))
+    # A level that brings in something new is small otherwise; the ones that mix grow with the stage.
+    if introduces(number):
+        rows = 8 + rnd.randrange(2)
+    else:
+        rows = 9 + int(stage * 3) + rnd.randrange(2)
+    # The levels before these already use six colours, and the colours never go down.
+    palette = list(range(1, COLOURS + 1))
     board_shape = layout if layout in ("pyramid", "hourglass", "zigzag") else "full"
     cells = shape(board_shape, rows, rnd)
     colour = colours_for(layout, cells, palette, rows, rnd)
@@ -174,7 +206,7 @@ def level(number):
     # Bubbles top row first, as the other levels are written.
     bubbles.sort(key=lambda b: (-b["pos"]["y"], b["pos"]["x"]))
     first = 100 * (len(bubbles) // 10)
-    return {
+    data = {
         "isHard": hard,
         "bubbles": bubbles,
         "bugs": bugs,
@@ -184,6 +216,10 @@ def level(number):
         "bubbleColors": palette,
         "gemCount": gems,
     }
+    # Hard levels carry the difficulty level type, as the hand-made ones do.
+    if hard:
+        data["levelType"] = 2
+    return data
 
 
 def write(path, data):

@@ -1,0 +1,84 @@
+// How the bot's runner answers the panels a level shows before and after play, in the game scene the program
+// builds.
+#include <gtest/gtest.h>
+
+#include "data/CoinSystem.h"
+#include "data/LivesSystem.h"
+#include "data/Player.h"
+#include "engine/core/Paths.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
+#include "play/BubbleGame.h"
+#include "play/PlaySession.h"
+#include "play/PlayerAimInput.h"
+#include "shell/BotRunner.h"
+#include "tests/support/GameSceneStart.h"
+#include "tests/support/TempFolder.h"
+#include "view/LevelScene.h"
+#include "view/RandomBoosterPanel.h"
+
+namespace {
+
+using namespace Morvu::BubbleGameNS;
+
+// One shot, which cannot make three of a colour.
+constexpr const char* kOneShotLevel = R"({"bubbleColors":[1,2],"ballCount":1,"shootQueue":[1],"bubbles":[
+    {"pos":{"x":-5,"y":0},"kindType":1,"color":1},
+    {"pos":{"x":5,"y":0},"kindType":1,"color":2}]})";
+
+class BotRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Paths::SetPersistentDataPath(m_data.path());
+        game = TestSupport::StartGameScene(kOneShotLevel);
+        ASSERT_NE(game, nullptr);
+        // The player's inventory, the prices and the lives of the app's systems, for the revive.
+        Engine::GameObject::Create("Player")->AddComponent<Morvu::Player>();
+        Engine::GameObject::Create("Coins")->AddComponent<Morvu::CoinSystem>();
+        Engine::GameObject::Create("Lives")->AddComponent<Morvu::LivesSystem>();
+        ASSERT_TRUE(Engine::Runtime::RunUntil(
+            [this] { return game->m_gameContext->gameIsStarted && game->m_aimInput->inputEnable() && !game->IsBusy(); },
+            2400));
+    }
+    void TearDown() override {
+        Engine::Runtime::Shutdown();
+        Engine::SceneManager::ClearRegistry();
+    }
+
+    TestSupport::TempFolder m_data;
+    BubbleGame* game = nullptr;
+};
+
+// The offer of a random booster before a level lost before has no close button and ignores the back key;
+// a runner that knew only those waited on it for ever.
+TEST_F(BotRunnerTest, TheRandomBoosterOfferIsSkippedOnceItsSkipButtonShows) {
+    auto* offer = dynamic_cast<RandomBoosterPanel*>(game->levelScene().OpenRandomBoosterPanel());
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(Engine::Runtime::RunUntil([offer] { return offer->IsShowCompleted(); }, 600));
+    // Shown, but its skip button has not come up yet: nothing a player could press.
+    Morvu::BotRunner::DeclineShownPanel();
+    Engine::Runtime::RunFrames(2);
+    EXPECT_EQ(offer->completionCode(), 0);
+    const bool answered = Engine::Runtime::RunUntil(
+        [offer] {
+            Morvu::BotRunner::DeclineShownPanel();
+            return offer->completionCode() != 0;
+        },
+        600);
+    ASSERT_TRUE(answered) << "the runner never got past the offer";
+    EXPECT_EQ(offer->completionCode(), static_cast<int>(RandomBoosterPanel::CompletionCode::Close));
+}
+
+// The revive offered when the shots run out is declined during the play, so that a lost play ends lost at
+// once; a runner that answered panels only after the play let it run to the frame limit, unfinished.
+TEST_F(BotRunnerTest, APlayWhoseShotsRunOutEndsLostSoonAfter) {
+    PlaySession session(*game, 1, LevelBot::Options{});
+    int sinceAnswer = 0;
+    ASSERT_TRUE(Engine::Runtime::RunUntil([&] { return Morvu::BotRunner::PlayStep(session, sinceAnswer); }, 3000));
+    EXPECT_EQ(session.outcome().result, "lost");
+    EXPECT_EQ(session.outcome().shotsLeft, 0);
+    EXPECT_LT(session.outcome().frames, 3000);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchGameScene.h"
 #include "board/Board.h"
 #include "board/BoardManager.h"
 #include "board/BoardPhysicsScene.h"
@@ -57,21 +58,13 @@ constexpr float kWallHeight = 4000.0f;
 constexpr Vector2 kShallowAim{0.9848f, 0.1736f};
 constexpr Vector2 kTwoBounceAim{0.9063f, 0.4226f};
 
-class PreviewBench {
+class PreviewBench : public BenchSupport::BenchGameScene {
 public:
     PreviewBench() {
-        Engine::Log::SetEcho(false);
-        Engine::Runtime::Init();
-        PhysicsLayerSettings::Apply();
-        BoardPhysicsScene::RegisterScene();
-        Engine::SceneManager::Register("BubbleGame", [this](Engine::Scene&) { Build(); });
-        Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
-        Engine::SceneManager::LoadSceneImmediate("BubbleGame");
-        Engine::Runtime::Frame();
-        board->InitBoard(1.0f);
-        manager->SetupLayout();
-        queue->SetRandomColor(std::vector<uint8_t>{1, 2, 3, 4, 5});
-        queue->SetRandom(1985);
+        LoadScene([this](GameObject& root) {
+            preview = AimPreviewFactory::Create(&root.transform(), game);
+            game->m_physicsIndicatorController = preview;
+        });
         auto& context = *game->m_gameContext;
         context.gameIsSetup = true;
         context.cellRadius = board->m_cellRadius;
@@ -83,47 +76,6 @@ public:
         AddWalls();
         preview->SetStartPosition(kMuzzle.xy());
         Engine::Runtime::Frame();
-    }
-    ~PreviewBench() { Engine::Runtime::Shutdown(); }
-
-    void Build() {
-        GameObject* root = GameObject::Create("BubbleGame");
-        game = root->AddComponent<BubbleGame>();
-        auto* stage = root->AddComponent<Stage>();
-        stage->m_worldBounds = Engine::Bounds({0, 0, 0}, {11, 20, 0});
-        stage->m_boardWorldBounds = Engine::Bounds({0, 1, 0}, {11, 16, 0});
-        stage->m_zeroRowWorldPositionY = -7.0f;
-        game->m_stage = stage;
-        auto* turret = root->AddComponent<BubbleTurret>();
-        queue = root->AddComponent<ShootBubbleQueue>();
-        turret->m_shootBubbleQueue = queue;
-        game->m_turret = turret;
-
-        GameObject* boardObject = GameObject::Create("Board", &root->transform());
-        board = boardObject->AddComponent<Board>();
-        board->m_boardTransform = &boardObject->transform();
-        board->m_bubbleContainerTransform = &GameObject::Create("Bubbles", &boardObject->transform())->transform();
-        manager = boardObject->AddComponent<BoardManager>();
-        manager->m_board = board;
-        manager->m_boardScroller = boardObject->AddComponent<BoardScroller>();
-        game->m_boardManager = manager;
-
-        GameObject* systemObject = GameObject::Create("BubbleSystem", &root->transform());
-        system = systemObject->AddComponent<BubbleSystem>();
-        system->m_bubbleFinder = systemObject->AddComponent<BubbleFinder>();
-        auto* presentation = systemObject->AddComponent<BoardPresentation>();
-        presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
-        system->m_presentation = presentation;
-        system->m_rootTransform = &systemObject->transform();
-        game->m_bubbleSystem = system;
-
-        auto* factory = GameObject::Create("BubbleFactory", &root->transform())->AddComponent<BubbleFactory>();
-        BubbleFactory::BubblePoolContext colors;
-        colors.bubbleDef.kindType = BubbleKind::Type::Color;
-        factory->m_poolDef.push_back(colors);
-
-        preview = AimPreviewFactory::Create(&root->transform(), game);
-        game->m_physicsIndicatorController = preview;
     }
 
     /// 1,500 colour bubbles in full rows from row 0 down, lifted so the lowest row stands high over the turret.
@@ -167,11 +119,6 @@ public:
         box("TopWall", ObjectLayer::s_topWallLayer, {0.0f, top.y + 0.5f, 0}, {11.0f, 1.0f});
     }
 
-    BubbleGame* game = nullptr;
-    Board* board = nullptr;
-    BoardManager* manager = nullptr;
-    BubbleSystem* system = nullptr;
-    ShootBubbleQueue* queue = nullptr;
     PhysicsIndicatorController* preview = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameScene.h"
 #include "board/Board.h"
 #include "board/BoardManager.h"
 #include "board/BoardPhysicsScene.h"
@@ -50,76 +51,31 @@ using Engine::GameObject;
 using Engine::Vector2Int;
 
 /// The game scene with everything a round uses, on a stage 11 units wide and 20 high.
-class ShotBench {
+class ShotBench : public BenchSupport::BenchGameScene {
 public:
     static constexpr int kShotsLeft = 1000;
 
     /// `nullPresentation`: the board draws nothing and gets bare views and colliders.
     explicit ShotBench(bool nullPresentation = false) {
-        Engine::Log::SetEcho(false);
-        Engine::Runtime::Init();
-        PhysicsLayerSettings::Apply();
-        BoardPhysicsScene::RegisterScene();
-        Engine::SceneManager::Register("BubbleGame", [this, nullPresentation](Engine::Scene&) { Build(nullPresentation); });
-        Engine::SceneManager::LoadSceneImmediate(BoardPhysicsScene::kSceneName);
-        Engine::SceneManager::LoadSceneImmediate("BubbleGame");
-        Engine::Runtime::Frame();
-        board->InitBoard(1.0f);
-        manager->SetupLayout();
+        LoadScene([this, nullPresentation](GameObject& root) { AddParts(root, nullPresentation); });
         drop->SetupFloor({0, -9.5f, 0});
-        queue->SetRandomColor(std::vector<uint8_t>{1, 2, 3, 4, 5});
-        queue->SetRandom(1985);
         game->m_gameContext->gameIsSetup = true;
     }
-    ~ShotBench() { Engine::Runtime::Shutdown(); }
 
-    void Build(bool nullPresentation) {
-        GameObject* root = GameObject::Create("BubbleGame");
-        game = root->AddComponent<BubbleGame>();
-        auto* stage = root->AddComponent<Morvu::BubbleGameNS::Stage>();
-        stage->m_worldBounds = Engine::Bounds({0, 0, 0}, {11, 20, 0});
-        stage->m_boardWorldBounds = Engine::Bounds({0, 1, 0}, {11, 16, 0});
-        stage->m_zeroRowWorldPositionY = -7.0f;
-        game->m_stage = stage;
-        auto* hud = root->AddComponent<BubbleHud>();
-        hud->m_topUI = root->AddComponent<TopBarUI>();
-        hud->m_topUI->SetupTopBar(nullptr, stage->m_worldBounds, 1.5f, 0.0f);
+    /// The top bar, the springs of the presentation and the drop manager.
+    void AddParts(GameObject& root, bool nullPresentation) {
+        auto* hud = root.AddComponent<BubbleHud>();
+        hud->m_topUI = root.AddComponent<TopBarUI>();
+        hud->m_topUI->SetupTopBar(nullptr, game->m_stage->m_worldBounds, 1.5f, 0.0f);
         game->m_hud = hud;
-        auto* turret = root->AddComponent<BubbleTurret>();
-        queue = root->AddComponent<ShootBubbleQueue>();
-        turret->m_shootBubbleQueue = queue;
-        game->m_turret = turret;
+        presentation->m_bubbleSpringPointForce = presentation->gameObject()->AddComponent<BubbleSpringPointForce>();
+        if (nullPresentation) system->m_presentation = nullptr;
 
-        GameObject* boardObject = GameObject::Create("Board", &root->transform());
-        board = boardObject->AddComponent<Board>();
-        board->m_boardTransform = &boardObject->transform();
-        board->m_bubbleContainerTransform = &GameObject::Create("Bubbles", &boardObject->transform())->transform();
-        manager = boardObject->AddComponent<BoardManager>();
-        manager->m_board = board;
-        manager->m_boardScroller = boardObject->AddComponent<BoardScroller>();
-        game->m_boardManager = manager;
-
-        GameObject* systemObject = GameObject::Create("BubbleSystem", &root->transform());
-        system = systemObject->AddComponent<BubbleSystem>();
-        finder = systemObject->AddComponent<BubbleFinder>();
-        system->m_bubbleFinder = finder;
-        auto* presentation = systemObject->AddComponent<BoardPresentation>();
-        presentation->m_effectManager = systemObject->AddComponent<EffectManager>();
-        presentation->m_bubbleSpringPointForce = systemObject->AddComponent<BubbleSpringPointForce>();
-        if (!nullPresentation) system->m_presentation = presentation;
-        system->m_rootTransform = &systemObject->transform();
-        game->m_bubbleSystem = system;
-
-        GameObject* dropObject = GameObject::Create("BubbleDropManager", &root->transform());
+        GameObject* dropObject = GameObject::Create("BubbleDropManager", &root.transform());
         drop = dropObject->AddComponent<BubbleDropManager>();
         drop->m_floorCollider = dropObject->AddComponent<Engine::BoxCollider2D>();
-        drop->m_rootTransform = &GameObject::Create("Falling", &root->transform())->transform();
+        drop->m_rootTransform = &GameObject::Create("Falling", &root.transform())->transform();
         system->m_bubbleDropManager = drop;
-
-        factory = GameObject::Create("BubbleFactory", &root->transform())->AddComponent<BubbleFactory>();
-        BubbleFactory::BubblePoolContext colors;
-        colors.bubbleDef.kindType = BubbleKind::Type::Color;
-        factory->m_poolDef.push_back(colors);
     }
 
     /// Clears the board and builds `level` with the board at rest and the game started.
@@ -156,14 +112,7 @@ public:
     bool RoundDone() const { return !system->m_context.isRunning && system->m_context.playerBubble == nullptr; }
     bool DropsDone() const { return !drop->HasBubbleDroping() && drop->m_inDrapStartCount == 0; }
 
-    BubbleGame* game = nullptr;
-    Board* board = nullptr;
-    BoardManager* manager = nullptr;
-    BubbleSystem* system = nullptr;
-    BubbleFinder* finder = nullptr;
     BubbleDropManager* drop = nullptr;
-    BubbleFactory* factory = nullptr;
-    ShootBubbleQueue* queue = nullptr;
 
 private:
     BubbleDef m_shotDef;

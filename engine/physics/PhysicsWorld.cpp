@@ -31,10 +31,9 @@ constexpr float kDensity = 1.0f;
 constexpr float kGeometryTolerance = 1e-6f;
 // Below this size a box or circle cannot become a Box2D shape.
 constexpr float kMinShapeSize = 1e-4f;
-// A cast is searched in pieces no shorter than this many times its radius, so it stops early
+// A cast is searched in pieces, the first this many times its radius long, so that it stops early
 // once the nearest hits are known.
 constexpr float kCastPieceRadii = 4.0f;
-constexpr int kCastMaxPieces = 16;
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
@@ -666,7 +665,30 @@ bool PhysicsWorld::HasAwakeBody() const {
 }
 
 void PhysicsWorld::WriteBackBodies() {
-    for (Rigidbody2D* body : m_bodies) {
+    // Each body's component, its Box2D body, its list of colliders, the first collider and that one's object
+    // lie apart in memory; with hundreds of bodies falling, the walk asks for them a few bodies ahead, each
+    // step of the chain once the one before it has had time to arrive.
+    const size_t count = m_bodies.size();
+    auto ahead = [this, count](size_t i) {
+        if (i + 12 < count) __builtin_prefetch(&m_bodies[i + 12]->m_link);
+        if (i + 8 < count) {
+            const auto& link = m_bodies[i + 8]->m_link;
+            __builtin_prefetch(link.colliders.data());
+            __builtin_prefetch(link.body);
+        }
+        if (i + 4 < count) {
+            const Rigidbody2D* body = m_bodies[i + 4];
+            __builtin_prefetch(&body->gameObject()->transform());
+            if (!body->m_link.colliders.empty()) __builtin_prefetch(&body->m_link.colliders.front()->m_link);
+        }
+        if (i + 2 < count) {
+            const auto& colliders = m_bodies[i + 2]->m_link.colliders;
+            if (!colliders.empty()) __builtin_prefetch(&colliders.front()->gameObject()->transform());
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        ahead(i);
+        Rigidbody2D* body = m_bodies[i];
         auto& link = body->m_link;
         if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake()) continue;
         Transform& t = body->transform();
@@ -824,13 +846,13 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
     ++m_queryMark;
     const b2BroadPhase& broadPhase = m_world.GetContactManager().m_broadPhase;
     CastGather gather{*this, broadPhase, origin, radius, dir, length, layerMask, Physics2D::queriesHitTriggers()};
-    const float span = t1 - t0;
-    const float pieceLength = std::max(kCastPieceRadii * radius, 1e-3f);
-    const int pieces = std::clamp(static_cast<int>(std::ceil(span / pieceLength)), 1, kCastMaxPieces);
+    // The sweep is searched piece by piece, each piece twice as long as the one before: a hit near the origin
+    // costs one small query, a long way through empty space only a few.
     const size_t capacity = results.size();
-    for (int k = 0; k < pieces; ++k) {
-        float s = t0 + span * static_cast<float>(k) / static_cast<float>(pieces);
-        float e = k + 1 == pieces ? t1 : t0 + span * static_cast<float>(k + 1) / static_cast<float>(pieces);
+    float s = t0;
+    float pieceLength = std::max(kCastPieceRadii * radius, 1e-3f);
+    do {
+        const float e = t1 - s <= pieceLength ? t1 : s + pieceLength;
         Vector2 a = origin + dir * s;
         Vector2 b = origin + dir * e;
         b2AABB box;
@@ -841,7 +863,9 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
         size_t known = 0;
         for (const Hit& h : m_hits) known += h.hit.distance <= e;
         if (known >= capacity) break;
-    }
+        s = e;
+        pieceLength *= 2.0f;
+    } while (s < t1);
 
     auto nearer = [](const Hit& x, const Hit& y) {
         return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.order < y.order;

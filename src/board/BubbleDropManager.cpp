@@ -137,8 +137,27 @@ void BubbleDropManager::DropBubble(OnBoardBubble& bubble) {
                             Vector2(0.0f, kImpulseLift);
     body->AddForce(impulse, Engine::ForceMode2D::Impulse);
     body->AddTorque(static_cast<float>(Engine::Random::Range(-12, 12)), Engine::ForceMode2D::Impulse);
-    m_droppingBubbles[&bubble] = {body, view->GetComponentInChildren<BubbleCollider>(true)};
+    AddFalling({&bubble, body, view->GetComponentInChildren<BubbleCollider>(true)});
     view->gameObject()->AddComponent<Engine::SortingGroup>()->setSortingOrder(-1);
+}
+
+void BubbleDropManager::AddFalling(Falling falling) {
+    OnBoardBubble* bubble = falling.bubble;
+    auto [it, added] = m_droppingBubbles.try_emplace(bubble, m_falling.size());
+    if (added) m_falling.push_back(std::move(falling));
+    else m_falling[it->second] = std::move(falling);
+}
+
+void BubbleDropManager::RemoveFalling(OnBoardBubble* bubble) {
+    auto it = m_droppingBubbles.find(bubble);
+    if (it == m_droppingBubbles.end()) return;
+    const size_t index = it->second;
+    m_droppingBubbles.erase(it);
+    if (index + 1 != m_falling.size()) {
+        m_falling[index] = std::move(m_falling.back());
+        m_droppingBubbles[m_falling[index].bubble] = index;
+    }
+    m_falling.pop_back();
 }
 
 void BubbleDropManager::OnTriggerEnter2D(Engine::Collider2D* other) {
@@ -154,7 +173,14 @@ void BubbleDropManager::OnTriggerEnter2D(Engine::Collider2D* other) {
 void BubbleDropManager::FixedUpdate() {
     if (m_droppingBubbles.empty()) return;
     const float floorTop = FloorTop();
-    for (auto& [bubble, falling] : m_droppingBubbles) {
+    // An array rather than the map's nodes, and each bubble and its view asked for a few bubbles ahead: the
+    // look at each bubble does not wait on memory one object after the other.
+    const size_t count = m_falling.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) __builtin_prefetch(m_falling[i + 8].bubble);
+        if (i + 4 < count) __builtin_prefetch(m_falling[i + 4].bubble->bubbleView);
+        const Falling& falling = m_falling[i];
+        OnBoardBubble* bubble = falling.bubble;
         BubbleView* view = bubble->bubbleView;
         BubbleCollider* collider = falling.collider.get();
         if (view == nullptr || !view->IsAlive() || !view->gameObject()->activeInHierarchy() || !falling.body ||
@@ -165,7 +191,7 @@ void BubbleDropManager::FixedUpdate() {
     }
     for (OnBoardBubble* bubble : m_landedScratch) OnReachFloor(*bubble);
     for (OnBoardBubble* bubble : m_lostScratch) {
-        m_droppingBubbles.erase(bubble);
+        RemoveFalling(bubble);
         // A falling bubble carries its collider under its view; one destroyed from outside is not the pool's.
         BubbleView* view = bubble->bubbleView;
         if (view == nullptr || !view->IsAlive() || view->GetComponentInChildren<BubbleCollider>(true) == nullptr)
@@ -188,7 +214,7 @@ void BubbleDropManager::OnReachFloor(OnBoardBubble& bubble) {
     BubbleSystem* system = m_bubbleGame->GetBubbleSystem();
     const Vector3 position = bubble.bubbleView->transform().position();
     if (system != nullptr) system->m_scoreController->AddScore(position, bubble.combo, true);
-    m_droppingBubbles.erase(&bubble);
+    RemoveFalling(&bubble);
     StripFallingView(bubble);
     if (!m_bubbleGame->IsTargetCompleted() && bubble.canBeCollectedByBooster && m_bubbleGame->CollectDroppedBubble(bubble))
         return;
@@ -199,11 +225,12 @@ void BubbleDropManager::OnReachFloor(OnBoardBubble& bubble) {
 void BubbleDropManager::ResetState() {
     StopAllRoutines();
     m_inDrapStartCount = 0;
-    for (auto& [bubble, falling] : m_droppingBubbles) {
-        StripFallingView(*bubble);
-        if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
+    for (const Falling& falling : m_falling) {
+        StripFallingView(*falling.bubble);
+        if (falling.bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*falling.bubble);
     }
     m_droppingBubbles.clear();
+    m_falling.clear();
     for (OnBoardBubble* bubble : m_waitingBubbles)
         if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
     m_waitingBubbles.clear();

@@ -60,13 +60,17 @@ public:
     Engine::Transform* m_rootTransform = nullptr;
     Engine::BoxCollider2D* m_floorCollider = nullptr;
     int32_t m_inDrapStartCount = 0;
-    /// A falling bubble's body and collider, linked where the fall starts so the fixed update need not look
-    /// them up on every bubble every step.
+    /// A falling bubble with its view's body and collider, linked where the fall starts so the fixed update
+    /// need not look them up on every bubble every step.
     struct Falling {
+        OnBoardBubble* bubble = nullptr;
         Engine::Ref<Engine::Rigidbody2D> body;
         Engine::Ref<BubbleCollider> collider;
     };
-    std::unordered_map<OnBoardBubble*, Falling> m_droppingBubbles;
+    /// The falling bubbles, each with its place in m_falling.
+    std::unordered_map<OnBoardBubble*, size_t> m_droppingBubbles;
+    /// The falling bubbles in one array, walked every fixed step; one that leaves takes the last one's place.
+    std::vector<Falling> m_falling;
 
 protected:
     void Start() override;
@@ -82,6 +86,8 @@ private:
     void OnReachFloor(OnBoardBubble& bubble);
     /// Takes the body and sorting group off a falling view.
     static void StripFallingView(OnBoardBubble& bubble);
+    void AddFalling(Falling falling);
+    void RemoveFalling(OnBoardBubble* bubble);
     BoardManager* boardManager() const;
     float FloorTop() const;
 

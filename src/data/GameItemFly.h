@@ -1,15 +1,19 @@
 #pragma once
 // The flying icons of the reward collection effects: one copy of an item's icon on its way from the
 // effect to the counter of its kind, with the infinity sign and the minutes for timed items.
+#include <memory>
+
 #include "data/GameItemCollectParam.h"
 #include "data/GameItemName.h"
 #include "data/GameItemValue.h"
+#include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
 #include "engine/kernel/Object.h"
 
 namespace Engine {
 class GameObject;
 class ParticleSystem;
+class Sprite;
 class SpriteRenderer;
 class Text;
 class Transform;
@@ -34,6 +38,10 @@ public:
     bool m_isDrop = false;
     /// Final scale.
     float m_scale = 1.0f;
+
+    /// Makes this icon's object a hidden fly template: the icon, the sign of a timed item (`timedSign`) with
+    /// its minutes below, and a short burst of `burstColor` for the arrival.
+    void BuildTemplate(std::shared_ptr<Engine::Sprite> timedSign, Engine::Color burstColor);
 
 protected:
     void Awake() override;

@@ -102,7 +102,7 @@ LanguagePanel* LanguagePanel::BuildTemplate(Engine::Transform* parent) {
         "Title", frame.box, RectPlacement::Centered({0.0f, top - kTitleHeight * 0.5f}, {kBoxWidth - 80.0f, 100.0f}),
         "", kTitleFontSize, PopupTemplate::kTextColor, Engine::TextAnchor::MiddleCenter);
     title->setRaycastTarget(false);
-    title->gameObject()->AddComponent<LocalizedText>()->m_term = "Language";
+    Localize(title, "Language");
 
     for (size_t i = 0; i < locales.size(); ++i) {
         const float y = top - kTitleHeight - kRowHeight * (static_cast<float>(i) + 0.5f);
@@ -124,9 +124,7 @@ LanguagePanel* LanguagePanel::BuildTemplate(Engine::Transform* parent) {
     Engine::Button* close = UIBuilder::CreateButton(
         "Close", frame.box, RectPlacement::Centered({0.0f, -top + kFooterHeight * 0.5f}, kCloseSize), kCloseColor,
         " ", kItemFontSize, PopupTemplate::kButtonTextColor);
-    if (auto* label = close->GetComponentInChildren<Engine::Text>(true))
-        label->gameObject()->AddComponent<LocalizedText>()->m_term = "Close";
-    panel->m_closeButton = close;
+    panel->m_closeButton = Localize(close, "Close");
     return panel;
 }
 

@@ -13,6 +13,9 @@ void LocalizedText::SetTerm(std::string term) {
 }
 
 void LocalizedText::Refresh() {
+    // Without a term yet (the component is enabled as it is added, before its term is set) there is
+    // nothing to show: the label keeps its text.
+    if (m_term.empty()) return;
     if (auto* label = GetComponent<Engine::Text>()) label->setText(LanguageManager2::Instance().GetTr(m_term));
 }
 

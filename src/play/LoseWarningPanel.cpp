@@ -1,7 +1,6 @@
 #include "play/LoseWarningPanel.h"
 
 #include "data/MorvuAnalytics.h"
-#include "data/MorvuIAP.h"
 #include "data/OnlineParamManager.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -10,8 +9,6 @@
 #include "engine/ui/Text.h"
 #include "play/BubbleGame.h"
 #include "play/ILevelServices.h"
-#include "play/ProductPrice.h"
-#include "play/RevivePanel.h"
 
 namespace Morvu::BubbleGameNS {
 namespace {
@@ -31,8 +28,6 @@ void Hide(const Engine::Ref<Engine::RectTransform>& part) {
 }
 
 }  // namespace
-
-LoseWarningPanel::LoseWarningPanel() : m_fiveBubbleIapProductId(RevivePanel::kFiveBubbleProductId) {}
 
 void LoseWarningPanel::Show(BubbleGame* bubbleGame, int coinCount, bool showVideoButton, int rewardLevel) {
     m_bubbleGame = bubbleGame;
@@ -60,27 +55,19 @@ Engine::Routine LoseWarningPanel::StartCo() {
     co_await Engine::NextFrame();
     MorvuAnalytics::Instance().DisplayRevive();
     co_await Engine::WaitUntil([this] { return m_state == State::Opened; });
-    ILevelServices& out = m_bubbleGame != nullptr ? m_bubbleGame->services() : ILevelServices::Default();
+    ILevelServices& out = services();
     if (m_canShowVideoAd && out.HasRewardVideo("main")) {
         MorvuAnalytics::Instance().DisplayReviveWithVideo();
         ScaleIn(m_videoAdTransform);
     } else if (OnlineParamManager::Instance().m_canReviveWithIap && out.IsIapInitialized()) {
         ScaleIn(m_iapReviveTransform);
-        if (const MorvuIAPProduct* product = FindLevelProduct(m_fiveBubbleIapProductId))
-            if (std::optional<std::string> price = ProductPriceText(*product))
-                if (Engine::Text* label = m_iapPriceLabel.get()) label->setText(*price);
+        ShowPlayOnPrice();
     }
 }
 
 void LoseWarningPanel::OnPlayOnWithCoinClick() {
     if (IsAnswering()) return;
-    ILevelServices& out = m_bubbleGame != nullptr ? m_bubbleGame->services() : ILevelServices::Default();
-    if (out.GetCoinCount() < m_coinCount) {
-        m_completionCode = CompletionCode::Shop;
-        return;
-    }
-    out.SpendCoins(m_coinCount);
-    m_completionCode = CompletionCode::Continue;
+    m_completionCode = PayToPlayOn() ? CompletionCode::Continue : CompletionCode::Shop;
 }
 
 void LoseWarningPanel::OnPlayOnWithVideoAdClick() {
@@ -89,12 +76,8 @@ void LoseWarningPanel::OnPlayOnWithVideoAdClick() {
 }
 
 Engine::Routine LoseWarningPanel::WatchVideoCo() {
-    m_isBusy = true;
-    co_await Engine::NextFrame();
-    MorvuAnalytics::Instance().ClickReviveVideo();
     bool rewarded = false;
-    co_await WatchRewardVideoCo(WatchVideoSource::None, rewarded);
-    m_isBusy = false;
+    co_await WatchPlayOnVideoCo(WatchVideoSource::None, rewarded);
     if (!rewarded) co_return;
     m_rewardWithBubble = kVideoBubbleCount;
     m_completionCode = CompletionCode::Continue;
@@ -106,14 +89,11 @@ void LoseWarningPanel::OnPlayOnWithIapClick() {
 }
 
 Engine::Routine LoseWarningPanel::BuyFiveBubbleWithIapCo() {
-    m_isBusy = true;
     bool bought = false;
-    co_await BuyLevelProductCo(m_fiveBubbleIapProductId, bought);
-    m_isBusy = false;
+    co_await BuyPlayOnCo(bought);
     if (!bought) co_return;
     m_rewardWithBubble = kIapBubbleCount;
     m_completionCode = CompletionCode::Continue;
-    MorvuAnalytics::Instance().BuyFiveBubbleOnReviveOnce();
 }
 
 void LoseWarningPanel::OnAddCoinClick() {
@@ -124,19 +104,6 @@ void LoseWarningPanel::OnAddCoinClick() {
 void LoseWarningPanel::OnCloseClick() {
     if (IsAnswering()) return;
     m_completionCode = CompletionCode::Close;
-}
-
-void LoseWarningPanel::OnCloned(const Engine::CloneMap& map) {
-    UIPanel::OnCloned(map);
-    m_addCoinButton = map.Remap(m_addCoinButton);
-    m_playOnWithCoinButton = map.Remap(m_playOnWithCoinButton);
-    m_playOnWithVideoAdButton = map.Remap(m_playOnWithVideoAdButton);
-    m_playOnWithIapButton = map.Remap(m_playOnWithIapButton);
-    m_coinLabel = map.Remap(m_coinLabel);
-    m_videoAdTransform = map.Remap(m_videoAdTransform);
-    m_iapReviveTransform = map.Remap(m_iapReviveTransform);
-    m_iapPriceLabel = map.Remap(m_iapPriceLabel);
-    for (auto& level : m_rewardLevels) level.displayObject = map.Remap(level.displayObject);
 }
 
 }  // namespace Morvu::BubbleGameNS

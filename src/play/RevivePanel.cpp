@@ -26,7 +26,6 @@
 #include "play/ILevelServices.h"
 #include "play/InGameCollectionStatistic.h"
 #include "play/LevelStatistic.h"
-#include "play/ProductPrice.h"
 
 namespace Morvu::BubbleGameNS {
 namespace {
@@ -172,8 +171,7 @@ Engine::Routine RevivePanel::StartCo() {
     if (Engine::Canvas* canvas = m_canvas.get()) canvas->setEnabled(true);
     co_await Engine::WaitUntil([this] { return m_state == State::Opened; });
     if (m_canShowVideoAd) {
-        ILevelServices& out = m_bubbleGame != nullptr ? m_bubbleGame->services() : ILevelServices::Default();
-        if (out.HasRewardVideo("main")) {
+        if (services().HasRewardVideo("main")) {
             MorvuAnalytics::Instance().DisplayReviveWithVideo();
             if (Engine::RectTransform* block = m_videoAdTransform.get()) {
                 block->gameObject()->SetActive(true);
@@ -190,19 +188,16 @@ Engine::Routine RevivePanel::StartCo() {
             block->setLocalScale(Engine::Vector3(kIapStartScale, kIapStartScale, kIapStartScale));
             Engine::Tweens::Scale(*block, 1.0f, kIapScaleSeconds).SetEase(Engine::Ease::OutBack);
         }
-        if (const MorvuIAPProduct* product = FindLevelProduct(m_fiveBubbleIapProductId))
-            if (std::optional<std::string> price = ProductPriceText(*product)) SetText(m_iapPriceLabel, *price);
+        ShowPlayOnPrice();
     }
 }
 
 void RevivePanel::OnPlayOnWithCoinClick() {
     if (IsAnswering()) return;
-    ILevelServices& out = m_bubbleGame != nullptr ? m_bubbleGame->services() : ILevelServices::Default();
-    if (out.GetCoinCount() < m_coinCount) {
+    if (!PayToPlayOn()) {
         m_completionCode = CompletionCode::Shop;
         return;
     }
-    out.SpendCoins(m_coinCount);
     m_reviveSourceType = ReviveSourceType::Coin;
     m_rewardedColorBubbleCount = kCoinBubbleCount;
     if (m_rewardLevel >= 1 && m_rewardLevel <= static_cast<int>(m_rewardLevels.size()))
@@ -217,12 +212,8 @@ void RevivePanel::OnPlayOnWithVideoAdClick() {
 }
 
 Engine::Routine RevivePanel::WatchVideoCo() {
-    m_isBusy = true;
-    co_await Engine::NextFrame();
-    MorvuAnalytics::Instance().ClickReviveVideo();
     bool rewarded = false;
-    co_await WatchRewardVideoCo(WatchVideoSource::Revive, rewarded);
-    m_isBusy = false;
+    co_await WatchPlayOnVideoCo(WatchVideoSource::Revive, rewarded);
     if (!rewarded) co_return;
     m_reviveSourceType = ReviveSourceType::Video;
     m_rewardedColorBubbleCount = kVideoBubbleCount;
@@ -237,16 +228,12 @@ void RevivePanel::OnPlayOnWithIapClick() {
 }
 
 Engine::Routine RevivePanel::BuyFiveBubbleWithIapCo() {
-    m_isBusy = true;
-    // The purchase grants and saves the product's items itself; the panel only answers with the shots.
     bool bought = false;
-    co_await BuyLevelProductCo(m_fiveBubbleIapProductId, bought);
-    m_isBusy = false;
+    co_await BuyPlayOnCo(bought);
     if (!bought) co_return;
     m_rewardedColorBubbleCount = kIapBubbleCount;
     m_reviveSourceType = ReviveSourceType::IAP;
     m_completionCode = CompletionCode::Continue;
-    MorvuAnalytics::Instance().BuyFiveBubbleOnReviveOnce();
 }
 
 void RevivePanel::OnAddCoinClick() {
@@ -311,15 +298,7 @@ Engine::Routine RevivePanel::ShowCollectInfoCo() {
 }
 
 void RevivePanel::OnCloned(const Engine::CloneMap& map) {
-    UIPanel::OnCloned(map);
-    m_addCoinButton = map.Remap(m_addCoinButton);
-    m_playOnWithCoinButton = map.Remap(m_playOnWithCoinButton);
-    m_playOnWithVideoAdButton = map.Remap(m_playOnWithVideoAdButton);
-    m_playOnWithIapButton = map.Remap(m_playOnWithIapButton);
-    m_coinLabel = map.Remap(m_coinLabel);
-    m_videoAdTransform = map.Remap(m_videoAdTransform);
-    m_iapReviveTransform = map.Remap(m_iapReviveTransform);
-    m_iapPriceLabel = map.Remap(m_iapPriceLabel);
+    PlayOnPanel::OnCloned(map);
     m_targetCollectGemGo = map.Remap(m_targetCollectGemGo);
     m_targetCollectBubbleGo = map.Remap(m_targetCollectBubbleGo);
     m_targetCountLabel = map.Remap(m_targetCountLabel);
@@ -327,7 +306,6 @@ void RevivePanel::OnCloned(const Engine::CloneMap& map) {
     m_attachedLoseTargeItem = map.Remap(m_attachedLoseTargeItem);
     m_anyColorLoseTargetItem = map.Remap(m_anyColorLoseTargetItem);
     m_anyBoosterLoseTargetItem = map.Remap(m_anyBoosterLoseTargetItem);
-    for (auto& level : m_rewardLevels) level.displayObject = map.Remap(level.displayObject);
     m_goalTransform = map.Remap(m_goalTransform);
     m_loseTransform = map.Remap(m_loseTransform);
 }

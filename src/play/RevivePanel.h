@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "board/BubbleDef.h"
-#include "core/UIPanel.h"
 #include "engine/kernel/Routine.h"
 #include "play/ILevelLoseParts.h"
+#include "play/PlayOnPanel.h"
 #include "play/ReviveSourceType.h"
 
 namespace Engine {
@@ -18,10 +18,6 @@ class RectTransform;
 class Text;
 class Transform;
 }  // namespace Engine
-
-namespace Morvu {
-struct MorvuIAPProduct;
-}
 
 namespace Morvu::BubbleGameNS {
 
@@ -41,15 +37,9 @@ protected:
 /// closes it. A coin revive gives 5 shots and the revive level's boosters, a video 3 shots (revive level 1
 /// only), a purchase 5 shots. At revive level 1, with revives by purchase allowed, the purchase takes the
 /// video's place five times, then the video comes back for three: the counters are in the player record.
-class RevivePanel : public UIPanel {
+class RevivePanel : public PlayOnPanel {
 public:
     using CompletionCode = RevivePanelCode;
-
-    /// The boosters of a coin revive at one revive level and that level's display.
-    struct RewardLevelInfo {
-        std::vector<BubbleDef> boosterDefList;
-        Engine::Ref<Engine::GameObject> displayObject;
-    };
 
     static constexpr int kCoinBubbleCount = 5;
     static constexpr int kIapBubbleCount = 5;
@@ -62,18 +52,7 @@ public:
     static constexpr float kIapStartScale = 0.2f;
     static constexpr float kIapScaleSeconds = 0.35f;
     static constexpr float kPageSwitchSeconds = 0.25f;
-    /// The product a purchase revive buys.
-    static constexpr const char* kFiveBubbleProductId = "revive_five_bubbles";
 
-    Engine::Ref<Engine::Button> m_addCoinButton;
-    Engine::Ref<Engine::Button> m_playOnWithCoinButton;
-    Engine::Ref<Engine::Button> m_playOnWithVideoAdButton;
-    Engine::Ref<Engine::Button> m_playOnWithIapButton;
-    Engine::Ref<Engine::Text> m_coinLabel;
-    Engine::Ref<Engine::RectTransform> m_videoAdTransform;
-    Engine::Ref<Engine::RectTransform> m_iapReviveTransform;
-    Engine::Ref<Engine::Text> m_iapPriceLabel;
-    std::string m_fiveBubbleIapProductId = kFiveBubbleProductId;
     Engine::Ref<Engine::GameObject> m_targetCollectGemGo;
     Engine::Ref<Engine::GameObject> m_targetCollectBubbleGo;
     Engine::Ref<Engine::Text> m_targetCountLabel;
@@ -82,14 +61,9 @@ public:
     Engine::Ref<LoseTargetItem> m_anyColorLoseTargetItem;
     Engine::Ref<LoseTargetItem> m_anyBoosterLoseTargetItem;
     bool m_collectInfoIsShow = false;
-    std::vector<RewardLevelInfo> m_rewardLevels;
-    int m_coinCount = 0;
-    BubbleGame* m_bubbleGame = nullptr;
-    bool m_canShowVideoAd = false;
     int m_rewardedColorBubbleCount = 0;
     std::vector<BubbleDef> m_rewardedBubbleDefList;
     CompletionCode m_completionCode = CompletionCode::None;
-    bool m_isBusy = false;
     int m_rewardLevel = 1;
     ReviveSourceType m_reviveSourceType = ReviveSourceType::None;
     Engine::Ref<Engine::RectTransform> m_goalTransform;

@@ -233,7 +233,7 @@ void BuildGameScene(Engine::Scene&) {
                                                             Engine::RectPlacement::Centered({0, -700}, kTapToSkipSize), "Tap to skip",
                                                             kTapToSkipFontSize, {1, 1, 1, 1});
     skipLabel->setRaycastTarget(false);
-    skipLabel->gameObject()->AddComponent<LocalizedText>()->SetTerm("TapToSkip");
+    Localize(skipLabel, "TapToSkip");
     emitter->m_tapToSkipLabelTransform = &skipLabel->transform();
     levelScene->m_tapToSkipLabel = &skipLabel->transform();
     emitObject->SetActive(false);

@@ -19,10 +19,6 @@ constexpr Engine::Vector2 kDescriptionPosition{0.0f, -95.0f};
 constexpr Engine::Vector2 kDescriptionSize{640.0f, 210.0f};
 constexpr int kDescriptionFontSize = 42;
 constexpr Engine::Color kTitleColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-void Localize(Engine::Text* text, const std::string& term) {
-    text->gameObject()->AddComponent<LocalizedText>()->m_term = term;
-}
 }  // namespace
 
 Engine::Image* ChestIntroTemplate::Art(const std::string& name, Engine::Transform* parent, const std::string& art,

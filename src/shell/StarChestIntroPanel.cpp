@@ -53,8 +53,7 @@ StarChestIntroPanel* StarChestIntroPanel::BuildTemplate(Engine::Transform* paren
                                                      Engine::Color::White(), "Continue", kContinueFontSize,
                                                      PopupTemplate::kButtonTextColor);
     if (auto* image = button->GetComponent<Engine::Image>()) image->setSprite(Engine::ArtCatalogue::Shared().Get("ui/button_green"));
-    if (auto* label = button->GetComponentInChildren<Engine::Text>(true)) label->gameObject()->AddComponent<LocalizedText>()->m_term = "Continue";
-    panel->m_continueButton = button;
+    panel->m_continueButton = Localize(button, "Continue");
     return panel;
 }
 

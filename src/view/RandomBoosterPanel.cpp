@@ -48,7 +48,7 @@ Engine::Text* Label(const char* name, Engine::Transform* parent, Vector2 place, 
     Engine::Text* text = UIBuilder::CreateText(name, parent, RectPlacement::Centered(place, size),
                                                LanguageManager2::Instance().GetTr(term), fontSize, color);
     text->setRaycastTarget(false);
-    text->gameObject()->AddComponent<LocalizedText>()->SetTerm(term);
+    Localize(text, term);
     return text;
 }
 }  // namespace

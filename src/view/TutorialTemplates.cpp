@@ -59,7 +59,7 @@ Engine::Text* TermLabel(const char* name, Engine::Transform* parent, const RectP
                         int fontSize, Color color, bool localized = true) {
     Engine::Text* text = UIBuilder::CreateText(name, parent, place, LanguageManager2::Instance().GetTr(term), fontSize, color);
     text->setRaycastTarget(false);
-    if (localized) text->gameObject()->AddComponent<LocalizedText>()->SetTerm(term);
+    if (localized) Localize(text, term);
     return text;
 }
 

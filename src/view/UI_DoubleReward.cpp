@@ -46,9 +46,7 @@ Engine::Button* ArtButton(const std::string& name, Engine::Transform* parent, Ve
                                                      fontSize, textColor);
     if (art != nullptr)
         if (auto* image = button->GetComponent<Engine::Image>()) image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    if (auto* label = button->GetComponentInChildren<Engine::Text>(true))
-        label->gameObject()->AddComponent<LocalizedText>()->m_term = term;
-    return button;
+    return Localize(button, term);
 }
 }  // namespace
 
@@ -101,11 +99,9 @@ UI_DoubleReward* UI_DoubleReward::BuildTemplate(Engine::Transform* parent) {
         box->setSprite(Engine::ArtCatalogue::Shared().Get("ui/panel_small"));
         box->setColor(Engine::Color::White());
     }
-    UIBuilder::CreateText("Title", frame.box, RectPlacement::Centered(kTitlePosition, kTitleSize), "Double your reward?",
-                          kTitleFontSize, PopupTemplate::kTextColor)
-        ->gameObject()
-        ->AddComponent<LocalizedText>()
-        ->m_term = "Double your reward?";
+    Localize(UIBuilder::CreateText("Title", frame.box, RectPlacement::Centered(kTitlePosition, kTitleSize), "Double your reward?",
+                                   kTitleFontSize, PopupTemplate::kTextColor),
+             "Double your reward?");
     for (int row = 0; row < kRowCount; ++row) {
         const float x = (static_cast<float>(row) - 0.5f * (kRowCount - 1)) * kRowSpacing;
         Engine::RectTransform* holder =

@@ -98,7 +98,7 @@ Engine::Text* Label(const std::string& name, Engine::Transform* parent, Vector2 
                     int fontSize, Color color, const std::string& term = {}) {
     Engine::Text* label = UIBuilder::CreateText(name, parent, RectPlacement::Centered(at, size), text, fontSize, color);
     label->setRaycastTarget(false);
-    if (!term.empty()) label->gameObject()->AddComponent<LocalizedText>()->m_term = term;
+    if (!term.empty()) Localize(label, term);
     return label;
 }
 
@@ -107,9 +107,7 @@ Engine::Button* ArtButton(const std::string& name, Engine::Transform* parent, Ve
     Engine::Button* button =
         UIBuilder::CreateButton(name, parent, RectPlacement::Centered(at, size), kWhite, term, fontSize, PopupTemplate::kButtonTextColor);
     if (auto* image = button->GetComponent<Engine::Image>()) image->setSprite(Engine::ArtCatalogue::Shared().Get(art));
-    if (!term.empty())
-        if (auto* label = button->GetComponentInChildren<Engine::Text>(true)) label->gameObject()->AddComponent<LocalizedText>()->m_term = term;
-    return button;
+    return term.empty() ? button : Localize(button, term);
 }
 
 Engine::ParticleSystem* Burst(const std::string& name, Engine::Transform* parent, Color color, int count, float size) {

@@ -160,30 +160,8 @@ protected:
     /// A fly template: the icon, the infinity sign and minutes for timed items, and a short burst.
     template <typename Fly>
     Fly* MakeFly(Engine::Transform* parent) {
-        Engine::GameObject* object = Engine::GameObject::Create("Fly", parent);
-        auto* fly = object->AddComponent<Fly>();
-        fly->m_renderer = object->AddComponent<Engine::SpriteRenderer>();
-        auto* sign = Engine::GameObject::Create("Infinity", &object->transform());
-        sign->AddComponent<Engine::SpriteRenderer>()->setSprite(Engine::Sprite::Circle());
-        sign->transform().setLocalScale({0.3f, 0.3f, 1.0f});
-        sign->transform().setLocalPosition({0.35f, 0.35f, 0.0f});
-        fly->m_infitySignGameObject = sign;
-        auto* label = UIBuilder::CreateText("Minutes", &object->transform(), RectPlacement::Centered({}, {200, 60}), "", 40, kWhite);
-        label->transform().setLocalScale({0.005f, 0.005f, 1.0f});
-        label->transform().setLocalPosition({0.0f, -0.55f, 0.0f});
-        fly->m_timeLabel = label;
-        auto* burst = Engine::GameObject::Create("Burst", &object->transform())->AddComponent<Engine::ParticleSystem>();
-        burst->main.duration = 0.2f;
-        burst->main.loop = false;
-        burst->main.playOnAwake = false;
-        burst->main.startLifetime = 0.3f;
-        burst->main.startSize = 0.15f;
-        burst->main.startSpeed = 2.0f;
-        burst->main.startColor = kGold;
-        burst->emission.rateOverTime = 0.0f;
-        burst->emission.bursts = {{0.0f, 8}};
-        fly->m_burstParticleSystem = burst;
-        object->SetActive(false);
+        auto* fly = Engine::GameObject::Create("Fly", parent)->AddComponent<Fly>();
+        fly->BuildTemplate(Engine::Sprite::Circle(), kGold);
         return fly;
     }
 

@@ -134,6 +134,42 @@ TEST_F(LanguageTest, LabelsFollowTheLanguageInTextAndLineHeight) {
     EXPECT_EQ(label->text(), "Langue");
 }
 
+TEST_F(LanguageTest, ALocalizedLabelShowsItsTermWhetherBuiltShownOrHiddenAndAsACopyOfATemplate) {
+    Manager();
+    Engine::Event<>& changed = LanguageManager::s_onCurrentLanguageChangedEvent;
+    const int listeners = changed.ListenerCount();
+    Engine::Canvas* canvas = Engine::UIBuilder::CreateCanvas("Canvas", nullptr, "UI", 0);
+    for (const bool builtShown : {true, false}) {
+        SCOPED_TRACE(builtShown ? "built shown" : "built hidden");
+        Engine::LogCapture log;
+        Engine::GameObject* holder = Engine::GameObject::Create("Holder", &canvas->transform());
+        holder->SetActive(builtShown);
+        Engine::Text* label = Engine::UIBuilder::CreateText("Title", &holder->transform(),
+                                                            Engine::RectPlacement::Centered({}, {800, 200}), "Built text", 60,
+                                                            Engine::Color::White());
+        EXPECT_EQ(Localize(label, "Language"), label);
+        EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty()) << log.Messages(Engine::LogLevel::Error).front();
+        EXPECT_EQ(label->text(), builtShown ? "Language" : "Built text");
+        holder->SetActive(true);
+        EXPECT_EQ(label->text(), "Language");
+
+        // A copy follows the language on its own; the original keeps following it once the copy is gone.
+        Engine::GameObject* copy = Engine::GameObject::Instantiate(*label->gameObject(), &canvas->transform());
+        LanguageManager2::Instance().SetCurrentLanguageCode("fr");
+        EXPECT_EQ(copy->GetComponent<Engine::Text>()->text(), "Langue");
+        Engine::Destroy(copy);
+        Engine::Runtime::RunFrames(1);
+        LanguageManager2::Instance().SetCurrentLanguageCode("zh-CN");
+        EXPECT_EQ(label->text(), "语言");
+        EXPECT_EQ(changed.ListenerCount(), listeners + 1);
+
+        Engine::Destroy(holder);
+        Engine::Runtime::RunFrames(1);
+        EXPECT_EQ(changed.ListenerCount(), listeners) << "a destroyed label leaves no listener behind";
+        LanguageManager2::Instance().SetCurrentLanguageCode("en");
+    }
+}
+
 TEST_F(LanguageTest, ChoosingTheCurrentLanguageChangesNothingAndRaisesNoEvent) {
     LanguageManager& manager = Manager();
     int raised = 0;

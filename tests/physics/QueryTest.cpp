@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <random>
+#include <span>
+#include <string>
 
 #include "PhysicsTestSupport.h"
 #include "engine/kernel/Scene.h"
 #include "engine/physics/Intersection2D.h"
+#include "engine/physics/ShapeQueries.h"
 
 using namespace Engine;
 using namespace PhysicsTest;
@@ -101,6 +107,60 @@ TEST_F(PhysicsFixture, CircleCastTouchingAtTheOriginAnswersDistanceZero) {
     ASSERT_EQ(scene.CircleCast({0.6f, 0}, 0.5f, {1, 0}, 10.0f, hits), 2);
     EXPECT_EQ(hits[1].collider->gameObject()->name(), "Far");
     EXPECT_NEAR(hits[1].distance, 3.4f, kEps);
+}
+
+TEST_F(PhysicsFixture, ACastAnswersTheNearestOfEveryShapeItWouldMeet) {
+    // A tall field of circles and turned boxes, dense at the bottom and sparse above; casts from below it and
+    // from inside it, up and down, thin and full.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> spot(-8.0f, 8.0f);
+    std::uniform_real_distribution<float> size(0.2f, 0.9f);
+    std::uniform_real_distribution<float> height(0.0f, 1.0f);
+    std::vector<const Collider2D*> shapes;  // in the order they were made, which breaks ties
+    for (int i = 0; i < 60; ++i) {
+        const float up = height(random);
+        const Vector2 at{spot(random), 2.0f + 80.0f * up * up};
+        if (i % 3 == 0)
+            shapes.push_back(Box("Box" + std::to_string(i), at, {size(random) * 2.0f, size(random)}, spot(random) * 20.0f));
+        else
+            shapes.push_back(Circle("Circle" + std::to_string(i), at, size(random)));
+    }
+    PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+    std::array<RaycastHit2D, 3> hits{};
+    int compared = 0;
+    for (int k = 0; k < 200; ++k) {
+        const Vector2 origin = k % 2 == 0 ? Vector2{spot(random), -2.0f} : Vector2{spot(random), 80.0f * height(random)};
+        const float angle = spot(random) * 0.05f;
+        const Vector2 dir = Vector2{std::sin(angle), std::cos(angle) * (k % 4 == 1 ? -1.0f : 1.0f)}.Normalized();
+        const float radius = k % 5 == 0 ? 0.05f : 0.45f;
+        // Every shape tested on its own, nearest first.
+        std::vector<std::pair<float, size_t>> expected;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            CastContact contact;
+            if (ShapeQueries::CircleCast(shapes[i]->worldGeometry(), origin, radius, dir, 100.0f, contact))
+                expected.push_back({contact.distance, i});
+        }
+        std::sort(expected.begin(), expected.end());
+        for (size_t wanted = 1; wanted <= hits.size(); ++wanted) {
+            const int n = scene.CircleCast(origin, radius, dir, 100.0f, std::span(hits).first(wanted));
+            ASSERT_EQ(n, static_cast<int>(std::min(expected.size(), wanted))) << "cast " << k;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(hits[i].collider, shapes[expected[i].second]) << "cast " << k << ", hit " << i;
+                EXPECT_EQ(hits[i].distance, expected[i].first) << "cast " << k << ", hit " << i;
+            }
+            compared += n;
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+TEST_F(PhysicsFixture, ACastOfNoLengthAnswersWhatItTouches) {
+    Circle("Touched", {0.8f, 0}, 0.5f);
+    std::array<RaycastHit2D, 2> hits{};
+    PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+    ASSERT_EQ(scene.CircleCast({0, 0}, 0.5f, {0, 1}, 0.0f, hits), 1);
+    EXPECT_EQ(hits[0].collider->gameObject()->name(), "Touched");
+    EXPECT_EQ(hits[0].distance, 0.0f);
 }
 
 TEST_F(PhysicsFixture, CircleCastAgainstTurnedAndScaledShapes) {

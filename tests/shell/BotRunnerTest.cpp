@@ -2,16 +2,17 @@
 // builds.
 #include <gtest/gtest.h>
 
-#include "data/CoinSystem.h"
-#include "data/LivesSystem.h"
-#include "data/Player.h"
+#include <memory>
+
+#include "board/BubbleGameStartParam.h"
+#include "board/BubbleLevelDef.h"
 #include "engine/core/Paths.h"
-#include "engine/kernel/GameObject.h"
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
 #include "play/BubbleGame.h"
 #include "play/PlaySession.h"
 #include "play/PlayerAimInput.h"
+#include "play/SaveAlicePanels.h"
 #include "shell/BotRunner.h"
 #include "tests/support/GameSceneStart.h"
 #include "tests/support/TempFolder.h"
@@ -22,21 +23,13 @@ namespace {
 
 using namespace Morvu::BubbleGameNS;
 
-// One shot, which cannot make three of a colour.
-constexpr const char* kOneShotLevel = R"({"bubbleColors":[1,2],"ballCount":1,"shootQueue":[1],"bubbles":[
-    {"pos":{"x":-5,"y":0},"kindType":1,"color":1},
-    {"pos":{"x":5,"y":0},"kindType":1,"color":2}]})";
-
 class BotRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Paths::SetPersistentDataPath(m_data.path());
-        game = TestSupport::StartGameScene(kOneShotLevel);
+        game = TestSupport::StartGameScene(TestSupport::kOneShotLevel);
         ASSERT_NE(game, nullptr);
-        // The player's inventory, the prices and the lives of the app's systems, for the revive.
-        Engine::GameObject::Create("Player")->AddComponent<Morvu::Player>();
-        Engine::GameObject::Create("Coins")->AddComponent<Morvu::CoinSystem>();
-        Engine::GameObject::Create("Lives")->AddComponent<Morvu::LivesSystem>();
+        TestSupport::AddPlayerSystems();
         ASSERT_TRUE(Engine::Runtime::RunUntil(
             [this] { return game->m_gameContext->gameIsStarted && game->m_aimInput->inputEnable() && !game->IsBusy(); },
             2400));
@@ -79,6 +72,34 @@ TEST_F(BotRunnerTest, APlayWhoseShotsRunOutEndsLostSoonAfter) {
     EXPECT_EQ(session.outcome().result, "lost");
     EXPECT_EQ(session.outcome().shotsLeft, 0);
     EXPECT_LT(session.outcome().frames, 3000);
+}
+
+// A rescue level's stop, win and fail panels have no close button and ignore the back key: the runner
+// answers each with its one way out, as a player does, so that a won rescue level goes on to the map.
+TEST_F(BotRunnerTest, AWonRescueLevelsStopAndWinPanelsAreAnsweredWithTheirOwnButtons) {
+    auto param = std::make_shared<BubbleGameStartParam>();
+    param->levelDef = BubbleLevelDef::FromJsonText(TestSupport::kOneShotLevel, "test level");
+    param->levelName = Morvu::LevelName(1, 0);
+    param->gameModeType = BubbleGameModeType::SaveAlice;
+    param->countDownStartTimeInSeconds = 75;
+    param->infinityAmmo = true;
+    game->StartGame(param);
+    ASSERT_TRUE(Engine::Runtime::RunUntil([this] { return game->m_gameContext->gameIsStarted && !game->IsBusy(); }, 1200));
+    ASSERT_NE(game->m_saveAliceManager, nullptr);
+    game->OnTargetCompleted();
+
+    bool stopShown = false;
+    bool winShown = false;
+    const bool through = Engine::Runtime::RunUntil(
+        [&] {
+            stopShown = stopShown || Morvu::UIPanel::GetActivePanel<SaveAlice_StopPanel>() != nullptr;
+            winShown = winShown || Morvu::UIPanel::GetActivePanel<SaveAlice_WinPanel>() != nullptr;
+            Morvu::BotRunner::DeclineShownPanel();
+            return winShown && Morvu::UIPanel::s_activePanelList.Empty();
+        },
+        60 * 60);
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(through) << "the runner never got past the rescue panels";
 }
 
 }  // namespace

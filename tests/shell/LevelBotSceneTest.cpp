@@ -136,19 +136,24 @@ TEST_F(LevelBotSceneTest, WithoutSwapsTheBotShootsTheLoadedColour) {
     EXPECT_EQ(session.log().events[0].kind, Kind::Aim);
 }
 
-// Two rows of colours 2 and 3 and only colour-1 shots: no shot of the turret pops, a bomb's blast takes a dozen.
-constexpr const char* kNothingPopsForTheShots = R"({"bubbleColors":[1],"ballCount":%d,"shootQueue":[%s],
-    "bubbles":[
+// Colour-1 shots only. Two rows of colours 2 and 3: no shot pops, a bomb's blast takes a dozen. Three colour-1
+// bubbles in a row: a shot pops them, and a bomb does hardly better.
+constexpr const char* kStockLevel = R"({"bubbleColors":[1],"ballCount":%d,"shootQueue":[%s],"bubbles":[%s]})";
+constexpr const char* kNothingPops = R"(
     {"pos":{"x":-3,"y":0},"kindType":1,"color":2},{"pos":{"x":-2,"y":0},"kindType":1,"color":3},
     {"pos":{"x":-1,"y":0},"kindType":1,"color":2},{"pos":{"x":0,"y":0},"kindType":1,"color":3},
     {"pos":{"x":1,"y":0},"kindType":1,"color":2},{"pos":{"x":2,"y":0},"kindType":1,"color":3},
     {"pos":{"x":3,"y":0},"kindType":1,"color":2},
     {"pos":{"x":-3,"y":-1},"kindType":1,"color":3},{"pos":{"x":-2,"y":-1},"kindType":1,"color":2},
     {"pos":{"x":-1,"y":-1},"kindType":1,"color":3},{"pos":{"x":0,"y":-1},"kindType":1,"color":2},
-    {"pos":{"x":1,"y":-1},"kindType":1,"color":3},{"pos":{"x":2,"y":-1},"kindType":1,"color":2}]})";
+    {"pos":{"x":1,"y":-1},"kindType":1,"color":3},{"pos":{"x":2,"y":-1},"kindType":1,"color":2})";
+constexpr const char* kThreeOfTheShotColour = R"(
+    {"pos":{"x":-1,"y":0},"kindType":1,"color":1},{"pos":{"x":0,"y":0},"kindType":1,"color":1},
+    {"pos":{"x":1,"y":0},"kindType":1,"color":1})";
 
 struct StockCase {
     const char* name;
+    const char* board;
     int bombs;
     int shots;
     bool useStock;
@@ -178,7 +183,7 @@ TEST_P(BotStockTest, TheBotSpendsAStockedBoosterOnlyWhenShotsRunLowAndItDoesClea
     std::string queue = "1";
     for (int i = 1; i < c.shots; ++i) queue += ",1";
     char json[2048];
-    std::snprintf(json, sizeof json, kNothingPopsForTheShots, c.shots, queue.c_str());
+    std::snprintf(json, sizeof json, kStockLevel, c.shots, queue.c_str(), c.board);
     ASSERT_TRUE(Start(json));
     ASSERT_EQ(game->m_turret->GetBubbleCount(), c.shots);
     BoosterManager* bar = game->m_boosterManager;
@@ -221,10 +226,11 @@ TEST_P(BotStockTest, TheBotSpendsAStockedBoosterOnlyWhenShotsRunLowAndItDoesClea
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BotStockTest,
-    ::testing::Values(StockCase{"ShotsRunLow", 1, 3, true, true},
-                      StockCase{"NoBombsOwned", 0, 3, true, false},
-                      StockCase{"ShotsEnough", 1, 20, true, false},
-                      StockCase{"StockNotToUse", 1, 3, false, false}),
+    ::testing::Values(StockCase{"ShotsRunLow", kNothingPops, 1, 3, true, true},
+                      StockCase{"NoBombsOwned", kNothingPops, 0, 3, true, false},
+                      StockCase{"ShotsEnough", kNothingPops, 1, 20, true, false},
+                      StockCase{"StockNotToUse", kNothingPops, 1, 3, false, false},
+                      StockCase{"TheShotDoesAsWell", kThreeOfTheShotColour, 1, 3, true, false}),
     [](const ::testing::TestParamInfo<StockCase>& info) { return std::string(info.param.name); });
 
 // Shipped levels of the main group (by index): plain colours, bombs and woods, gems, a hard one.

@@ -30,22 +30,14 @@ namespace {
 
 using namespace Morvu::BubbleGameNS;
 
-// One shot, which cannot make three of a colour.
-constexpr const char* kOneShotLevel = R"({"bubbleColors":[1,2],"ballCount":1,"shootQueue":[1],"bubbles":[
-    {"pos":{"x":-5,"y":0},"kindType":1,"color":1},
-    {"pos":{"x":5,"y":0},"kindType":1,"color":2}]})";
-
 class LoseSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Paths::SetPersistentDataPath(m_data.path());
-        game = TestSupport::StartGameScene(kOneShotLevel);
+        game = TestSupport::StartGameScene(TestSupport::kOneShotLevel);
         Engine::Paths::SetPersistentDataPath(m_data.path());
         ASSERT_NE(game, nullptr);
-        // The player's inventory, the prices and the lives of the app's systems.
-        Engine::GameObject::Create("Player")->AddComponent<Morvu::Player>();
-        Engine::GameObject::Create("Coins")->AddComponent<Morvu::CoinSystem>();
-        Engine::GameObject::Create("Lives")->AddComponent<Morvu::LivesSystem>();
+        TestSupport::AddPlayerSystems();
         ASSERT_TRUE(Engine::Runtime::RunUntil(
             [this] { return game->m_gameContext->gameIsStarted && game->m_aimInput->inputEnable() && !game->IsBusy(); },
             2400));

@@ -7,6 +7,10 @@
 #include "board/BubbleGameStartParam.h"
 #include "board/BubbleLevelDef.h"
 #include "board/PhysicsLayerSettings.h"
+#include "data/CoinSystem.h"
+#include "data/LivesSystem.h"
+#include "data/Player.h"
+#include "engine/kernel/GameObject.h"
 #include "engine/kernel/Scene.h"
 #include "play/BubbleGame.h"
 #include "shell/BubbleGameScene.h"
@@ -30,6 +34,12 @@ BubbleGame* StartGameScene(const char* levelJson, const Engine::RuntimeOptions& 
     if (!param->levelDef) return nullptr;
     game->StartGame(param);
     return game;
+}
+
+void AddPlayerSystems() {
+    Engine::GameObject::Create("Player")->AddComponent<Morvu::Player>();
+    Engine::GameObject::Create("Coins")->AddComponent<Morvu::CoinSystem>();
+    Engine::GameObject::Create("Lives")->AddComponent<Morvu::LivesSystem>();
 }
 
 }  // namespace TestSupport

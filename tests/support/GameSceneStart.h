@@ -13,4 +13,12 @@ namespace TestSupport {
 /// the level would not load. The caller waits for the state its test needs.
 Morvu::BubbleGameNS::BubbleGame* StartGameScene(const char* levelJson, const Engine::RuntimeOptions& options = {});
 
+/// A level of one shot, which cannot make three of a colour: it is lost with that shot.
+inline constexpr const char* kOneShotLevel = R"({"bubbleColors":[1,2],"ballCount":1,"shootQueue":[1],"bubbles":[
+    {"pos":{"x":-5,"y":0},"kindType":1,"color":1},
+    {"pos":{"x":5,"y":0},"kindType":1,"color":2}]})";
+
+/// The player's inventory, the prices and the lives of the app's systems, which the revive and the loss use.
+void AddPlayerSystems();
+
 }  // namespace TestSupport

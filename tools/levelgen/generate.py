@@ -23,7 +23,7 @@ TAG_WING, TAG_CLOUDED, TAG_WEB, TAG_TIMBO = 1 << 5, 1 << 7, 1 << 12, 1 << 16
 PLAN = {
     51: ("stripes", [RAINBOW]), 52: ("clusters", [BOMB, RAINBOW]), 53: ("columns", [WOOD]),
     54: ("pyramid", [IRON2]), 55: ("clusters", [IRON2, LIGHTNING]), 56: ("zigzag", [ICE, RAINBOW]),
-    57: ("clusters", [CHAMELEON]), 58: ("stripes", [CHAMELEON, BOMB]), 59: ("clusters", [RAINBOW, IRON2, ICE], "hard"),
+    57: ("clusters", [CHAMELEON]), 58: ("stripes", [CHAMELEON, BOMB]), 59: ("checker", [RAINBOW, IRON2, ICE], "hard"),
     60: ("hourglass", [GEM, WOOD]), 61: ("stripes", [BIGBOMB]), 62: ("columns", [BIGBOMB, ICE]),
     63: ("clusters", [TAG_CLOUDED]), 64: ("zigzag", [TAG_CLOUDED, LIGHTNING]), 65: ("pyramid", [GEM, CHAMELEON]),
     66: ("clusters", [SWITCH]), 67: ("stripes", [SWITCH, WOOD]), 68: ("checker", [LASER, BIGBOMB]),
@@ -100,7 +100,11 @@ def shape(name, rows, rnd):
 def colours_for(layout, cells, palette, rows, rnd):
     colour = {}
     if layout == "clusters":
-        centres = [(rnd.uniform(-5, 5), rnd.uniform(0, rows - 1), rnd.choice(palette)) for _ in range(len(cells) // 6)]
+        # Every colour gets its share of the clusters, so that no colour walls the board.
+        count = max(len(cells) // 6, len(palette))
+        shares = [palette[i % len(palette)] for i in range(count)]
+        rnd.shuffle(shares)
+        centres = [(rnd.uniform(-5, 5), rnd.uniform(0, rows - 1), shares[i]) for i in range(count)]
         for (x, y) in cells:
             best = min(centres, key=lambda c: (c[0] - x) ** 2 + (c[1] - y) ** 2)
             colour[(x, y)] = best[2]

@@ -101,7 +101,8 @@ void BearCharacter::LateUpdate() {
         auto* rect = area.button->GetComponent<Engine::RectTransform>();
         const Engine::Canvas* canvas = area.button->GetComponentInParent<Engine::Canvas>();
         if (rect == nullptr || canvas == nullptr) continue;
-        const float scale = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+        const float factor = canvas->scaleFactor();
+        const float scale = factor > 0.0f ? factor : 1.0f;
         const Engine::Vector3 lo = camera->WorldToScreenPoint(
             rig.TransformPoint({area.center.x - area.size.x / 2, area.center.y - area.size.y / 2, 0}));
         const Engine::Vector3 hi = camera->WorldToScreenPoint(

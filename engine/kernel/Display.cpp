@@ -23,6 +23,7 @@ struct Hook {
     ListenerId id;
     int order;
     Display::DrawHook fn;
+    Display::CoverQuery covers;
 };
 struct State {
     bool initialised = false;
@@ -37,6 +38,7 @@ struct State {
     ListenerId nextId = 0;
     Color clear{0.1f, 0.1f, 0.15f, 1.0f};
     bool firstFrameShown = false;
+    uint64_t pass = 0;
 };
 State g;
 
@@ -92,13 +94,21 @@ RendererChoice ChooseRenderer() {
 }
 
 void RunHooks() {
-    SDL_SetRenderDrawColor(g.renderer, static_cast<Uint8>(g.clear.r * 255), static_cast<Uint8>(g.clear.g * 255),
-                           static_cast<Uint8>(g.clear.b * 255), 255);
-    SDL_RenderClear(g.renderer);
+    ++g.pass;
+    // The frame starts with the last hook that covers the whole surface: nothing before it would show.
+    size_t first = g.hooks.size();
+    while (first > 0 && !(g.hooks[first - 1].covers && g.hooks[first - 1].covers())) --first;
+    if (first == 0) {
+        SDL_SetRenderDrawColor(g.renderer, static_cast<Uint8>(g.clear.r * 255), static_cast<Uint8>(g.clear.g * 255),
+                               static_cast<Uint8>(g.clear.b * 255), 255);
+        SDL_RenderClear(g.renderer);
+    } else {
+        --first;
+    }
     // A hook may add or remove hooks: the ones there when the frame began run, unless removed meanwhile.
     static std::vector<ListenerId> ids;
     ids.clear();
-    for (const Hook& h : g.hooks) ids.push_back(h.id);
+    for (size_t i = first; i < g.hooks.size(); ++i) ids.push_back(g.hooks[i].id);
     for (ListenerId id : ids)
         for (const Hook& h : g.hooks)
             if (h.id == id) {
@@ -211,9 +221,9 @@ void Display::SetWindowSize(int width, int height) {
     Resize(width, height);
 }
 
-ListenerId Display::AddDrawHook(int order, DrawHook hook) {
+ListenerId Display::AddDrawHook(int order, DrawHook hook, CoverQuery covers) {
     ListenerId id = ++g.nextId;
-    g.hooks.push_back({id, order, std::move(hook)});
+    g.hooks.push_back({id, order, std::move(hook), std::move(covers)});
     std::stable_sort(g.hooks.begin(), g.hooks.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
     return id;
 }
@@ -221,6 +231,8 @@ ListenerId Display::AddDrawHook(int order, DrawHook hook) {
 void Display::RemoveDrawHook(ListenerId id) {
     std::erase_if(g.hooks, [&](const Hook& h) { return h.id == id; });
 }
+
+uint64_t Display::drawPass() { return g.pass; }
 
 Color Display::clearColor() { return g.clear; }
 void Display::setClearColor(Color c) { g.clear = c; }

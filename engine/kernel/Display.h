@@ -1,5 +1,6 @@
 #pragma once
 // The drawing surface: an SDL window, or an off-screen software surface for headless runs.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace Engine {
 class Display {
 public:
     using DrawHook = std::function<void(SDL_Renderer*)>;
+    /// Whether a hook will paint every pixel of the surface opaque this frame.
+    using CoverQuery = std::function<bool()>;
 
     /// Opens the window (or the off-screen surface when `headless`). Sizes are in pixels.
     static bool Init(bool headless, int width, int height, const std::string& title);
@@ -31,11 +34,16 @@ public:
     static void SetWindowSize(int width, int height);
     static SDL_Window* window();
 
-    /// Drawing callbacks, run in ascending `order` (world cameras first, overlay canvases after).
-    static ListenerId AddDrawHook(int order, DrawHook hook);
+    /// Drawing callbacks, run in ascending `order` (world cameras first, overlay canvases after). A hook
+    /// with a cover query that says yes hides everything drawn before it: the frame starts with that hook,
+    /// so what it covers costs no drawing (nor the textures it would upload).
+    static ListenerId AddDrawHook(int order, DrawHook hook, CoverQuery covers = {});
     static void RemoveDrawHook(ListenerId id);
     static Color clearColor();
     static void setClearColor(Color c);
+
+    /// Counts the frames drawn (on screen or saved), so a hook's cover query and its drawing can share work.
+    static uint64_t drawPass();
 
     /// Draws one frame into the surface (and shows it in the window).
     static void DrawFrame();

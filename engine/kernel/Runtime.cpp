@@ -15,6 +15,7 @@
 #include "engine/kernel/Routine.h"
 #include "engine/kernel/Scene.h"
 #include "engine/kernel/World.h"
+#include "engine/platform/SessionBus.h"
 
 namespace Engine {
 namespace {
@@ -140,7 +141,10 @@ bool Runtime::Init(const RuntimeOptions& options) {
     Input::Reset();
     Random::InitState(options.randomSeed);
     Application::ClearQuitRequest();
-    if (SDL_WasInit(SDL_INIT_TIMER) == 0) SDL_InitSubSystem(SDL_INIT_TIMER);
+    if (SDL_WasInit(SDL_INIT_TIMER) == 0) {
+        SessionBus::SkipWhenAbsent();
+        SDL_InitSubSystem(SDL_INIT_TIMER);
+    }
     return Display::Init(options.headless, options.width, options.height, options.title);
 }
 

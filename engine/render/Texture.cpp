@@ -196,6 +196,12 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, const std::funct
 
 void Texture::ClearCache() { S().cache.clear(); }
 
+void Texture::GrowDeferred(int width, int height) {
+    if (m_surface) return;
+    m_width = std::max(m_width, width);
+    m_height = std::max(m_height, height);
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Color::Clear();
     const SDL_Surface* pixels = Pixels();

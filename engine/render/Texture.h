@@ -28,6 +28,9 @@ public:
     /// so a picture that is never shown takes no memory. A surface of another size is scaled to fit; a maker
     /// that fails (logged) leaves the texture clear.
     static std::shared_ptr<Texture> Deferred(int width, int height, std::string name, std::function<SDL_Surface*()> make);
+    /// While a deferred texture's pixels are still to be drawn, makes it at least `width` x `height`; its
+    /// maker then draws at the size it has by then. Does nothing once the pixels are made (Edit grows those).
+    void GrowDeferred(int width, int height);
     /// Forgets the cached loads (textures still in use stay alive).
     static void ClearCache();
 

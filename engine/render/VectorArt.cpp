@@ -143,8 +143,24 @@ struct Piece {
     float scale = 0.0f;  // the scale it was made for
 };
 
-struct Page {
+/// A piece placed on a page whose pixels are not made yet.
+struct PendingPiece {
+    std::shared_ptr<const Svg> svg;
+    std::string path;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// What a page's maker needs: the layout so far and the pieces it still has to draw.
+struct PageLayout {
     Shelves shelves;
+    std::vector<PendingPiece> pending;
+};
+
+struct Page {
+    std::shared_ptr<PageLayout> layout;
     std::shared_ptr<Texture> texture;
 };
 
@@ -161,6 +177,8 @@ struct Job {
     std::string error;
     /// Already in the image cache: nothing to draw.
     bool cached = false;
+    /// Its sprite was never drawn: a redraw only places it, to be drawn when first needed.
+    bool lazy = false;
     /// Drawn by an earlier job of the same redraw (its index), or -1.
     int sameAs = -1;
     /// Where a redraw put it: a page of the redraw's own (index) at (x, y), or -1 for a texture of its own.
@@ -262,47 +280,83 @@ const Piece* CachedImage(const std::string& path, int width, int height) {
     return it == images.end() ? nullptr : &it->second;
 }
 
-/// Takes a rasterised picture into the cache: onto a page of its family at `scale`, or as a texture of its
-/// own when it is too large for one; null (logged) when rasterising failed.
-const Piece* Adopt(Job& job, float scale) {
-    job.surface = AsRgba(job.surface);
-    if (!job.surface) {
-        Log::Error("Cannot draw the art " + job.path + ": " + (job.error.empty() ? SDL_GetError() : job.error));
-        return nullptr;
+/// The pixels of a page's pending pieces, drawn at once (in parallel) into a page of its current size.
+SDL_Surface* DrawPage(PageLayout& layout) {
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, layout.shelves.width, PageHeight(layout.shelves.used), 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    if (!page) return nullptr;
+    SDL_FillRect(page, nullptr, 0);
+    std::vector<Job> jobs(layout.pending.size());
+    std::vector<Job*> todo;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const PendingPiece& p = layout.pending[i];
+        jobs[i].svg = p.svg;
+        jobs[i].path = p.path;
+        jobs[i].width = p.width;
+        jobs[i].height = p.height;
+        todo.push_back(&jobs[i]);
     }
+    if (!todo.empty()) RasteriseAll(todo);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        SDL_Surface* piece = AsRgba(jobs[i].surface);
+        jobs[i].surface = nullptr;
+        if (!piece) {
+            // Logged; the piece stays clear on its page.
+            Log::Error("Cannot draw the art " + jobs[i].path + ": " + (jobs[i].error.empty() ? SDL_GetError() : jobs[i].error));
+            continue;
+        }
+        if (piece->w == layout.pending[i].width && piece->h == layout.pending[i].height)
+            PastePiece(page, piece, layout.pending[i].x, layout.pending[i].y);
+        SDL_FreeSurface(piece);
+    }
+    layout.pending.clear();
+    return page;
+}
+
+/// Takes a picture of this size into the cache: a place on a page of its family at `scale`, whose pixels
+/// are drawn when the page is first needed (to draw or read). A page already made draws the picture onto
+/// itself now, from `job.surface` when the picture is rasterised already. Null when it is too large for a
+/// page.
+const Piece* Place(Job& job, float scale) {
+    const int w = job.width, h = job.height;
+    if (!FitsOnAPage(w, h, scale)) return nullptr;
     State& s = S();
+    std::vector<Page>& pages = s.families[{Folder(job.path), scale}];
+    int x = 0, y = 0;
+    if (pages.empty() || !pages.back().layout->shelves.Place(w, h, x, y)) {
+        pages.emplace_back();
+        pages.back().layout = std::make_shared<PageLayout>();
+        pages.back().layout->shelves.width = PageWidth(scale);
+        pages.back().layout->shelves.Place(w, h, x, y);
+    }
+    Page& page = pages.back();
+    const int pageWidth = page.layout->shelves.width, pageHeight = PageHeight(page.layout->shelves.used);
+    if (!page.texture) {
+        std::shared_ptr<PageLayout> layout = page.layout;
+        page.texture = Texture::Deferred(pageWidth, pageHeight, Folder(job.path) + " atlas",
+                                         [layout] { return DrawPage(*layout); });
+        if (!page.texture) return nullptr;
+    }
+    if (!page.texture->IsMade()) {
+        page.layout->pending.push_back({job.svg, job.path, x, y, w, h});
+        page.texture->GrowDeferred(pageWidth, pageHeight);
+        if (job.surface) SDL_FreeSurface(job.surface);  // drawn with the page
+        job.surface = nullptr;
+    } else {
+        if (!job.surface) Rasterise(job);
+        job.surface = AsRgba(job.surface);
+        if (!job.surface) {
+            Log::Error("Cannot draw the art " + job.path + ": " + (job.error.empty() ? SDL_GetError() : job.error));
+        } else if (job.surface->w == w && job.surface->h == h) {
+            page.texture->Edit(pageWidth, pageHeight, [&](SDL_Surface* pixels) { PastePiece(pixels, job.surface, x, y); });
+        }
+        if (job.surface) SDL_FreeSurface(job.surface);
+        job.surface = nullptr;
+    }
     Piece piece;
     piece.scale = scale;
-    const int w = job.surface->w, h = job.surface->h;
-    if (FitsOnAPage(w, h, scale)) {
-        std::vector<Page>& pages = s.families[{Folder(job.path), scale}];
-        int x = 0, y = 0;
-        if (pages.empty() || !pages.back().shelves.Place(w, h, x, y)) {
-            pages.emplace_back();
-            pages.back().shelves.width = PageWidth(scale);
-            pages.back().shelves.Place(w, h, x, y);
-        }
-        Page& page = pages.back();
-        if (!page.texture) {
-            page.texture = Texture::FromSurface(
-                SDL_CreateRGBSurfaceWithFormat(0, page.shelves.width, PageHeight(page.shelves.used), 32, SDL_PIXELFORMAT_RGBA32),
-                Folder(job.path) + " atlas");
-        }
-        if (page.texture) {
-            page.texture->Edit(page.shelves.width, PageHeight(page.shelves.used),
-                               [&](SDL_Surface* pixels) { PastePiece(pixels, job.surface, x, y); });
-            SDL_FreeSurface(job.surface);
-            job.surface = nullptr;
-            piece.texture = page.texture;
-            piece.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
-        }
-    }
-    if (!piece.texture) {
-        piece.texture = Texture::FromSurface(job.surface, job.path);
-        job.surface = nullptr;
-        if (!piece.texture) return nullptr;
-        piece.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
-    }
+    piece.texture = page.texture;
+    piece.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     return &(s.images[{job.path, job.width, job.height}] = std::move(piece));
 }
 
@@ -437,6 +491,8 @@ void StartRescale(float scale) {
         job.width = width;
         job.height = height;
         job.cached = CachedImage(key.path, width, height) != nullptr;
+        const Texture* shown = made.sprite->texture();
+        job.lazy = !shown || !shown->IsMade();
         if (!job.cached) {
             auto [at, added] = first.try_emplace({key.path, width, height}, static_cast<int>(rescale->jobs.size()));
             if (!added) job.sameAs = at->second;
@@ -447,7 +503,8 @@ void StartRescale(float scale) {
     r->done = std::async(std::launch::async, [r] {
         std::vector<Job*> todo;
         for (Job& job : r->jobs)
-            if (!job.cached && job.sameAs < 0 && !OwnTexture(job.width, job.height, r->scale)) todo.push_back(&job);
+            if (!job.cached && job.sameAs < 0 && !job.lazy && !OwnTexture(job.width, job.height, r->scale))
+                todo.push_back(&job);
         if (!todo.empty()) RasteriseAll(todo);
         PackRedraw(*r);
     });
@@ -519,10 +576,19 @@ std::vector<std::shared_ptr<Sprite>> VectorArt::LoadAll(const std::vector<Reques
         return own;
     });
     for (Job* job : deferred) AdoptDeferred(*job, scale);
-    if (!todo.empty()) RasteriseAll(todo);
+    // The others get their places on the pages of their families now and their pixels with their page's.
+    // Those bound for a page already made are drawn here, all at once.
+    std::vector<Job*> now;
+    for (Job* job : todo) {
+        auto family = s.families.find({Folder(job->path), scale});
+        if (family != s.families.end() && !family->second.empty() && family->second.back().texture &&
+            family->second.back().texture->IsMade())
+            now.push_back(job);
+    }
+    if (!now.empty()) RasteriseAll(now);
     // Tallest first, so the shelves of a page waste little.
     std::stable_sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->height > b->height; });
-    for (Job* job : todo) Adopt(*job, scale);
+    for (Job* job : todo) Place(*job, scale);
     for (size_t i = 0; i < requests.size(); ++i) {
         if (result[i] || !svgs[i]) continue;
         const Request& r = requests[i];
@@ -577,17 +643,23 @@ void VectorArt::ApplyRescale(bool wait) {
         Rescale& r = *s.running;
         if (!wait && r.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         r.done.wait();
+        // Pictures never drawn take places on pages still to be made, before the redraw's pages (made) join.
+        for (Job& job : r.jobs)
+            if (job.lazy && !job.cached && job.sameAs < 0 && !OwnTexture(job.width, job.height, r.scale))
+                Place(job, r.scale);
         // The redraw's pages join their families (after any filled meanwhile, which stay as they are).
         std::vector<std::shared_ptr<Texture>> pages;
         for (NewPage& page : r.pages) {
             pages.push_back(page.surface ? Texture::FromSurface(page.surface, page.folder + " atlas") : nullptr);
             page.surface = nullptr;
-            if (pages.back()) s.families[{page.folder, r.scale}].push_back({page.shelves, pages.back()});
+            if (pages.back())
+                s.families[{page.folder, r.scale}].push_back(
+                    {std::make_shared<PageLayout>(PageLayout{page.shelves, {}}), pages.back()});
         }
         for (size_t i = 0; i < r.jobs.size(); ++i) {
             Job& job = r.jobs[i];
             const Piece* piece = nullptr;
-            if (job.cached || job.sameAs >= 0) {
+            if (job.cached || job.sameAs >= 0 || (job.lazy && !OwnTexture(job.width, job.height, r.scale))) {
                 piece = CachedImage(job.path, job.width, job.height);
             } else if (job.page >= 0 && pages[job.page]) {
                 piece = &(s.images[{job.path, job.width, job.height}] =
@@ -598,7 +670,7 @@ void VectorArt::ApplyRescale(bool wait) {
             } else if (!job.surface && OwnTexture(job.width, job.height, r.scale)) {
                 piece = AdoptDeferred(job, r.scale);
             } else {
-                piece = Adopt(job, r.scale);
+                piece = Place(job, r.scale);
             }
             if (piece) Fit(*r.sprites[i].first, *job.svg, r.sprites[i].second, *piece);
         }

@@ -34,6 +34,10 @@ struct State {
     int generation = 0;
     std::vector<Sorted> sorted;
     std::vector<CanvasSystem::Item> items;
+    size_t firstShown = 0;
+    // The draw pass the items were collected in, and whether the last of them covers the screen.
+    uint64_t collectedPass = 0;
+    bool covers = false;
 };
 State g;
 
@@ -54,7 +58,12 @@ void EnsureInstalled() {
     }
     if (g.installed) return;
     g.installed = true;
-    g.drawHook = Display::AddDrawHook(CanvasSystem::kDrawOrder, CanvasSystem::Draw);
+    // The cover query collects the frame's graphics, which the drawing then uses.
+    g.drawHook = Display::AddDrawHook(CanvasSystem::kDrawOrder, CanvasSystem::Draw, [] {
+        CanvasSystem::CollectGraphics();
+        g.collectedPass = Display::drawPass();
+        return g.covers;
+    });
     g.pointerListener = Input::s_onPointerEvent.Add([](const InputEvent& e) { EventSystem::Process(e); });
 }
 
@@ -127,12 +136,23 @@ const std::vector<CanvasSystem::Item>& CanvasSystem::CollectGraphics() {
         Visit(s.canvas->gameObject(), s.canvas, rootToScreen, above ? CanvasGroup::GroupAlpha(above) : 1.0f,
               !above || CanvasGroup::AllowsRaycasts(above));
     }
+    g.firstShown = g.items.size();
+    const int width = Display::width(), height = Display::height();
+    while (g.firstShown > 0 &&
+           !g.items[g.firstShown - 1].graphic->CoversScreen(g.items[g.firstShown - 1].context, width, height))
+        --g.firstShown;
+    g.covers = g.firstShown > 0;
+    if (g.covers) --g.firstShown;
+    g.collectedPass = 0;
     return g.items;
 }
 
+size_t CanvasSystem::firstShown() { return g.firstShown; }
+
 void CanvasSystem::Draw(SDL_Renderer* renderer) {
-    const std::vector<Item>& items = CollectGraphics();
-    for (size_t i = 0; i < items.size(); ++i) items[i].graphic->Draw(renderer, items[i].context);
+    if (g.collectedPass != Display::drawPass()) CollectGraphics();
+    g.collectedPass = 0;
+    for (size_t i = g.firstShown; i < g.items.size(); ++i) g.items[i].graphic->Draw(renderer, g.items[i].context);
 }
 
 }  // namespace Engine

@@ -31,6 +31,10 @@ public:
     /// The graphics of every drawn canvas, in drawing order (the last is on top), with the layout
     /// brought up to date. The list is rebuilt by each call.
     static const std::vector<Item>& CollectGraphics();
+    /// Where drawing starts in the last list collected: the last graphic that covers the whole screen
+    /// with opaque pixels hides those before it (and the world below); 0 when none does.
+    static size_t firstShown();
+    /// Draws the graphics from the first one shown on.
     static void Draw(SDL_Renderer* renderer);
 
     /// Moves on whenever the renderer goes away, so cached textures know they are stale.

@@ -43,6 +43,9 @@ public:
     bool NoteDrawnColor(Color drawn);
 
     virtual void Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) = 0;
+    /// Whether drawing it paints every pixel of a `width` x `height` surface opaque, so nothing drawn before
+    /// it can show. False unless a graphic knows for sure.
+    virtual bool CoversScreen(const GraphicDrawContext& context, int width, int height) const { return false; }
     /// Whether a screen point (origin at the bottom left) lies on the graphic's rectangle.
     virtual bool Raycast(Vector2 screenPoint, const GraphicDrawContext& context) const;
 

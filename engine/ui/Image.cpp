@@ -43,13 +43,11 @@ void Image::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
     if (r.width <= 0.0f || r.height <= 0.0f) return;
     Color color = DrawColor(context.alpha);
     if (color.a <= 0.0f) return;
-    SDL_Texture* texture = nullptr;
-    if (m_sprite) {
-        Texture* source = m_sprite->texture();
-        texture = source ? source->Upload(renderer) : nullptr;
-        if (!texture) return;
-    }
+    if (m_sprite && !m_sprite->texture()) return;
     if (m_type == Type::Filled && m_fillAmount <= 0.0f) return;
+    // The whole texture goes to the renderer only for the triangles below: an upright copy draws from the
+    // pixels (the software renderer from a copy at the drawn size).
+    auto upload = [&]() -> SDL_Texture* { return m_sprite ? m_sprite->texture()->Upload(renderer) : nullptr; };
 
     // Points in the unit square of the rectangle; the texture spans the whole square.
     auto toDraw = [&](Vector2 n) { return context.ToDrawSpace({r.x + n.x * r.width, r.y + n.y * r.height}); };
@@ -87,6 +85,8 @@ void Image::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
             Vector2 b = EdgePoint(start + sign * steps[static_cast<size_t>(i) + 1]);
             mesh.AddTriangle(toDraw(centre), toUv(centre), toDraw(a), toUv(a), toDraw(b), toUv(b));
         }
+        SDL_Texture* texture = upload();
+        if (m_sprite && !texture) return;
         mesh.Draw(renderer, texture);
         return;
     }
@@ -121,8 +121,27 @@ void Image::Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) {
         UIMesh::DrawUpright(renderer, image, source, rect, color, NoteDrawnColor(color));
         return;
     }
+    SDL_Texture* texture = upload();
+    if (m_sprite && !texture) return;
     mesh.AddQuad(points, uvs);
     mesh.Draw(renderer, texture);
+}
+
+bool Image::CoversScreen(const GraphicDrawContext& context, int width, int height) const {
+    if (m_sprite || m_type != Type::Simple || !enabled()) return false;
+    if (DrawColor(context.alpha).a * 255.0f + 0.5f < 255.0f) return false;
+    const Affine2D& m = context.localToScreen;
+    if (m.b != 0.0f || m.c != 0.0f || m.a <= 0.0f || m.d <= 0.0f) return false;
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    const Rect r = rt->rect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return false;
+    // The pixels the fill reaches: SDL cuts the fractions off a rectangle's corner and size.
+    const Vector2 topLeft = context.ToDrawSpace({r.x, r.y + r.height});
+    const Vector2 bottomRight = context.ToDrawSpace({r.x + r.width, r.y});
+    const int x = static_cast<int>(topLeft.x), y = static_cast<int>(topLeft.y);
+    const int w = static_cast<int>(bottomRight.x - topLeft.x), h = static_cast<int>(bottomRight.y - topLeft.y);
+    return x <= 0 && y <= 0 && x + w >= width && y + h >= height;
 }
 
 }  // namespace Engine

@@ -31,6 +31,8 @@ public:
     void SetNativeSize();
 
     void Draw(SDL_Renderer* renderer, const GraphicDrawContext& context) override;
+    /// A plain rectangle (no sprite, not filled in part) of an opaque colour, upright, over the whole surface.
+    bool CoversScreen(const GraphicDrawContext& context, int width, int height) const override;
 
 private:
     std::shared_ptr<Sprite> m_sprite;

@@ -38,6 +38,9 @@ constexpr Engine::Color kBarFillColor{0.98f, 0.74f, 0.20f, 1.0f};
 constexpr Engine::Vector2 kBarSize{760.0f, 44.0f};
 constexpr Engine::Vector2 kBarPosition{0.0f, -330.0f};
 constexpr float kBarBorder = 6.0f;
+// Above the canvases of the scenes loaded ahead behind it (their HUDs and overlays go up to 40), so none of
+// them shows through before it is stopped; below the popups (50 and up), which may open over it.
+constexpr int kCanvasSortingOrder = 45;
 
 std::string Seconds(float seconds) {
     char text[32];
@@ -54,7 +57,7 @@ void BuildEntryScene(Engine::Scene&) {
     cameraObject->transform().setPosition({0, 0, -10});
     entry->m_camera = cameraObject->AddComponent<Engine::Camera>();
     entry->m_camera->setBackgroundColor(kBackdropColor);
-    Engine::Canvas* canvas = UIBuilder::CreateCanvas("Canvas", &root->transform(), "UI", 0);
+    Engine::Canvas* canvas = UIBuilder::CreateCanvas("Canvas", &root->transform(), "UI", kCanvasSortingOrder);
     UIBuilder::CreateImage("Backdrop", &canvas->transform(), RectPlacement::Fill(), kBackdropColor);
     UIBuilder::CreateText("Title", &canvas->transform(), RectPlacement::Centered({0.0f, 200.0f}, {900.0f, 200.0f}),
                           "Morvu", kTitleFontSize, kTextColor);

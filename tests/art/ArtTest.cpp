@@ -291,7 +291,7 @@ TEST(VectorArtTest, APictureWithATextureOfItsOwnIsDrawnWhenFirstNeeded) {
     auto small = Engine::VectorArt::Load({a + "/small.svg"});
     ASSERT_TRUE(wide && wider && small);
     EXPECT_FALSE(wide->texture()->IsMade());
-    EXPECT_TRUE(small->texture()->IsMade());
+    EXPECT_FALSE(small->texture()->IsMade());  // pages too (see below)
     EXPECT_EQ(wide->texture()->width(), 700);
     EXPECT_NEAR(wide->size().x, 7.0f, 1e-4f);
     EXPECT_GT(SpritePixel(*wide, 350, 350).b, 0.9f);
@@ -306,6 +306,43 @@ TEST(VectorArtTest, APictureWithATextureOfItsOwnIsDrawnWhenFirstNeeded) {
     EXPECT_GT(SpritePixel(*wider, 399, 399).b, 0.9f);
     EXPECT_EQ(wide->rect().width, 350);
     EXPECT_GT(SpritePixel(*wide, 10, 10).b, 0.9f);
+    Engine::VectorArt::FixScale(0.0f);
+}
+
+// A page of a family draws its pictures when something first draws or reads it: pictures that never show
+// cost nothing. Pictures that come after it was made are drawn onto it at once; a rescale leaves pictures
+// that were never shown still to be drawn, and those that were drawn ready.
+TEST(VectorArtTest, APageIsDrawnWhenFirstNeededAndTakesLaterPicturesAtOnce) {
+    Engine::VectorArt::FixScale(1.0f);
+    const std::string a = WriteFamily("lazy_a", {{"one", 96}, {"two", 64}, {"three", 40}});
+    const std::string b = WriteFamily("lazy_b", {{"four", 80}});
+    auto one = Engine::VectorArt::Load({a + "/one.svg"});
+    auto two = Engine::VectorArt::Load({a + "/two.svg"});
+    auto four = Engine::VectorArt::Load({b + "/four.svg"});
+    ASSERT_TRUE(one && two && four);
+    EXPECT_EQ(one->texture(), two->texture());
+    EXPECT_FALSE(one->texture()->IsMade());
+    EXPECT_EQ(one->rect().width, 96);
+    EXPECT_GT(SpritePixel(*two, 63, 63).b, 0.9f);
+    EXPECT_TRUE(one->texture()->IsMade());
+    EXPECT_GT(SpritePixel(*one, 0, 0).b, 0.9f);
+    EXPECT_FALSE(four->texture()->IsMade());  // another family, another page
+
+    auto three = Engine::VectorArt::Load({a + "/three.svg"});
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->texture(), one->texture());
+    EXPECT_GT(SpritePixel(*three, 39, 39).b, 0.9f);
+    EXPECT_GT(SpritePixel(*one, 95, 95).b, 0.9f);
+
+    Engine::VectorArt::FixScale(0.5f);
+    Engine::VectorArt::ApplyRescale(true);
+    EXPECT_EQ(four->rect().width, 40);
+    EXPECT_FALSE(four->texture()->IsMade());
+    EXPECT_TRUE(one->texture()->IsMade());
+    EXPECT_EQ(one->rect().width, 48);
+    EXPECT_GT(SpritePixel(*one, 47, 47).b, 0.9f);
+    EXPECT_GT(SpritePixel(*four, 39, 39).b, 0.9f);
+    EXPECT_NEAR(four->size().x, 0.8f, 1e-4f);
     Engine::VectorArt::FixScale(0.0f);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/LevelStartPanel.h"
 #include "shell/WorldMap.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/RenderedFrame.h"
 
 using namespace Engine;
 using namespace Morvu;
@@ -160,3 +161,34 @@ TEST_F(EntrySceneHandOverTest, AReturningPlayerGoesToTheMapWithTheNextLevelOpen)
 }
 
 }  // namespace
+
+namespace {
+// The entry scene's backdrop.
+constexpr Engine::Color kBackdrop{0.10f, 0.14f, 0.26f, 1.0f};
+}  // namespace
+
+// The map and the game scene are loaded behind the entry scene and stopped; until they are, nothing of
+// theirs (the game's top bar and booster buttons, at the top and bottom of the screen) shows over it.
+TEST_F(EntrySceneHandOverTest, TheScenesLoadedAheadDoNotShowOverTheEntryScene) {
+    LogCapture log;
+    AppScene::Register();
+    SceneManager::LoadSceneImmediate("App");
+    int frames = 0;
+    int checked = 0;
+    while (!log.ContainsFragment("mvProfile: End cache bubble scene, ") && frames < 600) {
+        Runtime::Frame();
+        ++frames;
+        // From when the start-up overlay has gone and the entry scene shows.
+        if (!log.ContainsFragment("Destroy startup objects")) continue;
+        ++checked;
+        Testing::RenderedFrame frame;
+        ASSERT_TRUE(frame.ok());
+        const float w = static_cast<float>(frame.width()), h = static_cast<float>(frame.height());
+        const int band = static_cast<int>(w * h * 0.1f);
+        EXPECT_EQ(frame.CountNear({0, h * 0.9f, w, h * 0.1f}, kBackdrop, 0.02f), band) << "frame " << frames;
+        EXPECT_EQ(frame.CountNear({0, 0, w, h * 0.1f}, kBackdrop, 0.02f), band) << "frame " << frames;
+    }
+    EXPECT_LT(frames, 600);
+    EXPECT_GT(checked, 3);
+    EXPECT_TRUE(BubbleSceneManager::s_bubbleGame != nullptr);
+}

@@ -7,6 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasSystem.h"
+
+#include <functional>
 
 using namespace Engine;
 using Testing::RenderedFrame;
@@ -159,3 +164,92 @@ TEST_F(CanvasDrawTest, TheCanvasDrawsAboveWorldDrawHooks) {
 }
 
 }  // namespace
+
+namespace {
+/// A picture whose pixels are made only when something draws it, and how often that happened.
+struct Watched {
+    int made = 0;
+    std::shared_ptr<Engine::Texture> texture;
+    std::shared_ptr<Sprite> sprite;
+    explicit Watched(Color color) {
+        texture = Engine::Texture::Deferred(8, 8, "watched", [this, color] {
+            ++made;
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255),
+                                                  static_cast<Uint8>(color.b * 255), 255));
+            return s;
+        });
+        sprite = Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 100.0f, "Watched");
+    }
+};
+
+struct CoverCase {
+    const char* what;
+    std::function<void(Image&)> change;
+    bool covers;
+};
+
+class ScreenCoverTest : public CanvasDrawTest, public ::testing::WithParamInterface<CoverCase> {};
+}  // namespace
+
+// What lies under an opaque fill of the whole screen is not drawn at all (its pictures are never made); a fill
+// that leaves a single pixel, a trace of transparency or a turn is drawn over everything as before.
+TEST_P(ScreenCoverTest, AnOpaqueScreenFillHidesWhatIsBelowWithoutDrawingIt) {
+    const CoverCase& c = GetParam();
+    Watched below(kRed);
+    Image* under = UIBuilder::CreateImage("Under", root(), RectPlacement::Fill(), kWhite);
+    under->setSprite(below.sprite);
+    Canvas* top = UIBuilder::CreateCanvas("Top", nullptr, "UI", 45);
+    Image* cover = FullScreen(top, kBlue);
+    Image* mark = UIBuilder::CreateImage("Mark", &top->transform(), RectPlacement::Centered({}, {100, 100}), kGreen);
+    c.change(*cover);
+
+    RenderedFrame frame;
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(below.made, c.covers ? 0 : 1) << c.what;
+    EXPECT_EQ(CanvasSystem::firstShown(), c.covers ? 1u : 0u) << c.what;
+    EXPECT_TRUE(RenderedFrame::Near(frame.AtScreen({270, 480}), kGreen, kTolerance)) << c.what;
+    // The corners: the cover where it reaches, else what is below.
+    if (c.covers) EXPECT_TRUE(RenderedFrame::Near(frame.AtScreen({539.5f, 959.5f}), kBlue, kTolerance)) << c.what;
+    EXPECT_NE(mark, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, ScreenCoverTest,
+    ::testing::Values(
+        CoverCase{"an opaque plain fill of the screen", [](Image&) {}, true},
+        CoverCase{"a fill a little larger than the screen",
+                  [](Image& i) { i.rectTransform()->SetSize(i.rectTransform()->rect().size() + Vector2{40, 40}); }, true},
+        CoverCase{"a fill one pixel short of the right edge",
+                  [](Image& i) {
+                      i.rectTransform()->setAnchorMax({1, 1});
+                      i.rectTransform()->setOffsetMax({-2, 0});  // two canvas units: one pixel
+                  },
+                  false},
+        CoverCase{"a fill that is not quite opaque", [](Image& i) { i.setColor({0, 0, 1, 0.99f}); }, false},
+        CoverCase{"a fill in part", [](Image& i) { i.setType(Image::Type::Filled); }, false},
+        CoverCase{"a sprite, which may have clear pixels", [](Image& i) { i.setSprite(Sprite::Square()); }, false},
+        CoverCase{"a turned fill", [](Image& i) { i.transform().setLocalRotationZ(10.0f); }, false},
+        CoverCase{"a disabled fill", [](Image& i) { i.setEnabled(false); }, false}));
+
+TEST_F(CanvasDrawTest, AnOpaqueScreenFillHidesTheWorldCamerasToo) {
+    auto* object = GameObject::Create("Camera");
+    object->transform().setPosition({0, 0, -10});
+    auto* camera = object->AddComponent<Camera>();
+    camera->setOrthographicSize(5.0f);
+    Watched below(kRed);
+    auto* square = GameObject::Create("Square")->AddComponent<SpriteRenderer>();
+    square->setSprite(below.sprite);
+    square->setSize({4, 4});
+    {
+        RenderedFrame frame;
+        EXPECT_EQ(below.made, 1);
+        EXPECT_TRUE(RenderedFrame::Near(frame.AtScreen({270, 480}), kRed, kTolerance));
+    }
+    Watched again(kRed);
+    square->setSprite(again.sprite);
+    FullScreen(canvas, kBlue);
+    RenderedFrame frame;
+    EXPECT_EQ(again.made, 0);
+    EXPECT_TRUE(RenderedFrame::Near(frame.AtScreen({270, 480}), kBlue, kTolerance));
+}

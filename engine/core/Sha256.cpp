@@ -1,18 +1,13 @@
 #include "engine/core/Sha256.h"
 
-// The plain digest functions: the EVP ones first load OpenSSL's provider set and configuration, which costs
-// the start-up milliseconds and megabytes for one hash.
-#define OPENSSL_API_COMPAT 10101
-#include <openssl/sha.h>
+#include <openssl/evp.h>
 
 namespace Engine {
 
 Sha256::Digest Sha256::Compute(const void* data, size_t size) {
     Digest digest{};
-    SHA256_CTX context;
-    SHA256_Init(&context);
-    SHA256_Update(&context, data, size);
-    SHA256_Final(digest.data(), &context);
+    unsigned int length = 0;
+    EVP_Digest(data, size, digest.data(), &length, EVP_sha256(), nullptr);
     return digest;
 }
 

@@ -669,25 +669,22 @@ void PhysicsWorld::WriteBackBodies() {
     // lie apart in memory; with hundreds of bodies falling, the walk asks for them a few bodies ahead, each
     // step of the chain once the one before it has had time to arrive.
     const size_t count = m_bodies.size();
-    auto ahead = [this, count](size_t i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i + 12 < count) __builtin_prefetch(&m_bodies[i + 12]->m_link);
         if (i + 8 < count) {
-            const auto& link = m_bodies[i + 8]->m_link;
-            __builtin_prefetch(link.colliders.data());
-            __builtin_prefetch(link.body);
+            const Rigidbody2D::Link& ahead = m_bodies[i + 8]->m_link;
+            __builtin_prefetch(ahead.colliders.data());
+            __builtin_prefetch(ahead.body);
         }
         if (i + 4 < count) {
-            const Rigidbody2D* body = m_bodies[i + 4];
-            __builtin_prefetch(&body->gameObject()->transform());
-            if (!body->m_link.colliders.empty()) __builtin_prefetch(&body->m_link.colliders.front()->m_link);
+            const Rigidbody2D* ahead = m_bodies[i + 4];
+            __builtin_prefetch(&ahead->gameObject()->transform());
+            if (!ahead->m_link.colliders.empty()) __builtin_prefetch(&ahead->m_link.colliders.front()->m_link);
         }
         if (i + 2 < count) {
-            const auto& colliders = m_bodies[i + 2]->m_link.colliders;
-            if (!colliders.empty()) __builtin_prefetch(&colliders.front()->gameObject()->transform());
+            const std::vector<Collider2D*>& ahead = m_bodies[i + 2]->m_link.colliders;
+            if (!ahead.empty()) __builtin_prefetch(&ahead.front()->gameObject()->transform());
         }
-    };
-    for (size_t i = 0; i < count; ++i) {
-        ahead(i);
         Rigidbody2D* body = m_bodies[i];
         auto& link = body->m_link;
         if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake()) continue;

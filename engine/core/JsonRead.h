@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -35,7 +36,12 @@ public:
     using string_t = typename BasicJson::string_t;
     using binary_t = typename BasicJson::binary_t;
 
-    DepthLimitedBuilder(BasicJson& root, int maxDepth) : m_root(root), m_maxDepth(maxDepth) {}
+    /// Shown each array or object as it closes: the member names that lead to it from the root ("" for the
+    /// root and for array items), its place in its array (0 elsewhere) and the value, which it may change.
+    using CloseHook = std::function<void(const std::vector<std::string>& path, std::size_t index, BasicJson& value)>;
+
+    DepthLimitedBuilder(BasicJson& root, int maxDepth, CloseHook hook = {})
+        : m_root(root), m_maxDepth(maxDepth), m_hook(std::move(hook)) {}
 
     bool null() { return Put(BasicJson(nullptr)) != nullptr; }
     bool boolean(bool value) { return Put(BasicJson(value)) != nullptr; }
@@ -46,6 +52,7 @@ public:
     bool binary(binary_t& value) { return Put(BasicJson(std::move(value))) != nullptr; }
     bool start_object(std::size_t elements) { return Open(BasicJson::value_t::object, elements); }
     bool key(string_t& name) {
+        if (m_hook) m_lastKey = name;
         m_key = &(*m_open.back())[name];
         return true;
     }
@@ -78,6 +85,7 @@ private:
             m_error = "nested deeper than " + std::to_string(m_maxDepth) + " levels";
             return false;
         }
+        if (m_hook) m_path.push_back(m_open.empty() || m_open.back()->is_array() ? std::string() : m_lastKey);
         BasicJson* opened = Put(BasicJson(type));
         // Where the input tells the count (CBOR), the members get their room at once: growing an object one
         // member at a time copies every member made so far, nested values and all. The count is the input's
@@ -96,7 +104,13 @@ private:
     }
     static constexpr std::size_t kMaxReserved = 4096;
     bool Close() {
+        BasicJson* closing = m_open.back();
         m_open.pop_back();
+        if (m_hook) {
+            const bool inArray = !m_open.empty() && m_open.back()->is_array();
+            m_hook(m_path, inArray ? m_open.back()->size() - 1 : 0, *closing);
+            m_path.pop_back();
+        }
         return true;
     }
 
@@ -105,13 +119,16 @@ private:
     std::vector<BasicJson*> m_open;
     BasicJson* m_key = nullptr;
     std::string m_error;
+    CloseHook m_hook;
+    std::vector<std::string> m_path;
+    std::string m_lastKey;
 };
 
 template <typename BasicJson, typename Input>
 std::optional<BasicJson> ParseAs(Input first, Input last, nlohmann::detail::input_format_t format, std::string* error,
-                                 int maxDepth) {
+                                 int maxDepth, typename DepthLimitedBuilder<BasicJson>::CloseHook hook = {}) {
     BasicJson result;
-    DepthLimitedBuilder<BasicJson> builder(result, maxDepth);
+    DepthLimitedBuilder<BasicJson> builder(result, maxDepth, std::move(hook));
     try {
         if (BasicJson::sax_parse(first, last, &builder, format, true)) return result;
         if (error) *error = builder.error().empty() ? std::string("not readable") : builder.error();
@@ -159,6 +176,15 @@ std::optional<BasicJson> ParseCbor(const Bytes& bytes, std::string* error = null
                                       maxDepth);
 }
 
+/// CBOR as above, each array and object shown to `hook` as it closes (see DepthLimitedBuilder::CloseHook):
+/// a reader can take the parts it wants as they come and leave small stand-ins, so the whole value is never
+/// in memory at once.
+template <typename BasicJson = nlohmann::ordered_json, typename Bytes>
+std::optional<BasicJson> ParseCborPiecewise(const Bytes& bytes, typename detail::DepthLimitedBuilder<BasicJson>::CloseHook hook,
+                                            std::string* error = nullptr, int maxDepth = kMaxDepth) {
+    return detail::ParseAs<BasicJson>(bytes.begin(), bytes.end(), nlohmann::detail::input_format_t::cbor, error,
+                                      maxDepth, std::move(hook));
+}
 /// Parse for callers that report failures by exception: throws std::runtime_error with the reason.
 template <typename BasicJson = nlohmann::ordered_json>
 BasicJson ParseOrThrow(std::string_view text, int maxDepth = kMaxDepth) {

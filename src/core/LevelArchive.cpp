@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "engine/core/JsonRead.h"
@@ -91,8 +92,26 @@ std::unique_ptr<LevelArchive> LevelArchive::Open(const std::string& path, std::s
 
 LevelArchiveRoot* LevelArchive::LoadRootObject(std::string& error) {
     if (m_root) return m_root.get();
+    // Each level record becomes its asset as soon as it is read and leaves an empty object behind, so the
+    // decoded archive is never in memory whole beside the assets.
+    struct Read {
+        std::unique_ptr<LevelDefBaseAsset> asset;
+        std::string why;
+    };
+    static const std::vector<std::string> kRecordPath{"", std::string(LevelArchiveRoot::kBundleInfoName), "levels", "", "m_levels", ""};
+    static const std::vector<std::string> kGroupPath{"", std::string(LevelArchiveRoot::kBundleInfoName), "levels", ""};
+    std::vector<std::map<size_t, Read>> read(1);  // by group, then by place; the last group is the one being read
+    auto take = [&read](const std::vector<std::string>& path, size_t index, Json& value) {
+        if (path == kGroupPath) {
+            read.emplace_back();
+        } else if (path == kRecordPath && value.is_object()) {
+            Read& r = read.back()[index];
+            r.asset = LevelDefBaseAsset::FromRecord(value, r.why);
+            value = Json::object();
+        }
+    };
     std::string why;
-    std::optional<Json> decoded = Engine::JsonRead::ParseCbor<Json>(m_payload, &why);
+    std::optional<Json> decoded = Engine::JsonRead::ParseCborPiecewise<Json>(m_payload, take, &why);
     if (!decoded) {
         error = "the archive content cannot be decoded: " + why;
         return nullptr;
@@ -122,7 +141,10 @@ LevelArchiveRoot* LevelArchive::LoadRootObject(std::string& error) {
         return nullptr;
     }
     std::set<std::string> names;
+    size_t groupIndex = 0;
     for (const Json& group : *groupsIt) {
+        std::map<size_t, Read>* groupRead = groupIndex < read.size() ? &read[groupIndex] : nullptr;
+        ++groupIndex;
         auto container = std::make_unique<GameLevelContainer>();
         container->m_levelName = group.is_object() ? StringMember(group, "m_levelName") : std::string();
         if (!IsUsableGroupName(container->m_levelName)) {
@@ -138,7 +160,14 @@ LevelArchiveRoot* LevelArchive::LoadRootObject(std::string& error) {
         if (levelsIt != group.end() && levelsIt->is_array()) {
             for (const Json& record : *levelsIt) {
                 std::string why;
-                auto asset = LevelDefBaseAsset::FromRecord(record, why);
+                std::unique_ptr<LevelDefBaseAsset> asset;
+                auto done = groupRead ? groupRead->find(container->m_levels.size()) : std::map<size_t, Read>::iterator();
+                if (groupRead && done != groupRead->end()) {
+                    asset = std::move(done->second.asset);
+                    why = std::move(done->second.why);
+                } else {
+                    asset = LevelDefBaseAsset::FromRecord(record, why);
+                }
                 if (!asset) {
                     m_levelErrors.push_back("level " + std::to_string(container->m_levels.size()) + " of group " +
                                             container->m_levelName + ": " + why);

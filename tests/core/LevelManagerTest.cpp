@@ -473,6 +473,32 @@ TEST_F(LevelManagerTest, AnUnreadableLevelRecordKeepsItsPlaceWithoutADefinition)
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, prefix + "level 2 of group Main: unknown level asset type \"UnknownAsset\""));
 }
 
+// Records are turned into definitions as the archive is read: each keeps its group and place, whatever stands
+// before it (a record of another shape, one that cannot be read) and in whichever group it comes.
+TEST_F(LevelManagerTest, RecordsKeepTheirGroupAndPlaceAsTheArchiveIsRead) {
+    Json main = Group("Main", 4);
+    main["m_levels"][1] = 42;
+    main["m_levels"][2] = {{"type", "PlainLevelAsset"}, {"broken", true}};
+    Json rescue = Group("Rescue", 2);
+    rescue["m_levels"][0] = {{"type", "PlainLevelAsset"}, {"broken", true}};
+    Engine::LogCapture log;
+    Load(Bundle({main, rescue}, {{"RescueSettings", {{"m_levelName", "Rescue"}}}}));
+    ASSERT_TRUE(m_manager->m_isLevelLoaded);
+    const std::vector<std::pair<LevelName, bool>> defined{{LevelName(0, 0), true},  {LevelName(0, 1), false},
+                                                          {LevelName(0, 2), false}, {LevelName(0, 3), true},
+                                                          {LevelName(1, 0), false}, {LevelName(1, 1), true}};
+    for (const auto& [name, has] : defined) {
+        const auto* level = m_manager->GetLevel(name);
+        ASSERT_NE(level, nullptr) << name.group() << "/" << name.index();
+        EXPECT_EQ(level->levelDef != nullptr, has) << name.group() << "/" << name.index();
+    }
+    const std::string prefix = "Level archive " + m_manager->GetLevelBundle() + ": ";
+    EXPECT_TRUE(log.ContainsFragment(prefix + "level 1 of group Main: "));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, prefix + "level 2 of group Main: the record is broken"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, prefix + "level 0 of group Rescue: the record is broken"));
+    EXPECT_FALSE(log.ContainsFragment("level 3 of group Main"));
+}
+
 class BrokenArchiveTest : public LevelManagerTest, public ::testing::WithParamInterface<std::pair<int, std::string>> {};
 
 TEST_P(BrokenArchiveTest, ABrokenArchiveLeavesTheRegistryNotLoadedAndTheStatusFilesAlone) {

@@ -111,3 +111,27 @@ TEST(JsonRead, IntegersAreTakenOnlyWhenTheyFit) {
 }
 
 }  // namespace
+
+// A piecewise read shows every array and object as it closes, innermost first, with the names that lead to
+// it and its place in its array; what the hook leaves in a value's place is what the whole value holds.
+TEST(JsonRead, APiecewiseReadShowsEachContainerAsItClosesAndKeepsWhatTheHookLeaves) {
+    const nlohmann::ordered_json source = {{"a", {{"b", nlohmann::ordered_json::array({{{"x", 1}}, 7, {{"x", 2}}, {1, 2}})}}},
+                                           {"c", "text"}};
+    const std::vector<uint8_t> cbor = nlohmann::ordered_json::to_cbor(source);
+    std::vector<std::string> seen;
+    auto hook = [&seen](const std::vector<std::string>& path, size_t index, nlohmann::ordered_json& value) {
+        std::string line;
+        for (const std::string& name : path) line += "/" + name;
+        seen.push_back(line + " #" + std::to_string(index));
+        if (path.size() == 4 && value.is_object()) value = value["x"].get<int>() * 10;
+    };
+    std::string error;
+    auto value = Engine::JsonRead::ParseCborPiecewise<nlohmann::ordered_json>(cbor, hook, &error);
+    ASSERT_TRUE(value.has_value()) << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"//a/b/ #0", "//a/b/ #2", "//a/b/ #3", "//a/b #0", "//a #0", "/ #0"}));
+    EXPECT_EQ((*value)["a"]["b"], nlohmann::ordered_json::parse("[10, 7, 20, [1, 2]]"));
+    EXPECT_EQ((*value)["c"], "text");
+    // The nesting limit holds as in a plain read.
+    const std::vector<uint8_t> deep = nlohmann::ordered_json::to_cbor(nlohmann::ordered_json::parse("[[[[1]]]]"));
+    EXPECT_FALSE(Engine::JsonRead::ParseCborPiecewise<nlohmann::ordered_json>(deep, hook, &error, 3).has_value());
+}

@@ -28,6 +28,8 @@ public:
     float length() const;
     std::span<const int16_t> samples() const { return m_mapped != nullptr ? m_mapped->samples : std::span<const int16_t>(m_samples); }
 
+    /// What the audio device made of the clip (kept for the clip's life).
+    void* deviceData = nullptr;
     ~AudioClip();
 
 private:

@@ -1,5 +1,5 @@
 #pragma once
-// Where voices sound: SDL's audio output, or nowhere when the machine has no audio device.
+// Where voices sound: the SDL mixer, or nowhere when the machine has no audio device.
 #include <cstdint>
 
 #include "engine/audio/fwd.h"
@@ -17,7 +17,7 @@ public:
     virtual int Play(AudioClip& clip, bool loop, float volume, uint64_t owner) = 0;
     virtual void Stop(int voice, uint64_t owner) = 0;
     virtual void SetVolume(int voice, uint64_t owner, float volume) = 0;
-    /// Lets go of a clip that goes away: a channel still playing it stops.
+    /// Frees what the device made for a clip that goes away.
     virtual void Forget(AudioClip& clip) = 0;
 };
 

@@ -2,14 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/PlaylistController.h"
-#include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/SoundGroups.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -282,105 +280,4 @@ TEST_F(AudioFixture, WithoutAnAudioDeviceEverythingKeepsItsTiming) {
     Audio::CloseDevice();
     if (saved) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
-}
-
-namespace {
-using Channel = SdlAudioDevice::Channel;
-
-/// SDL_AUDIODRIVER set for a scope, and put back as it was.
-class ScopedAudioDriver {
-public:
-    explicit ScopedAudioDriver(const char* driver) {
-        if (const char* saved = std::getenv("SDL_AUDIODRIVER")) m_previous = saved;
-        setenv("SDL_AUDIODRIVER", driver, 1);
-    }
-    ~ScopedAudioDriver() {
-        if (m_previous) setenv("SDL_AUDIODRIVER", m_previous->c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
-    }
-
-private:
-    std::optional<std::string> m_previous;
-};
-
-std::vector<int16_t> Mixed(std::vector<Channel>& channels, size_t samples) {
-    std::vector<int16_t> out(samples, 123);  // not silence: the mix clears what was there
-    SdlAudioDevice::Mix(channels, reinterpret_cast<Uint8*>(out.data()), static_cast<int>(out.size() * sizeof(int16_t)));
-    return out;
-}
-}  // namespace
-
-TEST(SdlMixing, ChannelsAddUpScaledByTheirVolumesAndClip) {
-    const std::vector<int16_t> loud{30000, -30000, 1000, -1000};
-    const std::vector<int16_t> soft{10000, -10000, 256, -256};
-    struct Case {
-        const char* what;
-        int loudVolume;
-        int softVolume;
-        std::vector<int16_t> expected;
-    };
-    const std::vector<Case> cases{
-        {"both at full volume clip at the sample limits", 128, 128, {32767, -32768, 1256, -1256}},
-        {"half volume halves a channel", 64, 128, {25000, -25000, 756, -756}},
-        {"a silent channel adds nothing", 0, 128, {10000, -10000, 256, -256}},
-        {"quiet channels round towards zero", 0, 1, {78, -78, 2, -2}},
-    };
-    for (const Case& c : cases) {
-        std::vector<Channel> channels{{loud, 0, false, true, c.loudVolume}, {soft, 0, false, true, c.softVolume}};
-        EXPECT_EQ(Mixed(channels, 4), c.expected) << c.what;
-    }
-}
-
-TEST(SdlMixing, AClipEndsInSilenceAndALoopStartsAgain) {
-    const std::vector<int16_t> clip{1, 2, 3, 4, 5, 6};
-    std::vector<Channel> once{{clip, 2, false, true, 128}};
-    EXPECT_EQ(Mixed(once, 8), (std::vector<int16_t>{3, 4, 5, 6, 0, 0, 0, 0}));
-    EXPECT_FALSE(once[0].playing);
-
-    std::vector<Channel> looped{{clip, 2, true, true, 128}};
-    EXPECT_EQ(Mixed(looped, 10), (std::vector<int16_t>{3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
-    EXPECT_TRUE(looped[0].playing);
-    EXPECT_EQ(looped[0].position, 6u);
-    EXPECT_EQ(Mixed(looped, 2), (std::vector<int16_t>{1, 2}));
-
-    // A clip whose last sample is the buffer's last has finished: its channel is free for the next sound.
-    std::vector<Channel> exact{{clip, 0, false, true, 128}};
-    Mixed(exact, 6);
-    EXPECT_FALSE(exact[0].playing);
-
-    std::vector<Channel> stopped{{clip, 0, false, false, 128}};
-    EXPECT_EQ(Mixed(stopped, 2), (std::vector<int16_t>{0, 0}));
-}
-
-TEST_F(AudioFixture, TheDeviceKeepsAChannelForItsOwnerOnly) {
-    ScopedAudioDriver driver("dummy");
-    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
-    ASSERT_NE(device, nullptr);
-    auto clip = AudioClip::CreateSilent("long", 30.0f);
-    const int first = device->Play(*clip, false, 1.0f, 7);
-    const int second = device->Play(*clip, true, 0.5f, 8);
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1);
-    // Another owner cannot stop it; its own owner can, and the channel is then the first free one again.
-    device->Stop(first, 8);
-    EXPECT_EQ(device->Play(*clip, false, 1.0f, 9), 2);
-    device->Stop(first, 7);
-    EXPECT_EQ(device->Play(*clip, false, 1.0f, 10), first);
-    // A clip that goes away silences the channels that play it.
-    auto other = AudioClip::CreateSilent("other", 30.0f);
-    EXPECT_EQ(device->Play(*other, false, 1.0f, 11), 3);
-    device->Forget(*clip);
-    EXPECT_EQ(device->Play(*other, false, 1.0f, 12), 0);
-    EXPECT_EQ(device->Play(*other, false, 1.0f, 13), 1);
-    EXPECT_EQ(device->Play(*other, false, 1.0f, 14), 2);
-    EXPECT_EQ(device->Play(*other, false, 1.0f, 15), 4);
-}
-
-TEST_F(AudioFixture, AllChannelsBusyPlaysNothing) {
-    ScopedAudioDriver driver("dummy");
-    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
-    ASSERT_NE(device, nullptr);
-    auto clip = AudioClip::CreateSilent("long", 30.0f);
-    for (int i = 0; i < SdlAudioDevice::kMixerChannels; ++i) ASSERT_EQ(device->Play(*clip, false, 1.0f, 100 + i), i);
-    EXPECT_EQ(device->Play(*clip, false, 1.0f, 999), -1);
 }

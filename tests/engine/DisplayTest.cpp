@@ -4,6 +4,7 @@
 
 #include "engine/kernel/Display.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace Engine;
 using namespace EngineTests;
@@ -20,10 +21,10 @@ TEST_F(DisplayTest, HeadlessFrameIsDrawnIntoTheSoftwareSurfaceAndSaved) {
         SDL_RenderFillRect(renderer, &top);
     });
     Runtime::Frame();
-    auto path = std::filesystem::temp_directory_path() / "morvu-display-test.png";
-    ASSERT_TRUE(Display::SaveFramePng(path.string()));
+    TestSupport::TempFolder folder;  // a folder of its own: test runs in parallel must not share the file
+    const std::string path = folder.File("frame.png");
+    ASSERT_TRUE(Display::SaveFramePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
-    std::filesystem::remove(path);
     EXPECT_EQ(Display::ReadPixel(5, 5), Color(1, 0, 0, 1));
     EXPECT_EQ(Display::ReadPixel(5, 500), Color(0, 0, 0, 1));
     EXPECT_EQ(Display::width(), 540);

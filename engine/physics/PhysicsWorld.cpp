@@ -418,9 +418,12 @@ void PhysicsWorld::Attach(Collider2D* collider, Rigidbody2D* body) {
 void PhysicsWorld::DestroyFixture(Collider2D* collider) {
     auto& link = collider->m_link;
     if (link.fixture) {
+        // A collider's own static body frees its fixture along with it, below.
         b2Body* owner = link.fixture->GetBody();
-        owner->DestroyFixture(link.fixture);
-        if (link.body) QueueMass(link.body);
+        if (owner != link.ownBody) {
+            owner->DestroyFixture(link.fixture);
+            if (link.body) QueueMass(link.body);
+        }
         link.fixture = nullptr;
     }
     if (link.ownBody) {

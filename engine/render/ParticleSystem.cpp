@@ -185,15 +185,19 @@ Vector2 ParticleSystem::ToWorld(Vector2 p) const {
 
 void ParticleSystem::Emit(int count) {
     const int cap = std::max(main.maxParticles, 0);
+    if (count <= 0 || static_cast<int>(m_particles.size()) >= cap) return;
+    // A burst comes from one place: the system's placement is worked out once for all its particles.
+    const bool inWorld = main.simulationSpace == ParticleSimulationSpace::World;
+    const Affine2D toWorld = inWorld ? transform().localToWorld() : Affine2D{};
+    const float arc = shape.enabled ? shape.arc : 360.0f;
     for (int i = 0; i < count && static_cast<int>(m_particles.size()) < cap; ++i) {
-        float arc = shape.enabled ? shape.arc : 360.0f;
         float angle = m_random.Range(0.0f, arc) * kDeg2Rad;
         Vector2 dir{std::cos(angle), std::sin(angle)};
         Vector2 position = shape.enabled ? dir * shape.radius : Vector2{};
         Vector2 velocity = dir * Pick(m_random, main.startSpeed);
-        if (main.simulationSpace == ParticleSimulationSpace::World) {
-            position = transform().TransformPoint(position).xy();
-            velocity = transform().TransformVector(velocity);
+        if (inWorld) {
+            position = toWorld.Apply(position);
+            velocity = toWorld.ApplyVector(velocity);
         }
         Particle p;
         p.position = position;

@@ -134,3 +134,33 @@ TEST_F(RenderFixture, PlayOnAwakeStartsWhenTheObjectIsActivated) {
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_EQ(ps->particleCount(), 2);
 }
+
+TEST_F(RenderFixture, AWorldSpaceBurstStartsWhereTheSystemIsPlacedAndStaysInTheWorld) {
+    // Placed under a moved, turned and scaled parent, every particle leaves the same point of the shape
+    // (no arc), heading along the system's local x axis.
+    auto* parent = GameObject::Create("Parent");
+    parent->transform().setLocalPosition({5.0f, 3.0f, 0.0f});
+    parent->transform().setLocalRotationZ(90.0f);
+    parent->transform().setLocalScale({2.0f, 2.0f, 1.0f});
+    auto* ps = Burst("World", 8, 1.0f, &parent->transform());
+    ps->transform().setLocalPosition({1.0f, 0.0f, 0.0f});
+    ps->main.simulationSpace = ParticleSimulationSpace::World;
+    ps->main.startSpeed = 1.0f;
+    ps->main.startSize = 0.0f;
+    ps->shape.radius = 0.5f;
+    ps->shape.arc = 0.0f;
+    ps->Play();
+    ASSERT_EQ(ps->particleCount(), 8);
+    Rect born = ps->bounds();
+    EXPECT_NEAR(born.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(born.y, 6.0f, 1e-4f);
+    EXPECT_NEAR(born.width, 0.0f, 1e-4f);
+    EXPECT_NEAR(born.height, 0.0f, 1e-4f);
+
+    // Moving the parent leaves them where they are; they fly on upwards at twice their local speed.
+    parent->transform().setLocalPosition({15.0f, 3.0f, 0.0f});
+    Runtime::RunFor(0.25f);
+    Rect later = ps->bounds();
+    EXPECT_NEAR(later.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(later.y, 6.5f, 0.05f);
+}

@@ -43,6 +43,11 @@ public:
     }
     template <typename T>
     Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
+    /// Room for `count` more records, so copying a tree of known size grows the array once.
+    void Reserve(std::size_t count) {
+        const std::size_t needed = m_pairs.size() + count;
+        if (needed > m_pairs.capacity()) m_pairs.reserve(std::max(needed, 2 * m_pairs.capacity()));
+    }
     /// Records the copy of `original` (a later record of the same original wins).
     void Add(const void* original, const void* copy) {
         m_pairs.push_back({original, copy});
@@ -55,7 +60,19 @@ private:
     // takes one array rather than a node per entry.
     void* Find(const void* original, const void* fallback) const {
         if (!m_sorted) {
-            std::stable_sort(m_pairs.begin(), m_pairs.end(), [](const Pair& a, const Pair& b) { return std::less<const void*>{}(a.first, b.first); });
+            const auto before = [](const Pair& a, const Pair& b) { return std::less<const void*>{}(a.first, b.first); };
+            if (m_pairs.size() <= kInsertionSortLimit) {
+                // A view's tree holds a few dozen entries: an insertion sort keeps equal originals in order
+                // like the stable sort, without the scratch buffer that one takes from the heap.
+                for (std::size_t i = 1; i < m_pairs.size(); ++i) {
+                    const Pair entry = m_pairs[i];
+                    std::size_t j = i;
+                    for (; j > 0 && before(entry, m_pairs[j - 1]); --j) m_pairs[j] = m_pairs[j - 1];
+                    m_pairs[j] = entry;
+                }
+            } else {
+                std::stable_sort(m_pairs.begin(), m_pairs.end(), before);
+            }
             m_sorted = true;
         }
         auto it = std::upper_bound(m_pairs.begin(), m_pairs.end(), original,
@@ -63,6 +80,7 @@ private:
         if (it == m_pairs.begin() || (it - 1)->first != original) return const_cast<void*>(fallback);
         return const_cast<void*>((it - 1)->second);
     }
+    static constexpr std::size_t kInsertionSortLimit = 64;
     mutable std::vector<Pair> m_pairs;
     mutable bool m_sorted = true;
 };

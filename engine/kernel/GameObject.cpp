@@ -136,8 +136,23 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
     return InstantiateMapped(original, parent, map);
 }
 
+namespace {
+/// Objects and components in the tree under `object`, so a copy sizes its records once.
+void CountTree(const GameObject& object, std::size_t& objects, std::size_t& components) {
+    ++objects;
+    components += object.components().size();
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) CountTree(*t.GetChild(i)->gameObject(), objects, components);
+}
+}  // namespace
+
 GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform* parent, CloneMap& map) {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    CountTree(original, objects, components);
+    map.Reserve(2 * objects + components);
     std::vector<Component*> cloned;
+    cloned.reserve(components);
     std::unique_ptr<GameObject> copy = CloneTree(original, map, cloned);
     if (!parent) copy->setName(original.name() + "(Clone)");
     for (Component* c : cloned) c->OnCloned(map);

@@ -140,3 +140,29 @@ TEST_F(InstantiateTest, ComponentThatCannotBeCopiedIsLeftOutWithAnError) {
 }
 
 }  // namespace
+
+// Records come in tree order, not address order, and an original recorded twice maps to its later copy;
+// small maps and large ones (sorted two ways) must agree.
+TEST(CloneMapTest, LooksUpEveryRecordAndTheLaterOfTwoWins) {
+    for (const int count : {1, 5, 64, 65, 300}) {
+        SCOPED_TRACE(count);
+        std::vector<int> originals(static_cast<size_t>(count));
+        std::vector<int> copies(static_cast<size_t>(count) * 2);
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = (i * 37 + 11) % count;
+        CloneMap map;
+        map.Reserve(static_cast<size_t>(count));
+        for (int i : order) map.Add(&originals[static_cast<size_t>(i)], &copies[static_cast<size_t>(i)]);
+        // Every third original is recorded again with a second copy.
+        for (int i = 0; i < count; i += 3) map.Add(&originals[static_cast<size_t>(i)], &copies[static_cast<size_t>(count + i)]);
+        for (int i = 0; i < count; ++i) {
+            const int* expected = i % 3 == 0 ? &copies[static_cast<size_t>(count + i)] : &copies[static_cast<size_t>(i)];
+            ASSERT_EQ(map.Remap(&originals[static_cast<size_t>(i)]), expected) << "original " << i;
+        }
+        int outside = 0;
+        EXPECT_EQ(map.Remap(&outside), &outside);
+        // A record added after a look-up is found too.
+        map.Add(&outside, &copies[0]);
+        EXPECT_EQ(map.Remap(&outside), &copies[0]);
+    }
+}

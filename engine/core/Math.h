@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace Engine {
 
@@ -178,5 +179,28 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 }  // namespace Mathf
+
+/// Narrows [t0, t1] to the part of the line origin + t * dir that lies within the box lo-hi; false when no part
+/// of that range does. Along an axis the line does not move on, the range stays only where the origin lies
+/// between the box's sides.
+inline bool ClipLineToBox(Vector2 origin, Vector2 dir, Vector2 lo, Vector2 hi, float& t0, float& t1) {
+    const float o[2] = {origin.x, origin.y};
+    const float d[2] = {dir.x, dir.y};
+    const float low[2] = {lo.x, lo.y};
+    const float high[2] = {hi.x, hi.y};
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < low[i] || o[i] > high[i]) return false;
+            continue;
+        }
+        float a = (low[i] - o[i]) / d[i];
+        float b = (high[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 
 }  // namespace Engine

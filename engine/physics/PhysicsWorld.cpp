@@ -826,22 +826,9 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
     reach.lowerBound -= b2Vec2(radius, radius);
     reach.upperBound += b2Vec2(radius, radius);
     float t0 = 0.0f, t1 = length;
-    const float o[2] = {origin.x, origin.y};
-    const float d[2] = {dir.x, dir.y};
-    const float lo[2] = {reach.lowerBound.x, reach.lowerBound.y};
-    const float hi[2] = {reach.upperBound.x, reach.upperBound.y};
-    for (int i = 0; i < 2; ++i) {
-        if (std::fabs(d[i]) < 1e-12f) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return 0;
-            continue;
-        }
-        float a = (lo[i] - o[i]) / d[i];
-        float b = (hi[i] - o[i]) / d[i];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return 0;
-    }
+    if (!ClipLineToBox(origin, dir, {reach.lowerBound.x, reach.lowerBound.y}, {reach.upperBound.x, reach.upperBound.y},
+                       t0, t1))
+        return 0;
 
     ++m_queryMark;
     const b2BroadPhase& broadPhase = m_world.GetContactManager().m_broadPhase;

@@ -32,23 +32,7 @@ bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y,
 bool SegmentMeetsBox(Vector2 a, Vector2 b, Vector2 lo, Vector2 hi) {
     float t0 = 0.0f;
     float t1 = 1.0f;
-    const float from[2] = {a.x, a.y};
-    const float delta[2] = {b.x - a.x, b.y - a.y};
-    const float low[2] = {lo.x, lo.y};
-    const float high[2] = {hi.x, hi.y};
-    for (int i = 0; i < 2; ++i) {
-        if (delta[i] == 0.0f) {
-            if (from[i] < low[i] || from[i] > high[i]) return false;
-            continue;
-        }
-        float u = (low[i] - from[i]) / delta[i];
-        float v = (high[i] - from[i]) / delta[i];
-        if (u > v) std::swap(u, v);
-        t0 = std::max(t0, u);
-        t1 = std::min(t1, v);
-        if (t0 > t1) return false;
-    }
-    return true;
+    return Engine::ClipLineToBox(a, {b.x - a.x, b.y - a.y}, lo, hi, t0, t1);
 }
 
 }  // namespace

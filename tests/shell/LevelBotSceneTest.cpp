@@ -26,6 +26,7 @@
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
 #include "support/BoardFixture.h"
+#include "support/GameSceneStart.h"
 
 namespace {
 
@@ -57,12 +58,7 @@ protected:
     void SetUp() override { Build(); }
     /// A fresh runtime with the game scene loaded.
     void Build() {
-        Engine::RuntimeOptions options;
-        Engine::Runtime::Init(options);
-        PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = BubbleGame::Instance();
+        game = TestSupport::LoadGameScene();
         ASSERT_NE(game, nullptr);
         BubbleGame::s_fixedLevelSeed = kSeed;
     }

@@ -21,6 +21,7 @@
 #include "play/PlayerAimInput.h"
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
+#include "support/GameSceneStart.h"
 #include "support/RenderedFrame.h"
 
 namespace RewardTest {
@@ -28,12 +29,7 @@ namespace RewardTest {
 class RewardSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::RuntimeOptions options;
-        Engine::Runtime::Init(options);
-        Morvu::BubbleGameNS::PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = Morvu::BubbleGameNS::BubbleGame::Instance();
+        game = TestSupport::LoadGameScene();
         ASSERT_NE(game, nullptr);
     }
     void TearDown() override {

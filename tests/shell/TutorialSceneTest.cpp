@@ -36,6 +36,7 @@
 #include "shell/App.h"
 #include "shell/BubbleGameScene.h"
 #include "shell/BubbleSceneManager.h"
+#include "support/GameSceneStart.h"
 #include "view/LevelScene.h"
 #include "view/TutorialManager.h"
 #include "view/TutorialPanel.h"
@@ -63,12 +64,7 @@ constexpr const char* kGemLevel = R"({"bubbleColors":[1,2],"ballCount":20,"shoot
 class TutorialSceneTest : public ::testing::Test {
 protected:
     void Load() {
-        Engine::RuntimeOptions options;
-        Engine::Runtime::Init(options);
-        PhysicsLayerSettings::Apply();
-        Morvu::BubbleGameScene::Register();
-        Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
-        game = BubbleGame::Instance();
+        game = TestSupport::LoadGameScene();
         ASSERT_NE(game, nullptr);
         scene = dynamic_cast<LevelScene*>(game->m_scene);
         ASSERT_NE(scene, nullptr);

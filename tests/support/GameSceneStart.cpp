@@ -20,13 +20,18 @@ namespace TestSupport {
 
 using Morvu::BubbleGameNS::BubbleGame;
 
-BubbleGame* StartGameScene(const char* levelJson, const Engine::RuntimeOptions& options) {
+BubbleGame* LoadGameScene(const Engine::RuntimeOptions& options) {
     Engine::Runtime::Init(options);
     Morvu::BubbleGameNS::PhysicsLayerSettings::Apply();
     Morvu::BubbleGameScene::Register();
     Engine::SceneManager::LoadSceneImmediate(Morvu::BubbleSceneManager::kSceneName);
     BubbleGame* game = BubbleGame::Instance();
     EXPECT_NE(game, nullptr) << "the game scene has no level controller";
+    return game;
+}
+
+BubbleGame* StartGameScene(const char* levelJson, const Engine::RuntimeOptions& options) {
+    BubbleGame* game = LoadGameScene(options);
     if (!game) return nullptr;
     auto param = std::make_shared<Morvu::BubbleGameNS::BubbleGameStartParam>();
     param->levelDef = Morvu::BubbleGameNS::BubbleLevelDef::FromJsonText(levelJson, "test level");

@@ -8,6 +8,10 @@ class BubbleGame;
 
 namespace TestSupport {
 
+/// Starts the engine with `options` and loads the game scene as the program builds it. Returns the level
+/// controller, or null (with a test failure) when the scene has none.
+Morvu::BubbleGameNS::BubbleGame* LoadGameScene(const Engine::RuntimeOptions& options = {});
+
 /// Starts the engine with `options`, loads the game scene as the program builds it and starts the level
 /// given as level JSON in it. Returns the level controller, or null (with a test failure) when the scene or
 /// the level would not load. The caller waits for the state its test needs.

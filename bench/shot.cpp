@@ -54,12 +54,17 @@ using Engine::Vector2Int;
 class ShotBench : public BenchSupport::BenchGameScene {
 public:
     static constexpr int kShotsLeft = 1000;
+    static constexpr int kSettleFrames = 30;
 
     /// `nullPresentation`: the board draws nothing and gets bare views and colliders.
     explicit ShotBench(bool nullPresentation = false) {
         LoadScene([this, nullPresentation](GameObject& root) { AddParts(root, nullPresentation); });
         drop->SetupFloor({0, -9.5f, 0});
         game->m_gameContext->gameIsSetup = true;
+        // The scene settles (its top bar, which the board's resting place is measured from, comes in over the
+        // first frames) before the first level is staged, as the game's start lets it: otherwise the first round
+        // stages its board off its resting place, the board glides and the rounds differ.
+        for (int frame = 0; frame < kSettleFrames; ++frame) Engine::Runtime::Frame();
     }
 
     /// The top bar, the springs of the presentation and the drop manager.

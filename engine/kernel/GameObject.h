@@ -64,6 +64,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     bool isDestroyPending() const { return m_destroyPending; }
 
+protected:
+    void OnRenamed() override;
+
 private:
     friend class Transform;
     friend class Scene;

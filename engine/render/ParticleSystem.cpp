@@ -218,9 +218,7 @@ void ParticleSystem::Emit(int count) {
     const float radius = shape.enabled ? shape.radius : 0.0f;
     // A particle born at the centre that stands still has no heading to draw.
     const bool heads = radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
-    const size_t first = m_particles.size();
-    m_particles.resize(first + static_cast<size_t>(n));
-    for (size_t i = first; i < m_particles.size(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const Vector2 dir = heads ? Heading(m_random.Range(0.0f, turns)) : Vector2{};
         Vector2 position = dir * radius;
         Vector2 velocity = dir * Pick(m_random, main.startSpeed);
@@ -228,13 +226,14 @@ void ParticleSystem::Emit(int count) {
             position = toWorld.Apply(position);
             velocity = toWorld.ApplyVector(velocity);
         }
-        Particle& p = m_particles[i];
+        Particle p;
         p.position = position;
         p.velocity = velocity;
         p.age = 0.0f;
         p.lifetime = std::max(Pick(m_random, main.startLifetime), 1e-4f);
         p.size = Pick(m_random, main.startSize);
         p.color = main.startColor;
+        m_particles.push_back(p);
     }
 }
 

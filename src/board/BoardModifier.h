@@ -30,6 +30,8 @@ public:
     virtual EffectCauseReason CauseReason() const { return EffectCauseReason::None; }
     /// Whether completing the modifier counts a positive event for the combo.
     virtual bool IsPositive() const { return false; }
+    /// Whether the modifier is a colour match or a rainbow, whose queue entries carry a peel check.
+    virtual bool IsColorMatch() const { return false; }
 
     BubbleSystem* m_bubbleSystem = nullptr;
     OnBoardBubble* sourceBubble = nullptr;

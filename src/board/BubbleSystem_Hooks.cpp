@@ -43,7 +43,7 @@ void BubbleSystem::RebuildView(OnBoardBubble& bubble) {
 }
 
 void BubbleSystem::PlayBurstAnimation(OnBoardBubble& bubble, EffectCauseReason cause) {
-    if (auto* burst = dynamic_cast<IBubbleBurstAnimation*>(&bubble)) burst->PlayBurstAnimation(cause);
+    if (IBubbleBurstAnimation* burst = bubble.burstAnimation()) burst->PlayBurstAnimation(cause);
 }
 
 void BubbleSystem::RemoveCloud(OnBoardBubble& bubble) {

@@ -2,12 +2,12 @@
 // Base of the timed board effects.
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "board/BubbleDef.h"
 #include "board/BubbleSystem.h"
 #include "board/EffectCauseReason.h"
+#include "engine/core/PointerSet.h"
 #include "engine/kernel/Routine.h"
 
 namespace Morvu::BubbleGameNS {
@@ -38,7 +38,7 @@ public:
     /// The source's definition when the modifier was made.
     std::optional<BubbleDef> sourceBubbleDef;
     /// Neighbours that have already reacted to one of this modifier's pops.
-    std::unordered_set<OnBoardBubble*> affectedBubbleOnDestroy;
+    Engine::PointerSet<OnBoardBubble> affectedBubbleOnDestroy;
 
 protected:
     /// One bubble of a ring-by-ring walk: its distance from the source and its place in the modifier's list.

@@ -654,6 +654,8 @@ void PhysicsWorld::Step(float dt) {
             auto& link = c->m_link;
             int layer = c->gameObject()->layer();
             if (link.fixture && layer != link.layer) {
+                // A body in free flight keeps clear of what its layers met when it took off.
+                if (link.body && link.body->m_link.freeIndex >= 0) EndFreeFlight(link.body);
                 TouchLayer(link.fixture->GetFilterData().categoryBits);
                 TouchLayer(layer);
                 link.layer = layer;
@@ -670,7 +672,6 @@ void PhysicsWorld::Step(float dt) {
         // The pairs of what was made or moved are found all the same, as a step would first: the broad phase
         // keeps a list of them that every removal searches, so left to grow it makes removals quadratic.
         const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
-        if (!m_free.empty()) WriteBackBodies();
         DispatchContacts();
         return;
     }
@@ -806,6 +807,14 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     bool boxStep = false;
     const size_t count = m_bodies.size();
     for (size_t i = 0; i < count; ++i) {
+        // As in the write-back, each body's parts are asked for a few bodies ahead.
+        if (i + 8 < count) __builtin_prefetch(&m_bodies[i + 8]->m_link);
+        if (i + 4 < count) {
+            const Rigidbody2D* ahead = m_bodies[i + 4];
+            __builtin_prefetch(ahead->m_link.body);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_link.body) + 64);
+            __builtin_prefetch(&ahead->gameObject()->transform());
+        }
         Rigidbody2D* body = m_bodies[i];
         auto& link = body->m_link;
         b2Body* b = link.body;
@@ -819,20 +828,26 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         FreeStep step;
         b2AABB box;
         if (fly) {
-            uint32_t layers = 0;
-            float reach = 0.0f;
-            for (const Collider2D* c : link.colliders) {
-                if (!c->m_link.fixture) continue;
-                const int layer = c->m_link.layer;
-                if (layer < 0 || layer >= LayerMask::kLayerCount) {
-                    fly = false;
-                    break;
+            // What the body's fixtures could meet and how far they reach: kept while it flies, since a fixture
+            // that comes, goes, changes layer or shape takes the body back to Box2D first.
+            if (!free) {
+                link.freeLayers = 0;
+                link.freeReach = 0.0f;
+                for (const Collider2D* c : link.colliders) {
+                    if (!c->m_link.fixture) continue;
+                    const int layer = c->m_link.layer;
+                    if (layer < 0 || layer >= LayerMask::kLayerCount) {
+                        fly = false;
+                        break;
+                    }
+                    link.freeLayers |= static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
+                    link.freeReach = std::max(link.freeReach, Reach(c->m_link.geometry));
                 }
-                layers |= static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
-                reach = std::max(reach, Reach(c->m_link.geometry));
             }
             if (fly) fly = PredictFreeStep(*b, gravity, dt, step);
             if (fly) {
+                const uint32_t layers = link.freeLayers;
+                const float reach = link.freeReach;
                 if ((layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
                 // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
                 const b2Vec2 from = b->GetWorldCenter();
@@ -857,6 +872,8 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         b->SetTransform(step.center, step.angle);
         b->SetLinearVelocity(step.velocity);
         b->SetAngularVelocity(step.angularVelocity);
+        // Box2D's step cannot touch it now: its object takes its place at once.
+        WriteBackBody(body);
     }
     return boxStep;
 }
@@ -892,35 +909,42 @@ void PhysicsWorld::WriteBackBodies() {
             if (!ahead.empty()) __builtin_prefetch(&ahead.front()->gameObject()->transform());
         }
         Rigidbody2D* body = m_bodies[i];
-        auto& link = body->m_link;
-        if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake()) continue;
-        Transform& t = body->transform();
-        // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
-        m_upToDate.clear();
-        float reach = 0.0f;
-        bool shaped = false;
-        for (Collider2D* c : link.colliders) {
-            if (!c->m_link.dirty && c->m_link.stamp == c->transform().hierarchyChangeStamp()) m_upToDate.push_back(c);
-            if (c->m_link.fixture) {
-                reach = std::max(reach, Reach(c->m_link.geometry));
-                shaped = true;
-            }
-        }
-        // A transform with no change of its own waiting, nothing of physics below it but the body's own
-        // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
-        // what its body and colliders already hold.
-        const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
-                           t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
-        b2Vec2 p = link.body->GetPosition();
-        t.setPosition({p.x, p.y, t.position().z});
-        if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
-        link.stamp = t.hierarchyChangeStamp();
-        for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
-        if (quiet) t.ForgetMoved();
-        // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
-        // that, which asks nothing of the fixtures themselves.
-        if (shaped) GrowBounds(p, reach);
+        const auto& link = body->m_link;
+        // Bodies in free flight were written back as they moved.
+        if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake() || link.freeIndex >= 0)
+            continue;
+        WriteBackBody(body);
     }
+}
+
+void PhysicsWorld::WriteBackBody(Rigidbody2D* body) {
+    auto& link = body->m_link;
+    Transform& t = body->transform();
+    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
+    m_upToDate.clear();
+    float reach = 0.0f;
+    bool shaped = false;
+    for (Collider2D* c : link.colliders) {
+        if (!c->m_link.dirty && c->m_link.stamp == c->transform().hierarchyChangeStamp()) m_upToDate.push_back(c);
+        if (c->m_link.fixture) {
+            reach = std::max(reach, Reach(c->m_link.geometry));
+            shaped = true;
+        }
+    }
+    // A transform with no change of its own waiting, nothing of physics below it but the body's own
+    // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
+    // what its body and colliders already hold.
+    const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
+                       t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
+    b2Vec2 p = link.body->GetPosition();
+    t.setPosition({p.x, p.y, t.position().z});
+    if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
+    link.stamp = t.hierarchyChangeStamp();
+    for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
+    if (quiet) t.ForgetMoved();
+    // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
+    // that, which asks nothing of the fixtures themselves.
+    if (shaped) GrowBounds(p, reach);
 }
 
 void PhysicsWorld::DispatchContacts() {

@@ -128,6 +128,8 @@ private:
     void GrowBounds(const b2AABB& box);
     void RecomputeBounds();
     void WriteBackBodies();
+    /// Puts an awake body's object where its Box2D body is.
+    void WriteBackBody(Rigidbody2D* body);
     /// Whether some body that can move is awake (else a step has nothing to do).
     bool HasAwakeBody() const;
     /// Moves through the coming step the awake bodies that nothing they could meet is near, and hands the others

@@ -72,6 +72,8 @@ private:
         int pending = -1;    // place in the world's list of bodies to bring up to date
         int massPending = -1;
         int freeIndex = -1;  // place in the world's bodies in free flight, or -1 while Box2D steps it
+        uint32_t freeLayers = 0;  // in free flight: the layers its fixtures could meet
+        float freeReach = 0.0f;   // in free flight: how far its shapes reach from its origin
         bool massDirty = true;
         bool pushed = false;  // a force or torque waits for the next step
     };

@@ -296,6 +296,11 @@ void PhysicsWorld::AddCollider(Collider2D* collider) {
     auto& link = collider->m_link;
     link = Collider2D::Link();
     link.world = this;
+    Enlist(collider);
+}
+
+void PhysicsWorld::Enlist(Collider2D* collider) {
+    auto& link = collider->m_link;
     link.order = ++g.nextOrder;
     link.index = static_cast<int>(m_colliders.size());
     m_colliders.push_back(collider);
@@ -363,11 +368,7 @@ void PhysicsWorld::UnparkCollider(Collider2D* collider) {
     // It answers queries after the colliders that stayed on, as a new one would; the next sync moves its kept
     // body to where it is now and hands its fixture to the queries and the contact filter again.
     link.revived = true;
-    link.order = ++g.nextOrder;
-    link.index = static_cast<int>(m_colliders.size());
-    m_colliders.push_back(collider);
-    collider->transform().AdjustPhysicsCount(1);
-    QueueCollider(collider);
+    Enlist(collider);
 }
 
 void PhysicsWorld::Unqueue(Collider2D* collider) {

@@ -105,6 +105,9 @@ private:
 
     /// Catches this world up; true when colliders left it for another world.
     bool SyncOwn();
+    /// Puts a collider of this world on its list of colliders, next in the order of answers, to be brought up
+    /// to date at the next sync.
+    void Enlist(Collider2D* collider);
     void BuildBody(Rigidbody2D* body);
     /// Attaches, rebuilds or moves one collider's fixture. False when it now belongs to another world.
     bool SyncCollider(Collider2D* collider);

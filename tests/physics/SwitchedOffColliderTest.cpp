@@ -232,11 +232,7 @@ TEST_F(PhysicsFixture, LongSwitchedOffCollidersGiveTheirBodiesBackAFewAStepAndDe
 }
 
 TEST_F(PhysicsFixture, ASwitchedOffColliderTakenIntoAnotherPhysicsSceneIsSwitchedOnThere) {
-    Physics2D::RegisterPhysicsScene("BoardPhysics");
-    SceneManager::Register("BoardPhysics", [](Scene&) { Circle("BoardBubble", {0, 5}, 0.5f); });
-    SceneManager::Register("Game", [](Scene&) { Circle("GameBubble", {0, 8}, 0.5f); });
-    Scene* board = SceneManager::LoadSceneImmediate("BoardPhysics");
-    Scene* game = SceneManager::LoadSceneImmediate("Game");
+    auto [board, game] = LoadBoardAndGameScenes();
     ASSERT_TRUE(board && game);
     PhysicsScene2D boardScene = Physics2D::GetPhysicsScene(board);
     PhysicsScene2D shared = Physics2D::GetPhysicsScene(game);

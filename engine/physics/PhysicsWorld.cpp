@@ -45,6 +45,7 @@ Collider2D* ColliderOf(const b2Fixture* fixture) {
 struct Registry {
     std::vector<std::unique_ptr<PhysicsWorld>> worlds;
     int nextId = 1;
+    uint64_t nextOrder = 0;  // of the colliders switched on, over every world
     bool hooked = false;
     bool listening = false;
 };
@@ -146,8 +147,8 @@ private:
         e.a = Ref<Collider2D>(ColliderOf(fa));
         e.b = Ref<Collider2D>(ColliderOf(fb));
         e.begin = begin;
-        e.orderA = ColliderOf(fa)->m_link.order;
-        e.orderB = ColliderOf(fb)->m_link.order;
+        e.orderA = e.a ? e.a->m_link.order : 0;
+        e.orderB = e.b ? e.b->m_link.order : 0;
         e.trigger = fa->IsSensor() || fb->IsSensor();
         e.pointCount = 0;
         e.normal = {};
@@ -166,7 +167,8 @@ private:
 
 /// Decides contacts by the collision matrix of the colliders' layers. Each fixture carries its collider's
 /// layer as of the last refilter in its category bits (the filter below is the only reader of them), so a pair
-/// of falling bodies is turned down without a visit to either collider.
+/// of falling bodies is turned down without a visit to either collider. A parked fixture names no collider:
+/// it meets nothing.
 class PhysicsWorld::LayerFilter : public b2ContactFilter {
 public:
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -274,6 +276,11 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
         c->transform().AdjustPhysicsCount(-1);
         colliders.push_back(c);
     }
+    // Parked ones are switched off: they join a world again when switched on.
+    for (const Parked& p : m_parked)
+        if (p.collider) p.collider->m_link = Collider2D::Link();
+    m_parked.clear();
+    m_parkedCount = 0;
     for (Rigidbody2D* b : m_bodies) {
         b->m_link = Rigidbody2D::Link();
         b->transform().AdjustPhysicsCount(-1);
@@ -292,11 +299,15 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
 }
 
 void PhysicsWorld::AddCollider(Collider2D* collider) {
-    static uint64_t s_order = 0;
     auto& link = collider->m_link;
     link = Collider2D::Link();
     link.world = this;
-    link.order = ++s_order;
+    Enlist(collider);
+}
+
+void PhysicsWorld::Enlist(Collider2D* collider) {
+    auto& link = collider->m_link;
+    link.order = ++g.nextOrder;
     link.index = static_cast<int>(m_colliders.size());
     m_colliders.push_back(collider);
     collider->transform().AdjustPhysicsCount(1);
@@ -314,6 +325,13 @@ void PhysicsWorld::TakeOutOf(std::vector<T*>& items, int index) {
 
 void PhysicsWorld::RemoveCollider(Collider2D* collider) {
     auto& link = collider->m_link;
+    if (link.parked) {
+        // Out of the lists and counts since it was parked: only its body is left to give back.
+        Unqueue(collider);
+        DestroyFixture(collider);
+        link = Collider2D::Link();
+        return;
+    }
     DestroyFixture(collider);
     Attach(collider, nullptr);
     if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
@@ -322,6 +340,71 @@ void PhysicsWorld::RemoveCollider(Collider2D* collider) {
     link = Collider2D::Link();
     // The box keeps its size until enough have gone that working it out again pays.
     if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
+}
+
+void PhysicsWorld::ParkCollider(Collider2D* collider) {
+    auto& link = collider->m_link;
+    if (link.parked) return;
+    // A fixture on a rigid body weighs in its body's mass and moves with it: that one goes.
+    if (!link.fixture || !link.ownBody) {
+        RemoveCollider(collider);
+        return;
+    }
+    DropContacts(link.ownBody);
+    // Queries and the contact filter pass over a fixture that names no collider.
+    link.fixture->GetUserData().pointer = 0;
+    TouchLayer(link.fixture->GetFilterData().categoryBits);
+    if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
+    link.pending = -1;
+    TakeOutOf(m_colliders, link.index);
+    link.index = -1;
+    collider->transform().AdjustPhysicsCount(-1);
+    link.parked = true;
+    link.revived = false;
+    link.parkSlot = m_parkedFront + m_parked.size();
+    m_parked.push_back({collider, m_steps});
+    ++m_parkedCount;
+    if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
+}
+
+void PhysicsWorld::UnparkCollider(Collider2D* collider) {
+    auto& link = collider->m_link;
+    if (!link.parked) return;
+    Unqueue(collider);
+    link.parked = false;
+    // It answers queries after the colliders that stayed on, as a new one would; the next sync moves its kept
+    // body to where it is now and hands its fixture to the queries and the contact filter again.
+    link.revived = true;
+    Enlist(collider);
+}
+
+void PhysicsWorld::Unqueue(Collider2D* collider) {
+    m_parked[static_cast<size_t>(collider->m_link.parkSlot - m_parkedFront)].collider = nullptr;
+    --m_parkedCount;
+    // The queue starts and ends with a parked collider.
+    while (!m_parked.empty() && !m_parked.front().collider) {
+        m_parked.pop_front();
+        ++m_parkedFront;
+    }
+    while (!m_parked.empty() && !m_parked.back().collider) m_parked.pop_back();
+}
+
+void PhysicsWorld::ReleaseParked() {
+    for (int released = 0; m_parkedCount > 0 && released < kReleasedPerStep; ++released) {
+        const Parked& oldest = m_parked.front();
+        if (m_steps - oldest.step < static_cast<uint64_t>(kParkedSteps)) break;
+        RemoveCollider(oldest.collider);
+    }
+}
+
+void PhysicsWorld::DropContacts(b2Body* body) {
+    // Outside a step the recorder lets ending contacts go unheard, as when a body is destroyed.
+    auto& contacts = const_cast<b2ContactManager&>(m_world.GetContactManager());
+    for (b2ContactEdge* edge = body->GetContactList(); edge;) {
+        b2Contact* contact = edge->contact;
+        edge = edge->next;
+        contacts.Destroy(contact);
+    }
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* body) {
@@ -362,7 +445,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
 
 void PhysicsWorld::QueueCollider(Collider2D* collider) {
     auto& link = collider->m_link;
-    if (link.world != this || link.pending >= 0) return;
+    if (link.world != this || link.pending >= 0 || link.parked) return;
     link.pending = static_cast<int>(m_pendingColliders.size());
     m_pendingColliders.push_back(collider);
 }
@@ -386,7 +469,8 @@ void PhysicsWorld::QueueSubtreeColliders(const Transform& transform) {
     if (transform.physicsCount() <= 0) return;
     for (const auto& component : transform.gameObject()->components()) {
         auto* c = component->As<Collider2D>();
-        if (c && c->m_link.world == this) {
+        // A parked one looks for its body again when it is switched on.
+        if (c && c->m_link.world == this && !c->m_link.parked) {
             c->m_link.dirty = true;
             QueueCollider(c);
         }
@@ -481,7 +565,7 @@ bool PhysicsWorld::SyncCollider(Collider2D* collider) {
     auto& link = collider->m_link;
     const Transform& t = collider->transform();
     uint64_t stamp = t.hierarchyChangeStamp();
-    if (!link.dirty && stamp == link.stamp) return true;
+    if (!link.dirty && !link.revived && stamp == link.stamp) return true;
     link.stamp = stamp;
     const Scene* scene = collider->gameObject()->scene();
     if (scene != link.scene) {
@@ -533,8 +617,32 @@ bool PhysicsWorld::SyncCollider(Collider2D* collider) {
             GrowBounds(link.fixture);
         }
     }
+    if (link.revived) {
+        link.revived = false;
+        if (sameShape) Revive(collider);
+    }
     link.dirty = false;
     return true;
+}
+
+void PhysicsWorld::Revive(Collider2D* collider) {
+    auto& link = collider->m_link;
+    b2Fixture* fixture = link.fixture;
+    fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(collider);
+    // Its proxy goes on the broad phase's list of moved ones (a new filter does that too), so that the pairs
+    // it now makes are found, wherever it is, before the next step, as for a new fixture.
+    const int layer = collider->gameObject()->layer();
+    TouchLayer(fixture->GetFilterData().categoryBits);
+    TouchLayer(layer);
+    if (layer != link.layer) {
+        link.layer = layer;
+        fixture->SetFilterData(LayerFilterData(layer));
+    } else {
+        fixture->Refilter();
+    }
+    m_findPairs = true;
+    // The box around the fixtures may have been worked out without it.
+    GrowBounds(fixture);
 }
 
 void PhysicsWorld::QueueMovedSubtree(const Transform& transform) {
@@ -646,6 +754,8 @@ void PhysicsWorld::RecomputeBounds() {
 
 void PhysicsWorld::Step(float dt) {
     SyncOwn();
+    ++m_steps;
+    ReleaseParked();
     bool refiltered = false;
     if (m_refilter || m_layerChanges != GameObject::layerChanges()) {
         m_refilter = false;
@@ -672,8 +782,14 @@ void PhysicsWorld::Step(float dt) {
         // The pairs of what was made or moved are found all the same, as a step would first: the broad phase
         // keeps a list of them that every removal searches, so left to grow it makes removals quadratic.
         const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
+        m_findPairs = false;
         DispatchContacts();
         return;
+    }
+    if (m_findPairs) {
+        // Box2D finds the pairs of moved proxies before a step only once a fixture was made or a body moved.
+        m_findPairs = false;
+        const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
     }
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
@@ -1028,7 +1144,9 @@ struct PhysicsWorld::CastGather {
 
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
-        return Consider(ColliderOf(proxy->fixture));
+        Collider2D* c = ColliderOf(proxy->fixture);
+        if (!c) return true;  // parked
+        return Consider(c);
     }
     bool Consider(Collider2D* c) {
         if (c->m_link.queryMark == world.m_queryMark) return true;
@@ -1120,7 +1238,9 @@ struct PhysicsWorld::OverlapGather {
 
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
-        return Consider(ColliderOf(proxy->fixture));
+        Collider2D* c = ColliderOf(proxy->fixture);
+        if (!c) return true;  // parked
+        return Consider(c);
     }
     bool Consider(Collider2D* c) {
         if (!filter.Accepts(c->gameObject()->layer(), c->isTrigger())) return true;

@@ -3,6 +3,7 @@
 #include <box2d/b2_world.h>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -39,8 +40,24 @@ public:
     int id() const { return m_id; }
     const Scene* scene() const { return m_scene; }
 
+    /// A parked collider stays parked this many steps at most before its body is given back.
+    static constexpr int kParkedSteps = 600;
+    /// Bodies of long-parked colliders given back in one step at most.
+    static constexpr int kReleasedPerStep = 32;
+
     void AddCollider(Collider2D* collider);
+    /// Takes a collider out of the world for good (parked or not): its fixture and body go.
     void RemoveCollider(Collider2D* collider);
+    /// Takes a switched-off collider out of every query, contact and event but keeps its static body and
+    /// fixture where they are, so that switching it on again costs a move rather than a new body. A collider
+    /// on a rigid body, or without a fixture yet, is removed instead.
+    void ParkCollider(Collider2D* collider);
+    /// Brings a parked collider back, as AddCollider would a new one: its kept body follows it to its place,
+    /// shape and layer at the next sync.
+    void UnparkCollider(Collider2D* collider);
+    /// Box2D bodies in the world (the parked colliders' among them).
+    int bodyCount() const { return m_world.GetBodyCount(); }
+    int parkedCount() const { return m_parkedCount; }
     void AddBody(Rigidbody2D* body);
     void RemoveBody(Rigidbody2D* body);
     /// Something about a collider changed that its transform does not show: it is brought up to date at the
@@ -105,10 +122,21 @@ private:
 
     /// Catches this world up; true when colliders left it for another world.
     bool SyncOwn();
+    /// Puts a collider of this world on its list of colliders, next in the order of answers, to be brought up
+    /// to date at the next sync.
+    void Enlist(Collider2D* collider);
     void BuildBody(Rigidbody2D* body);
     /// Attaches, rebuilds or moves one collider's fixture. False when it now belongs to another world.
     bool SyncCollider(Collider2D* collider);
     void DestroyFixture(Collider2D* collider);
+    /// Hands a revived collider's kept fixture back to the queries and the contact filter.
+    void Revive(Collider2D* collider);
+    /// Ends the contacts of a fixture that is about to be parked, without an event.
+    void DropContacts(b2Body* body);
+    /// Takes a parked collider off the queue of parked ones.
+    void Unqueue(Collider2D* collider);
+    /// Gives back the bodies of colliders parked longer than kParkedSteps, the oldest first, a few a step.
+    void ReleaseParked();
     void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);
     Rigidbody2D* FindBody(const Collider2D* collider) const;
     /// Moves a collider's fixture onto `body` (null: its own static body) in the bodies' lists.
@@ -186,6 +214,19 @@ private:
     uint64_t m_watchedChanges = 0;
     std::vector<Collider2D*> m_watched;
     std::vector<Obstacle> m_obstacles;
+    // Parked colliders, oldest first, with the step each was parked in (null where one has left the queue);
+    // `m_parkedFront` is the slot of the first.
+    struct Parked {
+        Collider2D* collider;
+        uint64_t step;
+    };
+    std::deque<Parked> m_parked;
+    uint64_t m_parkedFront = 0;
+    int m_parkedCount = 0;
+    uint64_t m_steps = 0;
+    // A revived fixture is back in the broad phase's list of moved proxies: its pairs are found before the next
+    // step, as a new fixture's would be.
+    bool m_findPairs = false;
     // A box around every fixture (it may be larger than they need once some have moved or gone).
     b2AABB m_bounds{};
     bool m_hasBounds = false;

@@ -8,6 +8,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -856,8 +857,8 @@ bool PhysicsWorld::PredictFreeStep(const b2Body& body, b2Vec2 gravity, float h, 
 
 void PhysicsWorld::WatchObstacles(uint32_t layers) {
     uint64_t changes = 0;
-    for (int l = 0; l < LayerMask::kLayerCount; ++l)
-        if ((layers >> l) & 1u) changes += m_fixtureLayerChanges[static_cast<size_t>(l)];
+    for (uint32_t rest = layers; rest != 0; rest &= rest - 1)
+        changes += m_fixtureLayerChanges[static_cast<size_t>(std::countr_zero(rest))];
     if (layers != m_watchedLayers || changes != m_watchedChanges) {
         m_watchedLayers = layers;
         m_watchedChanges = changes;
@@ -914,12 +915,15 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     // Box2D cannot say how long a body has been slow, nor what force waits on it: a world that lets bodies
     // sleep at all, and bodies with a force waiting, are left to it.
     const bool allowed = dt > 0.0f && Physics2D::freeFlight() && m_world.GetAllowSleeping();
+    // Objects may have come and gone since the last step: the parent frame is worked out afresh.
+    m_parentFrame.parent = nullptr;
+    if (m_bodies.empty()) return false;
     if (!allowed && m_free.empty()) return HasAwakeBody();
     const b2Vec2 gravity = m_world.GetGravity();
     // A fixture closer than this to a body's sweep takes the body back to Box2D: well beyond the distances at
     // which Box2D's contacts and times of impact start.
     constexpr float kClearance = b2_aabbExtension;
-    if (allowed) WatchObstacles(m_watchedLayers);
+    bool watching = false;  // the obstacles are found as of this step once a body asks for them
     bool boxStep = false;
     const size_t count = m_bodies.size();
     for (size_t i = 0; i < count; ++i) {
@@ -964,7 +968,8 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
             if (fly) {
                 const uint32_t layers = link.freeLayers;
                 const float reach = link.freeReach;
-                if ((layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
+                if (!watching || (layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
+                watching = true;
                 // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
                 const b2Vec2 from = b->GetWorldCenter();
                 const float margin = reach + kClearance;
@@ -1053,8 +1058,26 @@ void PhysicsWorld::WriteBackBody(Rigidbody2D* body) {
     const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
                        t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
     b2Vec2 p = link.body->GetPosition();
-    t.setPosition({p.x, p.y, t.position().z});
-    if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
+    if (const Transform* parent = t.parent()) {
+        // setPosition and setRotationZ under a parent, with the parent's side worked out once for the bodies
+        // that share it (falling bodies share one): the same operations on the same values.
+        auto& frame = m_parentFrame;
+        const uint64_t stamp = parent->hierarchyChangeStamp();
+        if (frame.parent != parent || frame.stamp != stamp) {
+            frame.parent = parent;
+            frame.stamp = stamp;
+            frame.toLocal = parent->worldToLocal();
+            frame.z = parent->position().z;
+            frame.rotation = parent->rotationZ();
+        }
+        const float z = frame.z + t.localPosition().z;
+        const Vector2 local = frame.toLocal.Apply({p.x, p.y});
+        t.setLocalPosition({local.x, local.y, z - frame.z});
+        if (!body->freezeRotation()) t.setLocalRotationZ(link.body->GetAngle() * kRad2Deg - frame.rotation);
+    } else {
+        t.setPosition({p.x, p.y, t.position().z});
+        if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
+    }
     link.stamp = t.hierarchyChangeStamp();
     for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
     if (quiet) t.ForgetMoved();

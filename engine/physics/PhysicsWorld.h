@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/kernel/Object.h"
+#include "engine/kernel/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -205,6 +206,16 @@ private:
     std::vector<Collider2D*> m_overlaps;
     std::vector<Collider2D*> m_moving;  // colliders leaving for another world during a sync
     std::vector<Collider2D*> m_upToDate;
+    // The parent the last body written back hangs under, as of its hierarchy stamp: its world-to-local frame,
+    // world z and world rotation.
+    struct ParentFrame {
+        const Transform* parent = nullptr;
+        uint64_t stamp = 0;
+        Affine2D toLocal;
+        float z = 0.0f;
+        float rotation = 0.0f;
+    };
+    ParentFrame m_parentFrame;
     // Bodies in free flight: Box2D holds them disabled (out of its broad phase) while the world moves them. Each
     // has the box its shapes lie in after the last step, for the queries.
     std::vector<Rigidbody2D*> m_free;

@@ -41,10 +41,12 @@ public:
     int id() const { return m_id; }
     const Scene* scene() const { return m_scene; }
 
-    /// A parked collider stays parked this many steps at most before its body is given back.
-    static constexpr int kParkedSteps = 600;
-    /// Bodies of long-parked colliders given back in one step at most.
-    static constexpr int kReleasedPerStep = 32;
+    /// A parked collider's body is given back from this many steps after it was parked: one switched off and on
+    /// again within a frame (a pool's round trip, a board's reset and reload) keeps it. Left longer in the broad
+    /// phase, parked fixtures would slow every query that passes them (casts over a board that just popped).
+    static constexpr int kParkedSteps = 1;
+    /// Parked bodies given back in one step at most, the oldest first: a pop of hundreds spreads the cost.
+    static constexpr int kReleasedPerStep = 64;
 
     void AddCollider(Collider2D* collider);
     /// Takes a collider out of the world for good (parked or not): its fixture and body go.
@@ -136,7 +138,7 @@ private:
     void DropContacts(b2Body* body);
     /// Takes a parked collider off the queue of parked ones.
     void Unqueue(Collider2D* collider);
-    /// Gives back the bodies of colliders parked longer than kParkedSteps, the oldest first, a few a step.
+    /// Gives back the bodies of colliders parked kParkedSteps ago or longer, the oldest first, a few a step.
     void ReleaseParked();
     void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);
     Rigidbody2D* FindBody(const Collider2D* collider) const;

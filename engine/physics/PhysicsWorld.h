@@ -166,8 +166,9 @@ private:
     /// Moves through the coming step the awake bodies that nothing they could meet is near, and hands the others
     /// (back) to Box2D. True when some body that can move is left for Box2D to step.
     bool StepFreeBodies(float dt);
-    /// Box2D's step of a dynamic body without contacts or a force waiting. False when the step leaves the body
-    /// slow enough that Box2D would count it towards sleep.
+    /// Box2D's step of a dynamic body without contacts or a force waiting: `step` comes in as where the body
+    /// stands and goes out as where the step leaves it. False when the step leaves the body slow enough that Box2D
+    /// would count it towards sleep.
     static bool PredictFreeStep(const b2Body& body, b2Vec2 gravity, float dt, FreeStep& step);
     /// Whether `sweep` (a box a body's shapes stay in through the step) keeps clear of everything on the layers
     /// of `layers` other than `self`.

@@ -15,10 +15,23 @@ Collider2D::~Collider2D() {
     if (m_link.world) m_link.world->RemoveCollider(this);
 }
 
-void Collider2D::OnEnable() { PhysicsWorld::ForScene(gameObject()->scene())->AddCollider(this); }
+void Collider2D::OnEnable() {
+    PhysicsWorld* world = PhysicsWorld::ForScene(gameObject()->scene());
+    if (m_link.parked) {
+        if (m_link.world == world) {
+            world->UnparkCollider(this);
+            return;
+        }
+        m_link.world->RemoveCollider(this);  // its object went to another scene meanwhile
+    }
+    world->AddCollider(this);
+}
 
 void Collider2D::OnDisable() {
-    if (m_link.world) m_link.world->RemoveCollider(this);
+    if (!m_link.world) return;
+    // A collider whose object goes for good gives its body back now; one only switched off keeps it.
+    if (gameObject()->isDestroyPending()) m_link.world->RemoveCollider(this);
+    else m_link.world->ParkCollider(this);
 }
 
 void Collider2D::MarkShapeChanged() {
@@ -38,11 +51,13 @@ void Collider2D::setOffset(Vector2 offset) {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (m_link.parked) return nullptr;
     if (m_link.world) m_link.world->Sync();
     return m_link.body;
 }
 
 ColliderGeometry Collider2D::worldGeometry() const {
+    if (m_link.parked) return {};
     if (m_link.world) m_link.world->Sync();
     return PhysicsWorld::WorldGeometry(*this);
 }
@@ -61,7 +76,7 @@ Rect Collider2D::bounds() const {
 }
 
 PhysicsScene2D Collider2D::physicsScene() const {
-    if (m_link.world) return PhysicsScene2D(m_link.world->id());
+    if (PhysicsWorld* world = liveWorld()) return PhysicsScene2D(world->id());
     return gameObject() ? Physics2D::GetPhysicsScene(gameObject()->scene()) : PhysicsScene2D();
 }
 

@@ -57,6 +57,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    /// The world the collider takes part in now: none while it is switched off.
+    PhysicsWorld* liveWorld() const { return m_link.parked ? nullptr : m_link.world; }
+
     /// The collider's place in the physics world (a copied collider starts without one).
     struct Link {
         PhysicsWorld* world = nullptr;
@@ -71,7 +74,12 @@ private:
         int layer = -1;                // layer the contact filter last saw
         int index = -1;                // place in the world's colliders
         int pending = -1;              // place in the world's list of colliders to bring up to date
+        uint64_t parkSlot = 0;         // while parked: its place in the world's queue of parked colliders
         bool dirty = true;
+        // Switched off, its static body and fixture kept for when it is switched on again; no query, contact
+        // or event sees it meanwhile.
+        bool parked = false;
+        bool revived = false;          // switched on again, its kept fixture not yet back in the broad phase
     };
     Link m_link;
     Vector2 m_offset{};

@@ -15,6 +15,7 @@ struct Settings {
     bool queriesHitTriggers = true;
     Physics2D::SimulationMode simulationMode = Physics2D::SimulationMode::FixedUpdate;
     bool autoSyncTransforms = true;
+    bool freeFlight = true;
     std::array<uint32_t, LayerMask::kLayerCount> collides;
     std::set<std::string, std::less<>> physicsScenes;
     Settings() { collides.fill(kAllLayers); }
@@ -25,6 +26,9 @@ Settings& S() {
 }
 bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
 }  // namespace
+
+bool Physics2D::freeFlight() { return S().freeFlight; }
+void Physics2D::setFreeFlight(bool on) { S().freeFlight = on; }
 
 Vector2 Physics2D::gravity() { return S().gravity; }
 void Physics2D::setGravity(Vector2 gravity) {

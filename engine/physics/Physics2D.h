@@ -23,6 +23,11 @@ public:
     /// Brings every world up to date with moved transforms now.
     static void SyncTransforms();
 
+    /// Whether the worlds move a falling body themselves while nothing it could meet is near it (on by default).
+    /// Off, Box2D steps every body; either way every body takes the same path, bit for bit.
+    static bool freeFlight();
+    static void setFreeFlight(bool on);
+
     static Vector2 gravity();
     static void setGravity(Vector2 gravity);
     /// Whether casts report trigger colliders (true by default).

@@ -45,6 +45,7 @@ Collider2D* ColliderOf(const b2Fixture* fixture) {
 struct Registry {
     std::vector<std::unique_ptr<PhysicsWorld>> worlds;
     int nextId = 1;
+    uint64_t nextOrder = 0;  // of the colliders switched on, over every world
     bool hooked = false;
     bool listening = false;
 };
@@ -146,6 +147,8 @@ private:
         e.a = Ref<Collider2D>(ColliderOf(fa));
         e.b = Ref<Collider2D>(ColliderOf(fb));
         e.begin = begin;
+        e.orderA = e.a ? e.a->m_link.order : 0;
+        e.orderB = e.b ? e.b->m_link.order : 0;
         e.trigger = fa->IsSensor() || fb->IsSensor();
         e.pointCount = 0;
         e.normal = {};
@@ -164,7 +167,8 @@ private:
 
 /// Decides contacts by the collision matrix of the colliders' layers. Each fixture carries its collider's
 /// layer as of the last refilter in its category bits (the filter below is the only reader of them), so a pair
-/// of falling bodies is turned down without a visit to either collider.
+/// of falling bodies is turned down without a visit to either collider. A parked fixture names no collider:
+/// it meets nothing.
 class PhysicsWorld::LayerFilter : public b2ContactFilter {
 public:
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -272,6 +276,11 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
         c->transform().AdjustPhysicsCount(-1);
         colliders.push_back(c);
     }
+    // Parked ones are switched off: they join a world again when switched on.
+    for (const Parked& p : m_parked)
+        if (p.collider) p.collider->m_link = Collider2D::Link();
+    m_parked.clear();
+    m_parkedCount = 0;
     for (Rigidbody2D* b : m_bodies) {
         b->m_link = Rigidbody2D::Link();
         b->transform().AdjustPhysicsCount(-1);
@@ -283,14 +292,22 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
     m_pendingBodies.clear();
     m_pendingMass.clear();
     m_events.clear();
+    m_free.clear();
+    m_freeBoxes.clear();
+    m_watched.clear();
+    m_watchedLayers = 0;
 }
 
 void PhysicsWorld::AddCollider(Collider2D* collider) {
-    static uint64_t s_order = 0;
     auto& link = collider->m_link;
     link = Collider2D::Link();
     link.world = this;
-    link.order = ++s_order;
+    Enlist(collider);
+}
+
+void PhysicsWorld::Enlist(Collider2D* collider) {
+    auto& link = collider->m_link;
+    link.order = ++g.nextOrder;
     link.index = static_cast<int>(m_colliders.size());
     m_colliders.push_back(collider);
     collider->transform().AdjustPhysicsCount(1);
@@ -308,6 +325,13 @@ void PhysicsWorld::TakeOutOf(std::vector<T*>& items, int index) {
 
 void PhysicsWorld::RemoveCollider(Collider2D* collider) {
     auto& link = collider->m_link;
+    if (link.parked) {
+        // Out of the lists and counts since it was parked: only its body is left to give back.
+        Unqueue(collider);
+        DestroyFixture(collider);
+        link = Collider2D::Link();
+        return;
+    }
     DestroyFixture(collider);
     Attach(collider, nullptr);
     if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
@@ -316,6 +340,71 @@ void PhysicsWorld::RemoveCollider(Collider2D* collider) {
     link = Collider2D::Link();
     // The box keeps its size until enough have gone that working it out again pays.
     if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
+}
+
+void PhysicsWorld::ParkCollider(Collider2D* collider) {
+    auto& link = collider->m_link;
+    if (link.parked) return;
+    // A fixture on a rigid body weighs in its body's mass and moves with it: that one goes.
+    if (!link.fixture || !link.ownBody) {
+        RemoveCollider(collider);
+        return;
+    }
+    DropContacts(link.ownBody);
+    // Queries and the contact filter pass over a fixture that names no collider.
+    link.fixture->GetUserData().pointer = 0;
+    TouchLayer(link.fixture->GetFilterData().categoryBits);
+    if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
+    link.pending = -1;
+    TakeOutOf(m_colliders, link.index);
+    link.index = -1;
+    collider->transform().AdjustPhysicsCount(-1);
+    link.parked = true;
+    link.revived = false;
+    link.parkSlot = m_parkedFront + m_parked.size();
+    m_parked.push_back({collider, m_steps});
+    ++m_parkedCount;
+    if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
+}
+
+void PhysicsWorld::UnparkCollider(Collider2D* collider) {
+    auto& link = collider->m_link;
+    if (!link.parked) return;
+    Unqueue(collider);
+    link.parked = false;
+    // It answers queries after the colliders that stayed on, as a new one would; the next sync moves its kept
+    // body to where it is now and hands its fixture to the queries and the contact filter again.
+    link.revived = true;
+    Enlist(collider);
+}
+
+void PhysicsWorld::Unqueue(Collider2D* collider) {
+    m_parked[static_cast<size_t>(collider->m_link.parkSlot - m_parkedFront)].collider = nullptr;
+    --m_parkedCount;
+    // The queue starts and ends with a parked collider.
+    while (!m_parked.empty() && !m_parked.front().collider) {
+        m_parked.pop_front();
+        ++m_parkedFront;
+    }
+    while (!m_parked.empty() && !m_parked.back().collider) m_parked.pop_back();
+}
+
+void PhysicsWorld::ReleaseParked() {
+    for (int released = 0; m_parkedCount > 0 && released < kReleasedPerStep; ++released) {
+        const Parked& oldest = m_parked.front();
+        if (m_steps - oldest.step < static_cast<uint64_t>(kParkedSteps)) break;
+        RemoveCollider(oldest.collider);
+    }
+}
+
+void PhysicsWorld::DropContacts(b2Body* body) {
+    // Outside a step the recorder lets ending contacts go unheard, as when a body is destroyed.
+    auto& contacts = const_cast<b2ContactManager&>(m_world.GetContactManager());
+    for (b2ContactEdge* edge = body->GetContactList(); edge;) {
+        b2Contact* contact = edge->contact;
+        edge = edge->next;
+        contacts.Destroy(contact);
+    }
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* body) {
@@ -333,7 +422,9 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
     if (b2Body* b = link.body) {
         // Box2D frees the fixtures with the body; their colliders go back to being static (or onto a body
         // above) at the next sync.
+        if (link.freeIndex >= 0) TakeOutOfFreeFlight(body);
         for (Collider2D* c : link.colliders) {
+            if (c->m_link.fixture) TouchLayer(c->m_link.fixture->GetFilterData().categoryBits);
             c->m_link.fixture = nullptr;
             c->m_link.body = nullptr;
             c->m_link.dirty = true;
@@ -354,7 +445,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
 
 void PhysicsWorld::QueueCollider(Collider2D* collider) {
     auto& link = collider->m_link;
-    if (link.world != this || link.pending >= 0) return;
+    if (link.world != this || link.pending >= 0 || link.parked) return;
     link.pending = static_cast<int>(m_pendingColliders.size());
     m_pendingColliders.push_back(collider);
 }
@@ -378,7 +469,8 @@ void PhysicsWorld::QueueSubtreeColliders(const Transform& transform) {
     if (transform.physicsCount() <= 0) return;
     for (const auto& component : transform.gameObject()->components()) {
         auto* c = component->As<Collider2D>();
-        if (c && c->m_link.world == this) {
+        // A parked one looks for its body again when it is switched on.
+        if (c && c->m_link.world == this && !c->m_link.parked) {
             c->m_link.dirty = true;
             QueueCollider(c);
         }
@@ -418,6 +510,8 @@ void PhysicsWorld::Attach(Collider2D* collider, Rigidbody2D* body) {
 void PhysicsWorld::DestroyFixture(Collider2D* collider) {
     auto& link = collider->m_link;
     if (link.fixture) {
+        TouchLayer(link.fixture->GetFilterData().categoryBits);
+        if (link.body && link.body->m_link.freeIndex >= 0) EndFreeFlight(link.body);
         // A collider's own static body frees its fixture along with it, below.
         b2Body* owner = link.fixture->GetBody();
         if (owner != link.ownBody) {
@@ -460,7 +554,9 @@ void PhysicsWorld::CreateFixture(Collider2D* collider, const ColliderGeometry& g
     link.layer = collider->gameObject()->layer();
     def.filter = LayerFilterData(link.layer);
     b2Body* target = link.body ? link.body->m_link.body : link.ownBody;
+    if (link.body && link.body->m_link.freeIndex >= 0) EndFreeFlight(link.body);
     link.fixture = target->CreateFixture(&def);
+    TouchLayer(link.layer);
     if (link.body) QueueMass(link.body);
     GrowBounds(link.fixture);
 }
@@ -469,7 +565,7 @@ bool PhysicsWorld::SyncCollider(Collider2D* collider) {
     auto& link = collider->m_link;
     const Transform& t = collider->transform();
     uint64_t stamp = t.hierarchyChangeStamp();
-    if (!link.dirty && stamp == link.stamp) return true;
+    if (!link.dirty && !link.revived && stamp == link.stamp) return true;
     link.stamp = stamp;
     const Scene* scene = collider->gameObject()->scene();
     if (scene != link.scene) {
@@ -521,8 +617,32 @@ bool PhysicsWorld::SyncCollider(Collider2D* collider) {
             GrowBounds(link.fixture);
         }
     }
+    if (link.revived) {
+        link.revived = false;
+        if (sameShape) Revive(collider);
+    }
     link.dirty = false;
     return true;
+}
+
+void PhysicsWorld::Revive(Collider2D* collider) {
+    auto& link = collider->m_link;
+    b2Fixture* fixture = link.fixture;
+    fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(collider);
+    // Its proxy goes on the broad phase's list of moved ones (a new filter does that too), so that the pairs
+    // it now makes are found, wherever it is, before the next step, as for a new fixture.
+    const int layer = collider->gameObject()->layer();
+    TouchLayer(fixture->GetFilterData().categoryBits);
+    TouchLayer(layer);
+    if (layer != link.layer) {
+        link.layer = layer;
+        fixture->SetFilterData(LayerFilterData(layer));
+    } else {
+        fixture->Refilter();
+    }
+    m_findPairs = true;
+    // The box around the fixtures may have been worked out without it.
+    GrowBounds(fixture);
 }
 
 void PhysicsWorld::QueueMovedSubtree(const Transform& transform) {
@@ -569,6 +689,7 @@ bool PhysicsWorld::SyncOwn() {
         uint64_t stamp = t.hierarchyChangeStamp();
         if (stamp == link.stamp) continue;
         link.stamp = stamp;
+        if (link.freeIndex >= 0) EndFreeFlight(body);
         link.body->SetTransform(ToB2(t.position().xy()), t.rotationZ() * kDeg2Rad);
         link.body->SetAwake(true);
         for (b2Fixture* f = link.body->GetFixtureList(); f; f = f->GetNext()) GrowBounds(f);
@@ -623,11 +744,18 @@ void PhysicsWorld::RecomputeBounds() {
     m_hasBounds = false;
     m_boundsStale = false;
     m_removedSinceBounds = 0;
-    for (Collider2D* c : m_colliders) GrowBounds(c->m_link.fixture);
+    for (Collider2D* c : m_colliders) {
+        const b2Fixture* f = c->m_link.fixture;
+        // A body in free flight has no broad-phase box: its shapes lie within their reach of its origin.
+        if (f && !f->GetBody()->IsEnabled()) GrowBounds(f->GetBody()->GetPosition(), Reach(c->m_link.geometry));
+        else GrowBounds(f);
+    }
 }
 
 void PhysicsWorld::Step(float dt) {
     SyncOwn();
+    ++m_steps;
+    ReleaseParked();
     bool refiltered = false;
     if (m_refilter || m_layerChanges != GameObject::layerChanges()) {
         m_refilter = false;
@@ -636,6 +764,10 @@ void PhysicsWorld::Step(float dt) {
             auto& link = c->m_link;
             int layer = c->gameObject()->layer();
             if (link.fixture && layer != link.layer) {
+                // A body in free flight keeps clear of what its layers met when it took off.
+                if (link.body && link.body->m_link.freeIndex >= 0) EndFreeFlight(link.body);
+                TouchLayer(link.fixture->GetFilterData().categoryBits);
+                TouchLayer(layer);
                 link.layer = layer;
                 link.fixture->SetFilterData(LayerFilterData(layer));
                 refiltered = true;
@@ -645,12 +777,19 @@ void PhysicsWorld::Step(float dt) {
     // With no body awake that can move, a step has nothing to solve and no contact to update (contacts are only
     // looked at while one of their bodies is awake), yet Box2D would walk every body, each static collider's
     // among them, several times over. A step after a refilter runs, so the contacts the new filter ends end now.
-    if (!refiltered && !HasAwakeBody()) {
+    const bool boxStep = StepFreeBodies(dt);
+    if (!refiltered && !boxStep) {
         // The pairs of what was made or moved are found all the same, as a step would first: the broad phase
         // keeps a list of them that every removal searches, so left to grow it makes removals quadratic.
         const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
+        m_findPairs = false;
         DispatchContacts();
         return;
+    }
+    if (m_findPairs) {
+        // Box2D finds the pairs of moved proxies before a step only once a fixture was made or a body moved.
+        m_findPairs = false;
+        const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
     }
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
@@ -665,6 +804,203 @@ bool PhysicsWorld::HasAwakeBody() const {
         if (b && b->GetType() != b2_staticBody && b->IsAwake() && b->IsEnabled()) return true;
     }
     return false;
+}
+
+// ---- free flight ----
+//
+// Most falling bodies spend their fall in open space, where Box2D would give each an island of its own, sync its
+// fixtures and re-insert them in the broad-phase tree as they leave their fat boxes, and look for pairs among the
+// board's fixtures that the layer matrix turns down. While nothing a body could meet (by the layer matrix, triggers
+// included) is near the box its shapes sweep through the coming step, the world takes the body out of Box2D's
+// stepping (disabled, so out of the broad phase) and moves it itself, with the float operations of Box2D's own
+// step for a body without contacts, in the same order; it hands the body back, where it stands, before a step that
+// brings it near such a fixture, so that contacts, times of impact and trigger events come as they would have.
+
+void PhysicsWorld::TouchLayer(int layer) {
+    if (layer >= 0 && layer < LayerMask::kLayerCount) ++m_fixtureLayerChanges[static_cast<size_t>(layer)];
+}
+
+bool PhysicsWorld::PredictFreeStep(const b2Body& body, b2Vec2 gravity, float h, FreeStep& step) {
+    // b2Island::Solve for one body without contacts or joints: integrate velocities with gravity and the (empty)
+    // force, apply damping, clamp the translation and rotation, integrate positions.
+    b2Vec2 c = body.GetWorldCenter();
+    float a = body.GetAngle();
+    b2Vec2 v = body.GetLinearVelocity();
+    float w = body.GetAngularVelocity();
+    const float mass = body.GetMass();
+    const float invMass = 1.0f / mass;
+    const b2Vec2 force(0.0f, 0.0f);
+    v += h * invMass * (body.GetGravityScale() * mass * gravity + force);
+    w += 0.0f;  // h * invI * torque, with no torque waiting
+    v *= 1.0f / (1.0f + h * body.GetLinearDamping());
+    w *= 1.0f / (1.0f + h * body.GetAngularDamping());
+
+    b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+        float ratio = b2_maxTranslation / translation.Length();
+        v *= ratio;
+    }
+    float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) {
+        float ratio = b2_maxRotation / b2Abs(rotation);
+        w *= ratio;
+    }
+    c += h * v;
+    a += h * w;
+    step = {c, a, v, w};
+    // A body this slow counts towards sleep, which Box2D keeps to itself.
+    constexpr float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+    constexpr float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+    return w * w > angTolSqr || b2Dot(v, v) > linTolSqr;
+}
+
+void PhysicsWorld::WatchObstacles(uint32_t layers) {
+    uint64_t changes = 0;
+    for (int l = 0; l < LayerMask::kLayerCount; ++l)
+        if ((layers >> l) & 1u) changes += m_fixtureLayerChanges[static_cast<size_t>(l)];
+    if (layers != m_watchedLayers || changes != m_watchedChanges) {
+        m_watchedLayers = layers;
+        m_watchedChanges = changes;
+        m_watched.clear();
+        for (Collider2D* c : m_colliders) {
+            const int layer = c->m_link.layer;
+            if (c->m_link.fixture && layer >= 0 && layer < LayerMask::kLayerCount && ((layers >> layer) & 1u))
+                m_watched.push_back(c);
+        }
+    }
+    m_obstacles.clear();
+    for (const Collider2D* c : m_watched) {
+        const b2Fixture* f = c->m_link.fixture;
+        const b2Body* b = f->GetBody();
+        m_obstacles.push_back({f->GetAABB(0), b, c->m_link.layer, b->GetType() != b2_staticBody});
+    }
+}
+
+bool PhysicsWorld::ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const b2Body* self) const {
+    for (const Obstacle& o : m_obstacles) {
+        if (!((layers >> o.layer) & 1u) || o.body == self) continue;
+        if (o.moves || b2TestOverlap(sweep, o.box)) return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::BeginFreeFlight(Rigidbody2D* body, const b2AABB& box) {
+    auto& link = body->m_link;
+    link.body->SetEnabled(false);
+    link.freeIndex = static_cast<int>(m_free.size());
+    m_free.push_back(body);
+    m_freeBoxes.push_back(box);
+}
+
+void PhysicsWorld::TakeOutOfFreeFlight(Rigidbody2D* body) {
+    auto& link = body->m_link;
+    const auto index = static_cast<size_t>(link.freeIndex);
+    if (index + 1 != m_free.size()) {
+        m_free[index] = m_free.back();
+        m_freeBoxes[index] = m_freeBoxes.back();
+        m_free[index]->m_link.freeIndex = static_cast<int>(index);
+    }
+    m_free.pop_back();
+    m_freeBoxes.pop_back();
+    link.freeIndex = -1;
+}
+
+void PhysicsWorld::EndFreeFlight(Rigidbody2D* body) {
+    TakeOutOfFreeFlight(body);
+    body->m_link.body->SetEnabled(true);
+}
+
+bool PhysicsWorld::StepFreeBodies(float dt) {
+    // Box2D cannot say how long a body has been slow, nor what force waits on it: a world that lets bodies
+    // sleep at all, and bodies with a force waiting, are left to it.
+    const bool allowed = dt > 0.0f && Physics2D::freeFlight() && m_world.GetAllowSleeping();
+    if (!allowed && m_free.empty()) return HasAwakeBody();
+    const b2Vec2 gravity = m_world.GetGravity();
+    // A fixture closer than this to a body's sweep takes the body back to Box2D: well beyond the distances at
+    // which Box2D's contacts and times of impact start.
+    constexpr float kClearance = b2_aabbExtension;
+    if (allowed) WatchObstacles(m_watchedLayers);
+    bool boxStep = false;
+    const size_t count = m_bodies.size();
+    for (size_t i = 0; i < count; ++i) {
+        // As in the write-back, each body's parts are asked for a few bodies ahead.
+        if (i + 8 < count) __builtin_prefetch(&m_bodies[i + 8]->m_link);
+        if (i + 4 < count) {
+            const Rigidbody2D* ahead = m_bodies[i + 4];
+            __builtin_prefetch(ahead->m_link.body);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_link.body) + 64);
+            __builtin_prefetch(&ahead->gameObject()->transform());
+        }
+        Rigidbody2D* body = m_bodies[i];
+        auto& link = body->m_link;
+        b2Body* b = link.body;
+        if (!b) continue;
+        const bool pushed = link.pushed;
+        link.pushed = false;
+        const bool free = link.freeIndex >= 0;
+        bool fly = allowed && !pushed && b->GetType() == b2_dynamicBody && b->IsAwake() &&
+                   (free || (b->IsEnabled() && b->GetContactList() == nullptr)) && b->GetJointList() == nullptr &&
+                   b->GetLocalCenter() == b2Vec2_zero;
+        FreeStep step;
+        b2AABB box;
+        if (fly) {
+            // What the body's fixtures could meet and how far they reach: kept while it flies, since a fixture
+            // that comes, goes, changes layer or shape takes the body back to Box2D first.
+            if (!free) {
+                link.freeLayers = 0;
+                link.freeReach = 0.0f;
+                for (const Collider2D* c : link.colliders) {
+                    if (!c->m_link.fixture) continue;
+                    const int layer = c->m_link.layer;
+                    if (layer < 0 || layer >= LayerMask::kLayerCount) {
+                        fly = false;
+                        break;
+                    }
+                    link.freeLayers |= static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
+                    link.freeReach = std::max(link.freeReach, Reach(c->m_link.geometry));
+                }
+            }
+            if (fly) fly = PredictFreeStep(*b, gravity, dt, step);
+            if (fly) {
+                const uint32_t layers = link.freeLayers;
+                const float reach = link.freeReach;
+                if ((layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
+                // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
+                const b2Vec2 from = b->GetWorldCenter();
+                const float margin = reach + kClearance;
+                b2AABB sweep;
+                sweep.lowerBound = b2Min(from, step.center) - b2Vec2(margin, margin);
+                sweep.upperBound = b2Max(from, step.center) + b2Vec2(margin, margin);
+                fly = ClearOfObstacles(sweep, layers, b);
+                box.lowerBound = step.center - b2Vec2(reach, reach);
+                box.upperBound = step.center + b2Vec2(reach, reach);
+            }
+        }
+        if (!fly) {
+            if (free) EndFreeFlight(body);
+            if (b->GetType() != b2_staticBody && b->IsAwake() && b->IsEnabled()) boxStep = true;
+            continue;
+        }
+        if (free) m_freeBoxes[static_cast<size_t>(link.freeIndex)] = box;
+        else BeginFreeFlight(body, box);
+        // Where Box2D's step would leave it (the origin is the centre). A velocity that is not zero wakes the
+        // body, which also starts its sleep clock again, as Box2D's step does for a body this fast.
+        b->SetTransform(step.center, step.angle);
+        b->SetLinearVelocity(step.velocity);
+        b->SetAngularVelocity(step.angularVelocity);
+        // Box2D's step cannot touch it now: its object takes its place at once.
+        WriteBackBody(body);
+    }
+    return boxStep;
+}
+
+template <typename Visit>
+void PhysicsWorld::VisitFreeColliders(const b2AABB& box, Visit&& visit) const {
+    for (size_t i = 0; i < m_free.size(); ++i) {
+        if (!b2TestOverlap(box, m_freeBoxes[i])) continue;
+        for (Collider2D* c : m_free[i]->m_link.colliders)
+            if (c->m_link.fixture) visit(c);
+    }
 }
 
 void PhysicsWorld::WriteBackBodies() {
@@ -689,43 +1025,61 @@ void PhysicsWorld::WriteBackBodies() {
             if (!ahead.empty()) __builtin_prefetch(&ahead.front()->gameObject()->transform());
         }
         Rigidbody2D* body = m_bodies[i];
-        auto& link = body->m_link;
-        if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake()) continue;
-        Transform& t = body->transform();
-        // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
-        m_upToDate.clear();
-        float reach = 0.0f;
-        bool shaped = false;
-        for (Collider2D* c : link.colliders) {
-            if (!c->m_link.dirty && c->m_link.stamp == c->transform().hierarchyChangeStamp()) m_upToDate.push_back(c);
-            if (c->m_link.fixture) {
-                reach = std::max(reach, Reach(c->m_link.geometry));
-                shaped = true;
-            }
-        }
-        // A transform with no change of its own waiting, nothing of physics below it but the body's own
-        // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
-        // what its body and colliders already hold.
-        const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
-                           t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
-        b2Vec2 p = link.body->GetPosition();
-        t.setPosition({p.x, p.y, t.position().z});
-        if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
-        link.stamp = t.hierarchyChangeStamp();
-        for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
-        if (quiet) t.ForgetMoved();
-        // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
-        // that, which asks nothing of the fixtures themselves.
-        if (shaped) GrowBounds(p, reach);
+        const auto& link = body->m_link;
+        // Bodies in free flight were written back as they moved.
+        if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake() || link.freeIndex >= 0)
+            continue;
+        WriteBackBody(body);
     }
+}
+
+void PhysicsWorld::WriteBackBody(Rigidbody2D* body) {
+    auto& link = body->m_link;
+    Transform& t = body->transform();
+    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
+    m_upToDate.clear();
+    float reach = 0.0f;
+    bool shaped = false;
+    for (Collider2D* c : link.colliders) {
+        if (!c->m_link.dirty && c->m_link.stamp == c->transform().hierarchyChangeStamp()) m_upToDate.push_back(c);
+        if (c->m_link.fixture) {
+            reach = std::max(reach, Reach(c->m_link.geometry));
+            shaped = true;
+        }
+    }
+    // A transform with no change of its own waiting, nothing of physics below it but the body's own
+    // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
+    // what its body and colliders already hold.
+    const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
+                       t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
+    b2Vec2 p = link.body->GetPosition();
+    t.setPosition({p.x, p.y, t.position().z});
+    if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
+    link.stamp = t.hierarchyChangeStamp();
+    for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
+    if (quiet) t.ForgetMoved();
+    // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
+    // that, which asks nothing of the fixtures themselves.
+    if (shaped) GrowBounds(p, reach);
 }
 
 void PhysicsWorld::DispatchContacts() {
     if (m_events.empty()) return;
     m_dispatching.swap(m_events);
+    // A step's contacts are told pair by pair in the order their colliders were enabled, the earlier collider of
+    // a pair first: the order Box2D keeps its contacts in follows its broad phase's history, which bodies in free
+    // flight (and pooled colliders) change without changing what touches what.
+    auto pairKey = [](const ContactEvent& e) {
+        return std::pair(std::min(e.orderA, e.orderB), std::max(e.orderA, e.orderB));
+    };
+    if (m_dispatching.size() > 1)
+        std::stable_sort(m_dispatching.begin(), m_dispatching.end(),
+                         [&](const ContactEvent& x, const ContactEvent& y) { return pairKey(x) < pairKey(y); });
     for (ContactEvent& e : m_dispatching) {
         // Each side hears of the other; a callback may destroy either collider, so both are checked before each.
-        for (int side = 0; side < 2; ++side) {
+        const int first = e.orderA <= e.orderB ? 0 : 1;
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = first ^ turn;
             Collider2D* self = (side == 0 ? e.a : e.b).get();
             Collider2D* other = (side == 0 ? e.b : e.a).get();
             if (!self || !other) break;
@@ -791,6 +1145,10 @@ struct PhysicsWorld::CastGather {
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
         Collider2D* c = ColliderOf(proxy->fixture);
+        if (!c) return true;  // parked
+        return Consider(c);
+    }
+    bool Consider(Collider2D* c) {
         if (c->m_link.queryMark == world.m_queryMark) return true;
         c->m_link.queryMark = world.m_queryMark;
         if (!LayerMask(layerMask).Contains(c->gameObject()->layer())) return true;
@@ -833,6 +1191,15 @@ int PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, fl
     ++m_queryMark;
     const b2BroadPhase& broadPhase = m_world.GetContactManager().m_broadPhase;
     CastGather gather{*this, broadPhase, origin, radius, dir, length, layerMask, Physics2D::queriesHitTriggers()};
+    if (!m_free.empty()) {
+        // Bodies in free flight are not in the broad phase: the whole sweep is searched among them at once.
+        Vector2 a = origin + dir * t0;
+        Vector2 b = origin + dir * t1;
+        b2AABB box;
+        box.lowerBound = {std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius};
+        box.upperBound = {std::max(a.x, b.x) + radius, std::max(a.y, b.y) + radius};
+        VisitFreeColliders(box, [&](Collider2D* c) { gather.Consider(c); });
+    }
     // The sweep is searched piece by piece, each piece twice as long as the one before: a hit near the origin
     // costs one small query, a long way through empty space only a few.
     const size_t capacity = results.size();
@@ -872,6 +1239,10 @@ struct PhysicsWorld::OverlapGather {
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
         Collider2D* c = ColliderOf(proxy->fixture);
+        if (!c) return true;  // parked
+        return Consider(c);
+    }
+    bool Consider(Collider2D* c) {
         if (!filter.Accepts(c->gameObject()->layer(), c->isTrigger())) return true;
         ColliderGeometry target = WorldGeometry(*c);
         bool overlaps = shape.kind == ColliderGeometry::Kind::Circle
@@ -901,6 +1272,7 @@ int PhysicsWorld::Overlap(const ColliderGeometry& shape, const ContactFilter2D& 
     const b2BroadPhase& broadPhase = m_world.GetContactManager().m_broadPhase;
     OverlapGather gather{*this, broadPhase, shape, filter};
     broadPhase.Query(&gather, box);
+    VisitFreeColliders(box, [&](Collider2D* c) { gather.Consider(c); });
     std::sort(m_overlaps.begin(), m_overlaps.end(),
               [](const Collider2D* x, const Collider2D* y) { return x->m_link.order < y->m_link.order; });
     return static_cast<int>(m_overlaps.size());

@@ -2,6 +2,8 @@
 // One Box2D world with the colliders and bodies of the scenes that live in it.
 #include <box2d/b2_world.h>
 
+#include <array>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -38,8 +40,24 @@ public:
     int id() const { return m_id; }
     const Scene* scene() const { return m_scene; }
 
+    /// A parked collider stays parked this many steps at most before its body is given back.
+    static constexpr int kParkedSteps = 600;
+    /// Bodies of long-parked colliders given back in one step at most.
+    static constexpr int kReleasedPerStep = 32;
+
     void AddCollider(Collider2D* collider);
+    /// Takes a collider out of the world for good (parked or not): its fixture and body go.
     void RemoveCollider(Collider2D* collider);
+    /// Takes a switched-off collider out of every query, contact and event but keeps its static body and
+    /// fixture where they are, so that switching it on again costs a move rather than a new body. A collider
+    /// on a rigid body, or without a fixture yet, is removed instead.
+    void ParkCollider(Collider2D* collider);
+    /// Brings a parked collider back, as AddCollider would a new one: its kept body follows it to its place,
+    /// shape and layer at the next sync.
+    void UnparkCollider(Collider2D* collider);
+    /// Box2D bodies in the world (the parked colliders' among them).
+    int bodyCount() const { return m_world.GetBodyCount(); }
+    int parkedCount() const { return m_parkedCount; }
     void AddBody(Rigidbody2D* body);
     void RemoveBody(Rigidbody2D* body);
     /// Something about a collider changed that its transform does not show: it is brought up to date at the
@@ -80,18 +98,45 @@ private:
         int pointCount;
         Vector2 points[2];
         Vector2 relativeVelocity;  // b's velocity minus a's
+        uint64_t orderA;           // the colliders' enable orders, which the step's events are told in
+        uint64_t orderB;
     };
     struct Hit {
         RaycastHit2D hit;
         uint64_t order;
     };
+    /// A fixture a body in free flight must keep clear of, as of the start of a step.
+    struct Obstacle {
+        b2AABB box;
+        const b2Body* body;
+        int layer;
+        bool moves;  // on a body that can move: no body it could meet flies free
+    };
+    /// One step of a body that touches nothing.
+    struct FreeStep {
+        b2Vec2 center;
+        float angle;
+        b2Vec2 velocity;
+        float angularVelocity;
+    };
 
     /// Catches this world up; true when colliders left it for another world.
     bool SyncOwn();
+    /// Puts a collider of this world on its list of colliders, next in the order of answers, to be brought up
+    /// to date at the next sync.
+    void Enlist(Collider2D* collider);
     void BuildBody(Rigidbody2D* body);
     /// Attaches, rebuilds or moves one collider's fixture. False when it now belongs to another world.
     bool SyncCollider(Collider2D* collider);
     void DestroyFixture(Collider2D* collider);
+    /// Hands a revived collider's kept fixture back to the queries and the contact filter.
+    void Revive(Collider2D* collider);
+    /// Ends the contacts of a fixture that is about to be parked, without an event.
+    void DropContacts(b2Body* body);
+    /// Takes a parked collider off the queue of parked ones.
+    void Unqueue(Collider2D* collider);
+    /// Gives back the bodies of colliders parked longer than kParkedSteps, the oldest first, a few a step.
+    void ReleaseParked();
     void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);
     Rigidbody2D* FindBody(const Collider2D* collider) const;
     /// Moves a collider's fixture onto `body` (null: its own static body) in the bodies' lists.
@@ -111,8 +156,31 @@ private:
     void GrowBounds(const b2AABB& box);
     void RecomputeBounds();
     void WriteBackBodies();
+    /// Puts an awake body's object where its Box2D body is.
+    void WriteBackBody(Rigidbody2D* body);
     /// Whether some body that can move is awake (else a step has nothing to do).
     bool HasAwakeBody() const;
+    /// Moves through the coming step the awake bodies that nothing they could meet is near, and hands the others
+    /// (back) to Box2D. True when some body that can move is left for Box2D to step.
+    bool StepFreeBodies(float dt);
+    /// Box2D's step of a dynamic body without contacts or a force waiting. False when the step leaves the body
+    /// slow enough that Box2D would count it towards sleep.
+    static bool PredictFreeStep(const b2Body& body, b2Vec2 gravity, float dt, FreeStep& step);
+    /// Whether `sweep` (a box a body's shapes stay in through the step) keeps clear of everything on the layers
+    /// of `layers` other than `self`.
+    bool ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const b2Body* self) const;
+    /// The fixtures on `layers` and on the layers already watched, with their boxes as of now.
+    void WatchObstacles(uint32_t layers);
+    void BeginFreeFlight(Rigidbody2D* body, const b2AABB& box);
+    /// Hands a body in free flight back to Box2D where it stands (its fixtures rejoin the broad phase).
+    void EndFreeFlight(Rigidbody2D* body);
+    /// Takes a body out of the bodies in free flight, leaving its Box2D body as it is.
+    void TakeOutOfFreeFlight(Rigidbody2D* body);
+    /// Calls `visit` with each collider on a body in free flight whose box overlaps `box`.
+    template <typename Visit>
+    void VisitFreeColliders(const b2AABB& box, Visit&& visit) const;
+    /// A fixture on `layer` came, went or changed layer.
+    void TouchLayer(int layer);
     void DispatchContacts();
     /// Colliders and bodies still here when the world goes; they join their scene's world again.
     void Release(std::vector<Collider2D*>& colliders, std::vector<Rigidbody2D*>& bodies);
@@ -135,6 +203,30 @@ private:
     std::vector<Collider2D*> m_overlaps;
     std::vector<Collider2D*> m_moving;  // colliders leaving for another world during a sync
     std::vector<Collider2D*> m_upToDate;
+    // Bodies in free flight: Box2D holds them disabled (out of its broad phase) while the world moves them. Each
+    // has the box its shapes lie in after the last step, for the queries.
+    std::vector<Rigidbody2D*> m_free;
+    std::vector<b2AABB> m_freeBoxes;
+    // The colliders on the layers bodies in free flight could meet, found again when a fixture on one of those
+    // layers comes or goes (each layer counts its changes).
+    std::array<uint64_t, 32> m_fixtureLayerChanges{};
+    uint32_t m_watchedLayers = 0;
+    uint64_t m_watchedChanges = 0;
+    std::vector<Collider2D*> m_watched;
+    std::vector<Obstacle> m_obstacles;
+    // Parked colliders, oldest first, with the step each was parked in (null where one has left the queue);
+    // `m_parkedFront` is the slot of the first.
+    struct Parked {
+        Collider2D* collider;
+        uint64_t step;
+    };
+    std::deque<Parked> m_parked;
+    uint64_t m_parkedFront = 0;
+    int m_parkedCount = 0;
+    uint64_t m_steps = 0;
+    // A revived fixture is back in the broad phase's list of moved proxies: its pairs are found before the next
+    // step, as a new fixture's would be.
+    bool m_findPairs = false;
     // A box around every fixture (it may be larger than they need once some have moved or gone).
     b2AABB m_bounds{};
     bool m_hasBounds = false;

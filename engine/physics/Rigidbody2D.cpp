@@ -143,15 +143,24 @@ float Rigidbody2D::rotation() const {
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     b2Body* b = LiveBody();
     if (!b) return;
-    if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
-    else b->ApplyForceToCenter({force.x, force.y}, true);
+    if (mode == ForceMode2D::Impulse) {
+        b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+        return;
+    }
+    // Box2D keeps the force to itself until the step: a body in free flight hands that step back to it.
+    b->ApplyForceToCenter({force.x, force.y}, true);
+    m_link.pushed = true;
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     b2Body* b = LiveBody();
     if (!b) return;
-    if (mode == ForceMode2D::Impulse) b->ApplyAngularImpulse(torque, true);
-    else b->ApplyTorque(torque, true);
+    if (mode == ForceMode2D::Impulse) {
+        b->ApplyAngularImpulse(torque, true);
+        return;
+    }
+    b->ApplyTorque(torque, true);
+    m_link.pushed = true;
 }
 
 bool Rigidbody2D::IsAwake() const { return m_link.body && m_link.body->IsAwake(); }

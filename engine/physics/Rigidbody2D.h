@@ -53,6 +53,8 @@ public:
     /// Counterclockwise torque (N·m), or an angular impulse with ForceMode2D::Impulse.
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     bool IsAwake() const;
+    /// Whether the world moves the body itself for now, nothing it could meet being near (see Physics2D).
+    bool inFreeFlight() const { return m_link.freeIndex >= 0; }
 
 protected:
     void OnEnable() override;
@@ -69,7 +71,11 @@ private:
         int index = -1;      // place in the world's bodies
         int pending = -1;    // place in the world's list of bodies to bring up to date
         int massPending = -1;
+        int freeIndex = -1;  // place in the world's bodies in free flight, or -1 while Box2D steps it
+        uint32_t freeLayers = 0;  // in free flight: the layers its fixtures could meet
+        float freeReach = 0.0f;   // in free flight: how far its shapes reach from its origin
         bool massDirty = true;
+        bool pushed = false;  // a force or torque waits for the next step
     };
     /// The Box2D body, brought up to date with the transforms first; null while the body is not in a world.
     b2Body* LiveBody() const;

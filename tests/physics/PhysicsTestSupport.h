@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/kernel/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/CollisionReceiver.h"
@@ -56,6 +58,15 @@ protected:
         auto* b = object->AddComponent<Engine::BoxCollider2D>();
         b->setSize(size);
         return b;
+    }
+    /// Loads a physics scene "BoardPhysics" with a circle "BoardBubble" at (0, 5) and a plain scene "Game" with
+    /// a circle "GameBubble" at (0, 8); the first and the second.
+    static std::pair<Engine::Scene*, Engine::Scene*> LoadBoardAndGameScenes() {
+        Engine::Physics2D::RegisterPhysicsScene("BoardPhysics");
+        Engine::SceneManager::Register("BoardPhysics", [](Engine::Scene&) { Circle("BoardBubble", {0, 5}, 0.5f); });
+        Engine::SceneManager::Register("Game", [](Engine::Scene&) { Circle("GameBubble", {0, 8}, 0.5f); });
+        Engine::Scene* board = Engine::SceneManager::LoadSceneImmediate("BoardPhysics");
+        return {board, Engine::SceneManager::LoadSceneImmediate("Game")};
     }
 };
 

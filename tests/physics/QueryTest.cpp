@@ -259,11 +259,7 @@ TEST_F(PhysicsFixture, TriggersFollowTheQueryRules) {
 }
 
 TEST_F(PhysicsFixture, EachPhysicsSceneHasAWorldOfItsOwn) {
-    Physics2D::RegisterPhysicsScene("BoardPhysics");
-    SceneManager::Register("BoardPhysics", [](Scene&) { Circle("BoardBubble", {0, 5}, 0.5f); });
-    SceneManager::Register("Game", [](Scene&) { Circle("GameBubble", {0, 8}, 0.5f); });
-    Scene* board = SceneManager::LoadSceneImmediate("BoardPhysics");
-    Scene* game = SceneManager::LoadSceneImmediate("Game");
+    auto [board, game] = LoadBoardAndGameScenes();
     ASSERT_TRUE(board && game);
 
     PhysicsScene2D boardWorld = Physics2D::GetPhysicsScene(board);

@@ -1,0 +1,168 @@
+// Bodies in open space are moved by the world itself: the same drops with and without that take the same paths,
+// bit for bit, land on the same frames and answer the same queries.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsScene2D.h"
+#include "engine/physics/RaycastHit2D.h"
+
+using namespace Engine;
+using namespace PhysicsTest;
+
+namespace {
+
+std::string Bits(float f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", static_cast<double>(f));
+    return text;
+}
+
+/// The floor trigger: writes down who lands when, and takes the body off the lander, as the game does.
+class Lander : public Component, public CollisionReceiver {
+public:
+    std::vector<std::string>* trace = nullptr;
+    void OnTriggerEnter2D(Collider2D* other) override {
+        trace->push_back("frame " + std::to_string(Time::frameCount()) + " lands " + other->gameObject()->name());
+        if (Rigidbody2D* body = other->attachedRigidbody()) Destroy(body);
+    }
+};
+
+/// Writes down the walls' contacts.
+class WallLog : public Component, public CollisionReceiver {
+public:
+    std::vector<std::string>* trace = nullptr;
+    int* count = nullptr;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        ++*count;
+        trace->push_back("frame " + std::to_string(Time::frameCount()) + " " + gameObject()->name() + " meets " +
+                         c.gameObject()->name());
+    }
+    void OnCollisionExit2D(const Collision2D& c) override {
+        trace->push_back("frame " + std::to_string(Time::frameCount()) + " " + gameObject()->name() + " leaves " +
+                         c.gameObject()->name());
+    }
+};
+
+struct DropRun {
+    std::vector<std::string> trace;
+    int freeBodyFrames = 0;
+    int bodyFrames = 0;
+    int wallContacts = 0;
+    int landed = 0;
+};
+
+class FreeFlightTest : public PhysicsFixture {
+protected:
+    void TearDown() override {
+        Physics2D::setFreeFlight(true);
+        PhysicsFixture::TearDown();
+    }
+
+    /// A board of static bubbles between two side walls and under a top wall, a floor trigger far below, and rows
+    /// of bubbles cut off from the board, dropped row by row with the game's kind of impulse and spin, some hard
+    /// at the walls or the top wall. Meanwhile a few are pushed, sped up or moved from outside.
+    DropRun Drop(bool freeFlight) {
+        Runtime::Init();
+        Physics2D::setFreeFlight(freeFlight);
+        Physics2D::IgnoreLayerCollision(kBubbleLayer, kBubbleLayer);
+        DropRun run;
+        auto wall = [&](const char* name, Vector2 at, Vector2 size) {
+            auto* log = Box(name, at, size)->gameObject()->AddComponent<WallLog>();
+            log->trace = &run.trace;
+            log->count = &run.wallContacts;
+        };
+        wall("LeftWall", {-6.5f, 0.0f}, {1.0f, 40.0f});
+        wall("RightWall", {6.5f, 0.0f}, {1.0f, 40.0f});
+        wall("TopWall", {0.0f, 12.5f}, {14.0f, 1.0f});
+        BoxCollider2D* floor = Box("Floor", {0.0f, -9.5f}, {40.0f, 1.0f}, 0.0f, kFloorLayer);
+        floor->setTrigger(true);
+        floor->gameObject()->AddComponent<Lander>()->trace = &run.trace;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 11; ++col)
+                Circle("Board", {-5.0f + static_cast<float>(col) + 0.5f * static_cast<float>(row & 1),
+                                 7.0f + 0.87f * static_cast<float>(row)},
+                       0.5f);
+
+        std::vector<CircleCollider2D*> bubbles;
+        for (int row = 0; row < 6; ++row)
+            for (int col = 0; col < 11; ++col) {
+                const float x = -5.0f + static_cast<float>(col) + (row & 1 ? 0.45f : 0.0f);
+                bubbles.push_back(Circle("Bubble" + std::to_string(bubbles.size()),
+                                         {x, 6.13f - 0.87f * static_cast<float>(row)}, 0.5f));
+            }
+        std::mt19937 random(7);
+        std::vector<Ref<Rigidbody2D>> bodies(bubbles.size());
+        auto dropRow = [&](int row) {
+            for (int col = 0; col < 11; ++col) {
+                const size_t i = static_cast<size_t>(row * 11 + col);
+                auto* body = bubbles[i]->gameObject()->AddComponent<Rigidbody2D>();
+                body->setCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
+                body->setGravityScale(1.7f);
+                const float sideways = static_cast<float>(static_cast<int>(random() % 5) - 2);
+                Vector2 impulse = Vector2(sideways, 3.0f).Normalized() * 4.0f + Vector2(0.0f, 0.6f);
+                if (col == 0 || col == 10) impulse.x *= 4.0f;     // hard at the side walls
+                if (row == 1 && col == 5) impulse = {0.3f, 16.0f};  // up to the top wall
+                body->AddForce(impulse, ForceMode2D::Impulse);
+                body->AddTorque(static_cast<float>(static_cast<int>(random() % 25) - 12), ForceMode2D::Impulse);
+                bodies[i] = body;
+            }
+        };
+
+        RaycastHit2D hits[6];
+        std::vector<Collider2D*> overlaps;
+        ContactFilter2D bubblesOnly;
+        bubblesOnly.SetLayerMask(1 << kBubbleLayer);
+        const PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+        for (int frame = 0; frame < 150; ++frame) {
+            if (frame % 3 == 0 && frame / 3 < 6) dropRow(frame / 3);
+            // From outside, between steps: a force, a torque, a new velocity, a move.
+            if (frame == 24 && bodies[14]) bodies[14]->AddForce({-40.0f, 0.0f});
+            if (frame == 27 && bodies[25]) bodies[25]->AddTorque(30.0f);
+            if (frame == 30 && bodies[36]) bodies[36]->setVelocity({2.0f, 5.0f});
+            if (frame == 33 && bodies[47]) bodies[47]->transform().setPosition({1.0f, 2.0f});
+            Runtime::Frame();
+            std::string line = "frame " + std::to_string(frame);
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                Rigidbody2D* body = bodies[i].get();
+                if (!body || !body->isActiveAndEnabled()) continue;
+                ++run.bodyFrames;
+                run.freeBodyFrames += body->inFreeFlight();
+                const Transform& t = bubbles[i]->transform();
+                line += " | " + std::to_string(i) + " " + Bits(t.position().x) + " " + Bits(t.position().y) + " " +
+                        Bits(t.rotationZ()) + " " + Bits(body->velocity().x) + " " + Bits(body->velocity().y) + " " +
+                        Bits(body->angularVelocity());
+            }
+            run.trace.push_back(line);
+            // The queries see the bodies in free flight as they see those Box2D steps.
+            std::string queries = "casts";
+            const int count = scene.CircleCast({0.0f, -8.0f}, 0.3f, {0.1f, 1.0f}, 18.0f, hits, 1 << kBubbleLayer);
+            for (int h = 0; h < count; ++h)
+                queries += " " + hits[h].collider->gameObject()->name() + "@" + Bits(hits[h].distance);
+            scene.OverlapCircle({0.0f, -3.0f}, 2.5f, bubblesOnly, overlaps);
+            for (Collider2D* c : overlaps) queries += " " + c->gameObject()->name();
+            run.trace.push_back(queries);
+        }
+        for (const std::string& line : run.trace) run.landed += line.find(" lands ") != std::string::npos;
+        Runtime::Shutdown();
+        return run;
+    }
+};
+
+}  // namespace
+
+TEST_F(FreeFlightTest, TheSameDropsTakeTheSamePathsLandOnTheSameFramesAndAnswerTheSameQueries) {
+    const DropRun boxed = Drop(false);
+    const DropRun flown = Drop(true);
+    // The scene does what it is for: every bubble lands, walls are met, and most of the falling is free flight.
+    EXPECT_EQ(boxed.freeBodyFrames, 0);
+    EXPECT_EQ(boxed.landed, 66);
+    EXPECT_GE(boxed.wallContacts, 12);
+    EXPECT_GT(flown.freeBodyFrames * 2, flown.bodyFrames);
+    ASSERT_EQ(boxed.trace.size(), flown.trace.size());
+    for (size_t i = 0; i < boxed.trace.size(); ++i) ASSERT_EQ(boxed.trace[i], flown.trace[i]) << "line " << i;
+}

@@ -1,56 +1,11 @@
 #include "engine/kernel/Object.h"
 
-#include <algorithm>
 #include <new>
-#include <utility>
-#include <vector>
 
 namespace Engine {
 
-/// Blocks whose contents are all gone, kept by size for the next copies of the same trees (at most
-/// kKeptBytes in all): a scene that copies hundreds of views after another let go of its own writes to memory
-/// still mapped, rather than to pages the heap gave back to the system and must fault in again.
-class SpareBlocks {
-public:
-    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
-
-    /// A kept block of exactly `capacity` bytes, or null.
-    void* Take(std::size_t capacity) {
-        for (auto& [size, blocks] : m_bySize) {
-            if (size != capacity || blocks.empty()) continue;
-            void* memory = blocks.back();
-            blocks.pop_back();
-            m_bytes -= capacity;
-            return memory;
-        }
-        return nullptr;
-    }
-    /// Keeps `memory` of `capacity` bytes; false when the store is full.
-    bool Keep(void* memory, std::size_t capacity) {
-        if (m_bytes + capacity > kKeptBytes) return false;
-        auto it = std::find_if(m_bySize.begin(), m_bySize.end(), [&](const auto& e) { return e.first == capacity; });
-        if (it == m_bySize.end()) it = m_bySize.insert(m_bySize.end(), {capacity, {}});
-        it->second.push_back(memory);
-        m_bytes += capacity;
-        return true;
-    }
-
-private:
-    std::vector<std::pair<std::size_t, std::vector<void*>>> m_bySize;
-    std::size_t m_bytes = 0;
-};
-
-namespace {
-// Kept for the thread's life and never torn down, so a block that empties during exit still finds it.
-thread_local SpareBlocks* t_spareBlocks = nullptr;
-SpareBlocks& Spare() {
-    if (t_spareBlocks == nullptr) t_spareBlocks = new SpareBlocks();
-    return *t_spareBlocks;
-}
-}  // namespace
-
-/// One heap block that hands out its bytes front to back, and goes back once the scope that opened it has
-/// closed and all it handed out has come back.
+/// One heap block that hands out its bytes front to back, and goes back to the heap once the scope that
+/// opened it has closed and all it handed out has come back.
 class alignas(16) ObjectBlock {
 public:
     static constexpr std::size_t kAlign = 16;
@@ -58,9 +13,7 @@ public:
 
     static ObjectBlock* Open(std::size_t bytes) {
         bytes = RoundUp(bytes);
-        void* memory = Spare().Take(sizeof(ObjectBlock) + bytes);
-        if (memory == nullptr) memory = ::operator new(sizeof(ObjectBlock) + bytes);
-        return new (memory) ObjectBlock(bytes);
+        return new (::operator new(sizeof(ObjectBlock) + bytes)) ObjectBlock(bytes);
     }
     std::size_t room() const { return m_capacity - m_used; }
     /// `bytes` (rounded up to the alignment) from the block, or null when they do not fit.
@@ -74,9 +27,8 @@ public:
     }
     void Drop() {
         if (--m_holds > 0) return;
-        const std::size_t bytes = sizeof(ObjectBlock) + m_capacity;
         this->~ObjectBlock();
-        if (!Spare().Keep(this, bytes)) ::operator delete(this);
+        ::operator delete(this);
     }
 
 private:

@@ -1,5 +1,5 @@
-// A copied tree's objects, components, tokens and arrays share one heap block, kept for the next copy of
-// its size once all in it is gone; the parts still live and die one by one, also past the block's room.
+// A copied tree's objects, components, tokens and arrays share one heap block: the copy takes one block,
+// and its parts still live and die one by one, also past the block's room.
 #include <cstdlib>
 #include <new>
 
@@ -70,34 +70,16 @@ protected:
     GameObject* m_template = nullptr;
 };
 
-TEST_F(CopyBlockTest, CopyOfATreeTakesOneHeapBlockAndNoneWhereAnEqualTreeWasFreed) {
-    // Room in the tray's list of children, and the first copy sizes the arrays copying reuses.
+TEST_F(CopyBlockTest, CopyOfATreeTakesOneHeapBlock) {
+    // The first copy may size the arrays copying reuses, and the tray's list of children.
     Transform* tray = &GameObject::Create("tray", &m_shelf->transform())->transform();
-    for (int i = 0; i < 3; ++i) GameObject::Create("space", tray);
-    while (tray->childCount() > 0) DestroyImmediate(tray->GetChild(0)->gameObject());
     DestroyImmediate(GameObject::Instantiate(*m_template, tray));
-
-    const auto countedCopy = [&](int& heapBlocks) {
-        t_heapBlocks = 0;
-        t_counting = true;
-        GameObject* copy = GameObject::Instantiate(*m_template, tray);
-        t_counting = false;
-        heapBlocks = t_heapBlocks;
-        return copy;
-    };
-    // 7 objects, 8 components, their tokens and 4 arrays of components and children: the block of the
-    // copy freed above; once no kept block is left, one new block.
-    int first = -1;
-    GameObject* copy = countedCopy(first);
-    EXPECT_EQ(first, 0);
-    bool tookNewBlock = false;
-    for (int i = 0; i < 50 && !tookNewBlock; ++i) {
-        int heapBlocks = -1;
-        countedCopy(heapBlocks);
-        EXPECT_LE(heapBlocks, 1);
-        tookNewBlock = heapBlocks == 1;
-    }
-    EXPECT_TRUE(tookNewBlock);
+    t_heapBlocks = 0;
+    t_counting = true;
+    GameObject* copy = GameObject::Instantiate(*m_template, tray);
+    t_counting = false;
+    // 7 objects, 8 components, their tokens and 4 arrays of components and children: one block.
+    EXPECT_EQ(t_heapBlocks, 1);
     ASSERT_EQ(copy->transform().childCount(), 3);
     EXPECT_EQ(copy->components().size(), 2u);
     for (int i = 0; i < 3; ++i) {

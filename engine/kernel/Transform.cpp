@@ -126,15 +126,22 @@ Affine2D Transform::localToWorld() const {
     const uint64_t stamp = hierarchyChangeStamp();
     if (stamp == m_worldStamp) return m_world;
     Affine2D local = Affine2D::TRS(m_localPosition.xy(), m_localRotationZ, {m_localScale.x, m_localScale.y});
-    m_world = m_parent ? m_parent->localToWorld() * local : local;
+    if (m_parent) {
+        m_world = m_parent->localToWorld() * local;
+        m_worldZ = m_parent->m_worldZ + m_localPosition.z;
+    } else {
+        m_world = local;
+        m_worldZ = m_localPosition.z;
+    }
     m_worldStamp = stamp;
     return m_world;
 }
 
+// The parent's placement is worked out once along the chain and kept until something on it changes.
 Vector3 Transform::position() const {
     if (!m_parent) return m_localPosition;
     Vector2 p = m_parent->localToWorld().Apply(m_localPosition.xy());
-    return {p.x, p.y, m_parent->position().z + m_localPosition.z};
+    return {p.x, p.y, m_parent->m_worldZ + m_localPosition.z};
 }
 
 void Transform::setPosition(Vector3 world) {
@@ -144,7 +151,7 @@ void Transform::setPosition(Vector3 world) {
         return;
     }
     Vector2 p = m_parent->worldToLocal().Apply(world.xy());
-    m_localPosition = {p.x, p.y, world.z - m_parent->position().z};
+    m_localPosition = {p.x, p.y, world.z - m_parent->worldZ()};
 }
 
 float Transform::rotationZ() const { return m_parent ? m_parent->rotationZ() + m_localRotationZ : m_localRotationZ; }
@@ -165,12 +172,12 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector2 p = localToWorld().Apply(local.xy());
-    return {p.x, p.y, position().z + local.z};
+    return {p.x, p.y, m_worldZ + local.z};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector2 p = worldToLocal().Apply(world.xy());
-    return {p.x, p.y, world.z - position().z};
+    return {p.x, p.y, world.z - worldZ()};
 }
 
 Vector2 Transform::TransformVector(Vector2 local) const { return localToWorld().ApplyVector(local); }
@@ -191,9 +198,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("Cannot parent '" + m_gameObject->name() + "' under its own child");
         return;
     }
-    Vector3 worldPos = position();
-    float worldRot = rotationZ();
-    Vector3 worldScale = lossyScale();
+    // The world placement to keep; a move that keeps the local placement needs none of it.
+    Vector3 worldPos;
+    float worldRot = 0.0f;
+    Vector3 worldScale;
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotationZ();
+        worldScale = lossyScale();
+    }
 
     std::unique_ptr<GameObject> owned = World::TakeFromOwner(m_gameObject);
     if (!owned) return;

@@ -111,6 +111,11 @@ private:
         if (m_physicsCount > 0 && m_movedIndex < 0) NoteMoved();
     }
     void NoteMoved();
+    /// The world z (the sum of the tree's local z), worked out with the world placement.
+    float worldZ() const {
+        localToWorld();
+        return m_worldZ;
+    }
 
     inline static uint64_t s_latestStamp = 0;
     inline static std::vector<Transform*> s_moved;
@@ -121,8 +126,9 @@ private:
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};
     uint64_t m_changeStamp = 0;
-    // The world placement as last worked out, and the hierarchy stamp it was worked out at.
+    // The world placement and z as last worked out, and the hierarchy stamp they were worked out at.
     mutable Affine2D m_world;
+    mutable float m_worldZ = 0.0f;
     mutable uint64_t m_worldStamp = 0;
     int m_physicsCount = 0;
     int m_movedIndex = -1;  // place in the moved list, or -1

@@ -2,12 +2,12 @@
 // Base of the timed board effects.
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "board/BubbleDef.h"
 #include "board/BubbleSystem.h"
 #include "board/EffectCauseReason.h"
+#include "engine/core/PointerSet.h"
 #include "engine/kernel/Routine.h"
 
 namespace Morvu::BubbleGameNS {
@@ -30,13 +30,15 @@ public:
     virtual EffectCauseReason CauseReason() const { return EffectCauseReason::None; }
     /// Whether completing the modifier counts a positive event for the combo.
     virtual bool IsPositive() const { return false; }
+    /// Whether the modifier is a colour match or a rainbow, whose queue entries carry a peel check.
+    virtual bool IsColorMatch() const { return false; }
 
     BubbleSystem* m_bubbleSystem = nullptr;
     OnBoardBubble* sourceBubble = nullptr;
     /// The source's definition when the modifier was made.
     std::optional<BubbleDef> sourceBubbleDef;
     /// Neighbours that have already reacted to one of this modifier's pops.
-    std::unordered_set<OnBoardBubble*> affectedBubbleOnDestroy;
+    Engine::PointerSet<OnBoardBubble> affectedBubbleOnDestroy;
 
 protected:
     /// One bubble of a ring-by-ring walk: its distance from the source and its place in the modifier's list.

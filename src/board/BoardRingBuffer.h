@@ -52,7 +52,10 @@ public:
     }
 
     /// The slot of row y, in 0 .. m_height - 1.
-    int WrapY(int y) const { return ((y % m_height) + m_height) % m_height; }
+    int WrapY(int y) const {
+        const int slot = y % m_height;
+        return slot < 0 ? slot + m_height : slot;
+    }
 
     int GridPositionToBufferIndex(Engine::Vector2Int point) const { return GridPositionToBubbleIndex(point.x, point.y); }
     int GridPositionToBubbleIndex(int x, int y) const { return x + WrapY(y) * m_width - m_minX; }
@@ -89,9 +92,12 @@ public:
 private:
     bool IsIndexInBuffer(int index) const {
         if (index >= 0 && index < m_width * m_height) return true;
+        LogOutside(index);
+        return false;
+    }
+    [[gnu::cold, gnu::noinline]] void LogOutside(int index) const {
         Engine::Log::Error("BoardRingBuffer: index " + std::to_string(index) + " is outside the buffer of " +
                            std::to_string(m_width * m_height) + " cells");
-        return false;
     }
 
     int m_minX = 0;

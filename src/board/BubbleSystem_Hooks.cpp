@@ -43,7 +43,7 @@ void BubbleSystem::RebuildView(OnBoardBubble& bubble) {
 }
 
 void BubbleSystem::PlayBurstAnimation(OnBoardBubble& bubble, EffectCauseReason cause) {
-    if (auto* burst = dynamic_cast<IBubbleBurstAnimation*>(&bubble)) burst->PlayBurstAnimation(cause);
+    if (IBubbleBurstAnimation* burst = bubble.burstAnimation()) burst->PlayBurstAnimation(cause);
 }
 
 void BubbleSystem::RemoveCloud(OnBoardBubble& bubble) {
@@ -86,7 +86,7 @@ void BubbleSystem::PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier
     const bool offersColor = bubble.def.color != 0 && source.has_value() &&
                              (source->color != 0 || BubbleDefExtension::HasAnyTag(*source, Tag::MatchAllColor));
     for (OnBoardBubble* neighbour : *neighbours) {
-        if (!modifier->affectedBubbleOnDestroy.insert(neighbour).second) continue;
+        if (!modifier->affectedBubbleOnDestroy.insert(neighbour)) continue;
         if (!Has(*neighbour, Tag::SpiderWeb) && Has(*neighbour, Tag::Clouded)) {
             BubbleDefExtension::RemoveTag(neighbour->def, Tag::Clouded);
             RebuildView(*neighbour);

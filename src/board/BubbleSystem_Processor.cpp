@@ -171,8 +171,7 @@ bool BubbleSystem::Processor_ColorBubbleMatch(OnBoardBubble& bubble, SolveBubble
         StartBoardModifier(modifier, modifier->matchedBubble, true);
         return true;
     }
-    if (dynamic_cast<BaseColorMatchBoardModifier*>(entry.boardModifier.get()) != nullptr && entry.solveAction &&
-        entry.solveAction())
+    if (entry.boardModifier != nullptr && entry.boardModifier->IsColorMatch() && entry.solveAction && entry.solveAction())
         return true;
     PlayBurstAnimation(bubble, GetCauseReason(entry));
     OnBubbleWillBeDestroy(bubble, entry.boardModifier);

@@ -25,6 +25,7 @@ class BubbleView;
 class BubbleWing;
 class CuttleFishViewState;
 class IBoardPresentation;
+class IBubbleBurstAnimation;
 class TimboViewHolder;
 struct BoardGrid_Cell;
 
@@ -59,6 +60,8 @@ public:
     IBoardPresentation& presentation() const;
     /// The view's world position; the anchor cell's without a view.
     Engine::Vector3 viewWorldPosition() const;
+    /// The burst the record plays when it pops; null for a type without one.
+    virtual IBubbleBurstAnimation* burstAnimation() { return nullptr; }
 
     int32_t searchVersion = 0;
     Node onBoardNode{this};

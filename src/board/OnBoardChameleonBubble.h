@@ -8,7 +8,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a chameleon bubble.
-class OnBoardChameleonBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardChameleonBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlayChameleon(boardPosition, bubbleView != nullptr && bubbleView->m_def != nullptr ? bubbleView->m_def->fragileColor : def.fragileColor);

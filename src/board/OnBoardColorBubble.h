@@ -7,7 +7,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a colour bubble.
-class OnBoardColorBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardColorBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlayColorMatch(boardPosition, def.color);

@@ -7,7 +7,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of an empty (soap) bubble.
-class OnBoardEmptyBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardEmptyBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlaySoapBubbleBurstWorld(viewWorldPosition(), true);

@@ -7,7 +7,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a gem bubble.
-class OnBoardGemBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardGemBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlayColorMatch(boardPosition, def.color);

@@ -7,7 +7,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of an ice bubble.
-class OnBoardIceBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardIceBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlayIceBurstWorld(viewWorldPosition());

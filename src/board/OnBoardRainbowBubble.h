@@ -8,7 +8,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a rainbow bubble.
-class OnBoardRainbowBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardRainbowBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlayColorMatch(boardPosition, static_cast<uint8_t>(Engine::Random::Range(1, 9)));

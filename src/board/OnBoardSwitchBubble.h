@@ -7,7 +7,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a switch bubble.
-class OnBoardSwitchBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardSwitchBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlayColorMatch(boardPosition, def.color);

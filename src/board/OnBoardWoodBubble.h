@@ -7,7 +7,7 @@
 namespace Morvu::BubbleGameNS {
 
 /// The board record of a wooden bubble.
-class OnBoardWoodBubble : public OnBoardBubble, public IBubbleBurstAnimation {
+class OnBoardWoodBubble : public BurstingOnBoardBubble {
 public:
     void PlayBurstAnimation(EffectCauseReason) override {
         presentation().PlayWoodBurstWorld(viewWorldPosition());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/Board.h"
 #include "board/BubbleDefBuilder.h"
+#include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardColorBubble.h"
 #include "board/OnBoardGemBubble.h"
 #include "board/OnBoardWoodBubble.h"
@@ -154,6 +156,19 @@ TEST_F(BoardTest, RecordClassFollowsTheBubbleType) {
     EXPECT_NE(dynamic_cast<OnBoardGemBubble*>(board->CreateBubble(Def(2, 0, BubbleKind::Type::GemCollect, 2))), nullptr);
     OnBoardBubble* iron = board->CreateBubble(Def(3, 0, BubbleKind::Type::Iron, 0));
     EXPECT_EQ(typeid(*iron), typeid(OnBoardBubble));
+}
+
+// The pop asks a record for its burst rather than casting it: every record class that has one must answer it.
+TEST(OnBoardBubbleTest, EveryRecordWithABurstAnswersIt) {
+    int bursting = 0;
+    for (int type = 0; type <= BubbleKind::LastIndex; ++type) {
+        std::unique_ptr<OnBoardBubble> record = OnBoardBubble::CreateBubble(static_cast<BubbleKind::Type>(type));
+        SCOPED_TRACE(BubbleKind::ToString(static_cast<BubbleKind::Type>(type)));
+        IBubbleBurstAnimation* burst = dynamic_cast<IBubbleBurstAnimation*>(record.get());
+        EXPECT_EQ(record->burstAnimation(), burst);
+        bursting += burst != nullptr;
+    }
+    EXPECT_EQ(bursting, 8) << "colour, empty, wood, ice, rainbow, switch, gem and chameleon";
 }
 
 TEST_F(BoardTest, ABubbleOverATakenCellIsRefusedWithTheError) {

@@ -1,3 +1,8 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/kernel/Scene.h"
 #include "tests/engine/EngineFixture.h"
@@ -39,6 +44,56 @@ TEST_F(TransformTest, WorldPlacementComposesTheParents) {
     ExpectNear(t.lossyScale(), {6, 2, 1});
     EXPECT_NEAR(t.up().x, -std::sin(120 * kDeg2Rad), kEps);
     EXPECT_NEAR(t.right().y, std::sin(120 * kDeg2Rad), kEps);
+}
+
+/// The world position of `t` worked out from the local placements alone, without the transforms' own caches.
+Vector3 ComposedPosition(const Transform& t) {
+    Vector2 p = t.localPosition().xy();
+    float z = t.localPosition().z;
+    for (const Transform* up = t.parent(); up; up = up->parent()) {
+        p = Affine2D::TRS(up->localPosition().xy(), up->localRotationZ(), up->localScale().xy()).Apply(p);
+        z += up->localPosition().z;
+    }
+    return {p.x, p.y, z};
+}
+
+// The world placement of a leaf, once read, is kept: each change anywhere up its chain must show in the next
+// read, z (the sum of the local z) included.
+TEST_F(TransformTest, AWorldPlacementReadOnceFollowsEveryChangeUpItsChain) {
+    GameObject* leaf = GameObject::Create("leaf", &m_child->transform());
+    m_child->transform().setLocalPosition({1, 0, 2});
+    leaf->transform().setLocalPosition({0, 1, 3});
+    GameObject* other = GameObject::Create("other");
+    other->transform().setLocalPosition({-5, 0, 7});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the root moves", [&] { m_parent->transform().setLocalPosition({0, 3, -1}); }},
+        {"the root turns", [&] { m_parent->transform().setLocalRotationZ(0); }},
+        {"the root scales", [&] { m_parent->transform().setLocalScale({1, 3, 1}); }},
+        {"the middle moves in the world", [&] { m_child->transform().setPosition({4, 4, 4}); }},
+        {"the middle moves to another parent", [&] { m_child->transform().SetParent(&other->transform(), false); }},
+        {"the new parent moves", [&] { other->transform().setLocalPosition({2, 2, 2}); }},
+        {"the middle goes to the root keeping its world placement",
+         [&] { m_child->transform().SetParent(nullptr); }},
+    };
+    ExpectNear(leaf->transform().position(), ComposedPosition(leaf->transform()));
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const Vector3 before = leaf->transform().position();
+        change.apply();
+        const Vector3 expected = ComposedPosition(leaf->transform());
+        ExpectNear(leaf->transform().position(), expected);
+        ExpectNear(m_child->transform().TransformPoint(leaf->transform().localPosition()), expected);
+        ExpectNear(m_child->transform().InverseTransformPoint(expected), leaf->transform().localPosition());
+        if (std::string(change.what) != "the middle goes to the root keeping its world placement")
+            EXPECT_GT(std::fabs(expected.x - before.x) + std::fabs(expected.y - before.y) + std::fabs(expected.z - before.z),
+                      kEps)
+                << "each change moves the leaf";
+    }
+    ExpectNear(leaf->transform().position(), {6, 2 + 1.0f / 3 + 1, 10});
 }
 
 TEST_F(TransformTest, SettingTheWorldPlacementSolvesForTheLocalOne) {

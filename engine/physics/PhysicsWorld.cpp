@@ -8,6 +8,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -747,8 +748,14 @@ void PhysicsWorld::RecomputeBounds() {
     for (Collider2D* c : m_colliders) {
         const b2Fixture* f = c->m_link.fixture;
         // A body in free flight has no broad-phase box: its shapes lie within their reach of its origin.
-        if (f && !f->GetBody()->IsEnabled()) GrowBounds(f->GetBody()->GetPosition(), Reach(c->m_link.geometry));
-        else GrowBounds(f);
+        if (f && !f->GetBody()->IsEnabled()) {
+            const Rigidbody2D* body = c->m_link.body;
+            const b2Vec2 p = body && body->m_link.unsettled ? b2Vec2(body->m_link.free.x, body->m_link.free.y)
+                                                            : f->GetBody()->GetPosition();
+            GrowBounds(p, Reach(c->m_link.geometry));
+        } else {
+            GrowBounds(f);
+        }
     }
 }
 
@@ -823,10 +830,10 @@ void PhysicsWorld::TouchLayer(int layer) {
 bool PhysicsWorld::PredictFreeStep(const b2Body& body, b2Vec2 gravity, float h, FreeStep& step) {
     // b2Island::Solve for one body without contacts or joints: integrate velocities with gravity and the (empty)
     // force, apply damping, clamp the translation and rotation, integrate positions.
-    b2Vec2 c = body.GetWorldCenter();
-    float a = body.GetAngle();
-    b2Vec2 v = body.GetLinearVelocity();
-    float w = body.GetAngularVelocity();
+    b2Vec2 c = step.center;
+    float a = step.angle;
+    b2Vec2 v = step.velocity;
+    float w = step.angularVelocity;
     const float mass = body.GetMass();
     const float invMass = 1.0f / mass;
     const b2Vec2 force(0.0f, 0.0f);
@@ -856,8 +863,8 @@ bool PhysicsWorld::PredictFreeStep(const b2Body& body, b2Vec2 gravity, float h, 
 
 void PhysicsWorld::WatchObstacles(uint32_t layers) {
     uint64_t changes = 0;
-    for (int l = 0; l < LayerMask::kLayerCount; ++l)
-        if ((layers >> l) & 1u) changes += m_fixtureLayerChanges[static_cast<size_t>(l)];
+    for (uint32_t rest = layers; rest != 0; rest &= rest - 1)
+        changes += m_fixtureLayerChanges[static_cast<size_t>(std::countr_zero(rest))];
     if (layers != m_watchedLayers || changes != m_watchedChanges) {
         m_watchedLayers = layers;
         m_watchedChanges = changes;
@@ -903,9 +910,11 @@ void PhysicsWorld::TakeOutOfFreeFlight(Rigidbody2D* body) {
     m_free.pop_back();
     m_freeBoxes.pop_back();
     link.freeIndex = -1;
+    link.unsettled = false;
 }
 
 void PhysicsWorld::EndFreeFlight(Rigidbody2D* body) {
+    body->Settle();
     TakeOutOfFreeFlight(body);
     body->m_link.body->SetEnabled(true);
 }
@@ -914,12 +923,15 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     // Box2D cannot say how long a body has been slow, nor what force waits on it: a world that lets bodies
     // sleep at all, and bodies with a force waiting, are left to it.
     const bool allowed = dt > 0.0f && Physics2D::freeFlight() && m_world.GetAllowSleeping();
+    // Objects may have come and gone since the last step: the parent frame is worked out afresh.
+    m_parentFrame.parent = nullptr;
+    if (m_bodies.empty()) return false;
     if (!allowed && m_free.empty()) return HasAwakeBody();
     const b2Vec2 gravity = m_world.GetGravity();
     // A fixture closer than this to a body's sweep takes the body back to Box2D: well beyond the distances at
     // which Box2D's contacts and times of impact start.
     constexpr float kClearance = b2_aabbExtension;
-    if (allowed) WatchObstacles(m_watchedLayers);
+    bool watching = false;  // the obstacles are found as of this step once a body asks for them
     bool boxStep = false;
     const size_t count = m_bodies.size();
     for (size_t i = 0; i < count; ++i) {
@@ -960,13 +972,22 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
                     link.freeReach = std::max(link.freeReach, Reach(c->m_link.geometry));
                 }
             }
-            if (fly) fly = PredictFreeStep(*b, gravity, dt, step);
+            // Where the body stands: Box2D's body, or what free flight has left it as and not told it yet.
+            const b2Vec2 from = link.unsettled ? b2Vec2(link.free.x, link.free.y) : b->GetWorldCenter();
+            if (fly) {
+                if (link.unsettled) {
+                    step = {from, link.free.angle, {link.free.vx, link.free.vy}, link.free.angularVelocity};
+                } else {
+                    step = {from, b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()};
+                }
+                fly = PredictFreeStep(*b, gravity, dt, step);
+            }
             if (fly) {
                 const uint32_t layers = link.freeLayers;
                 const float reach = link.freeReach;
-                if ((layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
+                if (!watching || (layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
+                watching = true;
                 // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
-                const b2Vec2 from = b->GetWorldCenter();
                 const float margin = reach + kClearance;
                 b2AABB sweep;
                 sweep.lowerBound = b2Min(from, step.center) - b2Vec2(margin, margin);
@@ -983,11 +1004,9 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         }
         if (free) m_freeBoxes[static_cast<size_t>(link.freeIndex)] = box;
         else BeginFreeFlight(body, box);
-        // Where Box2D's step would leave it (the origin is the centre). A velocity that is not zero wakes the
-        // body, which also starts its sleep clock again, as Box2D's step does for a body this fast.
-        b->SetTransform(step.center, step.angle);
-        b->SetLinearVelocity(step.velocity);
-        b->SetAngularVelocity(step.angularVelocity);
+        // Where Box2D's step would leave it; its Box2D body hears of it only when something asks (Settle).
+        link.free = {step.center.x, step.center.y, step.angle, step.velocity.x, step.velocity.y, step.angularVelocity};
+        link.unsettled = true;
         // Box2D's step cannot touch it now: its object takes its place at once.
         WriteBackBody(body);
     }
@@ -1052,9 +1071,29 @@ void PhysicsWorld::WriteBackBody(Rigidbody2D* body) {
     // what its body and colliders already hold.
     const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
                        t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
-    b2Vec2 p = link.body->GetPosition();
-    t.setPosition({p.x, p.y, t.position().z});
-    if (!body->freezeRotation()) t.setRotationZ(link.body->GetAngle() * kRad2Deg);
+    // A body in free flight stands at its centre of mass.
+    const b2Vec2 p = link.unsettled ? b2Vec2(link.free.x, link.free.y) : link.body->GetPosition();
+    const float angle = link.unsettled ? link.free.angle : link.body->GetAngle();
+    if (const Transform* parent = t.parent()) {
+        // setPosition and setRotationZ under a parent, with the parent's side worked out once for the bodies
+        // that share it (falling bodies share one): the same operations on the same values.
+        auto& frame = m_parentFrame;
+        const uint64_t stamp = parent->hierarchyChangeStamp();
+        if (frame.parent != parent || frame.stamp != stamp) {
+            frame.parent = parent;
+            frame.stamp = stamp;
+            frame.toLocal = parent->worldToLocal();
+            frame.z = parent->position().z;
+            frame.rotation = parent->rotationZ();
+        }
+        const float z = frame.z + t.localPosition().z;
+        const Vector2 local = frame.toLocal.Apply({p.x, p.y});
+        t.setLocalPosition({local.x, local.y, z - frame.z});
+        if (!body->freezeRotation()) t.setLocalRotationZ(angle * kRad2Deg - frame.rotation);
+    } else {
+        t.setPosition({p.x, p.y, t.position().z});
+        if (!body->freezeRotation()) t.setRotationZ(angle * kRad2Deg);
+    }
     link.stamp = t.hierarchyChangeStamp();
     for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
     if (quiet) t.ForgetMoved();
@@ -1114,7 +1153,12 @@ ColliderGeometry PhysicsWorld::WorldGeometry(const Collider2D& collider) {
     ColliderGeometry g;
     const b2Fixture* f = collider.m_link.fixture;
     if (!f) return g;
-    const b2Transform& xf = f->GetBody()->GetTransform();
+    b2Transform xf = f->GetBody()->GetTransform();
+    if (const Rigidbody2D* body = collider.m_link.body; body && body->m_link.unsettled) {
+        // As Box2D will have it once told (its origin is its centre of mass).
+        xf.q.Set(body->m_link.free.angle);
+        xf.p.Set(body->m_link.free.x, body->m_link.free.y);
+    }
     const b2Shape* shape = f->GetShape();
     if (shape->GetType() == b2Shape::e_circle) {
         auto* circle = static_cast<const b2CircleShape*>(shape);

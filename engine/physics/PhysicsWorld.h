@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/kernel/Object.h"
+#include "engine/kernel/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -40,10 +41,12 @@ public:
     int id() const { return m_id; }
     const Scene* scene() const { return m_scene; }
 
-    /// A parked collider stays parked this many steps at most before its body is given back.
-    static constexpr int kParkedSteps = 600;
-    /// Bodies of long-parked colliders given back in one step at most.
-    static constexpr int kReleasedPerStep = 32;
+    /// A parked collider's body is given back from this many steps after it was parked: one switched off and on
+    /// again within a frame (a pool's round trip, a board's reset and reload) keeps it. Left longer in the broad
+    /// phase, parked fixtures would slow every query that passes them (casts over a board that just popped).
+    static constexpr int kParkedSteps = 1;
+    /// Parked bodies given back in one step at most, the oldest first: a pop of hundreds spreads the cost.
+    static constexpr int kReleasedPerStep = 64;
 
     void AddCollider(Collider2D* collider);
     /// Takes a collider out of the world for good (parked or not): its fixture and body go.
@@ -135,7 +138,7 @@ private:
     void DropContacts(b2Body* body);
     /// Takes a parked collider off the queue of parked ones.
     void Unqueue(Collider2D* collider);
-    /// Gives back the bodies of colliders parked longer than kParkedSteps, the oldest first, a few a step.
+    /// Gives back the bodies of colliders parked kParkedSteps ago or longer, the oldest first, a few a step.
     void ReleaseParked();
     void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);
     Rigidbody2D* FindBody(const Collider2D* collider) const;
@@ -163,8 +166,9 @@ private:
     /// Moves through the coming step the awake bodies that nothing they could meet is near, and hands the others
     /// (back) to Box2D. True when some body that can move is left for Box2D to step.
     bool StepFreeBodies(float dt);
-    /// Box2D's step of a dynamic body without contacts or a force waiting. False when the step leaves the body
-    /// slow enough that Box2D would count it towards sleep.
+    /// Box2D's step of a dynamic body without contacts or a force waiting: `step` comes in as where the body
+    /// stands and goes out as where the step leaves it. False when the step leaves the body slow enough that Box2D
+    /// would count it towards sleep.
     static bool PredictFreeStep(const b2Body& body, b2Vec2 gravity, float dt, FreeStep& step);
     /// Whether `sweep` (a box a body's shapes stay in through the step) keeps clear of everything on the layers
     /// of `layers` other than `self`.
@@ -203,6 +207,16 @@ private:
     std::vector<Collider2D*> m_overlaps;
     std::vector<Collider2D*> m_moving;  // colliders leaving for another world during a sync
     std::vector<Collider2D*> m_upToDate;
+    // The parent the last body written back hangs under, as of its hierarchy stamp: its world-to-local frame,
+    // world z and world rotation.
+    struct ParentFrame {
+        const Transform* parent = nullptr;
+        uint64_t stamp = 0;
+        Affine2D toLocal;
+        float z = 0.0f;
+        float rotation = 0.0f;
+    };
+    ParentFrame m_parentFrame;
     // Bodies in free flight: Box2D holds them disabled (out of its broad phase) while the world moves them. Each
     // has the box its shapes lie in after the last step, for the queries.
     std::vector<Rigidbody2D*> m_free;

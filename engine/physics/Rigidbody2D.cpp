@@ -40,12 +40,26 @@ void Rigidbody2D::OnDisable() {
 b2Body* Rigidbody2D::LiveBody() const {
     if (!m_link.world) return nullptr;
     m_link.world->Sync();
+    Settle();
     return m_link.body;
+}
+
+void Rigidbody2D::Settle() const {
+    if (!m_link.unsettled) return;
+    auto& link = const_cast<Link&>(m_link);
+    link.unsettled = false;
+    // As Box2D's step would leave it. A velocity that is not zero wakes the body, which also starts its sleep clock
+    // again, as Box2D's step does for a body as fast as one in free flight.
+    const Link::FreeState& f = link.free;
+    link.body->SetTransform({f.x, f.y}, f.angle);
+    link.body->SetLinearVelocity({f.vx, f.vy});
+    link.body->SetAngularVelocity(f.angularVelocity);
 }
 
 void Rigidbody2D::ApplySettings() {
     b2Body* b = m_link.body;
     if (!b) return;
+    Settle();
     b->SetType(ToB2(m_bodyType));
     b->SetGravityScale(m_gravityScale);
     b->SetLinearDamping(m_drag);
@@ -60,6 +74,7 @@ void Rigidbody2D::ApplySettings() {
 void Rigidbody2D::ApplyMass() {
     b2Body* b = m_link.body;
     m_link.massDirty = false;
+    Settle();
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
     b2MassData data;
@@ -105,7 +120,10 @@ void Rigidbody2D::setAngularDrag(float drag) {
 
 void Rigidbody2D::setFreezeRotation(bool freeze) {
     m_freezeRotation = freeze;
-    if (m_link.body) m_link.body->SetFixedRotation(freeze);
+    if (m_link.body) {
+        Settle();
+        m_link.body->SetFixedRotation(freeze);
+    }
 }
 
 void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
@@ -114,6 +132,7 @@ void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
 }
 
 Vector2 Rigidbody2D::velocity() const {
+    if (m_link.unsettled) return {m_link.free.vx, m_link.free.vy};
     b2Body* b = m_link.body;
     return b ? Vector2(b->GetLinearVelocity().x, b->GetLinearVelocity().y) : Vector2();
 }
@@ -123,6 +142,7 @@ void Rigidbody2D::setVelocity(Vector2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
+    if (m_link.unsettled) return m_link.free.angularVelocity * kRad2Deg;
     return m_link.body ? m_link.body->GetAngularVelocity() * kRad2Deg : 0.0f;
 }
 

@@ -74,11 +74,20 @@ private:
         int freeIndex = -1;  // place in the world's bodies in free flight, or -1 while Box2D steps it
         uint32_t freeLayers = 0;  // in free flight: the layers its fixtures could meet
         float freeReach = 0.0f;   // in free flight: how far its shapes reach from its origin
+        // In free flight, where the world moved the body since its Box2D body last heard (its origin is its centre
+        // of mass); `unsettled` while the Box2D body has yet to be told.
+        struct FreeState {
+            float x = 0.0f, y = 0.0f, angle = 0.0f;
+            float vx = 0.0f, vy = 0.0f, angularVelocity = 0.0f;
+        } free;
+        bool unsettled = false;
         bool massDirty = true;
         bool pushed = false;  // a force or torque waits for the next step
     };
     /// The Box2D body, brought up to date with the transforms first; null while the body is not in a world.
     b2Body* LiveBody() const;
+    /// Tells the Box2D body where free flight has taken it, before anything reads or changes it.
+    void Settle() const;
     void ApplySettings();
     void ApplyMass();
 

@@ -1,5 +1,5 @@
-// Popped bubbles' colliders go back to the pool with their physics bodies kept, out of the board's queries,
-// and the next bubbles take them up where they are put.
+// Popped bubbles' colliders go back to the pool with their physics bodies parked, out of the board's queries,
+// until the next steps give the bodies back; bubbles that take them up before that move the kept bodies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,42 +45,56 @@ protected:
     }
 };
 
-TEST_P(PoppedColliderTest, APopOfManyBubblesFreesNoBodyAndTheNextBubblesTakeUpTheKeptOnes) {
-    constexpr int kBoard = 20;
+TEST_P(PoppedColliderTest, APopFreesNoBodyInItsFrameAndTheParkedOnesGoAfterIt) {
     LoadRound(TwoRowsOfOneColour());
     Step();
-    const int bodies = BoardWorld().bodyCount();
     ASSERT_EQ(CollidersAt({0, 0}).size(), 1u);
 
     Shoot(Def(BubbleKind::Type::Color, 4), {4, -1});
-    int fewest = bodies;
-    ASSERT_GT(StepUntil([&] {
-        fewest = std::min(fewest, BoardWorld().bodyCount());
+    // A frame gives back only bodies parked before it, never those of the bubbles it pops.
+    int poppingFrames = 0;
+    ASSERT_GT(StepUntil([&, bodies = BoardWorld().bodyCount(), parked = BoardWorld().parkedCount()]() mutable {
+        const int released = bodies - BoardWorld().bodyCount();
+        EXPECT_LE(released, parked);
+        poppingFrames += BoardWorld().parkedCount() > parked - released;
+        bodies = BoardWorld().bodyCount();
+        parked = BoardWorld().parkedCount();
         return board->m_bubbles.Count() == 0 && !bubbleSystem->m_context.isRunning;
     }), 0);
     EXPECT_EQ(BoardText(), "");
-    // Every bubble popped, the shot's among them; no body went, and none of them is found any more.
-    EXPECT_EQ(fewest, bodies);
-    EXPECT_GE(BoardWorld().bodyCount(), bodies);
-    EXPECT_EQ(BoardWorld().parkedCount(), kBoard + 1);
+    EXPECT_GT(poppingFrames, 2);
     for (Vector2Int cell : {Vector2Int{-5, 0}, Vector2Int{5, 0}, Vector2Int{0, -1}, Vector2Int{4, -1}})
         EXPECT_TRUE(CollidersAt(cell).empty()) << cell.x << "," << cell.y;
+    Step();
+    EXPECT_EQ(BoardWorld().parkedCount(), 0);
+    EXPECT_EQ(BoardWorld().bodyCount(), 0);
+}
 
-    // The next level's bubbles take the kept colliders, each found at its own cell and only there.
-    const int afterPop = BoardWorld().bodyCount();
+TEST_P(PoppedColliderTest, ALevelLoadedOverAnotherTakesUpTheBodiesItsResetParked) {
+    constexpr int kFirst = 20;
+    LoadRound(TwoRowsOfOneColour());
+    Step();
+    const int bodies = BoardWorld().bodyCount();
+    ASSERT_EQ(bodies, kFirst);
+
+    ForgetTraces();
+    manager->ResetBoard();
     LoadRound(R"({"bubbles":[{"pos":{"x":-2,"y":0},"kindType":1,"color":1},
                              {"pos":{"x":2,"y":0},"kindType":1,"color":2},
                              {"pos":{"x":0,"y":-1},"kindType":1,"color":3}]})");
+    // The reset parked every collider and the load took three of them up again.
+    EXPECT_EQ(BoardWorld().bodyCount(), bodies);
+    EXPECT_EQ(BoardWorld().parkedCount(), kFirst - 3);
     Step();
-    EXPECT_EQ(BoardWorld().bodyCount(), afterPop);
-    EXPECT_EQ(BoardWorld().parkedCount(), kBoard + 1 - 3);
+    EXPECT_EQ(BoardWorld().bodyCount(), 3);
+    EXPECT_EQ(BoardWorld().parkedCount(), 0);
     for (Vector2Int cell : {Vector2Int{-2, 0}, Vector2Int{2, 0}, Vector2Int{0, -1}}) {
         const std::vector<Engine::Collider2D*> found = CollidersAt(cell);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0]->GetComponent<BubbleCollider>()->bubble, At(cell.x, cell.y));
     }
-    EXPECT_TRUE(CollidersAt({0, 0}).empty());
-    EXPECT_TRUE(CollidersAt({4, -1}).empty());
+    for (Vector2Int cell : {Vector2Int{0, 0}, Vector2Int{3, -1}, Vector2Int{-5, 0}})
+        EXPECT_TRUE(CollidersAt(cell).empty()) << cell.x << "," << cell.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, PoppedColliderTest, ::testing::Values(false, true),

@@ -134,8 +134,12 @@ protected:
                 run.freeBodyFrames += body->inFreeFlight();
                 const Transform& t = bubbles[i]->transform();
                 line += " | " + std::to_string(i) + " " + Bits(t.position().x) + " " + Bits(t.position().y) + " " +
-                        Bits(t.rotationZ()) + " " + Bits(body->velocity().x) + " " + Bits(body->velocity().y) + " " +
-                        Bits(body->angularVelocity());
+                        Bits(t.rotationZ());
+                // Now and then the bodies are asked, and so told where free flight took them.
+                if (frame % 5 == 0)
+                    line += " " + Bits(body->velocity().x) + " " + Bits(body->velocity().y) + " " +
+                            Bits(body->angularVelocity()) + " " + Bits(body->position().x) + " " +
+                            Bits(body->rotation());
             }
             run.trace.push_back(line);
             // The queries see the bodies in free flight as they see those Box2D steps.

@@ -1,5 +1,6 @@
-// Colliders switched off keep their Box2D bodies for when they are switched on again: meanwhile no query,
-// contact or event sees them, and switched on they are wherever and whatever they are then.
+// Colliders switched off keep their Box2D bodies for when they are switched on again, until the next steps give
+// them back: meanwhile no query, contact or event sees them, and switched on they are wherever and whatever
+// they are then.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +19,20 @@ namespace {
 constexpr float kEps = 1e-4f;
 
 PhysicsWorld& SharedWorld() { return *PhysicsWorld::ForScene(nullptr); }
+
+/// Switches off a step's worth of circles far away, which the next step gives back: the colliders switched off
+/// after them keep their bodies through it.
+void SwitchOffAStepsWorth() {
+    std::vector<GameObject*> fillers;
+    for (int i = 0; i < PhysicsWorld::kReleasedPerStep; ++i) {
+        GameObject* filler = GameObject::Create("Filler");
+        filler->transform().setPosition({1000.0f + 2.0f * i, 1000.0f});
+        filler->AddComponent<CircleCollider2D>()->setRadius(0.5f);
+        fillers.push_back(filler);
+    }
+    Physics2D::SyncTransforms();
+    for (GameObject* filler : fillers) filler->SetActive(false);
+}
 }  // namespace
 
 TEST_F(PhysicsFixture, ASwitchedOffColliderKeepsItsBodyAndAnswersNoQuery) {
@@ -34,6 +49,7 @@ TEST_F(PhysicsFixture, ASwitchedOffColliderKeepsItsBodyAndAnswersNoQuery) {
     for (Collider2D* c : std::initializer_list<Collider2D*>{circle, box, sensor}) c->gameObject()->SetActive(false);
     EXPECT_EQ(SharedWorld().bodyCount(), bodies);
     EXPECT_EQ(SharedWorld().parkedCount(), 3);
+    // Parked, then given back by the step.
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(scene.CircleCast({0, 0}, 0.5f, {0, 1}, 20.0f, hits), 0);
@@ -49,7 +65,8 @@ TEST_F(PhysicsFixture, ASwitchedOffColliderKeepsItsBodyAndAnswersNoQuery) {
         EXPECT_EQ(circle->physicsScene(), scene);
         Runtime::Frame();
     }
-    EXPECT_EQ(SharedWorld().bodyCount(), bodies);
+    EXPECT_EQ(SharedWorld().bodyCount(), bodies - 3);
+    EXPECT_EQ(SharedWorld().parkedCount(), 0);
 }
 
 TEST_F(PhysicsFixture, ASwitchedOnColliderIsWhereAndWhatItIsNow) {
@@ -82,7 +99,6 @@ TEST_F(PhysicsFixture, ASwitchedOnColliderIsWhereAndWhatItIsNow) {
         const int bodies = SharedWorld().bodyCount();
         circle->gameObject()->SetActive(false);
         c.change(*circle);
-        Runtime::Frame();  // the world catches up with what changed meanwhile; the collider has no part in it
         circle->gameObject()->SetActive(true);
         EXPECT_EQ(SharedWorld().parkedCount(), 0);
 
@@ -139,11 +155,12 @@ TEST_F(PhysicsFixture, ASwitchedOffColliderMeetsNothingAndSwitchedOnMeetsWhatOve
         auto* body = ball->gameObject()->AddComponent<Rigidbody2D>();
         body->setGravityScale(0.0f);
         Runtime::Frame();
+        SwitchOffAStepsWorth();
         floor->gameObject()->SetActive(false);
 
         // Put where the floor was, the ball meets nothing there.
         ball->transform().setPosition({0, 0.1f});
-        Runtime::RunFrames(3);
+        Runtime::Frame();
         EXPECT_TRUE(ballLog->events.empty());
         EXPECT_NEAR(ball->transform().position().y, 0.1f, kEps);
 
@@ -154,6 +171,7 @@ TEST_F(PhysicsFixture, ASwitchedOffColliderMeetsNothingAndSwitchedOnMeetsWhatOve
         EXPECT_EQ(floorLog->events, std::vector<std::string>{enter + "Ball"});
 
         // Switched off while they touch, the contact ends unheard; switched on, it begins again.
+        SwitchOffAStepsWorth();
         floor->gameObject()->SetActive(false);
         Runtime::Frame();
         EXPECT_EQ(ballLog->events.size(), 1u);
@@ -177,6 +195,7 @@ TEST_F(PhysicsFixture, ASwitchedOnColliderMeetsWhatItsLayerNowMeets) {
         Runtime::Frame();
 
         // Put on a layer the ball's passes through while it is off, and the world stepped on meanwhile.
+        SwitchOffAStepsWorth();
         floor->gameObject()->SetActive(false);
         floor->gameObject()->setLayer(kTestLayer);
         ball->transform().setPosition({0, 0.1f});
@@ -190,45 +209,43 @@ TEST_F(PhysicsFixture, ASwitchedOnColliderMeetsWhatItsLayerNowMeets) {
     }
 }
 
-TEST_F(PhysicsFixture, LongSwitchedOffCollidersGiveTheirBodiesBackAFewAStepAndDestroyedOnesAtOnce) {
+TEST_F(PhysicsFixture, SwitchedOffCollidersGiveTheirBodiesBackFromTheNextStepOldestFirstAFewAStep) {
+    constexpr int kStep = PhysicsWorld::kReleasedPerStep;
+    constexpr int kCount = kStep + 36;
     std::vector<CircleCollider2D*> circles;
-    for (int i = 0; i < 100; ++i) circles.push_back(Circle("C" + std::to_string(i), {0.0f, 2.0f * i}, 0.5f));
+    for (int i = 0; i < kCount; ++i) circles.push_back(Circle("C" + std::to_string(i), {0.0f, 2.0f * i}, 0.5f));
     Runtime::Frame();
     PhysicsWorld& world = SharedWorld();
     const int bodies = world.bodyCount();
     for (CircleCollider2D* c : circles) c->gameObject()->SetActive(false);
 
-    // One switched on and off again half-way waits anew; one destroyed goes with the frame.
-    Runtime::RunFrames(PhysicsWorld::kParkedSteps / 2);
+    // Switched on again within the frame, one keeps its body; one destroyed gives its body back at once.
     circles[0]->gameObject()->SetActive(true);
-    Runtime::Frame();
-    circles[0]->gameObject()->SetActive(false);
-    Destroy(circles[1]->gameObject());
-    Runtime::Frame();
+    EXPECT_EQ(world.bodyCount(), bodies);
+    DestroyImmediate(circles[1]->gameObject());
     EXPECT_EQ(world.bodyCount(), bodies - 1);
-    EXPECT_EQ(world.parkedCount(), 99);
+    EXPECT_EQ(world.parkedCount(), kCount - 2);
 
-    Runtime::RunFrames(PhysicsWorld::kParkedSteps / 2 - 10);
-    EXPECT_EQ(world.bodyCount(), bodies - 1);
-    int most = 0;
-    for (int frame = 0; frame < 20; ++frame) {
-        const int before = world.bodyCount();
-        Runtime::Frame();
-        most = std::max(most, before - world.bodyCount());
-    }
-    EXPECT_EQ(most, PhysicsWorld::kReleasedPerStep);
-    EXPECT_EQ(world.bodyCount(), bodies - 99);
-    EXPECT_EQ(world.parkedCount(), 1);
-    Runtime::RunFrames(PhysicsWorld::kParkedSteps / 2);
-    EXPECT_EQ(world.bodyCount(), bodies - 100);
+    // The step gives back the oldest: circles 2 to kStep + 1.
+    Runtime::Frame();
+    EXPECT_EQ(world.bodyCount(), bodies - 1 - kStep);
+    EXPECT_EQ(world.parkedCount(), kCount - 2 - kStep);
+    circles[kStep + 2]->gameObject()->SetActive(true);  // still parked: it keeps its body
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(world.bodyCount(), bodies - 1 - kStep);
+    circles[kStep + 1]->gameObject()->SetActive(true);  // given back: it gets a new one
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(world.bodyCount(), bodies - kStep);
+
+    Runtime::Frame();
     EXPECT_EQ(world.parkedCount(), 0);
-
-    // Switched on after its body went, a collider gets a new one.
-    circles[5]->gameObject()->SetActive(true);
+    EXPECT_EQ(world.bodyCount(), bodies - (kCount - 3));
     std::array<Collider2D*, 2> found{};
-    ASSERT_EQ(Physics2D::defaultPhysicsScene().OverlapCircle({0, 10}, 0.1f, found), 1);
-    EXPECT_EQ(found[0], circles[5]);
-    EXPECT_EQ(world.bodyCount(), bodies - 99);
+    for (int i : {0, kStep + 1, kStep + 2}) {
+        ASSERT_EQ(Physics2D::defaultPhysicsScene().OverlapCircle({0, 2.0f * i}, 0.1f, found), 1) << i;
+        EXPECT_EQ(found[0], circles[i]);
+    }
+    EXPECT_EQ(Physics2D::defaultPhysicsScene().OverlapCircle({0, 6}, 0.1f, found), 0);
 }
 
 TEST_F(PhysicsFixture, ASwitchedOffColliderTakenIntoAnotherPhysicsSceneIsSwitchedOnThere) {

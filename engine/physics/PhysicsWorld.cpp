@@ -295,6 +295,8 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
     m_events.clear();
     m_free.clear();
     m_freeBoxes.clear();
+    m_boxed.clear();
+    m_boxedListed = false;
     m_watched.clear();
     m_watchedLayers = 0;
 }
@@ -925,8 +927,12 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     const bool allowed = dt > 0.0f && Physics2D::freeFlight() && m_world.GetAllowSleeping();
     // Objects may have come and gone since the last step: the parent frame is worked out afresh.
     m_parentFrame.parent = nullptr;
+    m_boxedListed = false;
     if (m_bodies.empty()) return false;
     if (!allowed && m_free.empty()) return HasAwakeBody();
+    // The bodies Box2D steps (and may wake) are the only ones left to write back after its step.
+    m_boxed.clear();
+    m_boxedListed = true;
     const b2Vec2 gravity = m_world.GetGravity();
     // A fixture closer than this to a body's sweep takes the body back to Box2D: well beyond the distances at
     // which Box2D's contacts and times of impact start.
@@ -999,7 +1005,10 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         }
         if (!fly) {
             if (free) EndFreeFlight(body);
-            if (b->GetType() != b2_staticBody && b->IsAwake() && b->IsEnabled()) boxStep = true;
+            if (b->GetType() != b2_staticBody) {
+                m_boxed.push_back(body);
+                if (b->IsAwake() && b->IsEnabled()) boxStep = true;
+            }
             continue;
         }
         if (free) m_freeBoxes[static_cast<size_t>(link.freeIndex)] = box;
@@ -1026,24 +1035,25 @@ void PhysicsWorld::WriteBackBodies() {
     // Each body's component, its Box2D body, its list of colliders, the first collider and that one's object
     // lie apart in memory; with hundreds of bodies falling, the walk asks for them a few bodies ahead, each
     // step of the chain once the one before it has had time to arrive.
-    const size_t count = m_bodies.size();
+    const std::vector<Rigidbody2D*>& bodies = m_boxedListed ? m_boxed : m_bodies;
+    const size_t count = bodies.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 12 < count) __builtin_prefetch(&m_bodies[i + 12]->m_link);
+        if (i + 12 < count) __builtin_prefetch(&bodies[i + 12]->m_link);
         if (i + 8 < count) {
-            const Rigidbody2D::Link& ahead = m_bodies[i + 8]->m_link;
+            const Rigidbody2D::Link& ahead = bodies[i + 8]->m_link;
             __builtin_prefetch(ahead.colliders.data());
             __builtin_prefetch(ahead.body);
         }
         if (i + 4 < count) {
-            const Rigidbody2D* ahead = m_bodies[i + 4];
+            const Rigidbody2D* ahead = bodies[i + 4];
             __builtin_prefetch(&ahead->gameObject()->transform());
             if (!ahead->m_link.colliders.empty()) __builtin_prefetch(&ahead->m_link.colliders.front()->m_link);
         }
         if (i + 2 < count) {
-            const std::vector<Collider2D*>& ahead = m_bodies[i + 2]->m_link.colliders;
+            const std::vector<Collider2D*>& ahead = bodies[i + 2]->m_link.colliders;
             if (!ahead.empty()) __builtin_prefetch(&ahead.front()->gameObject()->transform());
         }
-        Rigidbody2D* body = m_bodies[i];
+        Rigidbody2D* body = bodies[i];
         const auto& link = body->m_link;
         // Bodies in free flight were written back as they moved.
         if (!link.body || link.body->GetType() == b2_staticBody || !link.body->IsAwake() || link.freeIndex >= 0)

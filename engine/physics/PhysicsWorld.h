@@ -221,6 +221,9 @@ private:
     // has the box its shapes lie in after the last step, for the queries.
     std::vector<Rigidbody2D*> m_free;
     std::vector<b2AABB> m_freeBoxes;
+    // The bodies that can move and are left to Box2D this step, in the bodies' order (when listed).
+    std::vector<Rigidbody2D*> m_boxed;
+    bool m_boxedListed = false;
     // The colliders on the layers bodies in free flight could meet, found again when a fixture on one of those
     // layers comes or goes (each layer counts its changes).
     std::array<uint64_t, 32> m_fixtureLayerChanges{};

@@ -11,6 +11,7 @@
 
 #include "engine/kernel/Object.h"
 #include "engine/kernel/Routine.h"
+#include "engine/kernel/SpareVectors.h"
 
 namespace Engine {
 
@@ -43,6 +44,13 @@ public:
     }
     template <typename T>
     Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
+
+    // A map lives for one copy: its array is kept for the next.
+    CloneMap() : m_pairs(SpareVectors<Pair>::Take()) {}
+    ~CloneMap() { SpareVectors<Pair>::GiveBack(std::move(m_pairs)); }
+    CloneMap(const CloneMap&) = delete;
+    CloneMap& operator=(const CloneMap&) = delete;
+
     /// Room for `count` more records, so copying a tree of known size grows the array once.
     void Reserve(std::size_t count) {
         const std::size_t needed = m_pairs.size() + count;
@@ -56,23 +64,17 @@ public:
 
 private:
     using Pair = std::pair<const void*, const void*>;
-    // A template's objects and components, sorted by original on the first look-up: a copy of a small tree
-    // takes one array rather than a node per entry.
+    // A view's tree holds a few dozen records, looked up a few times each: a scan from the latest record
+    // costs less than ordering them. Larger maps are sorted by original on the first look-up.
     void* Find(const void* original, const void* fallback) const {
+        if (m_pairs.size() <= kScanLimit) {
+            for (std::size_t i = m_pairs.size(); i-- > 0;)
+                if (m_pairs[i].first == original) return const_cast<void*>(m_pairs[i].second);
+            return const_cast<void*>(fallback);
+        }
         if (!m_sorted) {
-            const auto before = [](const Pair& a, const Pair& b) { return std::less<const void*>{}(a.first, b.first); };
-            if (m_pairs.size() <= kInsertionSortLimit) {
-                // A view's tree holds a few dozen entries: an insertion sort keeps equal originals in order
-                // like the stable sort, without the scratch buffer that one takes from the heap.
-                for (std::size_t i = 1; i < m_pairs.size(); ++i) {
-                    const Pair entry = m_pairs[i];
-                    std::size_t j = i;
-                    for (; j > 0 && before(entry, m_pairs[j - 1]); --j) m_pairs[j] = m_pairs[j - 1];
-                    m_pairs[j] = entry;
-                }
-            } else {
-                std::stable_sort(m_pairs.begin(), m_pairs.end(), before);
-            }
+            std::stable_sort(m_pairs.begin(), m_pairs.end(),
+                             [](const Pair& a, const Pair& b) { return std::less<const void*>{}(a.first, b.first); });
             m_sorted = true;
         }
         auto it = std::upper_bound(m_pairs.begin(), m_pairs.end(), original,
@@ -80,7 +82,7 @@ private:
         if (it == m_pairs.begin() || (it - 1)->first != original) return const_cast<void*>(fallback);
         return const_cast<void*>((it - 1)->second);
     }
-    static constexpr std::size_t kInsertionSortLimit = 64;
+    static constexpr std::size_t kScanLimit = 64;
     mutable std::vector<Pair> m_pairs;
     mutable bool m_sorted = true;
 };

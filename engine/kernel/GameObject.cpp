@@ -137,25 +137,38 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
 }
 
 namespace {
-/// Objects and components in the tree under `object`, so a copy sizes its records once.
-void CountTree(const GameObject& object, std::size_t& objects, std::size_t& components) {
+/// Objects and components in the tree under `object`, and the bytes they and their life tokens take, so a
+/// copy sizes its records and its block once.
+void CountTree(const GameObject& object, std::size_t& objects, std::size_t& components, std::size_t& bytes) {
     ++objects;
     components += object.components().size();
+    bytes += Object::HeapBytes(object) + Object::TokenBytes();
+    for (const auto& c : object.components()) bytes += Object::HeapBytes(*c) + Object::TokenBytes();
     const Transform& t = object.transform();
-    for (int i = 0; i < t.childCount(); ++i) CountTree(*t.GetChild(i)->gameObject(), objects, components);
+    // The arrays of its components and children.
+    if (!object.components().empty()) bytes += Object::BlockBytes(object.components().size() * sizeof(GameObject::ComponentList::value_type));
+    if (t.childCount() > 0) bytes += Object::BlockBytes(static_cast<std::size_t>(t.childCount()) * sizeof(OwnedObjects::value_type));
+    for (int i = 0; i < t.childCount(); ++i) CountTree(*t.GetChild(i)->gameObject(), objects, components, bytes);
 }
 }  // namespace
 
 GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform* parent, CloneMap& map) {
     std::size_t objects = 0;
     std::size_t components = 0;
-    CountTree(original, objects, components);
+    std::size_t bytes = 0;
+    CountTree(original, objects, components, bytes);
     map.Reserve(2 * objects + components);
-    std::vector<Component*> cloned;
+    std::vector<Component*> cloned = SpareVectors<Component*>::Take();
     cloned.reserve(components);
-    std::unique_ptr<GameObject> copy = CloneTree(original, map, cloned);
+    std::unique_ptr<GameObject> copy;
+    {
+        // The copies' objects, components and tokens share one block: they are made, and mostly freed, together.
+        ObjectBlockScope block(bytes);
+        copy = CloneTree(original, map, cloned);
+    }
     if (!parent) copy->setName(original.name() + "(Clone)");
     for (Component* c : cloned) c->OnCloned(map);
+    SpareVectors<Component*>::GiveBack(std::move(cloned));
 
     Scene* scene = parent ? parent->gameObject()->scene()
                           : (World::creationScene ? World::creationScene : SceneManager::EnsureActiveScene());

@@ -61,7 +61,8 @@ public:
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return m_components; }
     bool isDestroyPending() const { return m_destroyPending; }
 
 private:
@@ -83,7 +84,7 @@ private:
 
     Transform m_transform;
     Scene* m_scene = nullptr;
-    std::vector<std::unique_ptr<Component>> m_components;
+    ComponentList m_components;
     std::string m_tag;
     int m_layer = 0;
     bool m_activeSelf = true;

@@ -1,13 +1,136 @@
 #include "engine/kernel/Object.h"
 
+#include <new>
+
 namespace Engine {
+
+/// One heap block that hands out its bytes front to back, and goes back to the heap once the scope that
+/// opened it has closed and all it handed out has come back.
+class alignas(16) ObjectBlock {
+public:
+    static constexpr std::size_t kAlign = 16;
+    static std::size_t RoundUp(std::size_t bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
+
+    static ObjectBlock* Open(std::size_t bytes) {
+        bytes = RoundUp(bytes);
+        return new (::operator new(sizeof(ObjectBlock) + bytes)) ObjectBlock(bytes);
+    }
+    std::size_t room() const { return m_capacity - m_used; }
+    /// `bytes` (rounded up to the alignment) from the block, or null when they do not fit.
+    void* Take(std::size_t bytes) {
+        bytes = RoundUp(bytes);
+        if (room() < bytes) return nullptr;
+        void* memory = reinterpret_cast<std::byte*>(this + 1) + m_used;
+        m_used += bytes;
+        ++m_holds;
+        return memory;
+    }
+    void Drop() {
+        if (--m_holds > 0) return;
+        this->~ObjectBlock();
+        ::operator delete(this);
+    }
+
+private:
+    explicit ObjectBlock(std::size_t capacity) : m_capacity(capacity) {}
+    std::size_t m_capacity;
+    std::size_t m_used = 0;
+    std::size_t m_holds = 1;  // the opening scope's
+};
+
 namespace {
 uint64_t g_nextId = 0;
+thread_local ObjectBlock* t_openBlock = nullptr;
+
+/// What an object made with new carries in front of it: its block (null: its own heap block) and its size.
+struct alignas(16) Header {
+    ObjectBlock* block;
+    std::size_t bytes;
+};
+
+std::size_t g_tokenRequest = 0;  // the bytes a token asked the heap for
+
+/// Life tokens from a block (a null block: from the heap, noting the size asked for).
+template <typename T>
+struct TokenAllocator {
+    using value_type = T;
+    explicit TokenAllocator(ObjectBlock* b) : block(b) {}
+    template <typename U>
+    TokenAllocator(const TokenAllocator<U>& other) : block(other.block) {}  // NOLINT
+    T* allocate(std::size_t n) {
+        if (block == nullptr) {
+            g_tokenRequest = n * sizeof(T);
+            return static_cast<T*>(::operator new(n * sizeof(T)));
+        }
+        return static_cast<T*>(block->Take(n * sizeof(T)));  // the caller made sure it fits
+    }
+    void deallocate(T* memory, std::size_t) {
+        if (block == nullptr) ::operator delete(memory);
+        else block->Drop();
+    }
+    template <typename U>
+    bool operator==(const TokenAllocator<U>& other) const { return block == other.block; }
+
+    ObjectBlock* block;
+};
+
+std::shared_ptr<bool> NewToken() {
+    ObjectBlock* block = t_openBlock;
+    if (block != nullptr && block->room() >= Object::TokenBytes())
+    {
+        return std::allocate_shared<bool>(TokenAllocator<bool>(block), true);
+    }
+    return std::make_shared<bool>(true);
+}
+}  // namespace
+
+std::size_t Object::TokenBytes() {
+    static const std::size_t bytes = [] {
+        (void)std::allocate_shared<bool>(TokenAllocator<bool>(nullptr), true);
+        return ObjectBlock::RoundUp(g_tokenRequest);
+    }();
+    return bytes;
 }
 
-Object::Object() : m_id(++g_nextId), m_alive(std::make_shared<bool>(true)) {}
+void* AllocateObjectMemory(std::size_t size) {
+    const std::size_t bytes = Object::BlockBytes(size);
+    ObjectBlock* block = t_openBlock;
+    void* memory = block != nullptr ? block->Take(bytes) : nullptr;
+    if (memory == nullptr) {
+        memory = ::operator new(bytes);
+        block = nullptr;
+    }
+    return new (memory) Header{block, bytes} + 1;
+}
+
+void FreeObjectMemory(void* memory) noexcept {
+    if (memory == nullptr) return;
+    Header* header = static_cast<Header*>(memory) - 1;
+    if (header->block != nullptr) header->block->Drop();
+    else ::operator delete(header);
+}
+
+void* Object::operator new(std::size_t size) { return AllocateObjectMemory(size); }
+void Object::operator delete(void* memory) noexcept { FreeObjectMemory(memory); }
+
+std::size_t Object::BlockBytes(std::size_t size) { return sizeof(Header) + ObjectBlock::RoundUp(size); }
+
+std::size_t Object::HeapBytes(const Object& object) {
+    return (static_cast<const Header*>(dynamic_cast<const void*>(&object)) - 1)->bytes;
+}
+
+ObjectBlockScope::ObjectBlockScope(std::size_t bytes) : m_block(ObjectBlock::Open(bytes)), m_outer(t_openBlock) {
+    t_openBlock = m_block;
+}
+
+ObjectBlockScope::~ObjectBlockScope() {
+    t_openBlock = m_outer;
+    m_block->Drop();
+}
+
+Object::Object() : m_id(++g_nextId), m_alive(NewToken()) {}
 Object::~Object() { *m_alive = false; }
-Object::Object(const Object& other) : m_name(other.m_name), m_id(++g_nextId), m_alive(std::make_shared<bool>(true)) {}
+Object::Object(const Object& other) : m_name(other.m_name), m_id(++g_nextId), m_alive(NewToken()) {}
 Object& Object::operator=(const Object& other) {
     m_name = other.m_name;
     return *this;

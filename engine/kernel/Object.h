@@ -1,10 +1,13 @@
 #pragma once
 // Base of scene objects and components: a name, an id and a liveness token that weak links read.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Engine {
+
+class ObjectBlock;
 
 class Object {
 public:
@@ -12,6 +15,17 @@ public:
     virtual ~Object();
     Object(const Object& other);             // a copy gets a fresh id and token
     Object& operator=(const Object& other);  // keeps this object's id and token
+
+    /// Objects made with new carry a small header: where they came from and their size. Those made while an
+    /// `ObjectBlockScope` is open share its block, which goes back to the heap with the last of them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory) noexcept;
+    /// The bytes `object` took with its header (it must have been made with new).
+    static std::size_t HeapBytes(const Object& object);
+    /// The bytes a life token takes in a block.
+    static std::size_t TokenBytes();
+    /// The bytes `size` bytes taken with `AllocateObjectMemory` occupy in a block.
+    static std::size_t BlockBytes(std::size_t size);
 
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
@@ -28,6 +42,41 @@ private:
     std::string m_name;
     uint64_t m_id;
     std::shared_ptr<bool> m_alive;
+};
+
+/// Memory as objects get it (from the open block, if any) and its release; for what lives with objects.
+void* AllocateObjectMemory(std::size_t size);
+void FreeObjectMemory(void* memory) noexcept;
+
+/// An allocator for the containers of objects (their components and children), so a copied tree's
+/// containers share its block too.
+template <typename T>
+struct ObjectAllocator {
+    using value_type = T;
+    ObjectAllocator() = default;
+    template <typename U>
+    ObjectAllocator(const ObjectAllocator<U>&) {}  // NOLINT
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateObjectMemory(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t) noexcept { FreeObjectMemory(memory); }
+    template <typename U>
+    bool operator==(const ObjectAllocator<U>&) const { return true; }
+};
+
+/// While open, the objects and life tokens made on this thread come from one heap block of about `bytes`
+/// (what does not fit takes the heap as usual): a copied tree of objects takes one block instead of one per
+/// object, component and token. Scopes nest; objects in a block are freed one by one as before, and the
+/// block itself goes back once nothing in it is left (a weak link that outlives its object keeps it).
+/// Objects and their links belong to one thread.
+class ObjectBlockScope {
+public:
+    explicit ObjectBlockScope(std::size_t bytes);
+    ~ObjectBlockScope();
+    ObjectBlockScope(const ObjectBlockScope&) = delete;
+    ObjectBlockScope& operator=(const ObjectBlockScope&) = delete;
+
+private:
+    ObjectBlock* m_block;
+    ObjectBlock* m_outer;
 };
 
 /// A non-owning link to an engine object that reads null once the object is destroyed.

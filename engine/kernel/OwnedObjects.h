@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/kernel/Object.h"
+
 namespace Engine {
 
 class GameObject;
@@ -16,7 +18,7 @@ class GameObject;
 class OwnedObjects {
 public:
     using value_type = std::unique_ptr<GameObject>;
-    using Storage = std::vector<value_type>;
+    using Storage = std::vector<value_type, ObjectAllocator<value_type>>;
     using iterator = Storage::iterator;
     using const_iterator = Storage::const_iterator;
 

@@ -1,5 +1,9 @@
 #include "engine/kernel/Runtime.h"
 
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <array>
@@ -131,7 +135,23 @@ float NextDelta() {
 }
 }  // namespace
 
+namespace {
+// Scenes let go of thousands of small objects at once and the next scene makes as many again. Left to
+// itself the heap gives its free top back to the system once 128 KB lie there, and the next scene's objects
+// fault in fresh pages (a good part of a cold level load): the heap keeps up to kKeptFreeBytes for reuse
+// instead. Blocks of kOwnMapBytes and more still get maps of their own, which go back when freed.
+constexpr int kKeptFreeBytes = 32 << 20;
+constexpr int kOwnMapBytes = 4 << 20;
+void KeepFreedHeapForReuse() {
+#if defined(M_TRIM_THRESHOLD) && defined(M_MMAP_THRESHOLD)
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes) == 1 && mallopt(M_MMAP_THRESHOLD, kOwnMapBytes) == 1;
+    (void)kept;
+#endif
+}
+}  // namespace
+
 bool Runtime::Init(const RuntimeOptions& options) {
+    KeepFreedHeapForReuse();
     if (g.initialised) Shutdown();
     g.options = options;
     g.initialised = true;

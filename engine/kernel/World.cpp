@@ -42,17 +42,23 @@ void CloseHoles(std::vector<Component*>& list, size_t& first, SetIndex setIndex)
     first = SIZE_MAX;
 }
 
+/// Whether a list with `holes` of its `size` slots empty is closed up before the next pass over it. Passes skip
+/// the holes, so a list closes only once they are half of it: closing moves and renumbers every component after
+/// the first hole, and a frame that switches many components off would otherwise pay that walk over the whole
+/// list every time, for a few holes.
+bool WorthClosing(int holes, size_t size) { return holes > 0 && 2 * static_cast<size_t>(holes) >= size; }
+
 }  // namespace
 
-// Removal leaves a hole; the list closes its holes before the next pass over it, never during one.
+// Removal leaves a hole; the list closes its holes before a pass over it, never during one.
 void World::CompactLive() {
     if (g_iterating > 0) return;
-    if (g_holes > 0) {
+    if (WorthClosing(g_holes, g_live.size())) {
         CloseHoles(g_live, g_firstHole, [](Component* c, int i) { c->m_liveIndex = i; });
         g_holes = 0;
     }
     for (int p = 0; p < kPhases; ++p) {
-        if (g_phaseHoles[p] == 0) continue;
+        if (!WorthClosing(g_phaseHoles[p], g_phases[p].size())) continue;
         CloseHoles(g_phases[p], g_phaseFirstHole[p], [p](Component* c, int i) { c->m_phaseIndex[p] = i; });
         g_phaseHoles[p] = 0;
     }

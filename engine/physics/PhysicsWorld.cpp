@@ -881,7 +881,9 @@ void PhysicsWorld::WatchObstacles(uint32_t layers) {
     for (const Collider2D* c : m_watched) {
         const b2Fixture* f = c->m_link.fixture;
         const b2Body* b = f->GetBody();
-        m_obstacles.push_back({f->GetAABB(0), b, c->m_link.layer, b->GetType() != b2_staticBody});
+        // Only a static fixture's box says where it is for the whole step.
+        const bool moves = b->GetType() != b2_staticBody;
+        m_obstacles.push_back({moves ? b2AABB{} : f->GetAABB(0), b, c->m_link.layer, moves});
     }
 }
 
@@ -922,8 +924,9 @@ void PhysicsWorld::EndFreeFlight(Rigidbody2D* body) {
 }
 
 bool PhysicsWorld::StepFreeBodies(float dt) {
-    // Box2D cannot say how long a body has been slow, nor what force waits on it: a world that lets bodies
-    // sleep at all, and bodies with a force waiting, are left to it.
+    // Box2D keeps to itself how long a body has been slow and what force waits on it. A body handed back has its
+    // sleep clock started again, as a step of Box2D's does for a body that fast, but a world that never sleeps
+    // leaves the clocks alone: such a world, and bodies with a force waiting, are left to Box2D.
     const bool allowed = dt > 0.0f && Physics2D::freeFlight() && m_world.GetAllowSleeping();
     // Objects may have come and gone since the last step: the parent frame is worked out afresh.
     m_parentFrame.parent = nullptr;
@@ -1163,12 +1166,9 @@ ColliderGeometry PhysicsWorld::WorldGeometry(const Collider2D& collider) {
     ColliderGeometry g;
     const b2Fixture* f = collider.m_link.fixture;
     if (!f) return g;
-    b2Transform xf = f->GetBody()->GetTransform();
-    if (const Rigidbody2D* body = collider.m_link.body; body && body->m_link.unsettled) {
-        // As Box2D will have it once told (its origin is its centre of mass).
-        xf.q.Set(body->m_link.free.angle);
-        xf.p.Set(body->m_link.free.x, body->m_link.free.y);
-    }
+    // A body in free flight is told where it is first, so that its frame is the one Box2D works out.
+    if (const Rigidbody2D* body = collider.m_link.body) body->Settle();
+    const b2Transform& xf = f->GetBody()->GetTransform();
     const b2Shape* shape = f->GetShape();
     if (shape->GetType() == b2Shape::e_circle) {
         auto* circle = static_cast<const b2CircleShape*>(shape);

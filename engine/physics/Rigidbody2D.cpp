@@ -122,7 +122,9 @@ void Rigidbody2D::setFreezeRotation(bool freeze) {
     m_freezeRotation = freeze;
     if (m_link.body) {
         Settle();
+        // Box2D works the mass out again from the shapes: the body's own mass goes back on at the next sync.
         m_link.body->SetFixedRotation(freeze);
+        if (m_link.world) m_link.world->QueueMass(this);
     }
 }
 

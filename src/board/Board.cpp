@@ -15,8 +15,6 @@ namespace Morvu::BubbleGameNS {
 using Engine::Vector2Int;
 using Engine::Vector3;
 
-Vector2Int BoardGrid_Cell::Position() const { return bubble->def.pos + offsetPos; }
-
 void Board::SetCellNumberInRow(int32_t n) {
     if ((n & 1) == 0) ++n;
     if (n > kMaxCellInRow) n = kMaxCellInRow;
@@ -96,27 +94,6 @@ Vector3 Board::GetBoardTopBoardPosition() const {
     if (m_boardTopTransform == nullptr) return {};
     const Vector3 world = m_boardTopTransform->position();
     return m_boardTransform != nullptr ? m_boardTransform->InverseTransformPoint(world) : world;
-}
-
-bool Board::IsInRowSpan(Vector2Int p) {
-    const int half = sMaxBubbleInRowHalf;
-    if (HexGridExtension::IsLongRow(p.y)) return p.x >= -half && p.x <= half;
-    return p.x >= -half && p.x < half;
-}
-
-bool Board::IsValidOffsetPoint(Vector2Int p, bool includeTop) const {
-    if (includeTop && p.y > m_topRowY) return false;
-    return IsInRowSpan(p);
-}
-
-bool Board::IsInStore(Vector2Int p) const { return m_ringBuffer.height() > 0 && m_ringBuffer.IsValidOffsetPoint(p); }
-
-OnBoardBubble* Board::GetBubble(Vector2Int p) const {
-    if (!IsInStore(p)) return nullptr;
-    const BoardGrid_Cell* cell = m_ringBuffer.GetCell(m_ringBuffer.GridPositionToBufferIndex(p));
-    // A slot also stands for the rows a whole store height away; only the cell's own row counts.
-    if (cell == nullptr || cell->Position() != p) return nullptr;
-    return cell->bubble;
 }
 
 bool Board::IsCellEmpty(Vector2Int p) const { return GetBubble(p) == nullptr; }

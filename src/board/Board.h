@@ -12,6 +12,7 @@
 #include "board/BubbleKind.h"
 #include "board/BubblePattern.h"
 #include "board/HexGrid.h"
+#include "board/HexGridExtension.h"
 #include "board/OnBoardBubble.h"
 #include "core/ObjectPool.h"
 #include "engine/core/LinkedList.h"
@@ -140,5 +141,30 @@ private:
     std::vector<std::unique_ptr<OnBoardBubble>> m_records;
     ObjectPool<BoardGrid_Cell> m_cellPool;
 };
+
+// The cell look-ups the finder makes for every neighbour of every bubble it walks.
+
+inline bool Board::IsInRowSpan(Engine::Vector2Int p) {
+    const int half = sMaxBubbleInRowHalf;
+    if (HexGridExtension::IsLongRow(p.y)) return p.x >= -half && p.x <= half;
+    return p.x >= -half && p.x < half;
+}
+
+inline bool Board::IsValidOffsetPoint(Engine::Vector2Int p, bool includeTop) const {
+    if (includeTop && p.y > m_topRowY) return false;
+    return IsInRowSpan(p);
+}
+
+inline bool Board::IsInStore(Engine::Vector2Int p) const {
+    return m_ringBuffer.height() > 0 && m_ringBuffer.IsValidOffsetPoint(p);
+}
+
+inline OnBoardBubble* Board::GetBubble(Engine::Vector2Int p) const {
+    if (!IsInStore(p)) return nullptr;
+    const BoardGrid_Cell* cell = m_ringBuffer.GetCell(m_ringBuffer.GridPositionToBufferIndex(p));
+    // A slot also stands for the rows a whole store height away; only the cell's own row counts.
+    if (cell == nullptr || cell->Position() != p) return nullptr;
+    return cell->bubble;
+}
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,4 +1,7 @@
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/kernel/Display.h"
@@ -365,6 +368,52 @@ TEST_F(FrameLoopTest, ComponentsWithoutAPhaseHookLeaveItsListAndTheOthersKeepThe
     Runtime::RunFrames(2);
     EXPECT_EQ(trace, (Trace{"a", "b", "b", "a", "b", "a", "a"}));
     EXPECT_EQ(World::PhaseCount(1), before[1] + 1);
+}
+
+// A pool's way with the loop: many objects switched off in one frame (a few, or most of them), some switched
+// on again, some destroyed, over many frames. Each frame must update exactly the live ones, each once, in the
+// order they last went live, however the lists keep their holes.
+TEST_F(FrameLoopTest, UpdatesFollowTheOrderOfGoingLiveThroughManySwitchesOffAndOn) {
+    Trace& trace = m_trace;
+    std::vector<GameObject*> objects;
+    std::vector<std::string> live;  // the model: tags in the order they went live
+    for (int i = 0; i < 200; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        objects.back()->AddComponent<UpdateOnly>(&trace, objects.back()->name());
+        live.push_back(objects.back()->name());
+    }
+    uint32_t seed = 5;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 8) % n);
+    };
+    const int base = World::PhaseCount(1) - static_cast<int>(live.size());
+    for (int frame = 0; frame < 60; ++frame) {
+        // Every tenth frame switches most objects off at once, the others a few.
+        const size_t switches = frame % 10 == 9 ? 170 : 1 + next(20);
+        for (size_t k = 0; k < switches; ++k) {
+            GameObject* object = objects[next(objects.size())];
+            if (object == nullptr) continue;
+            const bool on = !object->activeSelf();
+            object->SetActive(on);
+            std::erase(live, object->name());
+            if (on) live.push_back(object->name());
+        }
+        std::string dying;
+        if (frame % 7 == 3) {  // one destroyed: it still updates in this frame and is gone at its end
+            const size_t at = next(objects.size());
+            if (objects[at] != nullptr) {
+                dying = objects[at]->name();
+                Destroy(objects[at]);
+                objects[at] = nullptr;
+            }
+        }
+        trace.clear();
+        Runtime::Frame();
+        ASSERT_EQ(trace, live) << "frame " << frame;
+        std::erase(live, dying);
+    }
+    EXPECT_EQ(World::PhaseCount(1), base + static_cast<int>(live.size()));
 }
 
 }  // namespace

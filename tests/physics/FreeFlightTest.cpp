@@ -88,12 +88,15 @@ protected:
                                  7.0f + 0.87f * static_cast<float>(row)},
                        0.5f);
 
-        std::vector<CircleCollider2D*> bubbles;
+        // A few of them are boxes, whose frames the queries turn.
+        std::vector<Collider2D*> bubbles;
         for (int row = 0; row < 6; ++row)
             for (int col = 0; col < 11; ++col) {
                 const float x = -5.0f + static_cast<float>(col) + (row & 1 ? 0.45f : 0.0f);
-                bubbles.push_back(Circle("Bubble" + std::to_string(bubbles.size()),
-                                         {x, 6.13f - 0.87f * static_cast<float>(row)}, 0.5f));
+                const Vector2 at{x, 6.13f - 0.87f * static_cast<float>(row)};
+                const std::string name = "Bubble" + std::to_string(bubbles.size());
+                if ((row * 11 + col) % 9 == 4) bubbles.push_back(Box(name, at, {0.8f, 0.6f}, 15.0f, kBubbleLayer));
+                else bubbles.push_back(Circle(name, at, 0.5f));
             }
         std::mt19937 random(7);
         std::vector<Ref<Rigidbody2D>> bodies(bubbles.size());

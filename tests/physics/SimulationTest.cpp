@@ -96,6 +96,17 @@ TEST_F(FallTest, ImpulsesAndTorqueChangeTheVelocities) {
     EXPECT_LT(ball->transform().rotationZ(), -10.0f);
 }
 
+TEST_F(FallTest, FreezingTheRotationKeepsTheBodysMass) {
+    body->setGravityScale(0.0f);
+    body->setMass(2.0f);
+    Runtime::RunFrames(1);
+    body->setFreezeRotation(true);
+    body->AddForce({0, 4}, ForceMode2D::Impulse);
+    EXPECT_NEAR(body->velocity().y, 2.0f, 1e-5f);
+    body->AddTorque(5.0f, ForceMode2D::Impulse);
+    EXPECT_EQ(body->angularVelocity(), 0.0f);
+}
+
 TEST_F(FallTest, AKinematicBodyIgnoresGravityAndFollowsItsTransform) {
     body->setBodyType(RigidbodyType2D::Kinematic);
     Runtime::RunFrames(10);

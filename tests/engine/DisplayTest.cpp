@@ -15,7 +15,7 @@ class DisplayTest : public EngineTest {};
 
 TEST_F(DisplayTest, HeadlessFrameIsDrawnIntoTheSoftwareSurfaceAndSaved) {
     Display::setClearColor(Color::Black());
-    Display::AddDrawHook(0, [](SDL_Renderer* renderer) {
+    const ScopedDrawHook redBar(0, [](SDL_Renderer* renderer) {
         SDL_SetRenderDrawColor(renderer, 255, 0, 0, 255);
         SDL_Rect top{0, 0, Display::width(), 10};
         SDL_RenderFillRect(renderer, &top);
@@ -44,7 +44,7 @@ TEST(DisplayWindowTest, TheSoftwareRendererDrawsStraightOntoTheWindowAlsoAfterAR
     unsetenv("MORVU_RENDERER");
     int drawn = 0;
     bool throughATexture = false;
-    Display::AddDrawHook(0, [&](SDL_Renderer* renderer) {
+    const ScopedDrawHook counter(0, [&](SDL_Renderer* renderer) {
         ++drawn;
         throughATexture = throughATexture || SDL_GetRenderTarget(renderer) != nullptr;
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/kernel/Component.h"
+#include "engine/kernel/Display.h"
 #include "engine/kernel/GameObject.h"
 #include "engine/kernel/Runtime.h"
 
@@ -25,6 +26,19 @@ protected:
     void TearDown() override { Engine::Runtime::Shutdown(); }
 
     Trace m_trace;  // outlives the tear-down, whose hooks still write to it
+};
+
+/// A draw hook for one test, taken off the display when the test ends: the display outlives the test, and
+/// a hook left on it would run in the next test of the process with its captures gone.
+class ScopedDrawHook {
+public:
+    ScopedDrawHook(int order, Engine::Display::DrawHook hook) : m_id(Engine::Display::AddDrawHook(order, std::move(hook))) {}
+    ~ScopedDrawHook() { Engine::Display::RemoveDrawHook(m_id); }
+    ScopedDrawHook(const ScopedDrawHook&) = delete;
+    ScopedDrawHook& operator=(const ScopedDrawHook&) = delete;
+
+private:
+    Engine::ListenerId m_id;
 };
 
 /// Writes every hook it receives into a trace as "<tag>.<Hook>".

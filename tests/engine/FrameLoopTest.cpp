@@ -317,8 +317,8 @@ TEST_F(FrameLoopTest, DrawingRunsBetweenLateUpdateAndEndOfFrame) {
     Trace& trace = m_trace;
     Runtime::AddHook(FramePhase::LateUpdate, [&] { trace.push_back("late"); });
     Runtime::AddHook(FramePhase::EndOfFrame, [&] { trace.push_back("end"); });
-    Display::AddDrawHook(10, [&](SDL_Renderer*) { trace.push_back("draw 10"); });
-    Display::AddDrawHook(-5, [&](SDL_Renderer*) { trace.push_back("draw -5"); });
+    const ScopedDrawHook late(10, [&](SDL_Renderer*) { trace.push_back("draw 10"); });
+    const ScopedDrawHook early(-5, [&](SDL_Renderer*) { trace.push_back("draw -5"); });
     Runtime::Frame();
     EXPECT_EQ(trace, (Trace{"late", "draw -5", "draw 10", "end"}));
 }

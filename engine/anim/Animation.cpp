@@ -104,13 +104,13 @@ const AnimationState* Animation::GetState(const std::string& name) const {
 void Animation::Sample() {
     for (size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = *m_states[i];
-        if (state.enabled && state.clip()) state.clip()->SampleAnimation(*gameObject(), state.ClipTime());
+        if (state.enabled && state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), state.ClipTime());
     }
 }
 
 void Animation::SampleClipEnd(const std::string& name) {
-    if (const AnimationState* state = GetState(name); state && state->clip())
-        state->clip()->SampleAnimation(*gameObject(), state->length());
+    if (AnimationState* state = GetState(name); state && state->clip())
+        state->m_binding.Sample(*state->clip(), *gameObject(), state->length());
 }
 
 void Animation::AdvanceClipTime(const std::string& name, float seconds) {
@@ -144,7 +144,7 @@ void Animation::Advance(AnimationState& state, float seconds) {
     if (!state.enabled || state.m_playFrame != playFrame) return;  // an event handler stopped or restarted it
     const float len = state.length();
     if (state.wrapMode == WrapMode::Once && to + kTimeEpsilon >= len) {
-        if (state.clip()) state.clip()->SampleAnimation(*gameObject(), len);
+        if (state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), len);
         state.enabled = false;
         state.time = 0.0f;
     }

@@ -11,45 +11,98 @@
 namespace Engine {
 namespace {
 
-std::unordered_map<std::string, AnimationClip::PropertySetter>& Registry() {
-    static std::unordered_map<std::string, AnimationClip::PropertySetter> registry;
+/// A registered property: a setter on the object, or a component finder and setter.
+struct RegisteredProperty {
+    AnimationClip::PropertySetter setter;
+    AnimationClip::ComponentFinder find = nullptr;
+    AnimationClip::ComponentSetter set = nullptr;
+};
+
+struct PropertyRegistry {
+    std::unordered_map<std::string, RegisteredProperty> properties;
+    uint64_t revision = 0;
+};
+
+PropertyRegistry& Registry() {
+    static PropertyRegistry registry;
     return registry;
 }
 
-bool ApplyBuiltIn(GameObject& object, const std::string& property, float value) {
-    Transform& t = object.transform();
-    auto axis = [](const std::string& p, const char* prefix) -> int {
-        const size_t n = std::char_traits<char>::length(prefix);
-        if (p.size() != n + 2 || p.compare(0, n, prefix) != 0 || p[n] != '.') return -1;
-        switch (p[n + 1]) {
-            case 'x': return 0;
-            case 'y': return 1;
-            case 'z': return 2;
-            default: return -1;
+using Target = ClipBinding::Target;
+using Kind = Target::Kind;
+
+/// The axis of "<prefix>.x|y|z", or -1.
+int Axis(const std::string& p, const char* prefix) {
+    const size_t n = std::char_traits<char>::length(prefix);
+    if (p.size() != n + 2 || p.compare(0, n, prefix) != 0 || p[n] != '.') return -1;
+    switch (p[n + 1]) {
+        case 'x': return 0;
+        case 'y': return 1;
+        case 'z': return 2;
+        default: return -1;
+    }
+}
+
+/// What `curve` sets below `root`: its target found by path, its property by name.
+Target BindCurve(const AnimationClipCurve& curve, GameObject& root) {
+    Target target;
+    Transform* t = curve.path.empty() ? &root.transform() : root.transform().Find(curve.path);
+    if (t == nullptr) return target;
+    target.object = t->gameObject();
+    const std::string& property = curve.property;
+    if (int a = Axis(property, "localPosition"); a >= 0) {
+        target.kind = Kind::Position;
+        target.axis = static_cast<uint8_t>(a);
+    } else if (int b = Axis(property, "localScale"); b >= 0) {
+        target.kind = Kind::Scale;
+        target.axis = static_cast<uint8_t>(b);
+    } else if (property == "localEulerAngles.z") {
+        target.kind = Kind::RotationZ;
+    } else if (property == "active") {
+        target.kind = Kind::Active;
+    } else if (auto it = Registry().properties.find(property); it != Registry().properties.end()) {
+        const RegisteredProperty& registered = it->second;
+        target.property = &registered;
+        if (registered.find != nullptr) {
+            target.component = registered.find(*target.object);
+            if (target.component != nullptr) target.kind = Kind::Component;
+        } else if (registered.setter) {
+            target.kind = Kind::Setter;
         }
-    };
-    if (int a = axis(property, "localPosition"); a >= 0) {
-        Vector3 p = t.localPosition();
-        (a == 0 ? p.x : a == 1 ? p.y : p.z) = value;
-        t.setLocalPosition(p);
-        return true;
     }
-    if (int a = axis(property, "localScale"); a >= 0) {
-        Vector3 s = t.localScale();
-        (a == 0 ? s.x : a == 1 ? s.y : s.z) = value;
-        t.setLocalScale(s);
-        return true;
+    return target;
+}
+
+void SetAxis(Vector3& v, uint8_t axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
+
+void Apply(const Target& target, float value) {
+    switch (target.kind) {
+        case Kind::None: return;
+        case Kind::Position: {
+            Transform& t = target.object->transform();
+            Vector3 p = t.localPosition();
+            SetAxis(p, target.axis, value);
+            t.setLocalPosition(p);
+            return;
+        }
+        case Kind::Scale: {
+            Transform& t = target.object->transform();
+            Vector3 s = t.localScale();
+            SetAxis(s, target.axis, value);
+            t.setLocalScale(s);
+            return;
+        }
+        case Kind::RotationZ: target.object->transform().setLocalRotationZ(value); return;
+        case Kind::Active: {
+            const bool active = value > 0.5f;
+            if (target.object->activeSelf() != active) target.object->SetActive(active);
+            return;
+        }
+        case Kind::Component:
+            static_cast<const RegisteredProperty*>(target.property)->set(*target.component, value);
+            return;
+        case Kind::Setter: static_cast<const RegisteredProperty*>(target.property)->setter(*target.object, value); return;
     }
-    if (property == "localEulerAngles.z") {
-        t.setLocalRotationZ(value);
-        return true;
-    }
-    if (property == "active") {
-        const bool active = value > 0.5f;
-        if (object.activeSelf() != active) object.SetActive(active);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -79,18 +132,47 @@ void AnimationClip::AddEvent(float time, std::string functionName) {
 
 void AnimationClip::SampleAnimation(GameObject& root, float time) const {
     for (const AnimationClipCurve& c : curves) {
-        Transform* target = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
-        if (!target) continue;
-        GameObject& object = *target->gameObject();
-        const float value = c.curve.Evaluate(time);
-        if (ApplyBuiltIn(object, c.property, value)) continue;
-        auto it = Registry().find(c.property);
-        if (it != Registry().end()) it->second(object, value);
+        const Target target = BindCurve(c, root);
+        if (target.kind != Kind::None) Apply(target, c.curve.Evaluate(time));
     }
 }
 
 void AnimationClip::RegisterProperty(const std::string& property, PropertySetter setter) {
-    Registry()[property] = std::move(setter);
+    PropertyRegistry& registry = Registry();
+    registry.properties[property] = RegisteredProperty{std::move(setter), nullptr, nullptr};
+    ++registry.revision;
+}
+
+void AnimationClip::RegisterProperty(const std::string& property, ComponentFinder find, ComponentSetter set) {
+    PropertyRegistry& registry = Registry();
+    registry.properties[property] = RegisteredProperty{{}, find, set};
+    ++registry.revision;
+}
+
+void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
+    m_clip = &clip;
+    m_root = &root;
+    m_curves = clip.curves.data();
+    m_curveCount = clip.curves.size();
+    m_stamp = root.transform().structureStamp();
+    m_registryRevision = Registry().revision;
+    m_targets.resize(m_curveCount);
+    for (size_t i = 0; i < m_curveCount; ++i) m_targets[i] = BindCurve(clip.curves[i], root);
+}
+
+void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time) {
+    const Transform& rootTransform = root.transform();
+    if (m_clip != &clip || m_root != &root || m_curves != clip.curves.data() || m_curveCount != clip.curves.size() ||
+        m_stamp != rootTransform.structureStamp() || m_registryRevision != Registry().revision)
+        Bind(clip, root);
+    for (size_t i = 0; i < m_curveCount; ++i) {
+        const Target& target = m_targets[i];
+        if (target.kind == Kind::None) continue;
+        Apply(target, clip.curves[i].curve.Evaluate(time));
+        // Showing or hiding an object runs its hooks, as a registered setter may: what is below the root may
+        // have changed for the curves after it.
+        if (target.kind >= Kind::Active && m_stamp != rootTransform.structureStamp()) Bind(clip, root);
+    }
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json) {

@@ -11,7 +11,9 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
+class Transform;
 
 /// A named moment of a clip; the clip player raises it when its time passes.
 struct AnimationEvent {
@@ -36,6 +38,10 @@ class AnimationClip {
 public:
     /// Applies a registered property's value to an object; false when the object cannot take it.
     using PropertySetter = std::function<bool(GameObject& object, float value)>;
+    /// The component of an object that a registered property sets (null: the object cannot take it).
+    using ComponentFinder = Component* (*)(GameObject& object);
+    /// Sets a registered property's value on the component its finder gave.
+    using ComponentSetter = void (*)(Component& component, float value);
 
     AnimationClip() = default;
     AnimationClip(std::string name, float length, WrapMode wrapMode = WrapMode::Once)
@@ -58,6 +64,9 @@ public:
 
     /// Lets clips animate a property the engine does not know (a renderer's alpha, say).
     static void RegisterProperty(const std::string& property, PropertySetter setter);
+    /// The same for a property of one component of the animated object: a binding finds the component once
+    /// and then sets it directly.
+    static void RegisterProperty(const std::string& property, ComponentFinder find, ComponentSetter set);
 
     /// Reads {"name", "length", "wrapMode", "curves": [{"path", "property", "keys": ...}], "events": [{"time",
     /// "functionName", "stringParameter", "floatParameter", "intParameter"}]}. Without a length the clip is as
@@ -65,6 +74,44 @@ public:
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json);
     /// Reads a clip file; a missing or unreadable file is logged and gives null.
     static std::shared_ptr<AnimationClip> Load(const std::string& path);
+};
+
+/// A clip's curves bound to one root object: each curve's target object (found by its path) and the
+/// component its property sets, found at the first sample and kept until something at or below the root is
+/// added, taken away, renamed or reordered, gains or loses a component, the clip gains curves or a property
+/// is registered. Samples the same as AnimationClip::SampleAnimation, without the look-ups.
+class ClipBinding {
+public:
+    ClipBinding() = default;
+    /// A copy (of a template's player) binds afresh: it samples other objects.
+    ClipBinding(const ClipBinding&) {}
+    ClipBinding& operator=(const ClipBinding&) {
+        m_clip = nullptr;
+        return *this;
+    }
+
+    void Sample(const AnimationClip& clip, GameObject& root, float time);
+
+    /// What one curve sets.
+    struct Target {
+        enum class Kind : uint8_t { None, Position, Scale, RotationZ, Active, Component, Setter };
+        Kind kind = Kind::None;
+        uint8_t axis = 0;
+        GameObject* object = nullptr;
+        Component* component = nullptr;
+        const void* property = nullptr;  // the registry's entry
+    };
+
+private:
+    void Bind(const AnimationClip& clip, GameObject& root);
+
+    const AnimationClip* m_clip = nullptr;
+    GameObject* m_root = nullptr;
+    const AnimationClipCurve* m_curves = nullptr;
+    size_t m_curveCount = 0;
+    uint64_t m_stamp = 0;
+    uint64_t m_registryRevision = 0;
+    std::vector<Target> m_targets;
 };
 
 }  // namespace Engine

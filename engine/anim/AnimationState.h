@@ -36,6 +36,7 @@ private:
     std::shared_ptr<const AnimationClip> m_clip;
     int m_playFrame = -1;       // the frame it was played in: it starts moving on the next
     bool m_firstStep = false;   // events exactly at the start are still due
+    ClipBinding m_binding;      // the clip's curves bound to the player's object
 };
 
 }  // namespace Engine

@@ -23,6 +23,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         object->m_transform.m_parent = parent;
         parent->m_children.push_back(std::move(owned));
+        Transform::NoteStructureChange(parent);
     } else {
         scene->Adopt(std::move(owned));
     }
@@ -73,6 +74,8 @@ void GameObject::RefreshActive() {
     for (size_t i = 0; i < m_transform.m_children.size(); ++i) m_transform.m_children[i]->RefreshActive();
 }
 
+void GameObject::OnRenamed() { Transform::NoteStructureChange(&m_transform); }
+
 void GameObject::SetSceneRecursive(Scene* scene) {
     m_scene = scene;
     m_transform.Touch();
@@ -83,6 +86,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
+    Transform::NoteStructureChange(&m_transform);
     if (m_activeInHierarchy) {
         c->m_awoken = true;
         c->Awake();
@@ -177,6 +181,7 @@ GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform*
     if (parent) {
         object->m_transform.m_parent = parent;
         parent->m_children.push_back(std::move(copy));
+        Transform::NoteStructureChange(parent);
     } else {
         scene->Adopt(std::move(copy));
     }

@@ -65,6 +65,9 @@ public:
     const ComponentList& components() const { return m_components; }
     bool isDestroyPending() const { return m_destroyPending; }
 
+protected:
+    void OnRenamed() override;
+
 private:
     friend class Transform;
     friend class Scene;

@@ -28,7 +28,10 @@ public:
     static std::size_t BlockBytes(std::size_t size);
 
     const std::string& name() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    void setName(std::string name) {
+        m_name = std::move(name);
+        OnRenamed();
+    }
     uint64_t GetInstanceID() const { return m_id; }
     /// False once the object has been destroyed (a Destroy takes effect at the end of the frame).
     bool IsAlive() const { return *m_alive; }
@@ -37,6 +40,8 @@ public:
 
 protected:
     void MarkDead() { *m_alive = false; }
+    /// Called after every change of the name.
+    virtual void OnRenamed() {}
 
 private:
     std::string m_name;

@@ -59,6 +59,12 @@ void Transform::AdjustPhysicsCount(int delta) {
     for (Transform* t = this; t; t = t->m_parent) t->m_physicsCount += delta;
 }
 
+void Transform::NoteStructureChange(Transform* from) {
+    if (from == nullptr) return;
+    const uint64_t stamp = ++s_latestStructureStamp;
+    for (Transform* t = from; t != nullptr; t = t->m_parent) t->m_structureStamp = stamp;
+}
+
 void Transform::TakeMoved(std::vector<Transform*>& out) {
     out.clear();
     out.swap(s_moved);
@@ -88,6 +94,7 @@ void Transform::SetSiblingIndex(int index) {
     auto owned = std::move((*list)[current]);
     list->erase(list->begin() + current);
     list->insert(list->begin() + index, std::move(owned));
+    NoteStructureChange(m_parent);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -217,6 +224,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_parent = parent;
     if (physics > 0 && m_parent) m_parent->AdjustPhysicsCount(physics);
     Touch();
+    NoteStructureChange(parent);  // the old parents were told as it was taken from them
     if (parent) {
         parent->m_children.push_back(std::move(owned));
         if (parent->m_gameObject->scene() != m_gameObject->scene())

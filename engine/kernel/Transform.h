@@ -89,6 +89,12 @@ public:
     /// The stamp of the latest change to any transform.
     static uint64_t latestChangeStamp() { return s_latestStamp; }
 
+    /// Grows whenever an object at or below this one is added, taken away, renamed or reordered, or gains or
+    /// loses a component: what was found below it by path or by type may have changed since.
+    uint64_t structureStamp() const { return m_structureStamp; }
+    /// Raises the structure stamp of `from` and of every parent above it (null: nothing).
+    static void NoteStructureChange(Transform* from);
+
     /// Colliders and rigid bodies in a physics world on this object and below it (the physics keeps the count).
     int physicsCount() const { return m_physicsCount; }
     /// Adds `delta` to the count of this transform and of every parent above it.
@@ -119,6 +125,7 @@ private:
 
     inline static uint64_t s_latestStamp = 0;
     inline static std::vector<Transform*> s_moved;
+    inline static uint64_t s_latestStructureStamp = 0;
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
     OwnedObjects m_children;
@@ -126,6 +133,7 @@ private:
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};
     uint64_t m_changeStamp = 0;
+    uint64_t m_structureStamp = 0;
     // The world placement and z as last worked out, and the hierarchy stamp they were worked out at.
     mutable Affine2D m_world;
     mutable float m_worldZ = 0.0f;

@@ -230,6 +230,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     Routines::StopAll(c);
     c->m_destroyed = true;
+    Transform::NoteStructureChange(&c->m_gameObject->transform());
     if (c->m_awoken) c->OnDestroy();
     Routines::StopAll(c);
     GameObject* owner = c->m_gameObject;
@@ -250,7 +251,10 @@ void World::DestroyNow(GameObject* object) {
 }
 
 std::unique_ptr<GameObject> World::TakeFromOwner(GameObject* object) {
-    if (Transform* parent = object->transform().parent()) return TakeOwned(parent->m_children, object);
+    if (Transform* parent = object->transform().parent()) {
+        Transform::NoteStructureChange(parent);
+        return TakeOwned(parent->m_children, object);
+    }
     if (object->scene()) return object->scene()->Release(object);
     return nullptr;
 }

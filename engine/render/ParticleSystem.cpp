@@ -48,16 +48,26 @@ void EnsureHooked() {
     }
 }
 
+/// The unit vector `turns` of a full turn counterclockwise from the x axis. A short polynomial on the nearest
+/// quarter turn: within a few millionths of the exact sine and cosine, at a fraction of their cost.
+Vector2 Heading(float turns) {
+    const float quarters = turns * 4.0f + 0.5f;
+    int nearest = static_cast<int>(quarters);
+    if (quarters < static_cast<float>(nearest)) --nearest;  // rounds down below zero too
+    const float x = (quarters - 0.5f - static_cast<float>(nearest)) * (kPi * 0.5f);  // within an eighth of a turn
+    const float x2 = x * x;
+    const float sine = x * (1.0f + x2 * (-1.0f / 6.0f + x2 * (1.0f / 120.0f + x2 * (-1.0f / 5040.0f))));
+    const float cosine = 1.0f + x2 * (-0.5f + x2 * (1.0f / 24.0f + x2 * (-1.0f / 720.0f + x2 * (1.0f / 40320.0f))));
+    switch (nearest & 3) {
+        case 0: return {cosine, sine};
+        case 1: return {-sine, cosine};
+        case 2: return {-cosine, -sine};
+        default: return {sine, -cosine};
+    }
+}
+
 template <typename R>
 float Pick(R& random, MinMaxValue v) { return v.min == v.max ? v.min : random.Range(v.min, v.max); }
-
-/// The particle systems on an object and below it; a shared buffer, so asking allocates nothing once warm.
-const std::vector<ParticleSystem*>& SystemsBelow(const GameObject& object) {
-    static std::vector<ParticleSystem*> found;
-    found.clear();
-    object.GetComponentsInChildren(found);
-    return found;
-}
 }  // namespace
 
 ParticleSystem::ParticleRandom::ParticleRandom(uint32_t seed) {
@@ -120,15 +130,30 @@ void ParticleSystem::OnDisable() {
     Unregister();
 }
 
+const std::vector<ParticleSystem*>& ParticleSystem::SystemsBelow() const {
+    const uint64_t stamp = transform().structureStamp();
+    if (!m_belowFound || m_belowStamp != stamp) {
+        m_below.clear();
+        gameObject()->GetComponentsInChildren(m_below, true);
+        m_belowStamp = stamp;
+        m_belowFound = true;
+    }
+    return m_below;
+}
+
 template <typename F>
 void ParticleSystem::ForSystems(bool withChildren, F&& f) {
     if (!withChildren) {
         f(*this);
         return;
     }
-    const auto& all = SystemsBelow(*gameObject());
-    if (all.empty() || all.front() != this) f(*this);
-    for (size_t i = 0; i < all.size(); ++i) f(*all[i]);
+    // The systems of active objects, this one first.
+    const auto& all = SystemsBelow();
+    const auto active = [](const ParticleSystem* ps) { return ps->gameObject()->activeInHierarchy(); };
+    const auto first = std::find_if(all.begin(), all.end(), active);
+    if (first == all.end() || *first != this) f(*this);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (active(all[i])) f(*all[i]);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -163,9 +188,7 @@ void ParticleSystem::Reserve(bool withChildren) {
     reserve(*this);
     if (!withChildren) return;
     // Also while inactive: room is made ahead of the play that switches the systems on.
-    std::vector<ParticleSystem*> all;
-    gameObject()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* ps : all)
+    for (ParticleSystem* ps : SystemsBelow())
         if (ps != this) reserve(*ps);
 }
 
@@ -175,25 +198,29 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || !ps.m_particles.empty(); };
     if (alive(*this)) return true;
     if (!withChildren) return false;
-    const auto& all = SystemsBelow(*gameObject());
-    return std::any_of(all.begin(), all.end(), [&](const ParticleSystem* ps) { return alive(*ps); });
+    const auto& all = SystemsBelow();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const ParticleSystem* ps) { return ps->gameObject()->activeInHierarchy() && alive(*ps); });
 }
 
-Vector2 ParticleSystem::ToWorld(Vector2 p) const {
-    return main.simulationSpace == ParticleSimulationSpace::Local ? transform().TransformPoint(p).xy() : p;
+Affine2D ParticleSystem::WorldPlacement() const {
+    return main.simulationSpace == ParticleSimulationSpace::Local ? transform().localToWorld() : Affine2D{};
 }
 
 void ParticleSystem::Emit(int count) {
-    const int cap = std::max(main.maxParticles, 0);
-    if (count <= 0 || static_cast<int>(m_particles.size()) >= cap) return;
+    const int room = std::max(main.maxParticles, 0) - static_cast<int>(m_particles.size());
+    const int n = std::min(count, room);
+    if (n <= 0) return;
     // A burst comes from one place: the system's placement is worked out once for all its particles.
     const bool inWorld = main.simulationSpace == ParticleSimulationSpace::World;
     const Affine2D toWorld = inWorld ? transform().localToWorld() : Affine2D{};
-    const float arc = shape.enabled ? shape.arc : 360.0f;
-    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < cap; ++i) {
-        float angle = m_random.Range(0.0f, arc) * kDeg2Rad;
-        Vector2 dir{std::cos(angle), std::sin(angle)};
-        Vector2 position = shape.enabled ? dir * shape.radius : Vector2{};
+    const float turns = (shape.enabled ? shape.arc : 360.0f) / 360.0f;
+    const float radius = shape.enabled ? shape.radius : 0.0f;
+    // A particle born at the centre that stands still has no heading to draw.
+    const bool heads = radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const Vector2 dir = heads ? Heading(m_random.Range(0.0f, turns)) : Vector2{};
+        Vector2 position = dir * radius;
         Vector2 velocity = dir * Pick(m_random, main.startSpeed);
         if (inWorld) {
             position = toWorld.Apply(position);
@@ -213,8 +240,11 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
     if (!m_playing || dt <= 0.0f) return;
     // Age and move what is alive.
+    // Most bursts fall with no gravity: they need no turn of it into their local space.
+    const bool falls = main.gravityModifier != 0.0f;
     Vector2 gravity{0.0f, -kGravity * main.gravityModifier};
-    if (main.simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformVector(gravity);
+    if (falls && main.simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformVector(gravity);
+    const Vector2 pull = gravity * dt;
     for (size_t i = 0; i < m_particles.size();) {
         Particle& p = m_particles[i];
         p.age += dt;
@@ -223,7 +253,7 @@ void ParticleSystem::Simulate(float dt) {
             m_particles.pop_back();
             continue;
         }
-        p.velocity += gravity * dt;
+        if (falls) p.velocity += pull;
         p.position += p.velocity * dt;
         ++i;
     }
@@ -256,11 +286,13 @@ void ParticleSystem::Simulate(float dt) {
 
 Rect ParticleSystem::ComputeBounds() const {
     if (m_particles.empty()) return {};
-    float scale = std::max(std::fabs(transform().lossyScale().x), std::fabs(transform().lossyScale().y));
-    Vector2 lo = ToWorld(m_particles[0].position), hi = lo;
+    const Vector3 lossy = transform().lossyScale();
+    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+    const Affine2D toWorld = WorldPlacement();
+    Vector2 lo = toWorld.Apply(m_particles[0].position), hi = lo;
     float pad = 0.0f;
     for (const Particle& p : m_particles) {
-        Vector2 w = ToWorld(p.position);
+        Vector2 w = toWorld.Apply(p.position);
         lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
         hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
         pad = std::max(pad, p.size * scale * 0.5f);
@@ -277,14 +309,17 @@ void ParticleSystem::Draw(const RenderContext& ctx) {
     float tw = static_cast<float>(sprite->texture()->width()), th = static_cast<float>(sprite->texture()->height());
     Vector2 uv0{r.x / tw, (r.y + r.height) / th};
     Vector2 uv1{(r.x + r.width) / tw, r.y / th};
-    float scale = std::max(std::fabs(transform().lossyScale().x), std::fabs(transform().lossyScale().y));
+    const Vector3 lossy = transform().lossyScale();
+    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+    const Affine2D toWorld = WorldPlacement();
+    const bool tinted = colorOverLifetime.enabled && colorOverLifetime.color;
     QuadBatch& batch = QuadBatch::Shared();
     batch.Use(ctx, upload);
     for (const Particle& p : m_particles) {
         Color c = p.color;
-        if (colorOverLifetime.enabled && colorOverLifetime.color) c = c * colorOverLifetime.color(p.age / p.lifetime);
+        if (tinted) c = c * colorOverLifetime.color(p.age / p.lifetime);
         float h = p.size * scale * 0.5f;
-        Vector2 w = ToWorld(p.position);
+        Vector2 w = toWorld.Apply(p.position);
         Vector2 corners[4] = {{w.x - h, w.y - h}, {w.x + h, w.y - h}, {w.x + h, w.y + h}, {w.x - h, w.y + h}};
         batch.Add(ctx, corners, uv0, uv1, c);
     }

@@ -109,8 +109,12 @@ private:
     };
     template <typename F>
     void ForSystems(bool withChildren, F&& f);
+    /// The systems on this object and below it, active or not, in hierarchy order: found once and again only
+    /// when something below changes, so that playing a pooled effect does not search its children.
+    const std::vector<ParticleSystem*>& SystemsBelow() const;
     void Emit(int count);
-    Vector2 ToWorld(Vector2 p) const;
+    /// From the simulation space to the world: the system's placement for local particles, none for world ones.
+    Affine2D WorldPlacement() const;
     void Unregister();
 
     /// A small generator of the system's own (a permuted congruential one): systems are made by the
@@ -127,6 +131,9 @@ private:
     };
 
     std::vector<Particle> m_particles;
+    mutable std::vector<ParticleSystem*> m_below;
+    mutable uint64_t m_belowStamp = 0;
+    mutable bool m_belowFound = false;
     std::shared_ptr<Sprite> m_sprite;
     ParticleRandom m_random;
     float m_time = 0.0f;

@@ -10,7 +10,7 @@
 namespace Morvu::BubbleGameNS {
 
 void AnimatorPose::SetClip(const std::string& stateName, std::shared_ptr<const Engine::AnimationClip> clip) {
-    m_clips.push_back({Engine::Animator::StringToHash(stateName), std::move(clip)});
+    m_clips.push_back({Engine::Animator::StringToHash(stateName), std::move(clip), {}});
 }
 
 void AnimatorPose::OnCloned(const Engine::CloneMap& map) { m_animator = map.Remap(m_animator); }
@@ -18,10 +18,10 @@ void AnimatorPose::OnCloned(const Engine::CloneMap& map) { m_animator = map.Rema
 void AnimatorPose::LateUpdate() {
     if (m_animator == nullptr) return;
     const Engine::AnimatorStateInfo info = m_animator->GetCurrentAnimatorStateInfo(0);
-    for (const Entry& entry : m_clips) {
+    for (Entry& entry : m_clips) {
         if (entry.hash != info.shortNameHash || entry.clip == nullptr) continue;
         float share = info.loop ? info.normalizedTime - std::floor(info.normalizedTime) : std::min(info.normalizedTime, 1.0f);
-        entry.clip->SampleAnimation(*gameObject(), std::max(share, 0.0f) * entry.clip->length);
+        entry.binding.Sample(*entry.clip, *gameObject(), std::max(share, 0.0f) * entry.clip->length);
         return;
     }
 }

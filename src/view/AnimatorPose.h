@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/kernel/Component.h"
 
 namespace Engine {
-class AnimationClip;
 class Animator;
 }  // namespace Engine
 
@@ -32,6 +32,7 @@ private:
     struct Entry {
         int hash;
         std::shared_ptr<const Engine::AnimationClip> clip;
+        Engine::ClipBinding binding;
     };
     std::vector<Entry> m_clips;
 };

@@ -43,6 +43,18 @@ void BubbleScoreEffectManager::RecycleScoreEffect(BubbleScoreEffect& scoreView) 
     m_pool.Enqueue(&scoreView);
 }
 
+int BubbleScoreEffectManager::FillReserve(int budget) {
+    if (m_scoreTemplate == nullptr) return 0;
+    int made = 0;
+    for (; made < budget && m_pool.Count() + static_cast<int>(m_playingEffets.size()) < m_reserveCount; ++made) {
+        // A copy of the inactive template is inactive too.
+        BubbleScoreEffect* effect = Engine::GameObject::Instantiate(*m_scoreTemplate, m_containerTransform);
+        if (effect == nullptr) break;
+        m_pool.Enqueue(effect);
+    }
+    return made;
+}
+
 void BubbleScoreEffectManager::EmitScore(Engine::Vector3 worldPos, int32_t score) {
     BubbleScoreEffect* effect = GetScoreEffect();
     if (effect == nullptr) return;

@@ -1,5 +1,6 @@
 #pragma once
 // The floating score numbers.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     void RecycleScoreEffect(BubbleScoreEffect& scoreView);
     /// Recycles the numbers whose clip has ended.
     void TickScoreEffect();
+    /// Keeps `count` idle numbers made ahead where that is more than it keeps now: a board's worth, so that a
+    /// chain of hundreds takes them from the pool instead of copying the template in the frame it pops.
+    void SetReserve(int count) { m_reserveCount = std::max(count, m_reserveCount); }
+    int reserveCount() const { return m_reserveCount; }
+    /// Makes idle copies of the template towards the reserve, at most `budget` of them; returns how many it made.
+    int FillReserve(int budget);
 
     std::vector<BubbleScoreEffect*> m_playingEffets;
     EffectQueue<BubbleScoreEffect*> m_pool;
@@ -57,6 +64,9 @@ public:
 
 protected:
     void LateUpdate() override { TickScoreEffect(); }
+
+private:
+    int m_reserveCount = 0;
 };
 
 }  // namespace Morvu::BubbleGameNS

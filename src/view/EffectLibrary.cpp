@@ -213,14 +213,14 @@ void EffectLibrary::RegisterClipProperties() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    Engine::AnimationClip::RegisterProperty(kAlpha, [](GameObject& object, float value) {
-        auto* renderer = object.GetComponent<Engine::SpriteRenderer>();
-        if (renderer == nullptr) return false;
-        Color color = renderer->color();
-        color.a = value;
-        renderer->setColor(color);
-        return true;
-    });
+    Engine::AnimationClip::RegisterProperty(
+        kAlpha, [](GameObject& object) -> Engine::Component* { return object.GetComponent<Engine::SpriteRenderer>(); },
+        [](Engine::Component& component, float value) {
+            auto& renderer = static_cast<Engine::SpriteRenderer&>(component);
+            Color color = renderer.color();
+            color.a = value;
+            renderer.setColor(color);
+        });
 }
 
 void EffectLibrary::Populate(EffectManager& manager) {

@@ -46,6 +46,11 @@ void EffectManager::ReserveForBoard(int bubbles) {
         if (bubbles > pool->reserveCount()) pool->SetReserve(bubbles);
         budget -= pool->FillReserve(budget);
     }
+    // Every popped bubble also shows its score.
+    if (m_bubbleScoreEffectManager != nullptr) {
+        m_bubbleScoreEffectManager->SetReserve(bubbles);
+        m_bubbleScoreEffectManager->FillReserve(budget);
+    }
 }
 
 std::array<RecycleParticlePool*, 14> EffectManager::Pools() const {

@@ -62,9 +62,9 @@ public:
 
     /// Idle copies made ahead per frame, at most, for the pools that play once per bubble.
     static constexpr int kReservePerFrame = 24;
-    /// The pools whose effect plays once per bubble (a pop, a landing) keep as many idle particles as the
-    /// largest board of the scene has bubbles, made a few a frame while the board stands, so that a chain
-    /// or a fall of hundreds takes them from the pool.
+    /// The pools whose effect plays once per bubble (a pop, a landing) and the score numbers keep as many
+    /// idle copies as the largest board of the scene has bubbles, made a few a frame while the board stands,
+    /// so that a chain or a fall of hundreds takes them from the pool.
     void ReserveForBoard(int bubbles);
 
     BubbleGame* m_bubbleGame = nullptr;

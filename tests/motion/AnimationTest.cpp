@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -253,3 +254,144 @@ TEST(AnimationClip, ReadFromJson) {
 }
 
 }  // namespace
+
+namespace {
+/// A root with a target "Body" and a spare child, and an object named "Body" outside the root.
+struct BoundTree {
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+    GameObject* spare = nullptr;
+    GameObject* outside = nullptr;
+};
+
+/// The objects the clip should set after a change: the one "Body" stands for, and the one "Body/Hand" does.
+struct Expected {
+    GameObject* body = nullptr;
+    GameObject* hand = nullptr;
+};
+}  // namespace
+
+TEST(ClipBinding, FindsTheRightTargetsAfterTheHierarchyChanges) {
+    struct Case {
+        const char* name;
+        std::function<Expected(BoundTree&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", [](BoundTree& t) { return Expected{t.body, nullptr}; }},
+        {"the target is renamed",
+         [](BoundTree& t) {
+             t.body->setName("Gone");
+             return Expected{};
+         }},
+        {"another child takes the name",
+         [](BoundTree& t) {
+             t.body->setName("Gone");
+             t.spare->setName("Body");
+             return Expected{t.spare, nullptr};
+         }},
+        {"the target moves away",
+         [](BoundTree& t) {
+             t.body->transform().SetParent(nullptr);
+             return Expected{};
+         }},
+        {"an object from elsewhere moves in",
+         [](BoundTree& t) {
+             t.body->setName("Gone");
+             t.outside->transform().SetParent(&t.root->transform());
+             return Expected{t.outside, nullptr};
+         }},
+        {"a new child of the name is put first",
+         [](BoundTree& t) {
+             GameObject* first = GameObject::Create("Body", &t.root->transform());
+             first->transform().SetAsFirstSibling();
+             return Expected{first, nullptr};
+         }},
+        {"a child is added under the target",
+         [](BoundTree& t) { return Expected{t.body, GameObject::Create("Hand", &t.body->transform())}; }},
+        {"the target is destroyed",
+         [](BoundTree& t) {
+             DestroyImmediate(t.body);
+             t.body = nullptr;
+             return Expected{};
+         }},
+    };
+    Log::SetEcho(false);
+    AnimationClip clip("Reach", 1.0f);
+    clip.SetCurve("Body", "localPosition.x", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    clip.SetCurve("Body/Hand", "localPosition.y", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 2.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Init();
+        BoundTree t;
+        t.root = GameObject::Create("Root");
+        t.body = GameObject::Create("Body", &t.root->transform());
+        t.spare = GameObject::Create("Spare", &t.root->transform());
+        t.outside = GameObject::Create("Body");
+        ClipBinding binding;
+        binding.Sample(clip, *t.root, 0.25f);
+        ASSERT_NEAR(t.body->transform().localPosition().x, 0.25f, 1e-5f);
+        const Expected expected = c.change(t);
+        binding.Sample(clip, *t.root, 0.75f);
+        // The bound targets take the new pose; everything else keeps what it had.
+        for (GameObject* object : {t.body, t.spare, t.outside}) {
+            if (object == nullptr) continue;
+            SCOPED_TRACE(object->name());
+            const float before = object == t.body ? 0.25f : 0.0f;
+            EXPECT_NEAR(object->transform().localPosition().x, object == expected.body ? 0.75f : before, 1e-5f);
+        }
+        if (expected.body != nullptr) {
+            EXPECT_NEAR(expected.body->transform().localPosition().x, 0.75f, 1e-5f);
+        }
+        if (expected.hand != nullptr) {
+            EXPECT_NEAR(expected.hand->transform().localPosition().y, 1.5f, 1e-5f);
+        }
+        Runtime::Shutdown();
+    }
+}
+
+TEST(ClipBinding, AComponentPropertyFollowsItsComponentComingAndGoing) {
+    struct Tint : Component {
+        float value = -1.0f;
+    };
+    AnimationClip::RegisterProperty(
+        "test.boundTint", [](GameObject& object) -> Component* { return object.GetComponent<Tint>(); },
+        [](Component& component, float v) { static_cast<Tint&>(component).value = v; });
+    Log::SetEcho(false);
+    Runtime::Init();
+    GameObject* root = GameObject::Create("Root");
+    GameObject* body = GameObject::Create("Body", &root->transform());
+    AnimationClip clip("Glow", 1.0f);
+    clip.SetCurve("Body", "test.boundTint", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    ClipBinding binding;
+    binding.Sample(clip, *root, 0.25f);  // nothing to set yet
+    auto* tint = body->AddComponent<Tint>();
+    binding.Sample(clip, *root, 0.5f);
+    EXPECT_NEAR(tint->value, 0.5f, 1e-5f);
+    // A second one, found first once the first is gone.
+    auto* second = body->AddComponent<Tint>();
+    Destroy(tint);
+    Runtime::Frame();
+    binding.Sample(clip, *root, 0.75f);
+    EXPECT_NEAR(second->value, 0.75f, 1e-5f);
+    Runtime::Shutdown();
+}
+
+TEST_F(AnimationTest, ACopyOfAPlayedTemplateAnimatesItsOwnChild) {
+    auto clip = std::make_shared<AnimationClip>("Lift", 0.5f);
+    clip->SetCurve("Body", "localPosition.y", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
+    GameObject* original = MakeObject("Number");
+    GameObject* body = GameObject::Create("Body", &original->transform());
+    auto* player = original->AddComponent<Animation>();
+    player->AddClip(clip);
+    player->Play("Lift");
+    Frames(2);
+    const float held = body->transform().localPosition().y;
+    ASSERT_GT(held, 0.0f);
+    player->Stop();
+
+    Animation* copy = GameObject::Instantiate(*player);
+    copy->Play("Lift");
+    Frames(10);
+    EXPECT_NEAR(copy->transform().Find("Body")->localPosition().y, 1.0f, 1e-4f);
+    EXPECT_EQ(body->transform().localPosition().y, held);
+}

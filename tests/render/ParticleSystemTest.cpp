@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -163,4 +166,68 @@ TEST_F(RenderFixture, AWorldSpaceBurstStartsWhereTheSystemIsPlacedAndStaysInTheW
     Rect later = ps->bounds();
     EXPECT_NEAR(later.x, 5.0f, 1e-4f);
     EXPECT_NEAR(later.y, 6.5f, 0.05f);
+}
+
+TEST_F(RenderFixture, BurstParticlesStartOnTheShapesCircleWithinItsArc) {
+    // One particle per system, so that its bounds' centre is where it was born; many systems draw many headings.
+    struct Case {
+        float arc;
+        float radius;
+    };
+    for (const Case& c : {Case{360.0f, 1.0f}, Case{270.0f, 0.5f}, Case{90.0f, 2.0f}, Case{30.0f, 1.0f}}) {
+        SCOPED_TRACE(c.arc);
+        int quarters[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 200; ++i) {
+            auto* ps = Burst("Ring", 1, 1.0f);
+            ps->main.startSpeed = 0.0f;
+            ps->main.startSize = 0.0f;
+            ps->shape.radius = c.radius;
+            ps->shape.arc = c.arc;
+            ps->Play();
+            ASSERT_EQ(ps->particleCount(), 1);
+            const Vector2 at = ps->bounds().center();
+            EXPECT_NEAR(std::sqrt(at.x * at.x + at.y * at.y), c.radius, 1e-5f);
+            float degrees = std::atan2(at.y, at.x) * kRad2Deg;
+            if (degrees < -0.01f) degrees += 360.0f;
+            EXPECT_GE(degrees, -0.01f);
+            EXPECT_LE(degrees, c.arc + 0.01f);
+            ++quarters[std::clamp(static_cast<int>(degrees / 90.0f), 0, 3)];
+            Destroy(ps->gameObject());
+        }
+        // The headings spread over the whole arc.
+        for (int q = 0; q < 4; ++q) {
+            if (c.arc >= 90.0f * static_cast<float>(q + 1)) {
+                EXPECT_GT(quarters[q], 20) << "quarter " << q;
+            } else if (c.arc <= 90.0f * static_cast<float>(q)) {
+                EXPECT_EQ(quarters[q], 0) << "quarter " << q;
+            }
+        }
+    }
+}
+
+TEST_F(RenderFixture, PlayingWithChildrenFollowsChildrenAddedOrSwitchedAfterTheFirstPlay) {
+    auto* root = Burst("Effect", 2, 0.1f);
+    auto* early = Burst("Early", 2, 0.1f, &root->transform());
+    root->Play();
+    EXPECT_TRUE(early->isPlaying());
+    Runtime::RunFor(0.7f);
+    ASSERT_FALSE(root->IsAlive());
+
+    // A child added since, and one switched off: the next play finds them as they are now.
+    auto* late = Burst("Late", 2, 0.1f, &root->transform());
+    early->gameObject()->SetActive(false);
+    root->Play();
+    EXPECT_TRUE(late->isPlaying());
+    EXPECT_EQ(late->particleCount(), 2);
+    EXPECT_FALSE(early->isPlaying());
+    EXPECT_TRUE(root->IsAlive());
+    Runtime::RunFor(0.7f);
+    EXPECT_FALSE(root->IsAlive());
+
+    // A child destroyed is no longer asked.
+    Destroy(late->gameObject());
+    Runtime::Frame();
+    root->Play();
+    EXPECT_EQ(root->particleCount(), 2);
+    EXPECT_TRUE(root->IsAlive());
 }

@@ -63,6 +63,27 @@ TEST_F(ScoreAndToastTest, AResetRecyclesEveryPlayingNumberAndTheNextEmitReusesOn
     EXPECT_EQ(scores().m_pool.Count(), 4);
 }
 
+// A board of 30 bubbles: its numbers are made ahead a few a frame, a chain of 30 takes them without a copy, and
+// numbers out on the board count towards the reserve, so none are made beyond it.
+TEST_F(ScoreAndToastTest, ABoardsWorthOfNumbersIsMadeAheadAndAChainTakesThemWithoutACopy) {
+    constexpr int kBoard = 30;
+    scores().EmitScore({0, 0, 0}, 10);
+    for (int i = 0; i < 10 && scores().m_pool.Count() + 1 < kBoard; ++i) manager->ReserveForBoard(kBoard);
+    EXPECT_EQ(scores().m_pool.Count(), kBoard - 1);
+    manager->ReserveForBoard(kBoard);
+    EXPECT_EQ(scores().m_pool.Count(), kBoard - 1);
+    for (int i = 0; i < scores().m_pool.Count(); ++i) EXPECT_FALSE(scores().m_pool.At(i)->gameObject()->activeSelf());
+
+    Engine::Transform* container = scores().m_containerTransform;
+    const int made = container->childCount();
+    for (int i = 1; i < kBoard; ++i) scores().EmitScore({static_cast<float>(i), 0, 0}, 10);
+    EXPECT_EQ(scores().m_playingEffets.size(), static_cast<size_t>(kBoard));
+    EXPECT_EQ(scores().m_pool.Count(), 0);
+    EXPECT_EQ(container->childCount(), made);
+    manager->ReserveForBoard(kBoard);
+    EXPECT_EQ(container->childCount(), made);
+}
+
 TEST_F(ScoreAndToastTest, AToastWaitsATenthOfASecondThenShowsUntilItsAnimationIsOver) {
     toasts().ToastNumber({0.0f, -3.0f, 0.0f}, 3);
     ASSERT_EQ(toasts().m_effects.size(), 1u);

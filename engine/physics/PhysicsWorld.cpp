@@ -278,8 +278,8 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
         colliders.push_back(c);
     }
     // Parked ones are switched off: they join a world again when switched on.
-    for (const Parked& p : m_parked)
-        if (p.collider) p.collider->m_link = Collider2D::Link();
+    for (Collider2D* parked : m_parked)
+        if (parked) parked->m_link = Collider2D::Link();
     m_parked.clear();
     m_parkedCount = 0;
     for (Rigidbody2D* b : m_bodies) {
@@ -337,10 +337,17 @@ void PhysicsWorld::RemoveCollider(Collider2D* collider) {
     }
     DestroyFixture(collider);
     Attach(collider, nullptr);
-    if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
-    TakeOutOf(m_colliders, link.index);
-    collider->transform().AdjustPhysicsCount(-1);
+    Delist(collider);
     link = Collider2D::Link();
+}
+
+void PhysicsWorld::Delist(Collider2D* collider) {
+    auto& link = collider->m_link;
+    if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
+    link.pending = -1;
+    TakeOutOf(m_colliders, link.index);
+    link.index = -1;
+    collider->transform().AdjustPhysicsCount(-1);
     // The box keeps its size until enough have gone that working it out again pays.
     if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
 }
@@ -357,17 +364,12 @@ void PhysicsWorld::ParkCollider(Collider2D* collider) {
     // Queries and the contact filter pass over a fixture that names no collider.
     link.fixture->GetUserData().pointer = 0;
     TouchLayer(link.fixture->GetFilterData().categoryBits);
-    if (link.pending >= 0) m_pendingColliders[static_cast<size_t>(link.pending)] = nullptr;
-    link.pending = -1;
-    TakeOutOf(m_colliders, link.index);
-    link.index = -1;
-    collider->transform().AdjustPhysicsCount(-1);
+    Delist(collider);
     link.parked = true;
     link.revived = false;
     link.parkSlot = m_parkedFront + m_parked.size();
-    m_parked.push_back({collider, m_steps});
+    m_parked.push_back(collider);
     ++m_parkedCount;
-    if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
 }
 
 void PhysicsWorld::UnparkCollider(Collider2D* collider) {
@@ -382,22 +384,19 @@ void PhysicsWorld::UnparkCollider(Collider2D* collider) {
 }
 
 void PhysicsWorld::Unqueue(Collider2D* collider) {
-    m_parked[static_cast<size_t>(collider->m_link.parkSlot - m_parkedFront)].collider = nullptr;
+    m_parked[static_cast<size_t>(collider->m_link.parkSlot - m_parkedFront)] = nullptr;
     --m_parkedCount;
     // The queue starts and ends with a parked collider.
-    while (!m_parked.empty() && !m_parked.front().collider) {
+    while (!m_parked.empty() && !m_parked.front()) {
         m_parked.pop_front();
         ++m_parkedFront;
     }
-    while (!m_parked.empty() && !m_parked.back().collider) m_parked.pop_back();
+    while (!m_parked.empty() && !m_parked.back()) m_parked.pop_back();
 }
 
 void PhysicsWorld::ReleaseParked() {
-    for (int released = 0; m_parkedCount > 0 && released < kReleasedPerStep; ++released) {
-        const Parked& oldest = m_parked.front();
-        if (m_steps - oldest.step < static_cast<uint64_t>(kParkedSteps)) break;
-        RemoveCollider(oldest.collider);
-    }
+    // Each step starts with this, so every collider on the queue was parked before this step.
+    for (int released = 0; m_parkedCount > 0 && released < kReleasedPerStep; ++released) RemoveCollider(m_parked.front());
 }
 
 void PhysicsWorld::DropContacts(b2Body* body) {
@@ -763,7 +762,6 @@ void PhysicsWorld::RecomputeBounds() {
 
 void PhysicsWorld::Step(float dt) {
     SyncOwn();
-    ++m_steps;
     ReleaseParked();
     bool refiltered = false;
     if (m_refilter || m_layerChanges != GameObject::layerChanges()) {

@@ -41,11 +41,10 @@ public:
     int id() const { return m_id; }
     const Scene* scene() const { return m_scene; }
 
-    /// A parked collider's body is given back from this many steps after it was parked: one switched off and on
-    /// again within a frame (a pool's round trip, a board's reset and reload) keeps it. Left longer in the broad
-    /// phase, parked fixtures would slow every query that passes them (casts over a board that just popped).
-    static constexpr int kParkedSteps = 1;
-    /// Parked bodies given back in one step at most, the oldest first: a pop of hundreds spreads the cost.
+    /// A parked collider's body is given back from the next step on: one switched off and on again before it (a
+    /// pool's round trip, a board's reset and reload) keeps it. Left longer in the broad phase, parked fixtures
+    /// would slow every query that passes them (casts over a board that just popped). At most this many are given
+    /// back in one step, the oldest first: a pop of hundreds spreads the cost.
     static constexpr int kReleasedPerStep = 64;
 
     void AddCollider(Collider2D* collider);
@@ -138,7 +137,9 @@ private:
     void DropContacts(b2Body* body);
     /// Takes a parked collider off the queue of parked ones.
     void Unqueue(Collider2D* collider);
-    /// Gives back the bodies of colliders parked kParkedSteps ago or longer, the oldest first, a few a step.
+    /// Takes a collider off the world's list and counts (removed for good or parked).
+    void Delist(Collider2D* collider);
+    /// Gives back the bodies of parked colliders, the oldest first, a few a step.
     void ReleaseParked();
     void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);
     Rigidbody2D* FindBody(const Collider2D* collider) const;
@@ -231,16 +232,10 @@ private:
     uint64_t m_watchedChanges = 0;
     std::vector<Collider2D*> m_watched;
     std::vector<Obstacle> m_obstacles;
-    // Parked colliders, oldest first, with the step each was parked in (null where one has left the queue);
-    // `m_parkedFront` is the slot of the first.
-    struct Parked {
-        Collider2D* collider;
-        uint64_t step;
-    };
-    std::deque<Parked> m_parked;
+    // Parked colliders, oldest first (null where one has left the queue); `m_parkedFront` is the slot of the first.
+    std::deque<Collider2D*> m_parked;
     uint64_t m_parkedFront = 0;
     int m_parkedCount = 0;
-    uint64_t m_steps = 0;
     // A revived fixture is back in the broad phase's list of moved proxies: its pairs are found before the next
     // step, as a new fixture's would be.
     bool m_findPairs = false;

@@ -69,8 +69,8 @@ void BotRunner::DeclineShownPanel() {
     // player skips it once its skip button has come up.
     if (auto* offer = dynamic_cast<BubbleGameNS::RandomBoosterPanel*>(panel)) {
         Engine::Button* skip = offer->m_skipWatchButton;
-        const Engine::CanvasGroup* group = skip != nullptr ? skip->gameObject()->GetComponent<Engine::CanvasGroup>() : nullptr;
-        if (skip != nullptr && skip->IsInteractable() && (group == nullptr || group->blocksRaycasts())) skip->onClick.Invoke();
+        if (skip != nullptr && skip->IsInteractable() && Engine::CanvasGroup::AllowsRaycasts(skip->gameObject()))
+            skip->onClick.Invoke();
         return;
     }
     if (const Engine::Scene* scene = Engine::SceneManager::GetSceneByName(BubbleSceneManager::kSceneName))

@@ -52,7 +52,6 @@ public:
     /// Keeps `count` idle numbers made ahead where that is more than it keeps now: a board's worth, so that a
     /// chain of hundreds takes them from the pool instead of copying the template in the frame it pops.
     void SetReserve(int count) { m_reserveCount = std::max(count, m_reserveCount); }
-    int reserveCount() const { return m_reserveCount; }
     /// Makes idle copies of the template towards the reserve, at most `budget` of them; returns how many it made.
     int FillReserve(int budget);
 

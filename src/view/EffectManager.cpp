@@ -43,7 +43,7 @@ void EffectManager::ReserveForBoard(int bubbles) {
     int budget = kReservePerFrame;
     for (RecycleParticlePool* pool : {m_colorMatchPool, m_bubbleDropBurstPool}) {
         if (pool == nullptr) continue;
-        if (bubbles > pool->reserveCount()) pool->SetReserve(bubbles);
+        pool->SetReserve(bubbles);
         budget -= pool->FillReserve(budget);
     }
     // Every popped bubble also shows its score.

@@ -107,7 +107,8 @@ void RecycleParticlePool::Recycle(RecycleParticle& particle) {
 int RecycleParticlePool::FillReserve(int budget) {
     if (m_objectTemplate == nullptr) return 0;
     int made = 0;
-    while (made < budget && m_pool.Count() < m_reserveCount) {
+    // Those playing now come back to the pool: they count towards the reserve too.
+    while (made < budget && m_pool.Count() + m_runningObjects.Count() < m_reserveCount) {
         auto* particle = Engine::GameObject::Instantiate(*m_objectTemplate, m_containerTransform);
         if (particle == nullptr) break;
         particle->Init(this);

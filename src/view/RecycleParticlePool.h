@@ -104,8 +104,9 @@ public:
     /// Stops every running particle at once and recycles it as OnUpdate does.
     void ResetState();
     /// Keeps up to `count` idle particles where that is more than m_maxCountInPool: a pool whose effect plays
-    /// once per bubble keeps a board's worth, so a large chain takes them instead of copying the template.
-    void SetReserve(int count) { m_reserveCount = std::max(count, 0); }
+    /// once per bubble keeps a board's worth, so a large chain takes them instead of copying the template. A
+    /// smaller board later does not lower it.
+    void SetReserve(int count) { m_reserveCount = std::max(count, m_reserveCount); }
     int reserveCount() const { return m_reserveCount; }
     /// Makes idle copies of the template towards the reserve, at most `budget` of them; returns how many it made.
     int FillReserve(int budget);

@@ -175,13 +175,15 @@ private:
     bool m_destroyPending = false;
     bool m_destroyed = false;
     int m_liveIndex = -1;
+    int m_startIndex = -1;  // place in the loop's queue of pending starts, or -1
     // The loop's lists of FixedUpdate, Update and LateUpdate: where the component stands in each, and the
     // phases it has nothing to do in.
     static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4;
     int m_phaseIndex[3] = {-1, -1, -1};
     uint8_t m_idlePhases = 0;
     int m_routineCount = 0;
-    std::function<std::unique_ptr<Component>(const Component&)> m_cloner;
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    Cloner m_cloner = nullptr;  // makes a copy of a component of the class; null for a class that cannot be copied
 
 public:
     // For the engine's own loop; the game does not call these.

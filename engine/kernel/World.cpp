@@ -24,7 +24,9 @@ std::vector<Component*> g_phases[kPhases];
 int g_phaseHoles[kPhases] = {};
 size_t g_phaseFirstHole[kPhases] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
 int g_iterating = 0;
-std::vector<Ref<Component>> g_startQueue;
+// Components whose Start is due, in the order they were queued; a component that goes away before its
+// Start empties its slot.
+std::vector<Component*> g_startQueue;
 struct PendingDestroy {
     Ref<GameObject> object;
     float due;
@@ -148,19 +150,35 @@ void World::RemoveLive(Component* c) {
     for (int p = 0; p < kPhases; ++p) LeavePhase(c, p);
 }
 
-void World::QueueStart(Component* c) { g_startQueue.emplace_back(c); }
+namespace {
+bool IsQueuedForStart(const Component* c, int index) {
+    return index >= 0 && static_cast<size_t>(index) < g_startQueue.size() && g_startQueue[static_cast<size_t>(index)] == c;
+}
+}  // namespace
 
+void World::QueueStart(Component* c) {
+    if (IsQueuedForStart(c, c->m_startIndex)) return;
+    c->m_startIndex = static_cast<int>(g_startQueue.size());
+    g_startQueue.push_back(c);
+}
+
+void World::ForgetStart(Component* c) {
+    if (IsQueuedForStart(c, c->m_startIndex)) g_startQueue[static_cast<size_t>(c->m_startIndex)] = nullptr;
+    c->m_startIndex = -1;
+}
+
+// Starts queued by a Start run in the same pass, after those queued before them.
 void World::RunPendingStarts() {
-    while (!g_startQueue.empty()) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(g_startQueue);
-        for (auto& ref : batch) {
-            Component* c = ref.get();
-            if (!c || c->m_started || !c->m_live || c->m_destroyed) continue;
-            c->m_started = true;
-            c->Start();
-        }
+    for (size_t i = 0; i < g_startQueue.size(); ++i) {
+        Component* c = g_startQueue[i];
+        if (!c) continue;
+        g_startQueue[i] = nullptr;
+        c->m_startIndex = -1;
+        if (c->m_started || !c->m_live || c->m_destroyed) continue;
+        c->m_started = true;
+        c->Start();
     }
+    g_startQueue.clear();
 }
 
 void World::RunFixedUpdate() {

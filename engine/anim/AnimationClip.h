@@ -97,9 +97,12 @@ public:
         enum class Kind : uint8_t { None, Position, Scale, RotationZ, Active, Component, Setter };
         Kind kind = Kind::None;
         uint8_t axis = 0;
+        /// For a position or scale axis: how many of the targets after it set other axes of the same vector.
+        uint8_t run = 0;
         GameObject* object = nullptr;
         Component* component = nullptr;
         const void* property = nullptr;  // the registry's entry
+        AnimationCurve::Cursor cursor;  // where the curve was read last
     };
 
 private:

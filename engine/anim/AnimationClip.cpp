@@ -178,12 +178,19 @@ void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time
     // A curve that is the same as the one read before it (the x and y of one scale, say) has its value.
     const AnimationCurve* lastCurve = nullptr;
     float lastValue = 0.0f;
+    if (clip.m_lastReads.size() != m_curveCount) clip.m_lastReads.resize(m_curveCount);
     auto valueOf = [&](size_t i) {
         const AnimationCurve& curve = clip.curves[i].curve;
-        if (lastCurve == nullptr || !curve.SameAs(*lastCurve)) {
+        if (lastCurve != nullptr && curve.SameAs(*lastCurve)) return lastValue;
+        AnimationClip::LastRead& read = clip.m_lastReads[i];
+        if (read.valid && read.time == time && read.keysId == curve.keysId() && read.preWrapMode == curve.preWrapMode &&
+            read.postWrapMode == curve.postWrapMode) {
+            lastValue = read.value;
+        } else {
             lastValue = curve.Evaluate(time, m_targets[i].cursor);
-            lastCurve = &curve;
+            read = {time, lastValue, curve.keysId(), curve.preWrapMode, curve.postWrapMode, true};
         }
+        lastCurve = &curve;
         return lastValue;
     };
     for (size_t i = 0; i < m_curveCount; ++i) {

@@ -74,6 +74,21 @@ public:
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json);
     /// Reads a clip file; a missing or unreadable file is logged and gives null.
     static std::shared_ptr<AnimationClip> Load(const std::string& path);
+
+private:
+    friend class ClipBinding;
+    /// The value each curve read last and the time and keys it was read at: the players of one clip that
+    /// started together (a mass pop's score numbers) sample it at the same time, and all but the first find
+    /// their values here. It is checked at every read against the curve as it is now.
+    struct LastRead {
+        float time = 0.0f;
+        float value = 0.0f;
+        uint64_t keysId = 0;
+        WrapMode preWrapMode = WrapMode::Once;
+        WrapMode postWrapMode = WrapMode::Once;
+        bool valid = false;
+    };
+    mutable std::vector<LastRead> m_lastReads;
 };
 
 /// A clip's curves bound to one root object: each curve's target object (found by its path) and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
@@ -66,30 +67,35 @@ Vector2 Heading(float turns) {
     }
 }
 
-template <typename R>
-float Pick(R& random, MinMaxValue v) { return v.min == v.max ? v.min : random.Range(v.min, v.max); }
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// No particle lives shorter than this, in seconds.
+constexpr float kShortestLife = 1e-4f;
+
+/// A 32-bit integer hash with every input bit reaching every output bit.
+uint32_t Mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+/// 64 bits of the hash of (seed, index): a particle's heading, speed and size are cut from them.
+uint64_t Draws(uint32_t seed, int index) {
+    uint64_t z = (static_cast<uint64_t>(seed) << 32 | static_cast<uint32_t>(index)) + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+/// `bits` random bits onto [min, max], both ends included.
+float Range(MinMaxValue v, uint32_t bits, uint32_t steps) {
+    return v.min == v.max ? v.min : v.min + (v.max - v.min) * (static_cast<float>(bits) / static_cast<float>(steps));
+}
 }  // namespace
 
-ParticleSystem::ParticleRandom::ParticleRandom(uint32_t seed) {
-    constexpr uint64_t kIncrement = 1442695040888963407ull;
-    m_state = (static_cast<uint64_t>(seed) + kIncrement) * 6364136223846793005ull + kIncrement;
-}
-
-uint32_t ParticleSystem::ParticleRandom::Next() {
-    const uint64_t old = m_state;
-    m_state = old * 6364136223846793005ull + 1442695040888963407ull;
-    const uint32_t shifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const uint32_t rotation = static_cast<uint32_t>(old >> 59u);
-    return (shifted >> rotation) | (shifted << ((32u - rotation) & 31u));
-}
-
-float ParticleSystem::ParticleRandom::Range(float min, float max) {
-    // 24 random bits mapped onto [0, 1] so that both ends can come up.
-    constexpr uint32_t kSteps = (1u << 24) - 1u;
-    return min + (max - min) * (static_cast<float>(Next() & kSteps) / static_cast<float>(kSteps));
-}
-
-ParticleSystem::ParticleSystem() : m_random(S().nextSeed++) {}
+ParticleSystem::ParticleSystem() : m_seed(S().nextSeed++), m_nextDeath(kNever) {}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
@@ -98,7 +104,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
       m_sprite(other.m_sprite),
-      m_random(S().nextSeed++) {}
+      m_seed(S().nextSeed++),
+      m_nextDeath(kNever) {}
 
 ParticleSystem::~ParticleSystem() { Unregister(); }
 
@@ -163,7 +170,6 @@ void ParticleSystem::Play(bool withChildren) {
         ps.m_emitting = true;
         ps.m_time = 0.0f;
         ps.m_emitDebt = 0.0f;
-        ps.m_particles.reserve(static_cast<size_t>(std::max(ps.main.maxParticles, 0)));
         // Bursts at time 0 go off at once.
         if (ps.emission.enabled)
             for (const Burst& b : ps.emission.bursts)
@@ -174,17 +180,31 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForSystems(withChildren, [behavior](ParticleSystem& ps) {
         ps.m_emitting = false;
-        if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.m_particles.clear();
-        if (ps.m_particles.empty()) ps.m_playing = false;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.Clear(false);
+        if (ps.m_emissions.empty()) ps.m_playing = false;
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForSystems(withChildren, [](ParticleSystem& ps) { ps.m_particles.clear(); });
+    ForSystems(withChildren, [](ParticleSystem& ps) {
+        ps.m_emissions.clear();
+        ps.m_living = 0;
+        ps.m_nextDeath = kNever;
+    });
 }
 
 void ParticleSystem::Reserve(bool withChildren) {
-    auto reserve = [](ParticleSystem& ps) { ps.m_particles.reserve(static_cast<size_t>(std::max(ps.main.maxParticles, 0))); };
+    // Room for the emissions alive at once: one per burst of each cycle the longest life spans, one per frame's
+    // share of the rate over that life, and never more than the particles the system shows.
+    auto reserve = [](ParticleSystem& ps) {
+        const MainModule& m = ps.main;
+        const float longest = std::max({m.startLifetime.min, m.startLifetime.max, kShortestLife});
+        const float cycles = m.loop ? std::ceil(longest / std::max(m.duration, 1e-4f)) + 1.0f : 1.0f;
+        float wanted = static_cast<float>(ps.emission.bursts.size()) * cycles;
+        if (ps.emission.rateOverTime > 0.0f) wanted += std::ceil(ps.emission.rateOverTime * longest) + 2.0f;
+        const float most = static_cast<float>(std::max(m.maxParticles, 0));
+        ps.m_emissions.reserve(static_cast<size_t>(std::min(wanted, most)));
+    };
     reserve(*this);
     if (!withChildren) return;
     // Also while inactive: room is made ahead of the play that switches the systems on.
@@ -195,7 +215,7 @@ void ParticleSystem::Reserve(bool withChildren) {
 bool ParticleSystem::isEmitting() const { return m_playing && m_emitting; }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || !ps.m_particles.empty(); };
+    auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || ps.m_living > 0; };
     if (alive(*this)) return true;
     if (!withChildren) return false;
     const auto& all = SystemsBelow();
@@ -203,105 +223,154 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
                        [&](const ParticleSystem* ps) { return ps->gameObject()->activeInHierarchy() && alive(*ps); });
 }
 
-Affine2D ParticleSystem::WorldPlacement() const {
-    return main.simulationSpace == ParticleSimulationSpace::Local ? transform().localToWorld() : Affine2D{};
+float ParticleSystem::Lifetime(const Emission& e, int index) const {
+    if (e.lifeSpan == 0.0f) return std::max(e.lifeLo, kShortestLife);
+    // Where in its share of the range the particle's lifetime lies: 24 random bits onto [0, 1).
+    const float within = static_cast<float>(Mix(e.seed ^ (static_cast<uint32_t>(index) * 0x9e3779b9u)) >> 8) *
+                         (1.0f / 16777216.0f);
+    const float share = (static_cast<float>(index) + within) / static_cast<float>(e.count);
+    return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
+}
+
+int ParticleSystem::FirstAlive(const Emission& e) const {
+    // Lifetimes grow with the index, so the dead come first. A guess from the age, then a step either way for
+    // rounding: particle i lives while the clock is before its birth plus its lifetime.
+    const auto alive = [&](int i) { return m_clock < e.birth + static_cast<double>(Lifetime(e, i)); };
+    int first = 0;
+    if (e.lifeSpan != 0.0f) {
+        const double guess = (m_clock - e.birth - e.lifeLo) / e.lifeSpan * e.count;
+        first = guess <= 0.0 ? 0 : guess >= e.count ? e.count : static_cast<int>(guess);
+    }
+    while (first > 0 && alive(first - 1)) --first;
+    while (first < e.count && !alive(first)) ++first;
+    return first;
 }
 
 void ParticleSystem::Emit(int count) {
-    const int room = std::max(main.maxParticles, 0) - static_cast<int>(m_particles.size());
+    const int room = std::max(main.maxParticles, 0) - m_living;
     const int n = std::min(count, room);
     if (n <= 0) return;
-    // A burst comes from one place: the system's placement is worked out once for all its particles.
-    const bool inWorld = main.simulationSpace == ParticleSimulationSpace::World;
-    const Affine2D toWorld = inWorld ? transform().localToWorld() : Affine2D{};
-    const float turns = (shape.enabled ? shape.arc : 360.0f) / 360.0f;
-    const float radius = shape.enabled ? shape.radius : 0.0f;
+    // One record for the lot; each particle's start values are drawn when it is shown.
+    Emission& e = m_emissions.emplace_back();
+    e.seed = Mix(m_seed * 0x9e3779b9u + m_emitted++);
+    e.count = n;
+    e.birth = m_clock;
+    e.lifeLo = std::min(main.startLifetime.min, main.startLifetime.max);
+    e.lifeSpan = std::fabs(main.startLifetime.max - main.startLifetime.min);
+    e.speed = main.startSpeed;
+    e.size = main.startSize;
+    e.radius = shape.enabled ? shape.radius : 0.0f;
+    e.turns = (shape.enabled ? shape.arc : 360.0f) / 360.0f;
+    e.fall = kGravity * main.gravityModifier;
     // A particle born at the centre that stands still has no heading to draw.
-    const bool heads = radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
-    for (int i = 0; i < n; ++i) {
-        const Vector2 dir = heads ? Heading(m_random.Range(0.0f, turns)) : Vector2{};
-        Vector2 position = dir * radius;
-        Vector2 velocity = dir * Pick(m_random, main.startSpeed);
-        if (inWorld) {
-            position = toWorld.Apply(position);
-            velocity = toWorld.ApplyVector(velocity);
-        }
-        Particle p;
-        p.position = position;
-        p.velocity = velocity;
-        p.age = 0.0f;
-        p.lifetime = std::max(Pick(m_random, main.startLifetime), 1e-4f);
-        p.size = Pick(m_random, main.startSize);
-        p.color = main.startColor;
-        m_particles.push_back(p);
+    e.heads = e.radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
+    e.inWorld = main.simulationSpace == ParticleSimulationSpace::World;
+    e.color = main.startColor;
+    if (e.inWorld) e.placement = transform().localToWorld();
+    m_living += n;
+    m_nextDeath = std::min(m_nextDeath, e.birth + static_cast<double>(Lifetime(e, 0)));
+}
+
+void ParticleSystem::Age() {
+    m_living = 0;
+    m_nextDeath = kNever;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_emissions.size(); ++i) {
+        const Emission& e = m_emissions[i];
+        const int first = FirstAlive(e);
+        if (first == e.count) continue;
+        m_living += e.count - first;
+        m_nextDeath = std::min(m_nextDeath, e.birth + static_cast<double>(Lifetime(e, first)));
+        if (kept != i) m_emissions[kept] = e;
+        ++kept;
     }
+    m_emissions.resize(kept);
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (!m_playing || dt <= 0.0f) return;
-    // Age and move what is alive.
-    // Most bursts fall with no gravity: they need no turn of it into their local space.
-    const bool falls = main.gravityModifier != 0.0f;
-    Vector2 gravity{0.0f, -kGravity * main.gravityModifier};
-    if (falls && main.simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformVector(gravity);
-    const Vector2 pull = gravity * dt;
-    for (size_t i = 0; i < m_particles.size();) {
-        Particle& p = m_particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = m_particles.back();
-            m_particles.pop_back();
-            continue;
-        }
-        if (falls) p.velocity += pull;
-        p.position += p.velocity * dt;
-        ++i;
+    m_clock += dt;
+    // Particles move on their own; a step only has to see who died.
+    if (m_clock >= m_nextDeath) Age();
+    if (!m_emitting) {
+        if (m_emissions.empty()) m_playing = false;
+        return;
     }
     // Emit for the time that passed, cycle by cycle.
-    if (m_emitting) {
-        float previous = m_time;
-        m_time += dt;
-        if (emission.enabled) {
-            float end = main.loop ? m_time : std::min(m_time, main.duration);
-            m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
-            int due = static_cast<int>(m_emitDebt);
-            m_emitDebt -= static_cast<float>(due);
-            Emit(due);
-            for (const Burst& b : emission.bursts)
-                if (b.time > previous && b.time <= end) Emit(b.count);
-        }
-        if (m_time >= main.duration) {
-            if (main.loop) {
-                m_time = std::fmod(m_time, std::max(main.duration, 1e-4f));
-                if (emission.enabled)
-                    for (const Burst& b : emission.bursts)
-                        if (b.time <= m_time) Emit(b.count);
-            } else {
-                m_emitting = false;
-            }
+    float previous = m_time;
+    m_time += dt;
+    if (emission.enabled) {
+        float end = main.loop ? m_time : std::min(m_time, main.duration);
+        m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
+        int due = static_cast<int>(m_emitDebt);
+        m_emitDebt -= static_cast<float>(due);
+        Emit(due);
+        for (const Burst& b : emission.bursts)
+            if (b.time > previous && b.time <= end) Emit(b.count);
+    }
+    if (m_time >= main.duration) {
+        if (main.loop) {
+            m_time = std::fmod(m_time, std::max(main.duration, 1e-4f));
+            if (emission.enabled)
+                for (const Burst& b : emission.bursts)
+                    if (b.time <= m_time) Emit(b.count);
+        } else {
+            m_emitting = false;
         }
     }
-    if (!m_emitting && m_particles.empty()) m_playing = false;
+    if (!m_emitting && m_emissions.empty()) m_playing = false;
+}
+
+template <typename F>
+void ParticleSystem::ForLiving(F&& f) const {
+    const Vector3 lossy = transform().lossyScale();
+    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+    bool placed = false;
+    Affine2D here;
+    constexpr uint32_t kHeadingSteps = (1u << 24) - 1u, kValueSteps = (1u << 20) - 1u;
+    for (const Emission& e : m_emissions) {
+        if (!e.inWorld && !placed) {
+            here = transform().localToWorld();
+            placed = true;
+        }
+        const Affine2D& toWorld = e.inWorld ? e.placement : here;
+        const float age = static_cast<float>(m_clock - e.birth);
+        // The fall is the same for every particle of the emission, and always down in the world.
+        const Vector2 fallen{0.0f, -0.5f * e.fall * age * age};
+        for (int i = FirstAlive(e); i < e.count; ++i) {
+            const uint64_t bits = Draws(e.seed, i);
+            const Vector2 dir =
+                e.heads ? Heading(static_cast<float>(bits >> 40) / static_cast<float>(kHeadingSteps) * e.turns)
+                        : Vector2{};
+            const float speed = Range(e.speed, static_cast<uint32_t>(bits >> 20) & kValueSteps, kValueSteps);
+            ParticleState p;
+            p.position = toWorld.Apply(dir * (e.radius + speed * age)) + fallen;
+            p.size = Range(e.size, static_cast<uint32_t>(bits) & kValueSteps, kValueSteps) * scale;
+            p.lifeShare = std::min(age / Lifetime(e, i), 1.0f);
+            f(e, p);
+        }
+    }
 }
 
 Rect ParticleSystem::ComputeBounds() const {
-    if (m_particles.empty()) return {};
-    const Vector3 lossy = transform().lossyScale();
-    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
-    const Affine2D toWorld = WorldPlacement();
-    Vector2 lo = toWorld.Apply(m_particles[0].position), hi = lo;
+    if (m_living == 0) return {};
+    bool first = true;
+    Vector2 lo, hi;
     float pad = 0.0f;
-    for (const Particle& p : m_particles) {
-        Vector2 w = toWorld.Apply(p.position);
-        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
-        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
-        pad = std::max(pad, p.size * scale * 0.5f);
-    }
+    ForLiving([&](const Emission&, const ParticleState& p) {
+        if (first) {
+            lo = hi = p.position;
+            first = false;
+        }
+        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y)};
+        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
+        pad = std::max(pad, p.size * 0.5f);
+    });
     return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
 }
 
 void ParticleSystem::Draw(const RenderContext& ctx) {
-    if (m_particles.empty()) return;
+    if (m_living == 0) return;
     std::shared_ptr<Sprite> sprite = m_sprite ? m_sprite : Sprite::Circle();
     SDL_Texture* upload = sprite->texture()->Upload(ctx.renderer);
     if (!upload) return;
@@ -309,20 +378,17 @@ void ParticleSystem::Draw(const RenderContext& ctx) {
     float tw = static_cast<float>(sprite->texture()->width()), th = static_cast<float>(sprite->texture()->height());
     Vector2 uv0{r.x / tw, (r.y + r.height) / th};
     Vector2 uv1{(r.x + r.width) / tw, r.y / th};
-    const Vector3 lossy = transform().lossyScale();
-    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
-    const Affine2D toWorld = WorldPlacement();
     const bool tinted = colorOverLifetime.enabled && colorOverLifetime.color;
     QuadBatch& batch = QuadBatch::Shared();
     batch.Use(ctx, upload);
-    for (const Particle& p : m_particles) {
-        Color c = p.color;
-        if (tinted) c = c * colorOverLifetime.color(p.age / p.lifetime);
-        float h = p.size * scale * 0.5f;
-        Vector2 w = toWorld.Apply(p.position);
+    ForLiving([&](const Emission& e, const ParticleState& p) {
+        Color c = e.color;
+        if (tinted) c = c * colorOverLifetime.color(p.lifeShare);
+        const float h = p.size * 0.5f;
+        const Vector2 w = p.position;
         Vector2 corners[4] = {{w.x - h, w.y - h}, {w.x + h, w.y - h}, {w.x + h, w.y + h}, {w.x - h, w.y + h}};
         batch.Add(ctx, corners, uv0, uv1, c);
-    }
+    });
 }
 
 }  // namespace Engine

@@ -16,7 +16,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 struct Simulation {
-    std::vector<ParticleSystem*> systems;
+    std::vector<ParticleSystem*> systems;  // the playing ones
+    size_t enabled = 0;                    // systems switched on: the list keeps room for them all
     bool hooked = false;
     bool listening = false;
     uint32_t nextSeed = 1;
@@ -27,10 +28,13 @@ Simulation& S() {
 }
 
 void StepAll() {
+    // Only playing systems are on the list; one that stops in its step leaves it, and the last takes its place.
     auto& systems = S().systems;
-    for (size_t i = 0; i < systems.size(); ++i) {
+    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
+    for (size_t i = 0; i < systems.size();) {
         ParticleSystem* ps = systems[i];
-        ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+        ps->Simulate(ps->main.useUnscaledTime ? unscaled : scaled);
+        if (i < systems.size() && systems[i] == ps) ++i;
     }
 }
 
@@ -107,7 +111,17 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       m_seed(S().nextSeed++),
       m_nextDeath(kNever) {}
 
-ParticleSystem::~ParticleSystem() { Unregister(); }
+ParticleSystem::~ParticleSystem() {
+    if (m_enabled) --S().enabled;
+    Unregister();
+}
+
+void ParticleSystem::Register() {
+    if (m_registered || !m_enabled || !m_playing) return;
+    m_registryIndex = static_cast<int>(S().systems.size());
+    S().systems.push_back(this);
+    m_registered = true;
+}
 
 void ParticleSystem::Unregister() {
     if (!m_registered) return;
@@ -121,19 +135,30 @@ void ParticleSystem::Unregister() {
     m_registered = false;
 }
 
+void ParticleSystem::SetPlaying(bool playing) {
+    m_playing = playing;
+    if (playing) {
+        Register();
+    } else {
+        Unregister();
+    }
+}
+
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     EnsureHooked();
-    if (!m_registered) {
-        m_registryIndex = static_cast<int>(S().systems.size());
-        S().systems.push_back(this);
-        m_registered = true;
-    }
+    m_enabled = true;
+    // Room ahead for every system that may start playing, so that a play does not grow the list.
+    Simulation& s = S();
+    if (++s.enabled > s.systems.capacity()) s.systems.reserve(std::max(s.enabled, 2 * s.systems.capacity()));
+    Register();  // a system switched off while playing goes on where it was
     if (main.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
+    m_enabled = false;
+    --S().enabled;
     Unregister();
 }
 
@@ -166,7 +191,7 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
 void ParticleSystem::Play(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
-        ps.m_playing = true;
+        ps.SetPlaying(true);
         ps.m_emitting = true;
         ps.m_time = 0.0f;
         ps.m_emitDebt = 0.0f;
@@ -181,7 +206,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForSystems(withChildren, [behavior](ParticleSystem& ps) {
         ps.m_emitting = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.Clear(false);
-        if (ps.m_emissions.empty()) ps.m_playing = false;
+        if (ps.m_emissions.empty()) ps.SetPlaying(false);
     });
 }
 
@@ -293,7 +318,7 @@ void ParticleSystem::Simulate(float dt) {
     // Particles move on their own; a step only has to see who died.
     if (m_clock >= m_nextDeath) Age();
     if (!m_emitting) {
-        if (m_emissions.empty()) m_playing = false;
+        if (m_emissions.empty()) SetPlaying(false);
         return;
     }
     // Emit for the time that passed, cycle by cycle.
@@ -318,7 +343,7 @@ void ParticleSystem::Simulate(float dt) {
             m_emitting = false;
         }
     }
-    if (!m_emitting && m_emissions.empty()) m_playing = false;
+    if (!m_emitting && m_emissions.empty()) SetPlaying(false);
 }
 
 template <typename F>

@@ -142,7 +142,10 @@ private:
     void Emit(int count);
     /// Drops the emissions whose particles are all dead and counts the living ones.
     void Age();
+    /// The frame steps the systems that play while switched on, and only those.
+    void Register();
     void Unregister();
+    void SetPlaying(bool playing);
 
     std::vector<Emission> m_emissions;
     mutable std::vector<ParticleSystem*> m_below;
@@ -160,6 +163,7 @@ private:
     float m_emitDebt = 0.0f;
     bool m_playing = false;
     bool m_emitting = false;
+    bool m_enabled = false;     // between OnEnable and OnDisable
     bool m_registered = false;
     int m_registryIndex = -1;  // place in the list of systems the frame steps
 };

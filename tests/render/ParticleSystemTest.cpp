@@ -420,3 +420,34 @@ TEST_F(RenderFixture, AParticleFollowsTheCurveOfAFineStepIntegration) {
         Runtime::Frame();
     }
 }
+
+TEST_F(RenderFixture, EverySystemStepsEachFrameWhileOthersStopAroundIt) {
+    // Short and long bursts side by side: as the short ones end in one frame, the long ones still move on by
+    // every frame's time, and a system switched off stands still until it is switched on again.
+    std::vector<ParticleSystem*> longOnes;
+    for (int i = 0; i < 6; ++i) {
+        auto* ps = Burst("Side" + std::to_string(i), 1, i % 2 == 0 ? 0.1f : 1.0f);
+        ps->main.startSpeed = 1.0f;
+        ps->main.startSize = 0.0f;
+        ps->shape.radius = 0.0f;
+        ps->shape.arc = 0.0f;
+        ps->Play();
+        if (i % 2 == 1) longOnes.push_back(ps);
+    }
+    Runtime::RunFor(0.5f);
+    for (ParticleSystem* ps : longOnes) {
+        ASSERT_EQ(ps->particleCount(), 1);
+        EXPECT_NEAR(ps->bounds().x, 0.5f, 1e-3f);
+    }
+    ParticleSystem* paused = longOnes.front();
+    paused->gameObject()->SetActive(false);
+    Runtime::RunFor(1.0f);
+    EXPECT_FALSE(longOnes.back()->IsAlive());
+    paused->gameObject()->SetActive(true);
+    EXPECT_EQ(paused->particleCount(), 1);
+    EXPECT_NEAR(paused->bounds().x, 0.5f, 1e-3f);
+    Runtime::RunFor(0.25f);
+    EXPECT_NEAR(paused->bounds().x, 0.75f, 1e-3f);
+    Runtime::RunFor(0.3f);
+    EXPECT_FALSE(paused->IsAlive());
+}

@@ -15,9 +15,21 @@ namespace {
 // The gravity particles fall with at a modifier of 1, in units per second squared.
 constexpr float kGravity = 9.81f;
 
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+/// A playing system on the frame's list: its clock, and the clock time at which its step has something to do
+/// (at once while it emits; when its last particle dies otherwise). Kept apart from the systems themselves, so
+/// that a frame walks one short array and visits only the systems due.
+struct Stepped {
+    double clock = 0.0;
+    double due = 0.0;
+    ParticleSystem* system = nullptr;
+    bool unscaled = false;
+};
+
 struct Simulation {
-    std::vector<ParticleSystem*> systems;  // the playing ones
-    size_t enabled = 0;                    // systems switched on: the list keeps room for them all
+    std::vector<Stepped> systems;  // the playing ones
+    size_t enabled = 0;            // systems switched on: the list keeps room for them all
     bool hooked = false;
     bool listening = false;
     uint32_t nextSeed = 1;
@@ -25,32 +37,6 @@ struct Simulation {
 Simulation& S() {
     static Simulation s;
     return s;
-}
-
-void StepAll() {
-    // Only playing systems are on the list; one that stops in its step leaves it, and the last takes its place.
-    auto& systems = S().systems;
-    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
-    for (size_t i = 0; i < systems.size();) {
-        ParticleSystem* ps = systems[i];
-        ps->Simulate(ps->main.useUnscaledTime ? unscaled : scaled);
-        if (i < systems.size() && systems[i] == ps) ++i;
-    }
-}
-
-void EnsureHooked() {
-    Simulation& s = S();
-    if (!s.listening) {
-        s.listening = true;
-        Runtime::ShutdownEvent().Add([] {
-            S().hooked = false;
-            S().nextSeed = 1;
-        });
-    }
-    if (!s.hooked) {
-        s.hooked = true;
-        Runtime::AddHook(FramePhase::Update, StepAll);
-    }
 }
 
 /// The unit vector `turns` of a full turn counterclockwise from the x axis. A short polynomial on the nearest
@@ -71,7 +57,6 @@ Vector2 Heading(float turns) {
     }
 }
 
-constexpr double kNever = std::numeric_limits<double>::infinity();
 // No particle lives shorter than this, in seconds.
 constexpr float kShortestLife = 1e-4f;
 
@@ -99,7 +84,44 @@ float Range(MinMaxValue v, uint32_t bits, uint32_t steps) {
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem() : m_seed(S().nextSeed++), m_nextDeath(kNever) {}
+void ParticleSystem::StepAll() {
+    // One that stops in its step leaves the list, and the last takes its place.
+    auto& systems = S().systems;
+    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
+    for (size_t i = 0; i < systems.size();) {
+        Stepped& s = systems[i];
+        const float dt = s.unscaled ? unscaled : scaled;
+        if (dt <= 0.0f) {
+            ++i;
+            continue;
+        }
+        s.clock += dt;
+        if (s.clock < s.due) {
+            ++i;
+            continue;
+        }
+        ParticleSystem* ps = s.system;
+        ps->Step(dt);
+        if (i < systems.size() && systems[i].system == ps) ++i;
+    }
+}
+
+void ParticleSystem::EnsureHooked() {
+    Simulation& s = S();
+    if (!s.listening) {
+        s.listening = true;
+        Runtime::ShutdownEvent().Add([] {
+            S().hooked = false;
+            S().nextSeed = 1;
+        });
+    }
+    if (!s.hooked) {
+        s.hooked = true;
+        Runtime::AddHook(FramePhase::Update, &ParticleSystem::StepAll);
+    }
+}
+
+ParticleSystem::ParticleSystem() : m_seed(S().nextSeed++), m_nextDeath(kNever), m_lastDeath(-kNever) {}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
@@ -109,7 +131,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       colorOverLifetime(other.colorOverLifetime),
       m_sprite(other.m_sprite),
       m_seed(S().nextSeed++),
-      m_nextDeath(kNever) {}
+      m_nextDeath(kNever),
+      m_lastDeath(-kNever) {}
 
 ParticleSystem::~ParticleSystem() {
     if (m_enabled) --S().enabled;
@@ -119,7 +142,7 @@ ParticleSystem::~ParticleSystem() {
 void ParticleSystem::Register() {
     if (m_registered || !m_enabled || !m_playing) return;
     m_registryIndex = static_cast<int>(S().systems.size());
-    S().systems.push_back(this);
+    S().systems.push_back({m_clock, Due(), this, main.useUnscaledTime});
     m_registered = true;
 }
 
@@ -127,12 +150,23 @@ void ParticleSystem::Unregister() {
     if (!m_registered) return;
     // The last system takes the leaving one's place; the order they are stepped in does not matter.
     auto& systems = S().systems;
-    ParticleSystem* last = systems.back();
-    systems[static_cast<size_t>(m_registryIndex)] = last;
-    last->m_registryIndex = m_registryIndex;
+    Stepped& mine = systems[static_cast<size_t>(m_registryIndex)];
+    m_clock = mine.clock;
+    mine = systems.back();
+    mine.system->m_registryIndex = m_registryIndex;
     systems.pop_back();
     m_registryIndex = -1;
     m_registered = false;
+}
+
+double ParticleSystem::Clock() const {
+    return m_registered ? S().systems[static_cast<size_t>(m_registryIndex)].clock : m_clock;
+}
+
+double ParticleSystem::Due() const { return m_emitting ? -kNever : m_lastDeath; }
+
+void ParticleSystem::Reschedule() {
+    if (m_registered) S().systems[static_cast<size_t>(m_registryIndex)].due = Due();
 }
 
 void ParticleSystem::SetPlaying(bool playing) {
@@ -191,8 +225,9 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
 void ParticleSystem::Play(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
-        ps.SetPlaying(true);
         ps.m_emitting = true;
+        ps.SetPlaying(true);
+        ps.Reschedule();
         ps.m_time = 0.0f;
         ps.m_emitDebt = 0.0f;
         // Bursts at time 0 go off at once.
@@ -206,7 +241,11 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForSystems(withChildren, [behavior](ParticleSystem& ps) {
         ps.m_emitting = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.Clear(false);
-        if (ps.m_emissions.empty()) ps.SetPlaying(false);
+        if (ps.m_emissions.empty()) {
+            ps.SetPlaying(false);
+        } else {
+            ps.Reschedule();
+        }
     });
 }
 
@@ -215,6 +254,8 @@ void ParticleSystem::Clear(bool withChildren) {
         ps.m_emissions.clear();
         ps.m_living = 0;
         ps.m_nextDeath = kNever;
+        ps.m_lastDeath = -kNever;
+        ps.Reschedule();
     });
 }
 
@@ -240,7 +281,7 @@ void ParticleSystem::Reserve(bool withChildren) {
 bool ParticleSystem::isEmitting() const { return m_playing && m_emitting; }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || ps.m_living > 0; };
+    auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || ps.Clock() < ps.m_lastDeath; };
     if (alive(*this)) return true;
     if (!withChildren) return false;
     const auto& all = SystemsBelow();
@@ -257,21 +298,33 @@ float ParticleSystem::Lifetime(const Emission& e, int index) const {
     return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
 }
 
-int ParticleSystem::FirstAlive(const Emission& e) const {
+int ParticleSystem::particleCount() const {
+    // Exact between deaths; past one (a system that no longer emits is not stepped until its last), counted.
+    const double now = Clock();
+    if (now < m_nextDeath) return m_living;
+    int living = 0;
+    for (const Emission& e : m_emissions) living += e.count - FirstAlive(e, now);
+    return living;
+}
+
+int ParticleSystem::FirstAlive(const Emission& e, double now) const {
     // Lifetimes grow with the index, so the dead come first. A guess from the age, then a step either way for
     // rounding: particle i lives while the clock is before its birth plus its lifetime.
-    const auto alive = [&](int i) { return m_clock < e.birth + static_cast<double>(Lifetime(e, i)); };
-    int first = 0;
+    if (now < e.nextDeath) return e.first;
+    const auto alive = [&](int i) { return now < e.birth + static_cast<double>(Lifetime(e, i)); };
+    int first = e.first;
     if (e.lifeSpan != 0.0f) {
-        const double guess = (m_clock - e.birth - e.lifeLo) / e.lifeSpan * e.count;
-        first = guess <= 0.0 ? 0 : guess >= e.count ? e.count : static_cast<int>(guess);
+        const double guess = (now - e.birth - e.lifeLo) / e.lifeSpan * e.count;
+        first = std::max(first, guess <= 0.0 ? 0 : guess >= e.count ? e.count : static_cast<int>(guess));
     }
-    while (first > 0 && alive(first - 1)) --first;
+    while (first > e.first && alive(first - 1)) --first;
     while (first < e.count && !alive(first)) ++first;
     return first;
 }
 
 void ParticleSystem::Emit(int count) {
+    const double now = Clock();
+    if (now >= m_nextDeath) Age(now);
     const int room = std::max(main.maxParticles, 0) - m_living;
     const int n = std::min(count, room);
     if (n <= 0) return;
@@ -279,7 +332,7 @@ void ParticleSystem::Emit(int count) {
     Emission& e = m_emissions.emplace_back();
     e.seed = Mix(m_seed * 0x9e3779b9u + m_emitted++);
     e.count = n;
-    e.birth = m_clock;
+    e.birth = now;
     e.lifeLo = std::min(main.startLifetime.min, main.startLifetime.max);
     e.lifeSpan = std::fabs(main.startLifetime.max - main.startLifetime.min);
     e.speed = main.startSpeed;
@@ -292,35 +345,56 @@ void ParticleSystem::Emit(int count) {
     e.inWorld = main.simulationSpace == ParticleSimulationSpace::World;
     e.color = main.startColor;
     if (e.inWorld) e.placement = transform().localToWorld();
+    e.first = 0;
+    e.nextDeath = now + static_cast<double>(Lifetime(e, 0));
     m_living += n;
-    m_nextDeath = std::min(m_nextDeath, e.birth + static_cast<double>(Lifetime(e, 0)));
+    m_nextDeath = std::min(m_nextDeath, e.nextDeath);
+    m_lastDeath = std::max(m_lastDeath, now + static_cast<double>(Lifetime(e, n - 1)));
 }
 
-void ParticleSystem::Age() {
+void ParticleSystem::Age(double now) {
     m_living = 0;
     m_nextDeath = kNever;
     size_t kept = 0;
     for (size_t i = 0; i < m_emissions.size(); ++i) {
-        const Emission& e = m_emissions[i];
-        const int first = FirstAlive(e);
-        if (first == e.count) continue;
-        m_living += e.count - first;
-        m_nextDeath = std::min(m_nextDeath, e.birth + static_cast<double>(Lifetime(e, first)));
+        Emission& e = m_emissions[i];
+        if (now >= e.nextDeath) {
+            e.first = FirstAlive(e, now);
+            if (e.first == e.count) continue;
+            e.nextDeath = e.birth + static_cast<double>(Lifetime(e, e.first));
+        }
+        m_living += e.count - e.first;
+        m_nextDeath = std::min(m_nextDeath, e.nextDeath);
         if (kept != i) m_emissions[kept] = e;
         ++kept;
     }
     m_emissions.resize(kept);
+    if (kept == 0) m_lastDeath = -kNever;
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (!m_playing || dt <= 0.0f) return;
-    m_clock += dt;
-    // Particles move on their own; a step only has to see who died.
-    if (m_clock >= m_nextDeath) Age();
+    if (m_registered) {
+        S().systems[static_cast<size_t>(m_registryIndex)].clock += dt;
+    } else {
+        m_clock += dt;
+    }
+    Step(dt);
+}
+
+void ParticleSystem::Step(float dt) {
+    const double now = Clock();
     if (!m_emitting) {
-        if (m_emissions.empty()) SetPlaying(false);
+        // Particles move on their own: with nothing more to make, the system is done when its last one dies.
+        if (now >= m_lastDeath) {
+            Clear(false);
+            SetPlaying(false);
+        } else {
+            Reschedule();
+        }
         return;
     }
+    if (now >= m_nextDeath) Age(now);
     // Emit for the time that passed, cycle by cycle.
     float previous = m_time;
     m_time += dt;
@@ -343,7 +417,11 @@ void ParticleSystem::Simulate(float dt) {
             m_emitting = false;
         }
     }
-    if (!m_emitting && m_emissions.empty()) SetPlaying(false);
+    if (!m_emitting && m_emissions.empty()) {
+        SetPlaying(false);
+    } else {
+        Reschedule();
+    }
 }
 
 template <typename F>
@@ -353,16 +431,17 @@ void ParticleSystem::ForLiving(F&& f) const {
     bool placed = false;
     Affine2D here;
     constexpr uint32_t kHeadingSteps = (1u << 24) - 1u, kValueSteps = (1u << 20) - 1u;
+    const double now = Clock();
     for (const Emission& e : m_emissions) {
         if (!e.inWorld && !placed) {
             here = transform().localToWorld();
             placed = true;
         }
         const Affine2D& toWorld = e.inWorld ? e.placement : here;
-        const float age = static_cast<float>(m_clock - e.birth);
+        const float age = static_cast<float>(now - e.birth);
         // The fall is the same for every particle of the emission, and always down in the world.
         const Vector2 fallen{0.0f, -0.5f * e.fall * age * age};
-        for (int i = FirstAlive(e); i < e.count; ++i) {
+        for (int i = FirstAlive(e, now); i < e.count; ++i) {
             const uint64_t bits = Draws(e.seed, i);
             const Vector2 dir =
                 e.heads ? Heading(static_cast<float>(bits >> 40) / static_cast<float>(kHeadingSteps) * e.turns)
@@ -378,7 +457,7 @@ void ParticleSystem::ForLiving(F&& f) const {
 }
 
 Rect ParticleSystem::ComputeBounds() const {
-    if (m_living == 0) return {};
+    if (m_emissions.empty()) return {};
     bool first = true;
     Vector2 lo, hi;
     float pad = 0.0f;
@@ -391,11 +470,12 @@ Rect ParticleSystem::ComputeBounds() const {
         hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
         pad = std::max(pad, p.size * 0.5f);
     });
+    if (first) return {};
     return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
 }
 
 void ParticleSystem::Draw(const RenderContext& ctx) {
-    if (m_living == 0) return;
+    if (m_emissions.empty()) return;
     std::shared_ptr<Sprite> sprite = m_sprite ? m_sprite : Sprite::Circle();
     SDL_Texture* upload = sprite->texture()->Upload(ctx.renderer);
     if (!upload) return;

@@ -86,7 +86,7 @@ public:
     bool isEmitting() const;
     bool isStopped() const { return !m_playing && m_emissions.empty(); }
     /// The particles alive now.
-    int particleCount() const { return m_living; }
+    int particleCount() const;
     /// Seconds into the current cycle.
     float time() const { return m_time; }
     /// Moves the system on by `dt` seconds (the frame loop does this every frame).
@@ -108,6 +108,10 @@ private:
         uint32_t seed = 0;
         int count = 0;
         double birth = 0.0;  // on the system's own clock
+        /// The first particle alive when last looked at, and the clock time at which it dies: until then
+        /// nothing of the emission changes.
+        int first = 0;
+        double nextDeath = 0.0;
         /// Lifetimes spread over [lifeLo, lifeLo + lifeSpan]: particle i's lies in the i-th of `count` equal
         /// shares of the range, so that they die in index order and the living ones are the last indices.
         float lifeLo = 0.0f;
@@ -130,7 +134,7 @@ private:
     };
     float Lifetime(const Emission& e, int index) const;
     /// The index of the first particle of `e` still alive on the clock (`count` when all are dead).
-    int FirstAlive(const Emission& e) const;
+    int FirstAlive(const Emission& e, double now) const;
     /// Calls `f(const Emission&, const ParticleState&)` for every living particle, oldest emission first.
     template <typename F>
     void ForLiving(F&& f) const;
@@ -141,7 +145,16 @@ private:
     const std::vector<ParticleSystem*>& SystemsBelow() const;
     void Emit(int count);
     /// Drops the emissions whose particles are all dead and counts the living ones.
-    void Age();
+    void Age(double now);
+    /// The frame's step of a playing system, its clock already moved on by `dt`.
+    void Step(float dt);
+    static void StepAll();
+    static void EnsureHooked();
+    /// Seconds simulated while playing: on the frame's list while the system is on it.
+    double Clock() const;
+    /// When the system's step next has something to do, on its clock.
+    double Due() const;
+    void Reschedule();
     /// The frame steps the systems that play while switched on, and only those.
     void Register();
     void Unregister();
@@ -154,10 +167,12 @@ private:
     std::shared_ptr<Sprite> m_sprite;
     uint32_t m_seed = 0;
     uint32_t m_emitted = 0;  // emissions made so far, each drawing from its own seed
-    double m_clock = 0.0;    // seconds simulated while playing
-    /// The clock time at which the next particle dies (infinite with none alive): until then a system that
-    /// no longer emits has nothing to do in a step.
+    double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
+    /// The clock times at which the next and the last particle die (infinite and minus infinite with none).
+    /// The count of the living holds until the next death; a system that no longer emits is stepped again
+    /// only at the last.
     double m_nextDeath = 0.0;
+    double m_lastDeath = 0.0;
     int m_living = 0;
     float m_time = 0.0f;
     float m_emitDebt = 0.0f;

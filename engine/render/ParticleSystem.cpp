@@ -34,10 +34,9 @@ struct Simulation {
     bool listening = false;
     uint32_t nextSeed = 1;
 };
-Simulation& S() {
-    static Simulation s;
-    return s;
-}
+// Made before any system (constant-initialised), so that reaching it costs no first-use check.
+constinit Simulation g_simulation;
+Simulation& S() { return g_simulation; }
 
 /// The unit vector `turns` of a full turn counterclockwise from the x axis. A short polynomial on the nearest
 /// quarter turn: within a few millionths of the exact sine and cosine, at a fraction of their cost.
@@ -323,6 +322,7 @@ int ParticleSystem::FirstAlive(const Emission& e, double now) const {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
     const double now = Clock();
     if (now >= m_nextDeath) Age(now);
     const int room = std::max(main.maxParticles, 0) - m_living;

@@ -58,17 +58,22 @@ struct DropRun {
 
 class FreeFlightTest : public PhysicsFixture {
 protected:
+    const Vector2 kGravity = Physics2D::gravity();
+
     void TearDown() override {
         Physics2D::setFreeFlight(true);
+        Physics2D::setGravity(kGravity);
         PhysicsFixture::TearDown();
     }
 
     /// A board of static bubbles between two side walls and under a top wall, a floor trigger far below, and rows
     /// of bubbles cut off from the board, dropped row by row with the game's kind of impulse and spin, some hard
-    /// at the walls or the top wall. Meanwhile a few are pushed, sped up or moved from outside.
+    /// at the walls or the top wall. Meanwhile a few are pushed, sped up or moved from outside, or have their
+    /// settings changed, and the world's gravity changes.
     DropRun Drop(bool freeFlight) {
         Runtime::Init();
         Physics2D::setFreeFlight(freeFlight);
+        Physics2D::setGravity(kGravity);
         Physics2D::IgnoreLayerCollision(kBubbleLayer, kBubbleLayer);
         DropRun run;
         auto wall = [&](const char* name, Vector2 at, Vector2 size) {
@@ -128,6 +133,15 @@ protected:
             if (frame == 27 && bodies[25]) bodies[25]->AddTorque(30.0f);
             if (frame == 30 && bodies[36]) bodies[36]->setVelocity({2.0f, 5.0f});
             if (frame == 33 && bodies[47]) bodies[47]->transform().setPosition({1.0f, 2.0f});
+            // Settings changed in mid-fall, and the world's gravity.
+            if (frame == 36 && bodies[50]) bodies[50]->setGravityScale(0.4f);
+            if (frame == 38 && bodies[51]) bodies[51]->setDrag(1.5f);
+            if (frame == 40 && bodies[52]) bodies[52]->setAngularDrag(3.0f);
+            if (frame == 42 && bodies[53]) bodies[53]->setMass(4.0f);
+            if (frame == 44 && bodies[54]) bodies[54]->setFreezeRotation(true);
+            if (frame == 46 && bodies[60]) bodies[60]->setBodyType(RigidbodyType2D::Kinematic);
+            if (frame == 48 && bodies[60]) bodies[60]->setBodyType(RigidbodyType2D::Dynamic);
+            if (frame == 50) Physics2D::setGravity({0.5f, -12.0f});
             Runtime::Frame();
             std::string line = "frame " + std::to_string(frame);
             for (size_t i = 0; i < bodies.size(); ++i) {

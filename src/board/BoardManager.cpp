@@ -446,8 +446,12 @@ void BoardManager::UpdateVisibleBubbleSpring(float dt) {
                     t.setLocalPosition({spring->m_position.x, spring->m_position.y, 0.0f});
             }
         }
-        if (!stepped || spring->m_isSleep) awake.Remove(*spring);
-        else ++i;
+        // A spring reset above has left the list already; the last one has taken its place either way.
+        if (!stepped || spring->m_isSleep) {
+            if (spring->onAwakeList()) awake.Remove(*spring);
+        } else {
+            ++i;
+        }
     }
 }
 

@@ -59,6 +59,7 @@ void AwakeSprings::Remove(BubbleSpring& spring) {
 }
 
 void BubbleSpring::Reset() {
+    if (m_awakeSlot >= 0) m_awake->Remove(*this);
     m_isSleep = true;
     m_velocity = {};
     m_force = {};

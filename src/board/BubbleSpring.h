@@ -46,7 +46,7 @@ public:
     void Tick(float dt);
     /// Adds a force for the next step and wakes the spring.
     void AddForce(Engine::Vector2 force);
-    /// Asleep with no velocity, force or sleep time; position and target stay.
+    /// Asleep with no velocity, force or sleep time, and off the awake list; position and target stay.
     void Reset();
     void EnableSpring(bool enable) { m_enableSpring = enable; }
     /// Applies only the restoring pull to the velocity.

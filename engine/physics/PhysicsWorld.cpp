@@ -889,6 +889,14 @@ void PhysicsWorld::WatchObstacles(uint32_t layers) {
         const bool moves = b->GetType() != b2_staticBody;
         m_obstacles.push_back({moves ? b2AABB{} : f->GetAABB(0), b, c->m_link.layer, moves});
     }
+    auto same = [](const Obstacle& x, const Obstacle& y) {
+        return x.body == y.body && x.layer == y.layer && x.moves == y.moves && x.box.lowerBound == y.box.lowerBound &&
+               x.box.upperBound == y.box.upperBound;
+    };
+    if (!std::equal(m_obstacles.begin(), m_obstacles.end(), m_lastObstacles.begin(), m_lastObstacles.end(), same)) {
+        m_lastObstacles = m_obstacles;
+        ++m_obstacleEpoch;
+    }
 }
 
 bool PhysicsWorld::ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const b2Body* self) const {
@@ -899,8 +907,27 @@ bool PhysicsWorld::ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const 
     return true;
 }
 
+bool PhysicsWorld::SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self) {
+    // A box inside one that meets nothing meets nothing either (the overlap test counts touching as meeting).
+    auto& clear = link.clear;
+    if (link.clearEpoch == m_obstacleEpoch && clear.minX <= sweep.lowerBound.x && clear.minY <= sweep.lowerBound.y &&
+        sweep.upperBound.x <= clear.maxX && sweep.upperBound.y <= clear.maxY)
+        return true;
+    b2AABB grown;
+    grown.lowerBound = sweep.lowerBound - b2Vec2(slack, slack);
+    grown.upperBound = sweep.upperBound + b2Vec2(slack, slack);
+    if (ClearOfObstacles(grown, link.freeLayers, self)) {
+        clear = {grown.lowerBound.x, grown.lowerBound.y, grown.upperBound.x, grown.upperBound.y};
+        link.clearEpoch = m_obstacleEpoch;
+        return true;
+    }
+    link.clearEpoch = 0;
+    return ClearOfObstacles(sweep, link.freeLayers, self);
+}
+
 void PhysicsWorld::BeginFreeFlight(Rigidbody2D* body, const b2AABB& box) {
     auto& link = body->m_link;
+    link.clearEpoch = 0;
     link.body->SetEnabled(false);
     link.freeIndex = static_cast<int>(m_free.size());
     m_free.push_back(body);
@@ -946,6 +973,7 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     constexpr float kClearance = b2_aabbExtension;
     bool watching = false;  // the obstacles are found as of this step once a body asks for them
     bool boxStep = false;
+    m_hasFreeBounds = false;
     // A body whose step length and gravity changed works its kick out again.
     if (dt != m_kickDt || !(gravity == m_kickGravity)) {
         m_kickDt = dt;
@@ -1032,7 +1060,7 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
             b2AABB sweep;
             sweep.lowerBound = b2Min(from, step.center) - b2Vec2(margin, margin);
             sweep.upperBound = b2Max(from, step.center) + b2Vec2(margin, margin);
-            fly = ClearOfObstacles(sweep, layers, b);
+            fly = free ? SweepClear(link, sweep, 2.0f * margin, b) : ClearOfObstacles(sweep, layers, b);
             box.lowerBound = step.center - b2Vec2(reach, reach);
             box.upperBound = step.center + b2Vec2(reach, reach);
         }
@@ -1052,6 +1080,7 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         // Box2D's step cannot touch it now: its object takes its place at once.
         WriteBackBody(body, &reach);
     }
+    if (m_hasFreeBounds) GrowBounds(m_freeBounds);
     return boxStep;
 }
 
@@ -1102,18 +1131,27 @@ void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     // The stamps the chain above the object has grown to, worked out once for the body and its colliders.
     const uint64_t parentStamp = parent ? parent->hierarchyChangeStamp() : 0;
     const uint64_t ownStamp = std::max(t.changeStamp(), parentStamp);
-    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
+    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame. The first 64 are
+    // told apart by a bit each, any further ones listed.
     m_upToDate.clear();
+    uint64_t upToDate = 0;
+    size_t upToDateCount = 0;
     float reach = 0.0f;
     bool shaped = false;
-    for (Collider2D* c : link.colliders) {
+    const size_t colliderCount = link.colliders.size();
+    for (size_t i = 0; i < colliderCount; ++i) {
+        Collider2D* c = link.colliders[i];
         if (!c->m_link.dirty) {
             // The collider sits on the body's object or below it.
             uint64_t stamp = ownStamp;
             const Transform* p = &c->transform();
             for (; p && p != &t; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
             if (!p) stamp = c->transform().hierarchyChangeStamp();
-            if (c->m_link.stamp == stamp) m_upToDate.push_back(c);
+            if (c->m_link.stamp == stamp) {
+                ++upToDateCount;
+                if (i < 64) upToDate |= uint64_t{1} << i;
+                else m_upToDate.push_back(c);
+            }
         }
         if (c->m_link.fixture) {
             if (!knownReach) reach = std::max(reach, Reach(c->m_link.geometry));
@@ -1124,8 +1162,8 @@ void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     // A transform with no change of its own waiting, nothing of physics below it but the body's own
     // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
     // what its body and colliders already hold.
-    const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
-                       t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
+    const bool quiet = !t.movedPending() && upToDateCount == colliderCount &&
+                       t.physicsCount() == 1 + static_cast<int>(colliderCount);
     // A body in free flight stands at its centre of mass.
     const b2Vec2 p = link.unsettled ? b2Vec2(link.free.x, link.free.y) : link.body->GetPosition();
     const float angle = link.unsettled ? link.free.angle : link.body->GetAngle();
@@ -1159,10 +1197,26 @@ void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     // The object was placed last of all: its stamp, and so its colliders' below it, is the latest.
     const uint64_t now = Transform::latestChangeStamp();
     link.stamp = now;
+    for (uint64_t rest = upToDate; rest != 0; rest &= rest - 1)
+        link.colliders[static_cast<size_t>(std::countr_zero(rest))]->m_link.stamp = now;
     for (Collider2D* c : m_upToDate) c->m_link.stamp = now;
     // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
-    // that, which asks nothing of the fixtures themselves.
-    if (shaped) GrowBounds(p, reach);
+    // that, which asks nothing of the fixtures themselves. In free flight the step's bodies grow it at once.
+    if (!shaped) return;
+    if (!knownReach) {
+        GrowBounds(p, reach);
+        return;
+    }
+    const b2Vec2 lower = p - b2Vec2(reach, reach);
+    const b2Vec2 upper = p + b2Vec2(reach, reach);
+    if (!m_hasFreeBounds) {
+        m_freeBounds.lowerBound = lower;
+        m_freeBounds.upperBound = upper;
+        m_hasFreeBounds = true;
+    } else {
+        m_freeBounds.lowerBound = b2Min(m_freeBounds.lowerBound, lower);
+        m_freeBounds.upperBound = b2Max(m_freeBounds.upperBound, upper);
+    }
 }
 
 void PhysicsWorld::DispatchContacts() {

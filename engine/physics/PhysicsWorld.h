@@ -180,6 +180,10 @@ private:
     /// Whether `sweep` (a box a body's shapes stay in through the step) keeps clear of everything on the layers
     /// of `layers` other than `self`.
     bool ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const b2Body* self) const;
+    /// The same answer for a body in free flight, from the box it last found clear when its sweep lies inside and
+    /// the obstacles have not changed since; else the obstacles are searched for a box `slack` larger all round,
+    /// kept when clear, and then for the sweep itself.
+    bool SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self);
     /// The fixtures on `layers` and on the layers already watched, with their boxes as of now.
     void WatchObstacles(uint32_t layers);
     void BeginFreeFlight(Rigidbody2D* body, const b2AABB& box);
@@ -242,6 +246,13 @@ private:
     uint64_t m_watchedChanges = 0;
     std::vector<Collider2D*> m_watched;
     std::vector<Obstacle> m_obstacles;
+    // The obstacles as last found, and a count that grows whenever they are found different (a body's box found
+    // clear before stays clear while it does not).
+    std::vector<Obstacle> m_lastObstacles;
+    uint64_t m_obstacleEpoch = 1;
+    // What the bodies written back in free flight this step add to the box around every fixture.
+    b2AABB m_freeBounds{};
+    bool m_hasFreeBounds = false;
     // Parked colliders, oldest first (null where one has left the queue); `m_parkedFront` is the slot of the first.
     std::deque<Collider2D*> m_parked;
     uint64_t m_parkedFront = 0;

@@ -88,6 +88,12 @@ private:
             float linearDamping = 1.0f, angularDamping = 1.0f;
         } kick;
         uint64_t freeEpoch = 0;
+        // In free flight, a box around its last sweep that kept clear of everything its layers meet, as of the
+        // world's obstacles of `clearEpoch` (0: none known).
+        struct ClearBox {
+            float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+        } clear;
+        uint64_t clearEpoch = 0;
         bool massDirty = true;
         bool pushed = false;  // a force or torque waits for the next step
     };

@@ -88,6 +88,10 @@ private:
     void Rehash(std::size_t atLeast) {
         std::size_t size = kFirstSize;
         while (size < atLeast) size *= 2;
+        if (m_count == 0) {
+            m_slots.assign(size, Pair{nullptr, nullptr});  // in the table's own room, when it has enough
+            return;
+        }
         std::vector<Pair> old = SpareVectors<Pair>::Take();
         old.swap(m_slots);
         m_slots.assign(size, Pair{nullptr, nullptr});

@@ -297,6 +297,26 @@ float ParticleSystem::Lifetime(const Emission& e, int index) const {
     return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
 }
 
+ParticleSystem::Emission& ParticleSystem::EmissionList::emplace_back() {
+    if (m_heap.empty()) {
+        if (m_size == 0) {
+            m_size = 1;
+            return m_inline = Emission{};
+        }
+        reserve(4);
+    } else if (m_size == m_heap.size()) {
+        m_heap.resize(2 * m_heap.size());
+    }
+    return m_heap[m_size++] = Emission{};
+}
+
+void ParticleSystem::EmissionList::reserve(size_t n) {
+    if (n <= std::max<size_t>(m_heap.size(), 1)) return;
+    const bool wasInline = m_heap.empty();
+    m_heap.resize(n);
+    if (wasInline && m_size == 1) m_heap[0] = m_inline;
+}
+
 int ParticleSystem::particleCount() const {
     // Exact between deaths; past one (a system that no longer emits is not stepped until its last), counted.
     const double now = Clock();

@@ -128,10 +128,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       emission(other.emission),
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
-      m_sprite(other.m_sprite),
       m_seed(S().nextSeed++),
       m_nextDeath(kNever),
-      m_lastDeath(-kNever) {}
+      m_lastDeath(-kNever),
+      m_sprite(other.m_sprite) {}
 
 ParticleSystem::~ParticleSystem() {
     if (m_enabled) --S().enabled;

@@ -146,8 +146,8 @@ private:
         Emission* data() { return m_heap.empty() ? &m_inline : m_heap.data(); }
         const Emission* data() const { return m_heap.empty() ? &m_inline : m_heap.data(); }
         size_t m_size = 0;
-        Emission m_inline;
         std::vector<Emission> m_heap;  // all of them, once more than one was wanted
+        Emission m_inline;
     };
     /// A particle as drawn: where it is in the world, its size and the share of its life gone.
     struct ParticleState {
@@ -183,10 +183,6 @@ private:
     void Unregister();
     void SetPlaying(bool playing);
 
-    mutable std::vector<ParticleSystem*> m_below;
-    mutable uint64_t m_belowStamp = 0;
-    mutable bool m_belowFound = false;
-    std::shared_ptr<Sprite> m_sprite;
     uint32_t m_seed = 0;
     uint32_t m_emitted = 0;  // emissions made so far, each drawing from its own seed
     double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
@@ -204,6 +200,10 @@ private:
     bool m_registered = false;
     int m_registryIndex = -1;  // place in the list of systems the frame steps
     EmissionList m_emissions;
+    mutable std::vector<ParticleSystem*> m_below;
+    mutable uint64_t m_belowStamp = 0;
+    mutable bool m_belowFound = false;
+    std::shared_ptr<Sprite> m_sprite;
 };
 
 }  // namespace Engine

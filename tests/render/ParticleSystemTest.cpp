@@ -27,6 +27,17 @@ ParticleSystem* Burst(const std::string& name, int count, float lifetime, Transf
     object->SetActive(true);
     return ps;
 }
+
+/// One particle leaving the system's centre along its x axis at one unit a second, drawn as a point, so that its
+/// bounds are where it is.
+ParticleSystem* Dot(const std::string& name, float lifetime) {
+    auto* ps = Burst(name, 1, lifetime);
+    ps->main.startSpeed = 1.0f;
+    ps->main.startSize = 0.0f;
+    ps->shape.radius = 0.0f;
+    ps->shape.arc = 0.0f;
+    return ps;
+}
 }  // namespace
 
 TEST_F(RenderFixture, ABurstIsAliveUntilItsLastParticleDies) {
@@ -427,11 +438,7 @@ TEST_F(RenderFixture, EverySystemStepsEachFrameWhileOthersStopAroundIt) {
     // every frame's time, and a system switched off stands still until it is switched on again.
     std::vector<ParticleSystem*> longOnes;
     for (int i = 0; i < 6; ++i) {
-        auto* ps = Burst("Side" + std::to_string(i), 1, i % 2 == 0 ? 0.1f : 1.0f);
-        ps->main.startSpeed = 1.0f;
-        ps->main.startSize = 0.0f;
-        ps->shape.radius = 0.0f;
-        ps->shape.arc = 0.0f;
+        auto* ps = Dot("Side" + std::to_string(i), i % 2 == 0 ? 0.1f : 1.0f);
         ps->Play();
         if (i % 2 == 1) longOnes.push_back(ps);
     }
@@ -460,12 +467,8 @@ TEST_F(RenderFixture, UnscaledSystemsMoveOnWhileGameTimeStands) {
     };
     for (const Case& c : {Case{false, 0.0f}, Case{true, 0.5f}}) {
         SCOPED_TRACE(c.unscaled);
-        auto* ps = Burst("Clock", 1, 0.8f);
+        auto* ps = Dot("Clock", 0.8f);
         ps->main.useUnscaledTime = c.unscaled;
-        ps->main.startSpeed = 1.0f;
-        ps->main.startSize = 0.0f;
-        ps->shape.radius = 0.0f;
-        ps->shape.arc = 0.0f;
         ps->Play();
         Time::setTimeScale(0.0f);
         Runtime::RunFor(0.5f);

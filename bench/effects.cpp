@@ -1,5 +1,7 @@
 // The effect pools at play: fourteen pools with about two hundred live particles between them, one frame's
-// update (particle steps and the pools' recycling look) and drawing them through one camera.
+// update (particle steps and the pools' recycling look) and drawing them through one camera. And a mass pop's
+// effects: 630 colour-match effects and score numbers started in one frame from warm pools, and the score
+// numbers rising in the frames after.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/kernel/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "view/BubbleScoreEffectManager.h"
 #include "view/EffectManager.h"
 #include "view/RecycleParticlePool.h"
 
@@ -110,5 +113,74 @@ void BM_FourteenPoolsDraw(benchmark::State& state) {
     Engine::Runtime::Shutdown();
 }
 BENCHMARK(BM_FourteenPoolsDraw)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
+
+constexpr int kMassPop = 630;
+
+/// Every pooled effect back in its pool, the pools warm for kMassPop of each.
+void RecycleAll(EffectManager& manager) {
+    manager.ResetState();
+    manager.m_bubbleScoreEffectManager->ResetState();
+}
+
+void StartMassPop(EffectManager& manager) {
+    for (int i = 0; i < kMassPop; ++i) {
+        const Engine::Vector3 at{static_cast<float>(i % 30) * 0.3f - 4.5f, static_cast<float>(i / 30) * 0.3f, 0.0f};
+        manager.PlayColorMatch(at, static_cast<uint8_t>(1 + i % 5));
+        manager.m_bubbleScoreEffectManager->EmitScore(at, 10 + 10 * (i % 7));
+    }
+}
+
+EffectManager* MakeMassPopScene() {
+    EffectManager* manager = MakeScene(false);
+    // The reserve is made a few copies a frame.
+    for (int i = 0; i < 400 && manager->m_colorMatchPool->idleCount() < kMassPop; ++i) {
+        manager->ReserveForBoard(kMassPop);
+        Engine::Runtime::Frame();
+    }
+    for (int i = 0; i < 100; ++i) {
+        manager->ReserveForBoard(kMassPop);
+        Engine::Runtime::Frame();
+    }
+    StartMassPop(*manager);
+    Engine::Runtime::RunFrames(2);
+    RecycleAll(*manager);
+    return manager;
+}
+
+void BM_MassPopEffectsStart(benchmark::State& state) {
+    EffectManager* manager = MakeMassPopScene();
+    for (auto _ : state) {
+        StartMassPop(*manager);
+        state.PauseTiming();
+        RecycleAll(*manager);
+        state.ResumeTiming();
+    }
+    state.counters["effects"] = kMassPop;
+    Engine::Runtime::Shutdown();
+}
+BENCHMARK(BM_MassPopEffectsStart)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+void BM_MassPopScoreNumbersRise(benchmark::State& state) {
+    EffectManager* manager = MakeMassPopScene();
+    BubbleScoreEffectManager& scores = *manager->m_bubbleScoreEffectManager;
+    for (int i = 0; i < kMassPop; ++i) scores.EmitScore({static_cast<float>(i % 30) * 0.3f, 0.0f, 0.0f}, 10);
+    Engine::Runtime::Frame();
+    // Their clip lasts 0.8 s: each round of 20 frames starts them afresh.
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame == 20) {
+            state.PauseTiming();
+            frame = 0;
+            scores.ResetState();
+            for (int i = 0; i < kMassPop; ++i) scores.EmitScore({static_cast<float>(i % 30) * 0.3f, 0.0f, 0.0f}, 10);
+            Engine::Runtime::Frame();
+            state.ResumeTiming();
+        }
+        Engine::Runtime::Frame();
+    }
+    state.counters["numbers"] = kMassPop;
+    Engine::Runtime::Shutdown();
+}
+BENCHMARK(BM_MassPopScoreNumbersRise)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
 }  // namespace

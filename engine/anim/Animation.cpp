@@ -140,8 +140,12 @@ void Animation::Advance(AnimationState& state, float seconds) {
     const double to = from + seconds;
     const int playFrame = state.m_playFrame;
     state.time = static_cast<float>(to);
-    RaiseEvents(state, from, to);
-    if (!state.enabled || state.m_playFrame != playFrame) return;  // an event handler stopped or restarted it
+    if (state.clip() && !state.clip()->events.empty()) {
+        RaiseEvents(state, from, to);
+        if (!state.enabled || state.m_playFrame != playFrame) return;  // an event handler stopped or restarted it
+    } else {
+        state.m_firstStep = false;
+    }
     const float len = state.length();
     if (state.wrapMode == WrapMode::Once && to + kTimeEpsilon >= len) {
         if (state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), len);

@@ -20,13 +20,15 @@ struct RegisteredProperty {
 
 struct PropertyRegistry {
     std::unordered_map<std::string, RegisteredProperty> properties;
-    uint64_t revision = 0;
 };
 
 PropertyRegistry& Registry() {
     static PropertyRegistry registry;
     return registry;
 }
+
+// Grows with every registration; bindings read it at every sample, so it lives outside the registry.
+uint64_t s_registryRevision = 0;
 
 using Target = ClipBinding::Target;
 using Kind = Target::Kind;
@@ -140,13 +142,13 @@ void AnimationClip::SampleAnimation(GameObject& root, float time) const {
 void AnimationClip::RegisterProperty(const std::string& property, PropertySetter setter) {
     PropertyRegistry& registry = Registry();
     registry.properties[property] = RegisteredProperty{std::move(setter), nullptr, nullptr};
-    ++registry.revision;
+    ++s_registryRevision;
 }
 
 void AnimationClip::RegisterProperty(const std::string& property, ComponentFinder find, ComponentSetter set) {
     PropertyRegistry& registry = Registry();
     registry.properties[property] = RegisteredProperty{{}, find, set};
-    ++registry.revision;
+    ++s_registryRevision;
 }
 
 void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
@@ -155,23 +157,70 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     m_curves = clip.curves.data();
     m_curveCount = clip.curves.size();
     m_stamp = root.transform().structureStamp();
-    m_registryRevision = Registry().revision;
+    m_registryRevision = s_registryRevision;
     m_targets.resize(m_curveCount);
     for (size_t i = 0; i < m_curveCount; ++i) m_targets[i] = BindCurve(clip.curves[i], root);
+    // The axes of one vector that follow each other are written at once.
+    for (size_t i = m_curveCount; i-- > 1;) {
+        const Target& previous = m_targets[i - 1];
+        const Target& next = m_targets[i];
+        if ((previous.kind == Kind::Position || previous.kind == Kind::Scale) && next.kind == previous.kind &&
+            next.object == previous.object && next.run < 2)
+            m_targets[i - 1].run = static_cast<uint8_t>(next.run + 1);
+    }
 }
 
 void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time) {
     const Transform& rootTransform = root.transform();
     if (m_clip != &clip || m_root != &root || m_curves != clip.curves.data() || m_curveCount != clip.curves.size() ||
-        m_stamp != rootTransform.structureStamp() || m_registryRevision != Registry().revision)
+        m_stamp != rootTransform.structureStamp() || m_registryRevision != s_registryRevision)
         Bind(clip, root);
+    // A curve that is the same as the one read before it (the x and y of one scale, say) has its value.
+    const AnimationCurve* lastCurve = nullptr;
+    float lastValue = 0.0f;
+    if (clip.m_lastReads.size() != m_curveCount) clip.m_lastReads.resize(m_curveCount);
+    auto valueOf = [&](size_t i) {
+        const AnimationCurve& curve = clip.curves[i].curve;
+        if (lastCurve != nullptr && curve.SameAs(*lastCurve)) return lastValue;
+        AnimationClip::LastRead& read = clip.m_lastReads[i];
+        if (read.valid && read.time == time && read.keysId == curve.keysId() && read.preWrapMode == curve.preWrapMode &&
+            read.postWrapMode == curve.postWrapMode) {
+            lastValue = read.value;
+        } else {
+            lastValue = curve.Evaluate(time, m_targets[i].cursor);
+            read = {time, lastValue, curve.keysId(), curve.preWrapMode, curve.postWrapMode, true};
+        }
+        lastCurve = &curve;
+        return lastValue;
+    };
     for (size_t i = 0; i < m_curveCount; ++i) {
         const Target& target = m_targets[i];
-        if (target.kind == Kind::None) continue;
-        Apply(target, clip.curves[i].curve.Evaluate(time));
-        // Showing or hiding an object runs its hooks, as a registered setter may: what is below the root may
-        // have changed for the curves after it.
-        if (target.kind >= Kind::Active && m_stamp != rootTransform.structureStamp()) Bind(clip, root);
+        switch (target.kind) {
+            case Kind::None: continue;
+            case Kind::Position:
+            case Kind::Scale: {
+                Transform& t = target.object->transform();
+                const bool position = target.kind == Kind::Position;
+                Vector3 v = position ? t.localPosition() : t.localScale();
+                SetAxis(v, target.axis, valueOf(i));
+                for (size_t last = i + target.run; i < last;) {
+                    ++i;
+                    SetAxis(v, m_targets[i].axis, valueOf(i));
+                }
+                if (position) t.setLocalPosition(v);
+                else t.setLocalScale(v);
+                continue;
+            }
+            case Kind::RotationZ: Apply(target, valueOf(i)); continue;
+            case Kind::Active:
+            case Kind::Component:
+            case Kind::Setter:
+                Apply(target, valueOf(i));
+                // Showing or hiding an object runs its hooks, as a registered setter may: what is below the
+                // root may have changed for the curves after it.
+                if (m_stamp != rootTransform.structureStamp()) Bind(clip, root);
+                continue;
+        }
     }
 }
 

@@ -74,6 +74,21 @@ public:
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json);
     /// Reads a clip file; a missing or unreadable file is logged and gives null.
     static std::shared_ptr<AnimationClip> Load(const std::string& path);
+
+private:
+    friend class ClipBinding;
+    /// The value each curve read last and the time and keys it was read at: the players of one clip that
+    /// started together (a mass pop's score numbers) sample it at the same time, and all but the first find
+    /// their values here. It is checked at every read against the curve as it is now.
+    struct LastRead {
+        float time = 0.0f;
+        float value = 0.0f;
+        uint64_t keysId = 0;
+        WrapMode preWrapMode = WrapMode::Once;
+        WrapMode postWrapMode = WrapMode::Once;
+        bool valid = false;
+    };
+    mutable std::vector<LastRead> m_lastReads;
 };
 
 /// A clip's curves bound to one root object: each curve's target object (found by its path) and the
@@ -97,9 +112,12 @@ public:
         enum class Kind : uint8_t { None, Position, Scale, RotationZ, Active, Component, Setter };
         Kind kind = Kind::None;
         uint8_t axis = 0;
+        /// For a position or scale axis: how many of the targets after it set other axes of the same vector.
+        uint8_t run = 0;
         GameObject* object = nullptr;
         Component* component = nullptr;
         const void* property = nullptr;  // the registry's entry
+        AnimationCurve::Cursor cursor;  // where the curve was read last
     };
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/math/AnimationCurve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,9 +10,35 @@
 #include "engine/core/Math.h"
 
 namespace Engine {
+namespace {
+std::atomic<uint64_t> s_lastKeysId{0};
+}  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
     std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    KeysChanged();
+}
+
+AnimationCurve::AnimationCurve(AnimationCurve&& other) noexcept
+    : preWrapMode(other.preWrapMode), postWrapMode(other.postWrapMode), m_keys(std::move(other.m_keys)),
+      m_keysId(other.m_keysId) {
+    other.m_keys.clear();
+    other.m_keysId = 0;
+}
+
+AnimationCurve& AnimationCurve::operator=(AnimationCurve&& other) noexcept {
+    if (this == &other) return *this;
+    preWrapMode = other.preWrapMode;
+    postWrapMode = other.postWrapMode;
+    m_keys = std::move(other.m_keys);
+    m_keysId = other.m_keysId;
+    other.m_keys.clear();
+    other.m_keysId = 0;
+    return *this;
+}
+
+void AnimationCurve::KeysChanged() {
+    m_keysId = m_keys.empty() ? 0 : s_lastKeysId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -34,12 +61,13 @@ int AnimationCurve::AddKey(Keyframe key) {
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (it != m_keys.end() && it->time == key.time) return -1;
     it = m_keys.insert(it, key);
+    KeysChanged();
     return static_cast<int>(it - m_keys.begin());
 }
 
 float AnimationCurve::duration() const { return m_keys.empty() ? 0.0f : m_keys.back().time - m_keys.front().time; }
 
-float AnimationCurve::Evaluate(float time) const {
+float AnimationCurve::EvaluateAt(float time, Cursor& cursor) const {
     if (m_keys.empty()) return 0.0f;
     if (m_keys.size() == 1) return m_keys.front().value;
     const float first = m_keys.front().time;
@@ -52,16 +80,39 @@ float AnimationCurve::Evaluate(float time) const {
     }
     if (time <= first) return m_keys.front().value;
     if (time >= last) return m_keys.back().value;
-    return EvaluateInside(time);
+    return EvaluateInside(time, cursor);
 }
 
-float AnimationCurve::EvaluateInside(float time) const {
-    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
-    const Keyframe& a = *(it - 1);
-    const Keyframe& b = *it;
+float AnimationCurve::EvaluateInside(float time, Cursor& cursor) const {
+    // The keys around `time`: the last key at or before it and the first after it. Clips sample forward, so
+    // the pair used last, or the next one, is nearly always it.
+    const int count = static_cast<int>(m_keys.size());
+    int i = cursor.segment;
+    if (i < 0 || i + 1 >= count || time < m_keys[static_cast<size_t>(i)].time) {
+        auto it = std::upper_bound(m_keys.begin(), m_keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+        i = std::min(static_cast<int>(it - m_keys.begin()), count - 1) - 1;  // a NaN time finds no key after it
+    } else if (time >= m_keys[static_cast<size_t>(i) + 1].time) {
+        ++i;
+        if (i + 1 < count && time >= m_keys[static_cast<size_t>(i) + 1].time) {
+            auto it = std::upper_bound(m_keys.begin() + i + 1, m_keys.end(), time,
+                                       [](float t, const Keyframe& k) { return t < k.time; });
+            i = static_cast<int>(it - m_keys.begin()) - 1;
+        }
+    }
+    cursor.segment = i;
+    const Keyframe& a = m_keys[static_cast<size_t>(i)];
+    const Keyframe& b = m_keys[static_cast<size_t>(i) + 1];
     const float dt = b.time - a.time;
     if (dt <= 0.0f) return b.value;
     if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
+    if (a.value == b.value && a.outTangent == 0.0f && b.inTangent == 0.0f) {
+        // Flat from this key to the next: held until the next key.
+        cursor.heldKeys = m_keysId;
+        cursor.heldFrom = a.time;
+        cursor.heldUntil = b.time;
+        cursor.heldValue = a.value;
+        return a.value;
+    }
     const float s = (time - a.time) / dt;
     const float s2 = s * s;
     const float s3 = s2 * s;
@@ -120,6 +171,7 @@ AnimationCurve AnimationCurve::FromJson(const nlohmann::json& json) {
     }
     std::stable_sort(curve.m_keys.begin(), curve.m_keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    curve.KeysChanged();
     return curve;
 }
 

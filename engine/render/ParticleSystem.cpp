@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
@@ -14,39 +15,28 @@ namespace {
 // The gravity particles fall with at a modifier of 1, in units per second squared.
 constexpr float kGravity = 9.81f;
 
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+/// A playing system on the frame's list: its clock, and the clock time at which its step has something to do
+/// (at once while it emits; when its last particle dies otherwise). Kept apart from the systems themselves, so
+/// that a frame walks one short array and visits only the systems due.
+struct Stepped {
+    double clock = 0.0;
+    double due = 0.0;
+    ParticleSystem* system = nullptr;
+    bool unscaled = false;
+};
+
 struct Simulation {
-    std::vector<ParticleSystem*> systems;
+    std::vector<Stepped> systems;  // the playing ones
+    size_t enabled = 0;            // systems switched on: the list keeps room for them all
     bool hooked = false;
     bool listening = false;
     uint32_t nextSeed = 1;
 };
-Simulation& S() {
-    static Simulation s;
-    return s;
-}
-
-void StepAll() {
-    auto& systems = S().systems;
-    for (size_t i = 0; i < systems.size(); ++i) {
-        ParticleSystem* ps = systems[i];
-        ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-    }
-}
-
-void EnsureHooked() {
-    Simulation& s = S();
-    if (!s.listening) {
-        s.listening = true;
-        Runtime::ShutdownEvent().Add([] {
-            S().hooked = false;
-            S().nextSeed = 1;
-        });
-    }
-    if (!s.hooked) {
-        s.hooked = true;
-        Runtime::AddHook(FramePhase::Update, StepAll);
-    }
-}
+// Made before any system (constant-initialised), so that reaching it costs no first-use check.
+constinit Simulation g_simulation;
+Simulation& S() { return g_simulation; }
 
 /// The unit vector `turns` of a full turn counterclockwise from the x axis. A short polynomial on the nearest
 /// quarter turn: within a few millionths of the exact sine and cosine, at a fraction of their cost.
@@ -66,30 +56,71 @@ Vector2 Heading(float turns) {
     }
 }
 
-template <typename R>
-float Pick(R& random, MinMaxValue v) { return v.min == v.max ? v.min : random.Range(v.min, v.max); }
+// No particle lives shorter than this, in seconds.
+constexpr float kShortestLife = 1e-4f;
+
+/// A 32-bit integer hash with every input bit reaching every output bit.
+uint32_t Mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+/// 64 bits of the hash of (seed, index): a particle's heading, speed and size are cut from them.
+uint64_t Draws(uint32_t seed, int index) {
+    uint64_t z = (static_cast<uint64_t>(seed) << 32 | static_cast<uint32_t>(index)) + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+/// `bits` random bits onto [min, max], both ends included.
+float Range(MinMaxValue v, uint32_t bits, uint32_t steps) {
+    return v.min == v.max ? v.min : v.min + (v.max - v.min) * (static_cast<float>(bits) / static_cast<float>(steps));
+}
 }  // namespace
 
-ParticleSystem::ParticleRandom::ParticleRandom(uint32_t seed) {
-    constexpr uint64_t kIncrement = 1442695040888963407ull;
-    m_state = (static_cast<uint64_t>(seed) + kIncrement) * 6364136223846793005ull + kIncrement;
+void ParticleSystem::StepAll() {
+    // One that stops in its step leaves the list, and the last takes its place.
+    auto& systems = S().systems;
+    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
+    for (size_t i = 0; i < systems.size();) {
+        Stepped& s = systems[i];
+        const float dt = s.unscaled ? unscaled : scaled;
+        if (dt <= 0.0f) {
+            ++i;
+            continue;
+        }
+        s.clock += dt;
+        if (s.clock < s.due) {
+            ++i;
+            continue;
+        }
+        ParticleSystem* ps = s.system;
+        ps->Step(dt);
+        if (i < systems.size() && systems[i].system == ps) ++i;
+    }
 }
 
-uint32_t ParticleSystem::ParticleRandom::Next() {
-    const uint64_t old = m_state;
-    m_state = old * 6364136223846793005ull + 1442695040888963407ull;
-    const uint32_t shifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const uint32_t rotation = static_cast<uint32_t>(old >> 59u);
-    return (shifted >> rotation) | (shifted << ((32u - rotation) & 31u));
+void ParticleSystem::EnsureHooked() {
+    Simulation& s = S();
+    if (!s.listening) {
+        s.listening = true;
+        Runtime::ShutdownEvent().Add([] {
+            S().hooked = false;
+            S().nextSeed = 1;
+        });
+    }
+    if (!s.hooked) {
+        s.hooked = true;
+        Runtime::AddHook(FramePhase::Update, &ParticleSystem::StepAll);
+    }
 }
 
-float ParticleSystem::ParticleRandom::Range(float min, float max) {
-    // 24 random bits mapped onto [0, 1] so that both ends can come up.
-    constexpr uint32_t kSteps = (1u << 24) - 1u;
-    return min + (max - min) * (static_cast<float>(Next() & kSteps) / static_cast<float>(kSteps));
-}
-
-ParticleSystem::ParticleSystem() : m_random(S().nextSeed++) {}
+ParticleSystem::ParticleSystem() : m_seed(S().nextSeed++), m_nextDeath(kNever), m_lastDeath(-kNever) {}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
@@ -98,35 +129,69 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
       m_sprite(other.m_sprite),
-      m_random(S().nextSeed++) {}
+      m_seed(S().nextSeed++),
+      m_nextDeath(kNever),
+      m_lastDeath(-kNever) {}
 
-ParticleSystem::~ParticleSystem() { Unregister(); }
+ParticleSystem::~ParticleSystem() {
+    if (m_enabled) --S().enabled;
+    Unregister();
+}
+
+void ParticleSystem::Register() {
+    if (m_registered || !m_enabled || !m_playing) return;
+    m_registryIndex = static_cast<int>(S().systems.size());
+    S().systems.push_back({m_clock, Due(), this, main.useUnscaledTime});
+    m_registered = true;
+}
 
 void ParticleSystem::Unregister() {
     if (!m_registered) return;
     // The last system takes the leaving one's place; the order they are stepped in does not matter.
     auto& systems = S().systems;
-    ParticleSystem* last = systems.back();
-    systems[static_cast<size_t>(m_registryIndex)] = last;
-    last->m_registryIndex = m_registryIndex;
+    Stepped& mine = systems[static_cast<size_t>(m_registryIndex)];
+    m_clock = mine.clock;
+    mine = systems.back();
+    mine.system->m_registryIndex = m_registryIndex;
     systems.pop_back();
     m_registryIndex = -1;
     m_registered = false;
 }
 
+double ParticleSystem::Clock() const {
+    return m_registered ? S().systems[static_cast<size_t>(m_registryIndex)].clock : m_clock;
+}
+
+double ParticleSystem::Due() const { return m_emitting ? -kNever : m_lastDeath; }
+
+void ParticleSystem::Reschedule() {
+    if (m_registered) S().systems[static_cast<size_t>(m_registryIndex)].due = Due();
+}
+
+void ParticleSystem::SetPlaying(bool playing) {
+    m_playing = playing;
+    if (playing) {
+        Register();
+    } else {
+        Unregister();
+    }
+}
+
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     EnsureHooked();
-    if (!m_registered) {
-        m_registryIndex = static_cast<int>(S().systems.size());
-        S().systems.push_back(this);
-        m_registered = true;
-    }
+    m_enabled = true;
+    // Room ahead for every system that may start playing, so that a play does not grow the list.
+    Simulation& s = S();
+    if (++s.enabled > s.systems.capacity()) s.systems.reserve(std::max(s.enabled, 2 * s.systems.capacity()));
+    Register();  // a system switched off while playing goes on where it was
     if (main.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
+    m_enabled = false;
+    --S().enabled;
     Unregister();
 }
 
@@ -159,11 +224,11 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
 void ParticleSystem::Play(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
-        ps.m_playing = true;
         ps.m_emitting = true;
+        ps.SetPlaying(true);
+        ps.Reschedule();
         ps.m_time = 0.0f;
         ps.m_emitDebt = 0.0f;
-        ps.m_particles.reserve(static_cast<size_t>(std::max(ps.main.maxParticles, 0)));
         // Bursts at time 0 go off at once.
         if (ps.emission.enabled)
             for (const Burst& b : ps.emission.bursts)
@@ -174,17 +239,37 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForSystems(withChildren, [behavior](ParticleSystem& ps) {
         ps.m_emitting = false;
-        if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.m_particles.clear();
-        if (ps.m_particles.empty()) ps.m_playing = false;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps.Clear(false);
+        if (ps.m_emissions.empty()) {
+            ps.SetPlaying(false);
+        } else {
+            ps.Reschedule();
+        }
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForSystems(withChildren, [](ParticleSystem& ps) { ps.m_particles.clear(); });
+    ForSystems(withChildren, [](ParticleSystem& ps) {
+        ps.m_emissions.clear();
+        ps.m_living = 0;
+        ps.m_nextDeath = kNever;
+        ps.m_lastDeath = -kNever;
+        ps.Reschedule();
+    });
 }
 
 void ParticleSystem::Reserve(bool withChildren) {
-    auto reserve = [](ParticleSystem& ps) { ps.m_particles.reserve(static_cast<size_t>(std::max(ps.main.maxParticles, 0))); };
+    // Room for the emissions alive at once: one per burst of each cycle the longest life spans, one per frame's
+    // share of the rate over that life, and never more than the particles the system shows.
+    auto reserve = [](ParticleSystem& ps) {
+        const MainModule& m = ps.main;
+        const float longest = std::max({m.startLifetime.min, m.startLifetime.max, kShortestLife});
+        const float cycles = m.loop ? std::ceil(longest / std::max(m.duration, 1e-4f)) + 1.0f : 1.0f;
+        float wanted = static_cast<float>(ps.emission.bursts.size()) * cycles;
+        if (ps.emission.rateOverTime > 0.0f) wanted += std::ceil(ps.emission.rateOverTime * longest) + 2.0f;
+        const float most = static_cast<float>(std::max(m.maxParticles, 0));
+        ps.m_emissions.reserve(static_cast<size_t>(std::min(wanted, most)));
+    };
     reserve(*this);
     if (!withChildren) return;
     // Also while inactive: room is made ahead of the play that switches the systems on.
@@ -195,7 +280,7 @@ void ParticleSystem::Reserve(bool withChildren) {
 bool ParticleSystem::isEmitting() const { return m_playing && m_emitting; }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || !ps.m_particles.empty(); };
+    auto alive = [](const ParticleSystem& ps) { return ps.isEmitting() || ps.Clock() < ps.m_lastDeath; };
     if (alive(*this)) return true;
     if (!withChildren) return false;
     const auto& all = SystemsBelow();
@@ -203,105 +288,194 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
                        [&](const ParticleSystem* ps) { return ps->gameObject()->activeInHierarchy() && alive(*ps); });
 }
 
-Affine2D ParticleSystem::WorldPlacement() const {
-    return main.simulationSpace == ParticleSimulationSpace::Local ? transform().localToWorld() : Affine2D{};
+float ParticleSystem::Lifetime(const Emission& e, int index) const {
+    if (e.lifeSpan == 0.0f) return std::max(e.lifeLo, kShortestLife);
+    // Where in its share of the range the particle's lifetime lies: 24 random bits onto [0, 1).
+    const float within = static_cast<float>(Mix(e.seed ^ (static_cast<uint32_t>(index) * 0x9e3779b9u)) >> 8) *
+                         (1.0f / 16777216.0f);
+    const float share = (static_cast<float>(index) + within) / static_cast<float>(e.count);
+    return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
+}
+
+int ParticleSystem::particleCount() const {
+    // Exact between deaths; past one (a system that no longer emits is not stepped until its last), counted.
+    const double now = Clock();
+    if (now < m_nextDeath) return m_living;
+    int living = 0;
+    for (const Emission& e : m_emissions) living += e.count - FirstAlive(e, now);
+    return living;
+}
+
+int ParticleSystem::FirstAlive(const Emission& e, double now) const {
+    // Lifetimes grow with the index, so the dead come first. A guess from the age, then a step either way for
+    // rounding: particle i lives while the clock is before its birth plus its lifetime.
+    if (now < e.nextDeath) return e.first;
+    const auto alive = [&](int i) { return now < e.birth + static_cast<double>(Lifetime(e, i)); };
+    int first = e.first;
+    if (e.lifeSpan != 0.0f) {
+        const double guess = (now - e.birth - e.lifeLo) / e.lifeSpan * e.count;
+        first = std::max(first, guess <= 0.0 ? 0 : guess >= e.count ? e.count : static_cast<int>(guess));
+    }
+    while (first > e.first && alive(first - 1)) --first;
+    while (first < e.count && !alive(first)) ++first;
+    return first;
 }
 
 void ParticleSystem::Emit(int count) {
-    const int room = std::max(main.maxParticles, 0) - static_cast<int>(m_particles.size());
+    if (count <= 0) return;
+    const double now = Clock();
+    if (now >= m_nextDeath) Age(now);
+    const int room = std::max(main.maxParticles, 0) - m_living;
     const int n = std::min(count, room);
     if (n <= 0) return;
-    // A burst comes from one place: the system's placement is worked out once for all its particles.
-    const bool inWorld = main.simulationSpace == ParticleSimulationSpace::World;
-    const Affine2D toWorld = inWorld ? transform().localToWorld() : Affine2D{};
-    const float turns = (shape.enabled ? shape.arc : 360.0f) / 360.0f;
-    const float radius = shape.enabled ? shape.radius : 0.0f;
+    // One record for the lot; each particle's start values are drawn when it is shown.
+    Emission& e = m_emissions.emplace_back();
+    e.seed = Mix(m_seed * 0x9e3779b9u + m_emitted++);
+    e.count = n;
+    e.birth = now;
+    e.lifeLo = std::min(main.startLifetime.min, main.startLifetime.max);
+    e.lifeSpan = std::fabs(main.startLifetime.max - main.startLifetime.min);
+    e.speed = main.startSpeed;
+    e.size = main.startSize;
+    e.radius = shape.enabled ? shape.radius : 0.0f;
+    e.turns = (shape.enabled ? shape.arc : 360.0f) / 360.0f;
+    e.fall = kGravity * main.gravityModifier;
     // A particle born at the centre that stands still has no heading to draw.
-    const bool heads = radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
-    for (int i = 0; i < n; ++i) {
-        const Vector2 dir = heads ? Heading(m_random.Range(0.0f, turns)) : Vector2{};
-        Vector2 position = dir * radius;
-        Vector2 velocity = dir * Pick(m_random, main.startSpeed);
-        if (inWorld) {
-            position = toWorld.Apply(position);
-            velocity = toWorld.ApplyVector(velocity);
+    e.heads = e.radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
+    e.inWorld = main.simulationSpace == ParticleSimulationSpace::World;
+    e.color = main.startColor;
+    if (e.inWorld) e.placement = transform().localToWorld();
+    e.first = 0;
+    e.nextDeath = now + static_cast<double>(Lifetime(e, 0));
+    m_living += n;
+    m_nextDeath = std::min(m_nextDeath, e.nextDeath);
+    m_lastDeath = std::max(m_lastDeath, now + static_cast<double>(Lifetime(e, n - 1)));
+}
+
+void ParticleSystem::Age(double now) {
+    m_living = 0;
+    m_nextDeath = kNever;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_emissions.size(); ++i) {
+        Emission& e = m_emissions[i];
+        if (now >= e.nextDeath) {
+            e.first = FirstAlive(e, now);
+            if (e.first == e.count) continue;
+            e.nextDeath = e.birth + static_cast<double>(Lifetime(e, e.first));
         }
-        Particle p;
-        p.position = position;
-        p.velocity = velocity;
-        p.age = 0.0f;
-        p.lifetime = std::max(Pick(m_random, main.startLifetime), 1e-4f);
-        p.size = Pick(m_random, main.startSize);
-        p.color = main.startColor;
-        m_particles.push_back(p);
+        m_living += e.count - e.first;
+        m_nextDeath = std::min(m_nextDeath, e.nextDeath);
+        if (kept != i) m_emissions[kept] = e;
+        ++kept;
     }
+    m_emissions.resize(kept);
+    if (kept == 0) m_lastDeath = -kNever;
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (!m_playing || dt <= 0.0f) return;
-    // Age and move what is alive.
-    // Most bursts fall with no gravity: they need no turn of it into their local space.
-    const bool falls = main.gravityModifier != 0.0f;
-    Vector2 gravity{0.0f, -kGravity * main.gravityModifier};
-    if (falls && main.simulationSpace == ParticleSimulationSpace::Local) gravity = transform().InverseTransformVector(gravity);
-    const Vector2 pull = gravity * dt;
-    for (size_t i = 0; i < m_particles.size();) {
-        Particle& p = m_particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = m_particles.back();
-            m_particles.pop_back();
-            continue;
-        }
-        if (falls) p.velocity += pull;
-        p.position += p.velocity * dt;
-        ++i;
+    if (m_registered) {
+        S().systems[static_cast<size_t>(m_registryIndex)].clock += dt;
+    } else {
+        m_clock += dt;
     }
+    Step(dt);
+}
+
+void ParticleSystem::Step(float dt) {
+    const double now = Clock();
+    if (!m_emitting) {
+        // Particles move on their own: with nothing more to make, the system is done when its last one dies.
+        if (now >= m_lastDeath) {
+            Clear(false);
+            SetPlaying(false);
+        } else {
+            Reschedule();
+        }
+        return;
+    }
+    if (now >= m_nextDeath) Age(now);
     // Emit for the time that passed, cycle by cycle.
-    if (m_emitting) {
-        float previous = m_time;
-        m_time += dt;
-        if (emission.enabled) {
-            float end = main.loop ? m_time : std::min(m_time, main.duration);
-            m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
-            int due = static_cast<int>(m_emitDebt);
-            m_emitDebt -= static_cast<float>(due);
-            Emit(due);
-            for (const Burst& b : emission.bursts)
-                if (b.time > previous && b.time <= end) Emit(b.count);
-        }
-        if (m_time >= main.duration) {
-            if (main.loop) {
-                m_time = std::fmod(m_time, std::max(main.duration, 1e-4f));
-                if (emission.enabled)
-                    for (const Burst& b : emission.bursts)
-                        if (b.time <= m_time) Emit(b.count);
-            } else {
-                m_emitting = false;
-            }
+    float previous = m_time;
+    m_time += dt;
+    if (emission.enabled) {
+        float end = main.loop ? m_time : std::min(m_time, main.duration);
+        m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
+        int due = static_cast<int>(m_emitDebt);
+        m_emitDebt -= static_cast<float>(due);
+        Emit(due);
+        for (const Burst& b : emission.bursts)
+            if (b.time > previous && b.time <= end) Emit(b.count);
+    }
+    if (m_time >= main.duration) {
+        if (main.loop) {
+            m_time = std::fmod(m_time, std::max(main.duration, 1e-4f));
+            if (emission.enabled)
+                for (const Burst& b : emission.bursts)
+                    if (b.time <= m_time) Emit(b.count);
+        } else {
+            m_emitting = false;
         }
     }
-    if (!m_emitting && m_particles.empty()) m_playing = false;
+    if (!m_emitting && m_emissions.empty()) {
+        SetPlaying(false);
+    } else {
+        Reschedule();
+    }
+}
+
+template <typename F>
+void ParticleSystem::ForLiving(F&& f) const {
+    const Vector3 lossy = transform().lossyScale();
+    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+    bool placed = false;
+    Affine2D here;
+    constexpr uint32_t kHeadingSteps = (1u << 24) - 1u, kValueSteps = (1u << 20) - 1u;
+    const double now = Clock();
+    for (const Emission& e : m_emissions) {
+        if (!e.inWorld && !placed) {
+            here = transform().localToWorld();
+            placed = true;
+        }
+        const Affine2D& toWorld = e.inWorld ? e.placement : here;
+        const float age = static_cast<float>(now - e.birth);
+        // The fall is the same for every particle of the emission, and always down in the world.
+        const Vector2 fallen{0.0f, -0.5f * e.fall * age * age};
+        for (int i = FirstAlive(e, now); i < e.count; ++i) {
+            const uint64_t bits = Draws(e.seed, i);
+            const Vector2 dir =
+                e.heads ? Heading(static_cast<float>(bits >> 40) / static_cast<float>(kHeadingSteps) * e.turns)
+                        : Vector2{};
+            const float speed = Range(e.speed, static_cast<uint32_t>(bits >> 20) & kValueSteps, kValueSteps);
+            ParticleState p;
+            p.position = toWorld.Apply(dir * (e.radius + speed * age)) + fallen;
+            p.size = Range(e.size, static_cast<uint32_t>(bits) & kValueSteps, kValueSteps) * scale;
+            p.lifeShare = std::min(age / Lifetime(e, i), 1.0f);
+            f(e, p);
+        }
+    }
 }
 
 Rect ParticleSystem::ComputeBounds() const {
-    if (m_particles.empty()) return {};
-    const Vector3 lossy = transform().lossyScale();
-    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
-    const Affine2D toWorld = WorldPlacement();
-    Vector2 lo = toWorld.Apply(m_particles[0].position), hi = lo;
+    if (m_emissions.empty()) return {};
+    bool first = true;
+    Vector2 lo, hi;
     float pad = 0.0f;
-    for (const Particle& p : m_particles) {
-        Vector2 w = toWorld.Apply(p.position);
-        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
-        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
-        pad = std::max(pad, p.size * scale * 0.5f);
-    }
+    ForLiving([&](const Emission&, const ParticleState& p) {
+        if (first) {
+            lo = hi = p.position;
+            first = false;
+        }
+        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y)};
+        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
+        pad = std::max(pad, p.size * 0.5f);
+    });
+    if (first) return {};
     return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
 }
 
 void ParticleSystem::Draw(const RenderContext& ctx) {
-    if (m_particles.empty()) return;
+    if (m_emissions.empty()) return;
     std::shared_ptr<Sprite> sprite = m_sprite ? m_sprite : Sprite::Circle();
     SDL_Texture* upload = sprite->texture()->Upload(ctx.renderer);
     if (!upload) return;
@@ -309,20 +483,17 @@ void ParticleSystem::Draw(const RenderContext& ctx) {
     float tw = static_cast<float>(sprite->texture()->width()), th = static_cast<float>(sprite->texture()->height());
     Vector2 uv0{r.x / tw, (r.y + r.height) / th};
     Vector2 uv1{(r.x + r.width) / tw, r.y / th};
-    const Vector3 lossy = transform().lossyScale();
-    const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
-    const Affine2D toWorld = WorldPlacement();
     const bool tinted = colorOverLifetime.enabled && colorOverLifetime.color;
     QuadBatch& batch = QuadBatch::Shared();
     batch.Use(ctx, upload);
-    for (const Particle& p : m_particles) {
-        Color c = p.color;
-        if (tinted) c = c * colorOverLifetime.color(p.age / p.lifetime);
-        float h = p.size * scale * 0.5f;
-        Vector2 w = toWorld.Apply(p.position);
+    ForLiving([&](const Emission& e, const ParticleState& p) {
+        Color c = e.color;
+        if (tinted) c = c * colorOverLifetime.color(p.lifeShare);
+        const float h = p.size * 0.5f;
+        const Vector2 w = p.position;
         Vector2 corners[4] = {{w.x - h, w.y - h}, {w.x + h, w.y - h}, {w.x + h, w.y + h}, {w.x - h, w.y + h}};
         batch.Add(ctx, corners, uv0, uv1, c);
-    }
+    });
 }
 
 }  // namespace Engine

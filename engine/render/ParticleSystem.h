@@ -84,8 +84,9 @@ public:
     bool IsAlive(bool withChildren = true) const;
     bool isPlaying() const { return m_playing; }
     bool isEmitting() const;
-    bool isStopped() const { return !m_playing && m_particles.empty(); }
-    int particleCount() const { return static_cast<int>(m_particles.size()); }
+    bool isStopped() const { return !m_playing && m_emissions.empty(); }
+    /// The particles alive now.
+    int particleCount() const;
     /// Seconds into the current cycle.
     float time() const { return m_time; }
     /// Moves the system on by `dt` seconds (the frame loop does this every frame).
@@ -99,47 +100,85 @@ protected:
     void OnDisable() override;
 
 private:
-    struct Particle {
-        Vector2 position;  // in the simulation space
-        Vector2 velocity;
-        float age;
-        float lifetime;
-        float size;
+    /// The particles made at one moment (a burst, or a frame's due share of the rate): their start values come
+    /// from a hash of the seed and each particle's index, and their state at any age is worked out from those, so
+    /// that making and stepping them costs the same for one particle as for a hundred. The settings they were
+    /// made with are kept, as later changes to the system do not reach particles already flying.
+    struct Emission {
+        uint32_t seed = 0;
+        int count = 0;
+        double birth = 0.0;  // on the system's own clock
+        /// The first particle alive when last looked at, and the clock time at which it dies: until then
+        /// nothing of the emission changes.
+        int first = 0;
+        double nextDeath = 0.0;
+        /// Lifetimes spread over [lifeLo, lifeLo + lifeSpan]: particle i's lies in the i-th of `count` equal
+        /// shares of the range, so that they die in index order and the living ones are the last indices.
+        float lifeLo = 0.0f;
+        float lifeSpan = 0.0f;
+        MinMaxValue speed;
+        MinMaxValue size;
+        float radius = 0.0f;
+        float turns = 1.0f;  // the shape's arc as a share of a full turn
+        float fall = 0.0f;   // downward pull in units/s²
+        bool heads = false;  // whether particles have a heading at all
+        bool inWorld = false;
         Color color;
+        Affine2D placement;  // the system's placement at emission, for particles simulated in the world
     };
+    /// A particle as drawn: where it is in the world, its size and the share of its life gone.
+    struct ParticleState {
+        Vector2 position;
+        float size;
+        float lifeShare;
+    };
+    float Lifetime(const Emission& e, int index) const;
+    /// The index of the first particle of `e` still alive on the clock (`count` when all are dead).
+    int FirstAlive(const Emission& e, double now) const;
+    /// Calls `f(const Emission&, const ParticleState&)` for every living particle, oldest emission first.
+    template <typename F>
+    void ForLiving(F&& f) const;
     template <typename F>
     void ForSystems(bool withChildren, F&& f);
     /// The systems on this object and below it, active or not, in hierarchy order: found once and again only
     /// when something below changes, so that playing a pooled effect does not search its children.
     const std::vector<ParticleSystem*>& SystemsBelow() const;
     void Emit(int count);
-    /// From the simulation space to the world: the system's placement for local particles, none for world ones.
-    Affine2D WorldPlacement() const;
+    /// Drops the emissions whose particles are all dead and counts the living ones.
+    void Age(double now);
+    /// The frame's step of a playing system, its clock already moved on by `dt`.
+    void Step(float dt);
+    static void StepAll();
+    static void EnsureHooked();
+    /// Seconds simulated while playing: on the frame's list while the system is on it.
+    double Clock() const;
+    /// When the system's step next has something to do, on its clock.
+    double Due() const;
+    void Reschedule();
+    /// The frame steps the systems that play while switched on, and only those.
+    void Register();
     void Unregister();
+    void SetPlaying(bool playing);
 
-    /// A small generator of the system's own (a permuted congruential one): systems are made by the
-    /// hundred in one frame, so seeding one must cost next to nothing.
-    class ParticleRandom {
-    public:
-        explicit ParticleRandom(uint32_t seed);
-        /// Uniform in [min, max], both ends included.
-        float Range(float min, float max);
-
-    private:
-        uint32_t Next();
-        uint64_t m_state = 0;
-    };
-
-    std::vector<Particle> m_particles;
+    std::vector<Emission> m_emissions;
     mutable std::vector<ParticleSystem*> m_below;
     mutable uint64_t m_belowStamp = 0;
     mutable bool m_belowFound = false;
     std::shared_ptr<Sprite> m_sprite;
-    ParticleRandom m_random;
+    uint32_t m_seed = 0;
+    uint32_t m_emitted = 0;  // emissions made so far, each drawing from its own seed
+    double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
+    /// The clock times at which the next and the last particle die (infinite and minus infinite with none).
+    /// The count of the living holds until the next death; a system that no longer emits is stepped again
+    /// only at the last.
+    double m_nextDeath = 0.0;
+    double m_lastDeath = 0.0;
+    int m_living = 0;
     float m_time = 0.0f;
     float m_emitDebt = 0.0f;
     bool m_playing = false;
     bool m_emitting = false;
+    bool m_enabled = false;     // between OnEnable and OnDisable
     bool m_registered = false;
     int m_registryIndex = -1;  // place in the list of systems the frame steps
 };

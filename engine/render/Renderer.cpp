@@ -4,10 +4,10 @@
 
 namespace Engine {
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> registry;
-    return registry;
-}
+// Every enabled renderer; made before any code runs (an empty vector needs no start-up), so it is read
+// without the first-use check a local static would take at every switch on and off.
+std::vector<Renderer*> g_registry;
+std::vector<Renderer*>& Registry() { return g_registry; }
 uint64_t NextSequence() {
     static uint64_t s_sequence = 0;
     return ++s_sequence;

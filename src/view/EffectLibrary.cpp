@@ -75,7 +75,10 @@ ParticleSystem* AddEmitter(GameObject& object, const Emitter& e) {
     return ps;
 }
 
-/// A template object, inactive, under `parent`, with its root emitter and child emitters.
+/// A template object, inactive, under `parent`, with its root emitter and the emitters played with it. Those
+/// that emit as the root does sit on the root object itself, after the root's, in the order given: a pooled
+/// effect is switched on and off at every play, and each object of its own would add to that walk. Only a
+/// turned emitter gets a child object, for its turn.
 template <typename Particle = RecycleParticle>
 Particle* MakeParticle(Engine::Transform& parent, const std::string& name, const Emitter& root,
                        std::initializer_list<Emitter> children = {}) {
@@ -86,7 +89,12 @@ Particle* MakeParticle(Engine::Transform& parent, const std::string& name, const
     particle->m_particleSystem = AddEmitter(*object, root);
     int i = 0;
     for (const Emitter& child : children) {
-        GameObject* childObject = GameObject::Create(name + "_" + std::to_string(++i), &object->transform());
+        ++i;
+        if (child.rotation == 0.0f) {
+            AddEmitter(*object, child);
+            continue;
+        }
+        GameObject* childObject = GameObject::Create(name + "_" + std::to_string(i), &object->transform());
         childObject->transform().setLocalRotationZ(child.rotation);
         AddEmitter(*childObject, child);
     }

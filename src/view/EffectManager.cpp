@@ -78,18 +78,11 @@ void EffectManager::SetScale(RecycleParticle& particle, float scale) {
 }
 
 void EffectManager::TintColorMatch(RecycleParticle& particle, uint8_t color) const {
-    auto* colorMatch = dynamic_cast<ColorMatchParticle*>(&particle);
+    ColorMatchParticle* colorMatch = particle.AsColorMatch();
     const BubbleResource* resource = BubbleResource::Instance();
     if (colorMatch == nullptr || resource == nullptr) return;
     const BubbleColorSkinDesc& skin = resource->GetColorDesc(color);
-    if (Engine::ParticleSystem* ps = colorMatch->m_particleSystem1) {
-        // The skin's colour, fading out over the particle's life.
-        const Engine::Color tint = skin.color;
-        ps->colorOverLifetime.enabled = true;
-        ps->colorOverLifetime.color = [tint](float t) { return Engine::Color{tint.r, tint.g, tint.b, 1.0f - t}; };
-    }
-    if (Engine::ParticleSystem* ps = colorMatch->m_particleSystem2) ps->main.startColor = skin.color;
-    if (Engine::ParticleSystem* ps = colorMatch->m_spriteShapeParticleSystem) ps->setSprite(skin.baseSprite);
+    colorMatch->Tint(skin.color, skin.baseSprite);
 }
 
 void EffectManager::PlayWorld(RecycleParticlePool* pool, Engine::Vector3 position, float scale, bool withSound) {

@@ -33,6 +33,20 @@ void ColorMatchParticle::OnCloned(const Engine::CloneMap& map) {
     m_particleSystem2 = map.Remap(m_particleSystem2);
 }
 
+void ColorMatchParticle::Tint(Engine::Color color, const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (m_tinted && color == m_tintColor && sprite.get() == m_tintSprite) return;
+    m_tinted = true;
+    m_tintColor = color;
+    m_tintSprite = sprite.get();
+    if (Engine::ParticleSystem* ps = m_particleSystem1) {
+        // The colour, fading out over the particle's life.
+        ps->colorOverLifetime.enabled = true;
+        ps->colorOverLifetime.color = [color](float t) { return Engine::Color{color.r, color.g, color.b, 1.0f - t}; };
+    }
+    if (Engine::ParticleSystem* ps = m_particleSystem2) ps->main.startColor = color;
+    if (Engine::ParticleSystem* ps = m_spriteShapeParticleSystem) ps->setSprite(sprite);
+}
+
 PopSoundChain::PopSoundChain() {
     for (int i = 0; i < kSteps; ++i) m_names[static_cast<size_t>(i)] = "pop_" + std::to_string(i + 1);
 }

@@ -2,6 +2,7 @@
 // Particle effects played from pools: one pool per effect kind, finished particles recycled by the pool.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -9,13 +10,17 @@
 #include "engine/kernel/Component.h"
 #include "view/EffectQueue.h"
 
+#include "engine/core/Math.h"
+
 namespace Engine {
 class ParticleSystem;
+class Sprite;
 class Transform;
 }  // namespace Engine
 
 namespace Morvu::BubbleGameNS {
 
+class ColorMatchParticle;
 class RecycleParticlePool;
 
 /// The root of one particle template and of every copy made from it: the root particle system (played,
@@ -33,6 +38,8 @@ public:
     bool IsAlive() const;
     /// Stops the systems at once and clears what they show.
     void Stop();
+    /// This particle as a colour-match particle, or null.
+    virtual ColorMatchParticle* AsColorMatch() { return nullptr; }
 
     Engine::ParticleSystem* m_particleSystem = nullptr;
     Engine::LinkedListNode<RecycleParticle*> m_node;
@@ -49,6 +56,11 @@ public:
     ColorMatchParticle() = default;
     ColorMatchParticle(const ColorMatchParticle& other) = default;
 
+    ColorMatchParticle* AsColorMatch() override { return this; }
+    /// Gives the sparks `color` (through their colour over lifetime and their start colour) and the shards
+    /// the picture `sprite`. A particle back from its pool that already shows them is left as it is.
+    void Tint(Engine::Color color, const std::shared_ptr<Engine::Sprite>& sprite);
+
     /// Draws sprite-sheet particles; its first sprite becomes the bubble's picture.
     Engine::ParticleSystem* m_spriteShapeParticleSystem = nullptr;
     /// Tinted through its colour over lifetime.
@@ -58,6 +70,12 @@ public:
 
 protected:
     void OnCloned(const Engine::CloneMap& map) override;
+
+private:
+    // What Tint last gave the systems (a copy's systems carry its source's).
+    bool m_tinted = false;
+    Engine::Color m_tintColor;
+    const Engine::Sprite* m_tintSprite = nullptr;
 };
 
 /// The pops of one chain reaction: each frame in which a pop sounds plays the next step up ("pop_1" to

@@ -395,3 +395,53 @@ TEST_F(AnimationTest, ACopyOfAPlayedTemplateAnimatesItsOwnChild) {
     EXPECT_NEAR(copy->transform().Find("Body")->localPosition().y, 1.0f, 1e-4f);
     EXPECT_EQ(body->transform().localPosition().y, held);
 }
+
+TEST(ClipBinding, SamplesAsTheClipDoesAcrossSharedCurvesJumpsAndCurvesChangedInPlace) {
+    Log::SetEcho(false);
+    Runtime::Init();
+    // Two twin trees: one sampled through a binding that keeps what it found, one through the clip's own
+    // look-up at every sample.
+    auto makeTree = [] {
+        GameObject* root = GameObject::Create("Root");
+        GameObject::Create("Body", &root->transform());
+        GameObject::Create("Head", &root->transform());
+        return root;
+    };
+    GameObject* bound = makeTree();
+    GameObject* looked = makeTree();
+    AnimationClip clip("Bounce", 1.0f);
+    const AnimationCurve squash({{0.0f, 0.4f}, {0.2f, 1.3f}, {0.3f, 1.0f}, {1.0f, 1.0f}});
+    clip.SetCurve("Body", "localScale.x", squash);
+    clip.SetCurve("Body", "localScale.y", squash);
+    clip.SetCurve("Body", "localPosition.x", AnimationCurve::Linear(0.0f, -1.0f, 1.0f, 1.0f));
+    clip.SetCurve("Head", "localPosition.y", AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 2.0f));
+    clip.SetCurve("Body", "localPosition.y", AnimationCurve::EaseInOut(0.0f, 0.5f, 1.0f, 0.0f));
+    clip.SetCurve("Body", "localPosition.z", AnimationCurve::Constant(0.0f, 1.0f, 3.0f));
+    ClipBinding binding;
+    auto expectSame = [&](float time) {
+        SCOPED_TRACE(time);
+        binding.Sample(clip, *bound, time);
+        clip.SampleAnimation(*looked, time);
+        for (const char* path : {"Body", "Head"}) {
+            SCOPED_TRACE(path);
+            const Transform* a = bound->transform().Find(path);
+            const Transform* b = looked->transform().Find(path);
+            EXPECT_EQ(a->localPosition().x, b->localPosition().x);
+            EXPECT_EQ(a->localPosition().y, b->localPosition().y);
+            EXPECT_EQ(a->localPosition().z, b->localPosition().z);
+            EXPECT_EQ(a->localScale().x, b->localScale().x);
+            EXPECT_EQ(a->localScale().y, b->localScale().y);
+        }
+    };
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.9f, 0.3f, 0.05f, 1.0f, 0.6f}) expectSame(t);
+    // The y scale changed where it stands, and then a key added to the x scale's own curve: neither may be
+    // read as the other any more.
+    clip.SetCurve("Body", "localScale.y", AnimationCurve::Linear(0.0f, 2.0f, 1.0f, 4.0f));
+    expectSame(0.6f);
+    EXPECT_FLOAT_EQ(bound->transform().Find("Body")->localScale().y, 3.2f);
+    clip.curves[0].curve.AddKey(Keyframe(0.65f, 7.0f));
+    expectSame(0.65f);
+    EXPECT_EQ(bound->transform().Find("Body")->localScale().x, 7.0f);
+    for (float t : {0.7f, 0.62f, 0.2f}) expectSame(t);
+    Runtime::Shutdown();
+}

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -127,6 +129,61 @@ TEST(AnimationCurve, StepsEmptyAndSingleKey) {
     EXPECT_EQ(c.AddKey(Keyframe(1.0f, 3.0f)), -1);
     EXPECT_EQ(c.length(), 2);
     EXPECT_FLOAT_EQ(c.duration(), 1.0f);
+}
+
+TEST(AnimationCurve, ACursorReadsWhatAFreshReadGivesInAnyOrderAndAfterTheKeysChange) {
+    // Rises, holds flat at 2 from 1 to 2.5, falls, with a key added into the flat span half way through.
+    AnimationCurve c({Keyframe(0.0f, 0.0f, 0.0f, 3.0f), Keyframe(1.0f, 2.0f), Keyframe(2.5f, 2.0f),
+                      Keyframe(3.0f, -1.0f, -4.0f, 0.0f)});
+    c.postWrapMode = WrapMode::Loop;
+    AnimationCurve::Cursor cursor;
+    const std::vector<float> times = {0.1f, 0.5f, 1.0f, 1.2f, 2.0f, 2.49f, 2.5f, 2.9f, 3.0f, 3.4f,  // forward
+                                      1.5f, 0.2f, 2.7f, 1.1f, -1.0f, 5.9f, 1.3f};                 // back and wrapped
+    for (float t : times) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(c.Evaluate(t, cursor), c.Evaluate(t));
+    }
+    // Reading the flat span leaves the cursor holding it; new keys inside it must be seen.
+    EXPECT_EQ(c.Evaluate(1.5f, cursor), 2.0f);
+    ASSERT_EQ(c.AddKey(Keyframe(1.75f, 5.0f)), 2);
+    EXPECT_EQ(c.Evaluate(1.75f, cursor), 5.0f);
+    for (float t : {1.2f, 1.6f, 1.9f, 2.4f, 1.05f}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(c.Evaluate(t, cursor), c.Evaluate(t));
+        EXPECT_NE(c.Evaluate(t, cursor), 2.0f) << "a stale held value";
+    }
+    // A curve assigned over it and one moved away from are read afresh too.
+    EXPECT_EQ(c.Evaluate(2.45f, cursor), c.Evaluate(2.45f));
+    c = AnimationCurve::Linear(0.0f, 0.0f, 4.0f, 4.0f);
+    EXPECT_FLOAT_EQ(c.Evaluate(2.45f, cursor), 2.45f);
+    AnimationCurve flat = AnimationCurve::Constant(0.0f, 4.0f, 9.0f);
+    EXPECT_EQ(flat.Evaluate(1.0f, cursor), 9.0f);
+    AnimationCurve taken = std::move(flat);
+    EXPECT_EQ(flat.Evaluate(1.0f, cursor), 0.0f);  // NOLINT: the moved-from curve is empty
+    EXPECT_EQ(taken.Evaluate(1.0f, cursor), 9.0f);
+}
+
+TEST(AnimationCurve, AFlatSpanHoldsItsValueExactly) {
+    const AnimationCurve c({Keyframe(0.0f, 0.0f), Keyframe(0.2f, 0.7f), Keyframe(0.9f, 0.7f), Keyframe(1.0f, 0.0f)});
+    for (int i = 0; i <= 70; ++i) {
+        const float t = 0.2f + 0.01f * static_cast<float>(i);
+        if (t >= 0.9f) break;
+        EXPECT_EQ(c.Evaluate(t), 0.7f) << t;
+    }
+    EXPECT_LT(c.Evaluate(0.95f), 0.7f);
+}
+
+TEST(AnimationCurve, CopiesReadTheSameAndAnyChangeTellsThemApart) {
+    AnimationCurve a = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    AnimationCurve b = a;
+    EXPECT_TRUE(b.SameAs(a));
+    EXPECT_FALSE(AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f).SameAs(a)) << "made apart: not known the same";
+    b.postWrapMode = WrapMode::PingPong;
+    EXPECT_FALSE(b.SameAs(a));
+    b.postWrapMode = a.postWrapMode;
+    b.AddKey(Keyframe(0.5f, 0.9f));
+    EXPECT_FALSE(b.SameAs(a));
+    EXPECT_TRUE(AnimationCurve().SameAs(AnimationCurve()));
 }
 
 TEST(AnimationCurve, ReadFromJson) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Time.h"
@@ -230,4 +232,222 @@ TEST_F(RenderFixture, PlayingWithChildrenFollowsChildrenAddedOrSwitchedAfterTheF
     root->Play();
     EXPECT_EQ(root->particleCount(), 2);
     EXPECT_TRUE(root->IsAlive());
+}
+
+TEST_F(RenderFixture, ParticlesOfOneBurstDieOneByOneOverTheirLifetimeRange) {
+    auto* ps = Burst("Spread", 10, 0.2f);
+    ps->main.startLifetime = {0.2f, 1.0f};
+    ps->Play();
+    const float start = Time::time();
+    std::vector<float> deaths;
+    int last = ps->particleCount();
+    ASSERT_EQ(last, 10);
+    while (ps->IsAlive() && Time::time() - start < 2.0f) {
+        Runtime::Frame();
+        const int now = ps->particleCount();
+        EXPECT_LE(now, last);
+        for (int k = now; k < last; ++k) deaths.push_back(Time::time() - start);
+        last = now;
+    }
+    ASSERT_EQ(deaths.size(), 10u);
+    EXPECT_TRUE(ps->isStopped());
+    // Each lives within the range, and they go at different ages, not all with the last one.
+    EXPECT_GE(deaths.front(), 0.2f - 1e-4f);
+    EXPECT_LE(deaths.back(), 1.0f + 1.0f / 60.0f + 1e-4f);
+    EXPECT_GE(std::set<float>(deaths.begin(), deaths.end()).size(), 8u);
+}
+
+TEST_F(RenderFixture, TheCapHoldsTheLivingParticlesOfASteadyRateAndTheDeadMakeRoom) {
+    auto* ps = Burst("Stream", 0, 0.5f);
+    ps->main.loop = true;
+    ps->main.duration = 1.0f;
+    ps->main.startLifetime = {0.2f, 0.8f};
+    ps->main.maxParticles = 20;
+    ps->emission.rateOverTime = 120.0f;
+    ps->emission.bursts.clear();
+    ps->Play();
+    const float start = Time::time();
+    int most = 0, fewest = 1000;
+    while (Time::time() - start < 5.0f) {
+        Runtime::Frame();
+        const int n = ps->particleCount();
+        EXPECT_LE(n, 20);
+        most = std::max(most, n);
+        if (Time::time() - start > 1.0f) fewest = std::min(fewest, n);
+    }
+    EXPECT_EQ(most, 20);
+    // Two are due each frame, and some die each frame: the stream stays close to the cap.
+    EXPECT_GE(fewest, 15);
+}
+
+TEST_F(RenderFixture, WorldParticlesStayWhereTheyWereBornAndLocalOnesFollowTheSystem) {
+    struct Case {
+        ParticleSimulationSpace space;
+        float trailWidth;  // of the particles left along a path of 20 steps of 0.1
+    };
+    for (const Case& c : {Case{ParticleSimulationSpace::Local, 0.0f}, Case{ParticleSimulationSpace::World, 1.9f}}) {
+        SCOPED_TRACE(static_cast<int>(c.space));
+        auto* ps = Burst("Trail", 0, 10.0f);
+        ps->main.loop = true;
+        ps->main.simulationSpace = c.space;
+        ps->main.startSpeed = 0.0f;
+        ps->main.startSize = 0.0f;
+        ps->shape.radius = 0.0f;
+        ps->emission.rateOverTime = 60.0f;
+        ps->emission.bursts.clear();
+        ps->Play();
+        for (int i = 1; i <= 20; ++i) {
+            ps->transform().setLocalPosition({0.1f * static_cast<float>(i), 0.0f, 0.0f});
+            Runtime::Frame();
+        }
+        ASSERT_EQ(ps->particleCount(), 20);
+        const Rect trail = ps->bounds();
+        EXPECT_NEAR(trail.width, c.trailWidth, 1e-3f);
+        EXPECT_NEAR(trail.x + trail.width, 2.0f, 1e-3f);  // the newest sits where the system is
+        EXPECT_NEAR(trail.height, 0.0f, 1e-4f);
+        Destroy(ps->gameObject());
+        Runtime::Frame();
+    }
+}
+
+TEST_F(RenderFixture, StopAndClearInTheMiddleLeavesNothingBehindForTheNextPlay) {
+    auto* ps = Burst("Fountain", 4, 1.0f);
+    ps->main.loop = true;
+    ps->main.duration = 0.3f;
+    ps->main.startLifetime = {0.5f, 1.5f};
+    ps->emission.rateOverTime = 30.0f;
+    ps->emission.bursts = {{0.0f, 4}, {0.1f, 3}};
+    ps->Play();
+    Runtime::RunFor(0.7f);
+    ASSERT_GT(ps->particleCount(), 20);
+    ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isStopped());
+    EXPECT_FALSE(ps->IsAlive());
+    EXPECT_EQ(ps->bounds(), Rect());
+    Runtime::RunFor(1.0f);
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    // Played again, only the new cycle's particles count; none of the cleared ones comes back as they age.
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), 4);
+    Runtime::RunFor(0.2f);
+    EXPECT_NEAR(ps->particleCount(), 4 + 3 + 6, 1);
+
+    // A clear while emitting drops what is alive and the emission goes on.
+    ps->Clear();
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isEmitting());
+    Runtime::RunFor(0.1f);
+    EXPECT_NEAR(ps->particleCount(), 3 + 4, 1);  // the rate's and the next cycle's first burst
+}
+
+TEST_F(RenderFixture, ALoopedSystemCountsTheSameOverManyCycles) {
+    // Bursts of 3 and 2 every tenth of a second, each particle living a quarter: the count repeats each cycle.
+    auto* ps = Burst("Pulse", 3, 0.25f);
+    ps->main.loop = true;
+    ps->main.duration = 0.1f;
+    ps->emission.bursts = {{0.0f, 3}, {0.05f, 2}};
+    ps->Play();
+    Runtime::RunFor(1.0f);
+    std::vector<int> early;
+    for (int i = 0; i < 12; ++i) {
+        Runtime::Frame();
+        early.push_back(ps->particleCount());
+    }
+    Runtime::RunFor(120.0f - 0.2f);  // to the same phase about 1,200 cycles on
+    for (int i = 0; i < 12; ++i) {
+        Runtime::Frame();
+        EXPECT_NEAR(ps->particleCount(), early[static_cast<size_t>(i)], 5) << "frame " << i;
+        EXPECT_LE(ps->particleCount(), 15);
+        EXPECT_GE(ps->particleCount(), 10);
+    }
+}
+
+TEST_F(RenderFixture, AParticleFollowsTheCurveOfAFineStepIntegration) {
+    // One particle leaving along the system's x axis at 3 units/s, 0.2 from the centre, falling with the world's
+    // gravity. Local particles ride the system's placement, turned half way in some cases; the fall stays down.
+    struct Case {
+        const char* name;
+        ParticleSimulationSpace space;
+        float turnAfterHalf;  // degrees the system turns at 0.5 s
+    };
+    const Case cases[] = {{"world", ParticleSimulationSpace::World, 0.0f},
+                          {"world, the system turning", ParticleSimulationSpace::World, 90.0f},
+                          {"local", ParticleSimulationSpace::Local, 0.0f},
+                          {"local, the system turning", ParticleSimulationSpace::Local, 90.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* parent = GameObject::Create("Parent");
+        parent->transform().setLocalPosition({1.0f, 2.0f, 0.0f});
+        parent->transform().setLocalRotationZ(30.0f);
+        parent->transform().setLocalScale({2.0f, 2.0f, 1.0f});
+        auto* ps = Burst("Thrown", 1, 2.0f, &parent->transform());
+        ps->main.simulationSpace = c.space;
+        ps->main.startSpeed = 3.0f;
+        ps->main.startSize = 0.0f;
+        ps->main.gravityModifier = 1.0f;
+        ps->shape.radius = 0.2f;
+        ps->shape.arc = 0.0f;
+        ps->Play();
+        const Affine2D born = ps->transform().localToWorld();
+
+        // Fine steps: the flight in the system's space, the fall in the world's.
+        double flight = 0.2, fall = 0.0, fallSpeed = 0.0, stepped = 0.0, t = 0.0;
+        const double h = 1e-5;
+        bool turned = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            Runtime::Frame();
+            t += 1.0 / 60.0;
+            while (stepped + h <= t + 1e-9) {
+                fallSpeed -= 9.81 * h;
+                fall += fallSpeed * h;
+                flight += 3.0 * h;
+                stepped += h;
+            }
+            // World particles keep the placement they were born with, local ones take the system's as it is now.
+            const Affine2D placement = c.space == ParticleSimulationSpace::World ? born : ps->transform().localToWorld();
+            const Vector2 expected = placement.Apply({static_cast<float>(flight), 0.0f}) + Vector2{0.0f, static_cast<float>(fall)};
+            const Vector2 at = ps->bounds().center();
+            EXPECT_NEAR(at.x, expected.x, 2e-3f) << "frame " << frame;
+            EXPECT_NEAR(at.y, expected.y, 2e-3f) << "frame " << frame;
+            if (!turned && t >= 0.5) {
+                parent->transform().setLocalRotationZ(30.0f + c.turnAfterHalf);
+                turned = true;
+            }
+        }
+        Destroy(parent);
+        Runtime::Frame();
+    }
+}
+
+TEST_F(RenderFixture, EverySystemStepsEachFrameWhileOthersStopAroundIt) {
+    // Short and long bursts side by side: as the short ones end in one frame, the long ones still move on by
+    // every frame's time, and a system switched off stands still until it is switched on again.
+    std::vector<ParticleSystem*> longOnes;
+    for (int i = 0; i < 6; ++i) {
+        auto* ps = Burst("Side" + std::to_string(i), 1, i % 2 == 0 ? 0.1f : 1.0f);
+        ps->main.startSpeed = 1.0f;
+        ps->main.startSize = 0.0f;
+        ps->shape.radius = 0.0f;
+        ps->shape.arc = 0.0f;
+        ps->Play();
+        if (i % 2 == 1) longOnes.push_back(ps);
+    }
+    Runtime::RunFor(0.5f);
+    for (ParticleSystem* ps : longOnes) {
+        ASSERT_EQ(ps->particleCount(), 1);
+        EXPECT_NEAR(ps->bounds().x, 0.5f, 1e-3f);
+    }
+    ParticleSystem* paused = longOnes.front();
+    paused->gameObject()->SetActive(false);
+    Runtime::RunFor(1.0f);
+    EXPECT_FALSE(longOnes.back()->IsAlive());
+    paused->gameObject()->SetActive(true);
+    EXPECT_EQ(paused->particleCount(), 1);
+    EXPECT_NEAR(paused->bounds().x, 0.5f, 1e-3f);
+    Runtime::RunFor(0.25f);
+    EXPECT_NEAR(paused->bounds().x, 0.75f, 1e-3f);
+    Runtime::RunFor(0.3f);
+    EXPECT_FALSE(paused->IsAlive());
 }

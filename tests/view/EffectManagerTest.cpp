@@ -272,6 +272,29 @@ TEST_F(EffectManagerTest, AColourMatchTakesTheSkinOfItsColourAndColourZeroTheRan
     EXPECT_EQ(Newest(*manager->m_chameleonPool)->m_particleSystem->sprite(), resource.GetColorDesc(6).fragileColorSprite);
 }
 
+TEST_F(EffectManagerTest, AColourMatchBackFromItsPoolShowsTheColourOfEachPlay) {
+    const BubbleResource& resource = *BubbleResource::Instance();
+    ColorMatchParticle* first = nullptr;
+    // The same particle each time: the same colour twice, another, the random skin, and back.
+    for (uint8_t color : {uint8_t{4}, uint8_t{4}, uint8_t{2}, uint8_t{0}, uint8_t{2}, uint8_t{4}}) {
+        SCOPED_TRACE(static_cast<int>(color));
+        manager->PlayColorMatch(kAt, color);
+        auto* particle = Newest(*manager->m_colorMatchPool)->AsColorMatch();
+        ASSERT_NE(particle, nullptr);
+        if (first == nullptr) first = particle;
+        EXPECT_EQ(particle, first);
+        const BubbleColorSkinDesc& skin = resource.GetColorDesc(color == 0 ? 9 : color);
+        EXPECT_EQ(particle->m_spriteShapeParticleSystem->sprite(), skin.baseSprite);
+        EXPECT_EQ(particle->m_particleSystem2->main.startColor, skin.color);
+        const Engine::Color early = particle->m_particleSystem1->colorOverLifetime.color(0.0f);
+        EXPECT_EQ(early, (Engine::Color{skin.color.r, skin.color.g, skin.color.b, 1.0f}));
+        manager->ResetState();
+    }
+    EXPECT_EQ(Newest(*manager->m_bombPool), nullptr);
+    manager->PlayBombBurstWorld(kAt, false);
+    EXPECT_EQ(Newest(*manager->m_bombPool)->AsColorMatch(), nullptr);
+}
+
 TEST_F(EffectManagerTest, ACloneStartedAtAWorldPositionMovesWithTheBoard) {
     manager->PlayCloneWorld(kAt);
     RecycleParticle* particle = Newest(*manager->m_clonePool);

@@ -16,7 +16,7 @@ namespace Engine {
 /// frame starts moving on the next frame. Playing a clip stops the others. A clip that plays once stops at
 /// its end (holding its last pose, its time back at 0); looping and ping-pong clips play until stopped, and
 /// clamp-forever clips hold their end while still counting as playing.
-class Animation : public Component, public IClipPlayer {
+class Animation final : public Component, public IClipPlayer {
 public:
     Animation() = default;
     /// A copy (of a template) holds the same clips in the same states, without the event listeners.

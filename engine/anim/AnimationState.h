@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 
@@ -28,7 +29,17 @@ public:
     float normalizedTime() const { return length() > 0.0f ? time / length() : 0.0f; }
     void setNormalizedTime(float t) { time = t * length(); }
     /// The clip time that `time` stands for under the wrap mode.
-    float ClipTime() const;
+    float ClipTime() const {
+        const float len = length();
+        if (len <= 0.0f) return 0.0f;
+        switch (wrapMode) {
+            case WrapMode::Loop: return Mathf::Repeat(time, len);
+            case WrapMode::PingPong: return Mathf::PingPong(time, len);
+            case WrapMode::Once:
+            case WrapMode::ClampForever: return Mathf::Clamp(time, 0.0f, len);
+        }
+        return time;
+    }
 
 private:
     friend class Animation;

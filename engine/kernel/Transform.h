@@ -107,6 +107,14 @@ public:
     /// Takes this transform off the moved list: for a placement the physics itself wrote back, which its
     /// colliders and bodies already match.
     void ForgetMoved();
+    /// Sets the local position and z rotation the physics worked out for a body whose colliders and bodies already
+    /// match them and whose transform has no move of its own waiting: the change stamp grows as with the setters,
+    /// but nothing goes on the moved list.
+    void SetPlacementUnlisted(Vector3 localPosition, float localRotationZ) {
+        m_localPosition = localPosition;
+        m_localRotationZ = localRotationZ;
+        m_changeStamp = ++s_latestStamp;
+    }
 
 private:
     friend class GameObject;

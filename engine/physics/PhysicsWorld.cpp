@@ -827,20 +827,26 @@ void PhysicsWorld::TouchLayer(int layer) {
     if (layer >= 0 && layer < LayerMask::kLayerCount) ++m_fixtureLayerChanges[static_cast<size_t>(layer)];
 }
 
-bool PhysicsWorld::PredictFreeStep(const b2Body& body, b2Vec2 gravity, float h, FreeStep& step) {
-    // b2Island::Solve for one body without contacts or joints: integrate velocities with gravity and the (empty)
-    // force, apply damping, clamp the translation and rotation, integrate positions.
+PhysicsWorld::FreeKick PhysicsWorld::FreeKickOf(const b2Body& body, b2Vec2 gravity, float h) {
+    // b2Island::Solve integrates velocities with gravity and the (empty) force, then applies damping.
+    const float mass = body.GetMass();
+    const float invMass = 1.0f / mass;
+    const b2Vec2 force(0.0f, 0.0f);
+    const b2Vec2 kick = h * invMass * (body.GetGravityScale() * mass * gravity + force);
+    return {kick.x, kick.y, 1.0f / (1.0f + h * body.GetLinearDamping()), 1.0f / (1.0f + h * body.GetAngularDamping())};
+}
+
+bool PhysicsWorld::PredictFreeStep(const FreeKick& kick, float h, FreeStep& step) {
+    // b2Island::Solve for one body without contacts or joints: integrate velocities, apply damping, clamp the
+    // translation and rotation, integrate positions.
     b2Vec2 c = step.center;
     float a = step.angle;
     b2Vec2 v = step.velocity;
     float w = step.angularVelocity;
-    const float mass = body.GetMass();
-    const float invMass = 1.0f / mass;
-    const b2Vec2 force(0.0f, 0.0f);
-    v += h * invMass * (body.GetGravityScale() * mass * gravity + force);
+    v += b2Vec2(kick.vx, kick.vy);
     w += 0.0f;  // h * invI * torque, with no torque waiting
-    v *= 1.0f / (1.0f + h * body.GetLinearDamping());
-    w *= 1.0f / (1.0f + h * body.GetAngularDamping());
+    v *= kick.linearDamping;
+    w *= kick.angularDamping;
 
     b2Vec2 translation = h * v;
     if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
@@ -883,6 +889,14 @@ void PhysicsWorld::WatchObstacles(uint32_t layers) {
         const bool moves = b->GetType() != b2_staticBody;
         m_obstacles.push_back({moves ? b2AABB{} : f->GetAABB(0), b, c->m_link.layer, moves});
     }
+    auto same = [](const Obstacle& x, const Obstacle& y) {
+        return x.body == y.body && x.layer == y.layer && x.moves == y.moves && x.box.lowerBound == y.box.lowerBound &&
+               x.box.upperBound == y.box.upperBound;
+    };
+    if (!std::equal(m_obstacles.begin(), m_obstacles.end(), m_lastObstacles.begin(), m_lastObstacles.end(), same)) {
+        m_lastObstacles = m_obstacles;
+        ++m_obstacleEpoch;
+    }
 }
 
 bool PhysicsWorld::ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const b2Body* self) const {
@@ -893,8 +907,27 @@ bool PhysicsWorld::ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const 
     return true;
 }
 
+bool PhysicsWorld::SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self) {
+    // A box inside one that meets nothing meets nothing either (the overlap test counts touching as meeting).
+    auto& clear = link.clear;
+    if (link.clearEpoch == m_obstacleEpoch && clear.minX <= sweep.lowerBound.x && clear.minY <= sweep.lowerBound.y &&
+        sweep.upperBound.x <= clear.maxX && sweep.upperBound.y <= clear.maxY)
+        return true;
+    b2AABB grown;
+    grown.lowerBound = sweep.lowerBound - b2Vec2(slack, slack);
+    grown.upperBound = sweep.upperBound + b2Vec2(slack, slack);
+    if (ClearOfObstacles(grown, link.freeLayers, self)) {
+        clear = {grown.lowerBound.x, grown.lowerBound.y, grown.upperBound.x, grown.upperBound.y};
+        link.clearEpoch = m_obstacleEpoch;
+        return true;
+    }
+    link.clearEpoch = 0;
+    return ClearOfObstacles(sweep, link.freeLayers, self);
+}
+
 void PhysicsWorld::BeginFreeFlight(Rigidbody2D* body, const b2AABB& box) {
     auto& link = body->m_link;
+    link.clearEpoch = 0;
     link.body->SetEnabled(false);
     link.freeIndex = static_cast<int>(m_free.size());
     m_free.push_back(body);
@@ -940,15 +973,32 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     constexpr float kClearance = b2_aabbExtension;
     bool watching = false;  // the obstacles are found as of this step once a body asks for them
     bool boxStep = false;
+    m_hasFreeBounds = false;
+    // A body whose step length and gravity changed works its kick out again.
+    if (dt != m_kickDt || !(gravity == m_kickGravity)) {
+        m_kickDt = dt;
+        m_kickGravity = gravity;
+        ++m_kickEpoch;
+    }
     const size_t count = m_bodies.size();
     for (size_t i = 0; i < count; ++i) {
-        // As in the write-back, each body's parts are asked for a few bodies ahead.
+        // As in the write-back, each body's parts are asked for a few bodies ahead: a body in free flight needs
+        // its object and its colliders (its Box2D body only when it has been asked about since the last step).
         if (i + 8 < count) __builtin_prefetch(&m_bodies[i + 8]->m_link);
+        if (i + 6 < count) __builtin_prefetch(m_bodies[i + 6]->m_link.colliders.data());
         if (i + 4 < count) {
             const Rigidbody2D* ahead = m_bodies[i + 4];
-            __builtin_prefetch(ahead->m_link.body);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_link.body) + 64);
+            const auto& link = ahead->m_link;
+            if (link.freeIndex < 0 || !link.unsettled) {
+                __builtin_prefetch(link.body);
+                __builtin_prefetch(reinterpret_cast<const char*>(link.body) + 64);
+            }
             __builtin_prefetch(&ahead->gameObject()->transform());
+            if (!link.colliders.empty()) __builtin_prefetch(&link.colliders.front()->m_link);
+        }
+        if (i + 2 < count) {
+            const std::vector<Collider2D*>& ahead = m_bodies[i + 2]->m_link.colliders;
+            if (!ahead.empty()) __builtin_prefetch(&ahead.front()->gameObject()->transform());
         }
         Rigidbody2D* body = m_bodies[i];
         auto& link = body->m_link;
@@ -957,15 +1007,22 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         const bool pushed = link.pushed;
         link.pushed = false;
         const bool free = link.freeIndex >= 0;
-        bool fly = allowed && !pushed && b->GetType() == b2_dynamicBody && b->IsAwake() &&
-                   (free || (b->IsEnabled() && b->GetContactList() == nullptr)) && b->GetJointList() == nullptr &&
-                   b->GetLocalCenter() == b2Vec2_zero;
         FreeStep step;
-        b2AABB box;
-        if (fly) {
+        b2Vec2 from;
+        bool fly;
+        if (allowed && !pushed && free && link.unsettled && link.freeEpoch == m_kickEpoch) {
+            // Still in free flight, its Box2D body untouched since its kick was worked out: nothing there has
+            // changed (a setting, a velocity asked for or given, a fixture, a move would have told it).
+            from = {link.free.x, link.free.y};
+            step = {from, link.free.angle, {link.free.vx, link.free.vy}, link.free.angularVelocity};
+            fly = PredictFreeStep(link.kick, dt, step);
+        } else {
+            fly = allowed && !pushed && b->GetType() == b2_dynamicBody && b->IsAwake() &&
+                  (free || (b->IsEnabled() && b->GetContactList() == nullptr)) && b->GetJointList() == nullptr &&
+                  b->GetLocalCenter() == b2Vec2_zero;
             // What the body's fixtures could meet and how far they reach: kept while it flies, since a fixture
             // that comes, goes, changes layer or shape takes the body back to Box2D first.
-            if (!free) {
+            if (fly && !free) {
                 link.freeLayers = 0;
                 link.freeReach = 0.0f;
                 for (const Collider2D* c : link.colliders) {
@@ -979,30 +1036,33 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
                     link.freeReach = std::max(link.freeReach, Reach(c->m_link.geometry));
                 }
             }
-            // Where the body stands: Box2D's body, or what free flight has left it as and not told it yet.
-            const b2Vec2 from = link.unsettled ? b2Vec2(link.free.x, link.free.y) : b->GetWorldCenter();
             if (fly) {
+                // Where the body stands: Box2D's body, or what free flight has left it as and not told it yet.
+                from = link.unsettled ? b2Vec2(link.free.x, link.free.y) : b->GetWorldCenter();
                 if (link.unsettled) {
                     step = {from, link.free.angle, {link.free.vx, link.free.vy}, link.free.angularVelocity};
                 } else {
                     step = {from, b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()};
                 }
-                fly = PredictFreeStep(*b, gravity, dt, step);
+                link.kick = FreeKickOf(*b, gravity, dt);
+                link.freeEpoch = m_kickEpoch;
+                fly = PredictFreeStep(link.kick, dt, step);
             }
-            if (fly) {
-                const uint32_t layers = link.freeLayers;
-                const float reach = link.freeReach;
-                if (!watching || (layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
-                watching = true;
-                // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
-                const float margin = reach + kClearance;
-                b2AABB sweep;
-                sweep.lowerBound = b2Min(from, step.center) - b2Vec2(margin, margin);
-                sweep.upperBound = b2Max(from, step.center) + b2Vec2(margin, margin);
-                fly = ClearOfObstacles(sweep, layers, b);
-                box.lowerBound = step.center - b2Vec2(reach, reach);
-                box.upperBound = step.center + b2Vec2(reach, reach);
-            }
+        }
+        b2AABB box;
+        const float reach = link.freeReach;
+        if (fly) {
+            const uint32_t layers = link.freeLayers;
+            if (!watching || (layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
+            watching = true;
+            // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
+            const float margin = reach + kClearance;
+            b2AABB sweep;
+            sweep.lowerBound = b2Min(from, step.center) - b2Vec2(margin, margin);
+            sweep.upperBound = b2Max(from, step.center) + b2Vec2(margin, margin);
+            fly = free ? SweepClear(link, sweep, 2.0f * margin, b) : ClearOfObstacles(sweep, layers, b);
+            box.lowerBound = step.center - b2Vec2(reach, reach);
+            box.upperBound = step.center + b2Vec2(reach, reach);
         }
         if (!fly) {
             if (free) EndFreeFlight(body);
@@ -1018,8 +1078,9 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         link.free = {step.center.x, step.center.y, step.angle, step.velocity.x, step.velocity.y, step.angularVelocity};
         link.unsettled = true;
         // Box2D's step cannot touch it now: its object takes its place at once.
-        WriteBackBody(body);
+        WriteBackBody(body, &reach);
     }
+    if (m_hasFreeBounds) GrowBounds(m_freeBounds);
     return boxStep;
 }
 
@@ -1063,54 +1124,99 @@ void PhysicsWorld::WriteBackBodies() {
     }
 }
 
-void PhysicsWorld::WriteBackBody(Rigidbody2D* body) {
+void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     auto& link = body->m_link;
     Transform& t = body->transform();
-    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame.
+    const Transform* parent = t.parent();
+    // The stamps the chain above the object has grown to, worked out once for the body and its colliders.
+    const uint64_t parentStamp = parent ? parent->hierarchyChangeStamp() : 0;
+    const uint64_t ownStamp = std::max(t.changeStamp(), parentStamp);
+    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame. The first 64 are
+    // told apart by a bit each, any further ones listed.
     m_upToDate.clear();
+    uint64_t upToDate = 0;
+    size_t upToDateCount = 0;
     float reach = 0.0f;
     bool shaped = false;
-    for (Collider2D* c : link.colliders) {
-        if (!c->m_link.dirty && c->m_link.stamp == c->transform().hierarchyChangeStamp()) m_upToDate.push_back(c);
+    const size_t colliderCount = link.colliders.size();
+    for (size_t i = 0; i < colliderCount; ++i) {
+        Collider2D* c = link.colliders[i];
+        if (!c->m_link.dirty) {
+            // The collider sits on the body's object or below it.
+            uint64_t stamp = ownStamp;
+            const Transform* p = &c->transform();
+            for (; p && p != &t; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
+            if (!p) stamp = c->transform().hierarchyChangeStamp();
+            if (c->m_link.stamp == stamp) {
+                ++upToDateCount;
+                if (i < 64) upToDate |= uint64_t{1} << i;
+                else m_upToDate.push_back(c);
+            }
+        }
         if (c->m_link.fixture) {
-            reach = std::max(reach, Reach(c->m_link.geometry));
+            if (!knownReach) reach = std::max(reach, Reach(c->m_link.geometry));
             shaped = true;
         }
     }
+    if (knownReach) reach = *knownReach;
     // A transform with no change of its own waiting, nothing of physics below it but the body's own
     // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
     // what its body and colliders already hold.
-    const bool quiet = !t.movedPending() && m_upToDate.size() == link.colliders.size() &&
-                       t.physicsCount() == 1 + static_cast<int>(link.colliders.size());
+    const bool quiet = !t.movedPending() && upToDateCount == colliderCount &&
+                       t.physicsCount() == 1 + static_cast<int>(colliderCount);
     // A body in free flight stands at its centre of mass.
     const b2Vec2 p = link.unsettled ? b2Vec2(link.free.x, link.free.y) : link.body->GetPosition();
     const float angle = link.unsettled ? link.free.angle : link.body->GetAngle();
-    if (const Transform* parent = t.parent()) {
+    Vector3 local;
+    float rotation = t.localRotationZ();
+    if (parent) {
         // setPosition and setRotationZ under a parent, with the parent's side worked out once for the bodies
         // that share it (falling bodies share one): the same operations on the same values.
         auto& frame = m_parentFrame;
-        const uint64_t stamp = parent->hierarchyChangeStamp();
-        if (frame.parent != parent || frame.stamp != stamp) {
+        if (frame.parent != parent || frame.stamp != parentStamp) {
             frame.parent = parent;
-            frame.stamp = stamp;
+            frame.stamp = parentStamp;
             frame.toLocal = parent->worldToLocal();
             frame.z = parent->position().z;
             frame.rotation = parent->rotationZ();
         }
         const float z = frame.z + t.localPosition().z;
-        const Vector2 local = frame.toLocal.Apply({p.x, p.y});
-        t.setLocalPosition({local.x, local.y, z - frame.z});
-        if (!body->freezeRotation()) t.setLocalRotationZ(angle * kRad2Deg - frame.rotation);
+        const Vector2 at = frame.toLocal.Apply({p.x, p.y});
+        local = {at.x, at.y, z - frame.z};
+        if (!body->freezeRotation()) rotation = angle * kRad2Deg - frame.rotation;
     } else {
-        t.setPosition({p.x, p.y, t.position().z});
-        if (!body->freezeRotation()) t.setRotationZ(angle * kRad2Deg);
+        local = {p.x, p.y, t.localPosition().z};
+        if (!body->freezeRotation()) rotation = angle * kRad2Deg;
     }
-    link.stamp = t.hierarchyChangeStamp();
-    for (Collider2D* c : m_upToDate) c->m_link.stamp = c->transform().hierarchyChangeStamp();
-    if (quiet) t.ForgetMoved();
+    if (quiet) {
+        t.SetPlacementUnlisted(local, rotation);
+    } else {
+        t.setLocalPosition(local);
+        if (!body->freezeRotation()) t.setLocalRotationZ(rotation);
+    }
+    // The object was placed last of all: its stamp, and so its colliders' below it, is the latest.
+    const uint64_t now = Transform::latestChangeStamp();
+    link.stamp = now;
+    for (uint64_t rest = upToDate; rest != 0; rest &= rest - 1)
+        link.colliders[static_cast<size_t>(std::countr_zero(rest))]->m_link.stamp = now;
+    for (Collider2D* c : m_upToDate) c->m_link.stamp = now;
     // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
-    // that, which asks nothing of the fixtures themselves.
-    if (shaped) GrowBounds(p, reach);
+    // that, which asks nothing of the fixtures themselves. In free flight the step's bodies grow it at once.
+    if (!shaped) return;
+    if (!knownReach) {
+        GrowBounds(p, reach);
+        return;
+    }
+    const b2Vec2 lower = p - b2Vec2(reach, reach);
+    const b2Vec2 upper = p + b2Vec2(reach, reach);
+    if (!m_hasFreeBounds) {
+        m_freeBounds.lowerBound = lower;
+        m_freeBounds.upperBound = upper;
+        m_hasFreeBounds = true;
+    } else {
+        m_freeBounds.lowerBound = b2Min(m_freeBounds.lowerBound, lower);
+        m_freeBounds.upperBound = b2Max(m_freeBounds.upperBound, upper);
+    }
 }
 
 void PhysicsWorld::DispatchContacts() {

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace Engine {
 
@@ -160,20 +161,29 @@ private:
     void GrowBounds(const b2AABB& box);
     void RecomputeBounds();
     void WriteBackBodies();
-    /// Puts an awake body's object where its Box2D body is.
-    void WriteBackBody(Rigidbody2D* body);
+    /// Puts an awake body's object where its Box2D body is (in free flight: where the world moved it). `reach`,
+    /// when given, is how far the body's shapes reach from its origin (so the box around them grows by it).
+    void WriteBackBody(Rigidbody2D* body, const float* reach = nullptr);
     /// Whether some body that can move is awake (else a step has nothing to do).
     bool HasAwakeBody() const;
     /// Moves through the coming step the awake bodies that nothing they could meet is near, and hands the others
     /// (back) to Box2D. True when some body that can move is left for Box2D to step.
     bool StepFreeBodies(float dt);
+    using FreeKick = Rigidbody2D::Link::FreeKick;
+    /// What Box2D's step of `dt` adds to a dynamic body's velocity (gravity, no force waiting) and how its damping
+    /// scales the velocities: the same for every step while the body's settings, the step and gravity stay.
+    static FreeKick FreeKickOf(const b2Body& body, b2Vec2 gravity, float dt);
     /// Box2D's step of a dynamic body without contacts or a force waiting: `step` comes in as where the body
     /// stands and goes out as where the step leaves it. False when the step leaves the body slow enough that Box2D
     /// would count it towards sleep.
-    static bool PredictFreeStep(const b2Body& body, b2Vec2 gravity, float dt, FreeStep& step);
+    static bool PredictFreeStep(const FreeKick& kick, float dt, FreeStep& step);
     /// Whether `sweep` (a box a body's shapes stay in through the step) keeps clear of everything on the layers
     /// of `layers` other than `self`.
     bool ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const b2Body* self) const;
+    /// The same answer for a body in free flight, from the box it last found clear when its sweep lies inside and
+    /// the obstacles have not changed since; else the obstacles are searched for a box `slack` larger all round,
+    /// kept when clear, and then for the sweep itself.
+    bool SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self);
     /// The fixtures on `layers` and on the layers already watched, with their boxes as of now.
     void WatchObstacles(uint32_t layers);
     void BeginFreeFlight(Rigidbody2D* body, const b2AABB& box);
@@ -222,6 +232,10 @@ private:
     // has the box its shapes lie in after the last step, for the queries.
     std::vector<Rigidbody2D*> m_free;
     std::vector<b2AABB> m_freeBoxes;
+    // The step length and gravity the bodies' kicks are worked out for, counted up whenever either changes.
+    float m_kickDt = 0.0f;
+    b2Vec2 m_kickGravity{0.0f, 0.0f};
+    uint64_t m_kickEpoch = 1;
     // The bodies that can move and are left to Box2D this step, in the bodies' order (when listed).
     std::vector<Rigidbody2D*> m_boxed;
     bool m_boxedListed = false;
@@ -232,6 +246,13 @@ private:
     uint64_t m_watchedChanges = 0;
     std::vector<Collider2D*> m_watched;
     std::vector<Obstacle> m_obstacles;
+    // The obstacles as last found, and a count that grows whenever they are found different (a body's box found
+    // clear before stays clear while it does not).
+    std::vector<Obstacle> m_lastObstacles;
+    uint64_t m_obstacleEpoch = 1;
+    // What the bodies written back in free flight this step add to the box around every fixture.
+    b2AABB m_freeBounds{};
+    bool m_hasFreeBounds = false;
     // Parked colliders, oldest first (null where one has left the queue); `m_parkedFront` is the slot of the first.
     std::deque<Collider2D*> m_parked;
     uint64_t m_parkedFront = 0;

@@ -60,6 +60,7 @@ void Rigidbody2D::ApplySettings() {
     b2Body* b = m_link.body;
     if (!b) return;
     Settle();
+    ForgetFreeKick();
     b->SetType(ToB2(m_bodyType));
     b->SetGravityScale(m_gravityScale);
     b->SetLinearDamping(m_drag);
@@ -75,6 +76,7 @@ void Rigidbody2D::ApplyMass() {
     b2Body* b = m_link.body;
     m_link.massDirty = false;
     Settle();
+    ForgetFreeKick();
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
     b2MassData data;
@@ -96,6 +98,7 @@ void Rigidbody2D::setBodyType(RigidbodyType2D type) {
 
 void Rigidbody2D::setGravityScale(float scale) {
     m_gravityScale = scale;
+    ForgetFreeKick();
     if (m_link.body) {
         m_link.body->SetGravityScale(scale);
         m_link.body->SetAwake(true);
@@ -110,16 +113,19 @@ void Rigidbody2D::setMass(float mass) {
 
 void Rigidbody2D::setDrag(float drag) {
     m_drag = drag;
+    ForgetFreeKick();
     if (m_link.body) m_link.body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::setAngularDrag(float drag) {
     m_angularDrag = drag;
+    ForgetFreeKick();
     if (m_link.body) m_link.body->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::setFreezeRotation(bool freeze) {
     m_freezeRotation = freeze;
+    ForgetFreeKick();
     if (m_link.body) {
         Settle();
         // Box2D works the mass out again from the shapes: the body's own mass goes back on at the next sync.

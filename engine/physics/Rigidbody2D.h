@@ -81,6 +81,19 @@ private:
             float vx = 0.0f, vy = 0.0f, angularVelocity = 0.0f;
         } free;
         bool unsettled = false;
+        // In free flight, what a step adds to the velocity and the factors damping scales it by, worked out from
+        // the Box2D body for the step length and gravity of the world's `freeEpoch`; 0 once a setting changed.
+        struct FreeKick {
+            float vx = 0.0f, vy = 0.0f;
+            float linearDamping = 1.0f, angularDamping = 1.0f;
+        } kick;
+        uint64_t freeEpoch = 0;
+        // In free flight, a box around its last sweep that kept clear of everything its layers meet, as of the
+        // world's obstacles of `clearEpoch` (0: none known).
+        struct ClearBox {
+            float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+        } clear;
+        uint64_t clearEpoch = 0;
         bool massDirty = true;
         bool pushed = false;  // a force or torque waits for the next step
     };
@@ -90,6 +103,8 @@ private:
     void Settle() const;
     void ApplySettings();
     void ApplyMass();
+    /// A setting of the Box2D body changed: the next step of free flight reads the body again.
+    void ForgetFreeKick() { m_link.freeEpoch = 0; }
 
     Link m_link;
     RigidbodyType2D m_bodyType = RigidbodyType2D::Dynamic;

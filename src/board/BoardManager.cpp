@@ -46,7 +46,7 @@ BubbleDef ReadLevelBubble(const BubbleDef& levelBubble) {
 }
 }  // namespace
 
-BoardManager::BoardManager() = default;
+BoardManager::BoardManager() : m_awakeSprings(std::make_shared<AwakeSprings>()) {}
 BoardManager::~BoardManager() = default;
 
 void BoardManager::Start() {
@@ -211,6 +211,7 @@ void BoardManager::TryCreateBubbleSpring(OnBoardBubble& bubble) {
         }
     }
     BubbleSpring& spring = *bubble.bubbleSpring;
+    spring.JoinBoard(m_awakeSprings, &bubble);
     spring.m_targetPosition = {bubble.boardPosition.x, bubble.boardPosition.y};
     spring.Reset();
     spring.EnableSpring(true);
@@ -269,7 +270,10 @@ void BoardManager::DetachBubbleOnBoard(OnBoardBubble& bubble, bool keepBubbleCol
         if (m_smokeController != nullptr) m_smokeController->RemoveSmoke(*bubble.smoke);
         bubble.smoke = nullptr;
     }
-    if (bubble.bubbleSpring != nullptr) m_bubbleSpringPool.push(std::move(bubble.bubbleSpring));
+    if (bubble.bubbleSpring != nullptr) {
+        bubble.bubbleSpring->LeaveBoard();
+        m_bubbleSpringPool.push(std::move(bubble.bubbleSpring));
+    }
     if (!keepBubbleCollider && bubble.bubbleColliderHolder != nullptr && m_bubbleFactory != nullptr)
         m_bubbleFactory->RecycleBubbleCollider(std::move(bubble.bubbleColliderHolder));
     if (bubble.isOnBoard()) m_board->RemoveBubble(bubble);
@@ -417,21 +421,37 @@ bool BoardManager::UpdateBubbleColorStats() {
 
 void BoardManager::UpdateVisibleBubbleSpring(float dt) {
     if (m_board->m_bubbles.Empty() || m_board->m_bottomRowY == Board::kInvalidRowY) return;
+    // Springs sleep until a force wakes them: only the woken ones are visited, so an idle board costs nothing here.
+    AwakeSprings& awake = *m_awakeSprings;
+    if (awake.Empty()) return;
     const int32_t visibleTop = GetVisibleTopRow(true, 3);
     const bool shown = visibleTop >= m_board->m_bottomRowY;
-    for (OnBoardBubble* bubble : m_board->m_bubbles) {
-        BubbleSpring* spring = bubble->bubbleSpring.get();
-        if (spring == nullptr || spring->m_isSleep) continue;
-        if (!shown || bubble->bubbleView == nullptr) {
-            spring->Reset();
-            continue;
+    for (size_t i = 0; i < awake.Count();) {
+        BubbleSpring* spring = awake.At(i);
+        OnBoardBubble* bubble = spring->bubble();
+        // A spring asleep, or no longer the spring of a bubble on the board, leaves the list (a bubble gets its
+        // spring back, reset, when it is dressed on the board again).
+        const bool stepped = !spring->m_isSleep && bubble != nullptr && bubble->bubbleSpring.get() == spring &&
+                             bubble->isOnBoard();
+        if (stepped) {
+            if (!shown || bubble->bubbleView == nullptr) {
+                spring->Reset();
+            } else {
+                Engine::Transform& t = bubble->bubbleView->transform();
+                const Vector3 before = t.localPosition();
+                spring->m_position = {before.x, before.y};
+                spring->Tick(dt);
+                const Engine::Vector2 moved = spring->m_position - Engine::Vector2{before.x, before.y};
+                if (moved.SqrMagnitude() >= kSpringMoveThresholdSquared)
+                    t.setLocalPosition({spring->m_position.x, spring->m_position.y, 0.0f});
+            }
         }
-        Engine::Transform& t = bubble->bubbleView->transform();
-        const Vector3 before = t.localPosition();
-        spring->m_position = {before.x, before.y};
-        spring->Tick(dt);
-        const Engine::Vector2 moved = spring->m_position - Engine::Vector2{before.x, before.y};
-        if (moved.SqrMagnitude() >= kSpringMoveThresholdSquared) t.setLocalPosition({spring->m_position.x, spring->m_position.y, 0.0f});
+        // A spring reset above has left the list already; the last one has taken its place either way.
+        if (!stepped || spring->m_isSleep) {
+            if (spring->onAwakeList()) awake.Remove(*spring);
+        } else {
+            ++i;
+        }
     }
 }
 

@@ -21,6 +21,7 @@ class BoardScroller;
 class IBubbleViewFactory;
 class IBubbleLevel;
 class BubbleLevelDef;
+class AwakeSprings;
 class BubbleSpring;
 class BubbleView;
 class ShootBubbleQueue;
@@ -115,6 +116,8 @@ public:
     BubbleSystem::BubbleSmokeController* m_smokeController = nullptr;
     BubbleSystem::BubbleWingController* m_wingController = nullptr;
     std::queue<std::unique_ptr<BubbleSpring>> m_bubbleSpringPool;
+    /// The board bubbles' springs a force has woken since they last slept: the only ones a fixed step visits.
+    std::shared_ptr<AwakeSprings> m_awakeSprings;
 
 protected:
     void Start() override;

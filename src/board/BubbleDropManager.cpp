@@ -175,19 +175,38 @@ void BubbleDropManager::FixedUpdate() {
     const float floorTop = FloorTop();
     // An array rather than the map's nodes, and each bubble and its view asked for a few bubbles ahead: the
     // look at each bubble does not wait on memory one object after the other.
+    // The walk only reads, so the frame of the parent the falling views hang under (they share one) is worked
+    // out once rather than for every view.
+    const Engine::Transform* frameParent = nullptr;
+    Engine::Affine2D frame;
     const size_t count = m_falling.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + 8 < count) __builtin_prefetch(m_falling[i + 8].bubble);
         if (i + 4 < count) __builtin_prefetch(m_falling[i + 4].bubble->bubbleView);
+        if (i + 2 < count) {
+            if (const BubbleView* ahead = m_falling[i + 2].bubble->bubbleView) __builtin_prefetch(ahead->gameObject());
+        }
         const Falling& falling = m_falling[i];
         OnBoardBubble* bubble = falling.bubble;
         BubbleView* view = bubble->bubbleView;
         BubbleCollider* collider = falling.collider.get();
         if (view == nullptr || !view->IsAlive() || !view->gameObject()->activeInHierarchy() || !falling.body ||
-            collider == nullptr || !collider->transform().IsChildOf(&view->transform()))
+            collider == nullptr || !collider->transform().IsChildOf(&view->transform())) {
             m_lostScratch.push_back(bubble);
-        else if (view->transform().position().y < floorTop)
-            m_landedScratch.push_back(bubble);
+            continue;
+        }
+        // The view's world height, as its position() works it out.
+        const Engine::Transform& t = view->transform();
+        const Engine::Transform* parent = t.parent();
+        float y = t.localPosition().y;
+        if (parent != nullptr) {
+            if (parent != frameParent) {
+                frameParent = parent;
+                frame = parent->localToWorld();
+            }
+            y = frame.Apply(t.localPosition().xy()).y;
+        }
+        if (y < floorTop) m_landedScratch.push_back(bubble);
     }
     for (OnBoardBubble* bubble : m_landedScratch) OnReachFloor(*bubble);
     for (OnBoardBubble* bubble : m_lostScratch) {

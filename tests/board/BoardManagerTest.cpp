@@ -519,6 +519,47 @@ TEST_F(BoardManagerTest, WobbleSpringsMoveShownViewsAndSettleBack) {
     EXPECT_EQ(bubble->bubbleView->transform().localPosition().z, 0.0f);
 }
 
+TEST_F(BoardManagerTest, OnlyWokenSpringsOfBubblesOnTheBoardAreSteppedUntilTheySleep) {
+    LoadLevelJson(Level({B(0, 0), B(1, 0), B(2, 0)}));
+    PlaceBoardAtRest();
+    OnBoardBubble* stays = At(0, 0);
+    OnBoardBubble* leaves = At(1, 0);
+    EXPECT_TRUE(manager->m_awakeSprings->Empty());
+    stays->bubbleSpring->AddForce({160.0f, 0.0f});
+    leaves->bubbleSpring->AddForce({160.0f, 0.0f});
+    stays->bubbleSpring->AddForce({10.0f, 0.0f});
+    EXPECT_EQ(manager->m_awakeSprings->Count(), 2u);
+
+    // Off the board, its spring goes back to the pool awake: it no longer moves the view it left.
+    BubbleView* leftView = leaves->bubbleView;
+    const Engine::Vector3 leftAt = leftView->transform().localPosition();
+    manager->RemoveBubbleFromBoard(*leaves, false);
+    EXPECT_EQ(manager->m_awakeSprings->Count(), 1u);
+    manager->UpdateVisibleBubbleSpring(kFrame);
+    EXPECT_GT(stays->bubbleView->transform().localPosition().x, stays->boardPosition.x);
+    EXPECT_EQ(leftView->transform().localPosition(), leftAt);
+    EXPECT_EQ(At(2, 0)->bubbleView->transform().localPosition(), At(2, 0)->boardPosition);
+
+    // Asleep, it leaves the list: an idle board visits no spring.
+    for (int i = 0; i < 600 && !stays->bubbleSpring->m_isSleep; ++i) manager->UpdateVisibleBubbleSpring(kFrame);
+    EXPECT_TRUE(stays->bubbleSpring->m_isSleep);
+    EXPECT_TRUE(manager->m_awakeSprings->Empty());
+
+    // A pooled spring dressed onto another bubble starts asleep and joins the list again when pushed.
+    manager->ResetBoard();
+    LoadLevelJson(Level({B(0, 0), B(3, 0)}));
+    EXPECT_TRUE(manager->m_awakeSprings->Empty());
+    At(3, 0)->bubbleSpring->AddForce({0.0f, 160.0f});
+    EXPECT_EQ(manager->m_awakeSprings->Count(), 1u);
+    // A board cleared with a spring awake leaves nothing on the list.
+    manager->ResetBoard();
+    EXPECT_TRUE(manager->m_awakeSprings->Empty());
+    LoadLevelJson(Level({B(0, 0)}));
+    EXPECT_TRUE(manager->m_awakeSprings->Empty());
+    manager->UpdateVisibleBubbleSpring(kFrame);
+    EXPECT_EQ(At(0, 0)->bubbleView->transform().localPosition(), At(0, 0)->boardPosition);
+}
+
 TEST_F(BoardManagerTest, SpringsOfBubblesWithoutAViewAreReset) {
     LoadLevelJson(Level({B(0, 0), B(1, 0)}));
     OnBoardBubble* bubble = At(0, 0);

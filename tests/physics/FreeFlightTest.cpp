@@ -58,26 +58,34 @@ struct DropRun {
 
 class FreeFlightTest : public PhysicsFixture {
 protected:
+    const Vector2 kGravity = Physics2D::gravity();
+
     void TearDown() override {
         Physics2D::setFreeFlight(true);
+        Physics2D::setGravity(kGravity);
         PhysicsFixture::TearDown();
     }
 
     /// A board of static bubbles between two side walls and under a top wall, a floor trigger far below, and rows
     /// of bubbles cut off from the board, dropped row by row with the game's kind of impulse and spin, some hard
-    /// at the walls or the top wall. Meanwhile a few are pushed, sped up or moved from outside.
+    /// at the walls or the top wall. Meanwhile a few are pushed, sped up or moved from outside, or have their
+    /// settings changed (two glide without gravity at the side walls for a while, and one of the walls moves to
+    /// meet one of them), and the world's gravity changes.
     DropRun Drop(bool freeFlight) {
         Runtime::Init();
         Physics2D::setFreeFlight(freeFlight);
+        Physics2D::setGravity(kGravity);
         Physics2D::IgnoreLayerCollision(kBubbleLayer, kBubbleLayer);
         DropRun run;
         auto wall = [&](const char* name, Vector2 at, Vector2 size) {
-            auto* log = Box(name, at, size)->gameObject()->AddComponent<WallLog>();
+            BoxCollider2D* box = Box(name, at, size);
+            auto* log = box->gameObject()->AddComponent<WallLog>();
             log->trace = &run.trace;
             log->count = &run.wallContacts;
+            return box;
         };
         wall("LeftWall", {-6.5f, 0.0f}, {1.0f, 40.0f});
-        wall("RightWall", {6.5f, 0.0f}, {1.0f, 40.0f});
+        BoxCollider2D* rightWall = wall("RightWall", {6.5f, 0.0f}, {1.0f, 40.0f});
         wall("TopWall", {0.0f, 12.5f}, {14.0f, 1.0f});
         BoxCollider2D* floor = Box("Floor", {0.0f, -9.5f}, {40.0f, 1.0f}, 0.0f, kFloorLayer);
         floor->setTrigger(true);
@@ -128,6 +136,28 @@ protected:
             if (frame == 27 && bodies[25]) bodies[25]->AddTorque(30.0f);
             if (frame == 30 && bodies[36]) bodies[36]->setVelocity({2.0f, 5.0f});
             if (frame == 33 && bodies[47]) bodies[47]->transform().setPosition({1.0f, 2.0f});
+            // Settings changed in mid-fall, and the world's gravity.
+            if (frame == 36 && bodies[50]) bodies[50]->setGravityScale(0.4f);
+            if (frame == 38 && bodies[51]) bodies[51]->setDrag(1.5f);
+            if (frame == 40 && bodies[52]) bodies[52]->setAngularDrag(3.0f);
+            if (frame == 42 && bodies[53]) bodies[53]->setMass(4.0f);
+            if (frame == 44 && bodies[54]) bodies[54]->setFreezeRotation(true);
+            if (frame == 46 && bodies[60]) bodies[60]->setBodyType(RigidbodyType2D::Kinematic);
+            if (frame == 48 && bodies[60]) bodies[60]->setBodyType(RigidbodyType2D::Dynamic);
+            if (frame == 50) Physics2D::setGravity({0.5f, -12.0f});
+            // Gliding without gravity, straight at a side wall.
+            if (frame == 20 && bodies[30]) {
+                bodies[30]->setGravityScale(0.0f);
+                bodies[30]->setVelocity({6.0f, 0.0f});
+            }
+            if (frame == 21 && bodies[19]) {
+                bodies[19]->setGravityScale(0.0f);
+                bodies[19]->setVelocity({-7.0f, 0.3f});
+            }
+            if (frame == 54 && bodies[30]) bodies[30]->setGravityScale(1.7f);
+            // The wall it glides at comes to meet it.
+            if (frame == 40) rightWall->transform().setPosition({5.7f, 0.0f});
+            if (frame == 45 && bodies[19]) bodies[19]->setGravityScale(1.7f);
             Runtime::Frame();
             std::string line = "frame " + std::to_string(frame);
             for (size_t i = 0; i < bodies.size(); ++i) {

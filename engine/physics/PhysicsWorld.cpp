@@ -836,7 +836,8 @@ PhysicsWorld::FreeKick PhysicsWorld::FreeKickOf(const b2Body& body, b2Vec2 gravi
     return {kick.x, kick.y, 1.0f / (1.0f + h * body.GetLinearDamping()), 1.0f / (1.0f + h * body.GetAngularDamping())};
 }
 
-bool PhysicsWorld::PredictFreeStep(const FreeKick& kick, float h, FreeStep& step) {
+// Inlined into the step's walk over the bodies, as the write-back below.
+[[gnu::always_inline]] inline bool PhysicsWorld::PredictFreeStep(const FreeKick& kick, float h, FreeStep& step) {
     // b2Island::Solve for one body without contacts or joints: integrate velocities, apply damping, clamp the
     // translation and rotation, integrate positions.
     b2Vec2 c = step.center;
@@ -908,16 +909,11 @@ bool PhysicsWorld::ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const 
 }
 
 bool PhysicsWorld::SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self) {
-    // A box inside one that meets nothing meets nothing either (the overlap test counts touching as meeting).
-    auto& clear = link.clear;
-    if (link.clearEpoch == m_obstacleEpoch && clear.minX <= sweep.lowerBound.x && clear.minY <= sweep.lowerBound.y &&
-        sweep.upperBound.x <= clear.maxX && sweep.upperBound.y <= clear.maxY)
-        return true;
     b2AABB grown;
     grown.lowerBound = sweep.lowerBound - b2Vec2(slack, slack);
     grown.upperBound = sweep.upperBound + b2Vec2(slack, slack);
     if (ClearOfObstacles(grown, link.freeLayers, self)) {
-        clear = {grown.lowerBound.x, grown.lowerBound.y, grown.upperBound.x, grown.upperBound.y};
+        link.clear = {grown.lowerBound.x, grown.lowerBound.y, grown.upperBound.x, grown.upperBound.y};
         link.clearEpoch = m_obstacleEpoch;
         return true;
     }
@@ -1060,7 +1056,14 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
             b2AABB sweep;
             sweep.lowerBound = b2Min(from, step.center) - b2Vec2(margin, margin);
             sweep.upperBound = b2Max(from, step.center) + b2Vec2(margin, margin);
-            fly = free ? SweepClear(link, sweep, 2.0f * margin, b) : ClearOfObstacles(sweep, layers, b);
+            // A sweep inside the box a body in free flight last found clear, the obstacles as they were then,
+            // meets nothing either (the overlap test counts touching as meeting).
+            const auto& clear = link.clear;
+            if (free && link.clearEpoch == m_obstacleEpoch && clear.minX <= sweep.lowerBound.x &&
+                clear.minY <= sweep.lowerBound.y && sweep.upperBound.x <= clear.maxX && sweep.upperBound.y <= clear.maxY)
+                fly = true;
+            else
+                fly = free ? SweepClear(link, sweep, 2.0f * margin, b) : ClearOfObstacles(sweep, layers, b);
             box.lowerBound = step.center - b2Vec2(reach, reach);
             box.upperBound = step.center + b2Vec2(reach, reach);
         }
@@ -1124,46 +1127,45 @@ void PhysicsWorld::WriteBackBodies() {
     }
 }
 
-void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
+[[gnu::always_inline]] inline void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     auto& link = body->m_link;
-    Transform& t = body->transform();
+    Transform& t = body->gameObject()->transform();
     const Transform* parent = t.parent();
     // The stamps the chain above the object has grown to, worked out once for the body and its colliders.
     const uint64_t parentStamp = parent ? parent->hierarchyChangeStamp() : 0;
     const uint64_t ownStamp = std::max(t.changeStamp(), parentStamp);
-    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame. The first 64 are
-    // told apart by a bit each, any further ones listed.
-    m_upToDate.clear();
-    uint64_t upToDate = 0;
-    size_t upToDateCount = 0;
+    // Colliders on the body that were up to date stay so: their shapes sit in the body's frame. Mostly all of them
+    // are; only when one is not are the others listed.
+    auto upToDate = [&](const Collider2D* c) {
+        if (c->m_link.dirty) return false;
+        // The collider sits on the body's object or below it.
+        uint64_t stamp = ownStamp;
+        const Transform* p = &c->gameObject()->transform();
+        for (; p && p != &t; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
+        if (!p) stamp = c->transform().hierarchyChangeStamp();
+        return c->m_link.stamp == stamp;
+    };
+    const std::vector<Collider2D*>& colliders = link.colliders;
+    bool allUpToDate = true;
     float reach = 0.0f;
     bool shaped = false;
-    const size_t colliderCount = link.colliders.size();
-    for (size_t i = 0; i < colliderCount; ++i) {
-        Collider2D* c = link.colliders[i];
-        if (!c->m_link.dirty) {
-            // The collider sits on the body's object or below it.
-            uint64_t stamp = ownStamp;
-            const Transform* p = &c->transform();
-            for (; p && p != &t; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
-            if (!p) stamp = c->transform().hierarchyChangeStamp();
-            if (c->m_link.stamp == stamp) {
-                ++upToDateCount;
-                if (i < 64) upToDate |= uint64_t{1} << i;
-                else m_upToDate.push_back(c);
-            }
-        }
+    for (const Collider2D* c : colliders) {
+        allUpToDate = allUpToDate && upToDate(c);
         if (c->m_link.fixture) {
             if (!knownReach) reach = std::max(reach, Reach(c->m_link.geometry));
             shaped = true;
         }
     }
+    if (!allUpToDate) {
+        m_upToDate.clear();
+        for (Collider2D* c : colliders)
+            if (upToDate(c)) m_upToDate.push_back(c);
+    }
     if (knownReach) reach = *knownReach;
     // A transform with no change of its own waiting, nothing of physics below it but the body's own
     // colliders, and those all matching it, is left out of the next sync: what the step wrote there is
     // what its body and colliders already hold.
-    const bool quiet = !t.movedPending() && upToDateCount == colliderCount &&
-                       t.physicsCount() == 1 + static_cast<int>(colliderCount);
+    const bool quiet = !t.movedPending() && allUpToDate && t.physicsCount() == 1 + static_cast<int>(colliders.size());
     // A body in free flight stands at its centre of mass.
     const b2Vec2 p = link.unsettled ? b2Vec2(link.free.x, link.free.y) : link.body->GetPosition();
     const float angle = link.unsettled ? link.free.angle : link.body->GetAngle();
@@ -1197,9 +1199,7 @@ void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     // The object was placed last of all: its stamp, and so its colliders' below it, is the latest.
     const uint64_t now = Transform::latestChangeStamp();
     link.stamp = now;
-    for (uint64_t rest = upToDate; rest != 0; rest &= rest - 1)
-        link.colliders[static_cast<size_t>(std::countr_zero(rest))]->m_link.stamp = now;
-    for (Collider2D* c : m_upToDate) c->m_link.stamp = now;
+    for (Collider2D* c : allUpToDate ? colliders : m_upToDate) c->m_link.stamp = now;
     // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
     // that, which asks nothing of the fixtures themselves. In free flight the step's bodies grow it at once.
     if (!shaped) return;

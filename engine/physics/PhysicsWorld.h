@@ -180,9 +180,9 @@ private:
     /// Whether `sweep` (a box a body's shapes stay in through the step) keeps clear of everything on the layers
     /// of `layers` other than `self`.
     bool ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const b2Body* self) const;
-    /// The same answer for a body in free flight, from the box it last found clear when its sweep lies inside and
-    /// the obstacles have not changed since; else the obstacles are searched for a box `slack` larger all round,
-    /// kept when clear, and then for the sweep itself.
+    /// The same answer for a body in free flight whose sweep left the box it last found clear (or the obstacles
+    /// changed since): the obstacles are searched for a box `slack` larger all round, kept when clear, and else for
+    /// the sweep itself.
     bool SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self);
     /// The fixtures on `layers` and on the layers already watched, with their boxes as of now.
     void WatchObstacles(uint32_t layers);

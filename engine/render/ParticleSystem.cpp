@@ -128,10 +128,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       emission(other.emission),
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
-      m_sprite(other.m_sprite),
       m_seed(S().nextSeed++),
       m_nextDeath(kNever),
-      m_lastDeath(-kNever) {}
+      m_lastDeath(-kNever),
+      m_sprite(other.m_sprite) {}
 
 ParticleSystem::~ParticleSystem() {
     if (m_enabled) --S().enabled;
@@ -295,6 +295,26 @@ float ParticleSystem::Lifetime(const Emission& e, int index) const {
                          (1.0f / 16777216.0f);
     const float share = (static_cast<float>(index) + within) / static_cast<float>(e.count);
     return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
+}
+
+ParticleSystem::Emission& ParticleSystem::EmissionList::emplace_back() {
+    if (m_heap.empty()) {
+        if (m_size == 0) {
+            m_size = 1;
+            return m_inline = Emission{};
+        }
+        reserve(4);
+    } else if (m_size == m_heap.size()) {
+        m_heap.resize(2 * m_heap.size());
+    }
+    return m_heap[m_size++] = Emission{};
+}
+
+void ParticleSystem::EmissionList::reserve(size_t n) {
+    if (n <= std::max<size_t>(m_heap.size(), 1)) return;
+    const bool wasInline = m_heap.empty();
+    m_heap.resize(n);
+    if (wasInline && m_size == 1) m_heap[0] = m_inline;
 }
 
 int ParticleSystem::particleCount() const {

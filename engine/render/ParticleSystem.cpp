@@ -179,7 +179,7 @@ void ParticleSystem::SetPlaying(bool playing) {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    EnsureHooked();
+    if (!S().hooked) EnsureHooked();
     m_enabled = true;
     // Room ahead for every system that may start playing, so that a play does not grow the list.
     Simulation& s = S();
@@ -301,13 +301,13 @@ ParticleSystem::Emission& ParticleSystem::EmissionList::emplace_back() {
     if (m_heap.empty()) {
         if (m_size == 0) {
             m_size = 1;
-            return m_inline = Emission{};
+            return m_inline;
         }
         reserve(4);
     } else if (m_size == m_heap.size()) {
         m_heap.resize(2 * m_heap.size());
     }
-    return m_heap[m_size++] = Emission{};
+    return m_heap[m_size++];
 }
 
 void ParticleSystem::EmissionList::reserve(size_t n) {
@@ -364,12 +364,13 @@ void ParticleSystem::Emit(int count) {
     e.heads = e.radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
     e.inWorld = main.simulationSpace == ParticleSimulationSpace::World;
     e.color = main.startColor;
-    if (e.inWorld) e.placement = transform().localToWorld();
+    e.placement = e.inWorld ? transform().localToWorld() : Affine2D{};
     e.first = 0;
-    e.nextDeath = now + static_cast<double>(Lifetime(e, 0));
+    const float shortest = Lifetime(e, 0);
+    e.nextDeath = now + static_cast<double>(shortest);
     m_living += n;
     m_nextDeath = std::min(m_nextDeath, e.nextDeath);
-    m_lastDeath = std::max(m_lastDeath, now + static_cast<double>(Lifetime(e, n - 1)));
+    m_lastDeath = std::max(m_lastDeath, now + static_cast<double>(n == 1 ? shortest : Lifetime(e, n - 1)));
 }
 
 void ParticleSystem::Age(double now) {

@@ -136,6 +136,7 @@ private:
         Emission& operator[](size_t i) { return data()[i]; }
         const Emission* begin() const { return data(); }
         const Emission* end() const { return data() + m_size; }
+        /// A slot at the end, as a former emission left it: the caller sets every field.
         Emission& emplace_back();
         /// Keeps the first `n` (at most as many as there are).
         void resize(size_t n) { m_size = std::min(n, m_size); }

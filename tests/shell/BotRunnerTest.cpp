@@ -67,8 +67,8 @@ TEST_F(BotRunnerTest, TheRandomBoosterOfferIsSkippedOnceItsSkipButtonShows) {
 // once; a runner that answered panels only after the play let it run to the frame limit, unfinished.
 TEST_F(BotRunnerTest, APlayWhoseShotsRunOutEndsLostSoonAfter) {
     PlaySession session(*game, 1, LevelBot::Options{});
-    int sinceAnswer = 0;
-    ASSERT_TRUE(Engine::Runtime::RunUntil([&] { return Morvu::BotRunner::PlayStep(session, sinceAnswer); }, 3000));
+    Morvu::BotRunner::AnswerPace pace(0);
+    ASSERT_TRUE(Engine::Runtime::RunUntil([&] { return Morvu::BotRunner::PlayStep(session, pace); }, 3000));
     EXPECT_EQ(session.outcome().result, "lost");
     EXPECT_EQ(session.outcome().shotsLeft, 0);
     EXPECT_LT(session.outcome().frames, 3000);

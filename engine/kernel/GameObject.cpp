@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : m_transform(this), m_scene(scene) { setName(std::move(name)); }
+GameObject::GameObject(std::string name, Scene* scene) : m_scene(scene), m_transform(this) { setName(std::move(name)); }
 
 GameObject::~GameObject() {
     // Children first, then components, so that nothing outlives what it hangs from.
@@ -57,7 +57,7 @@ void GameObject::RefreshActive() {
             if (!m_activeInHierarchy) return;  // a hook deactivated us again
             if (c->m_enabled && !c->m_live && !c->m_destroyed) {
                 c->SetLive(true);
-                c->OnEnable();
+                c->RunOnEnable();
                 if (!c->m_started) World::QueueStart(c);
             }
         }
@@ -66,7 +66,7 @@ void GameObject::RefreshActive() {
             Component* c = m_components[i].get();
             if (c->m_live) {
                 c->SetLive(false);
-                c->OnDisable();
+                c->RunOnDisable();
             }
             Routines::StopAll(c);
         }
@@ -92,7 +92,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         c->Awake();
         if (m_activeInHierarchy && c->m_enabled && !c->m_destroyed && !c->m_live) {
             c->SetLive(true);
-            c->OnEnable();
+            c->RunOnEnable();
             if (!c->m_started) World::QueueStart(c);
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The game scene as the board benchmarks build it, on a stage 11 units wide and 20 high: the level controller,
 // the turret and its queue, the board with its manager and scroller, the bubble system with its finder and
-// presentation, and a bubble factory with a colour pool. Each benchmark adds its own parts to it.
+// presentation, a bubble factory with a colour pool, and the particle pools' frame event. Each benchmark adds
+// its own parts to it.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,8 +25,16 @@
 #include "view/BoardPresentation.h"
 #include "view/BubbleFactory.h"
 #include "view/EffectManager.h"
+#include "view/RecycleParticlePool.h"
 
 namespace BenchSupport {
+
+/// Raises the particle pools' frame event, as the game's scene manager does every frame: without it no
+/// finished effect goes back to its pool, and every play after the reserve copies a new one.
+class PoolFrameEvent : public Engine::Component {
+protected:
+    void Update() override { Morvu::BubbleGameNS::RecycleParticlePool::s_updateEvent.Invoke(); }
+};
 
 class BenchGameScene {
 public:
@@ -69,6 +78,7 @@ private:
         using Engine::GameObject;
         GameObject* root = GameObject::Create("BubbleGame");
         game = root->AddComponent<BubbleGame>();
+        root->AddComponent<PoolFrameEvent>();
         auto* stage = root->AddComponent<Stage>();
         stage->m_worldBounds = Engine::Bounds({0, 0, 0}, {11, 20, 0});
         stage->m_boardWorldBounds = Engine::Bounds({0, 1, 0}, {11, 16, 0});

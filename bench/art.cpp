@@ -1,4 +1,5 @@
-// The art set: drawing every named picture at 1080x1920, and what a window resize costs the frame it lands in.
+// The art set: making every named picture's sprite at 1080x1920, and what a window resize costs the frame it
+// lands in.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +11,8 @@
 
 namespace {
 
-// Reads and rasterises the whole table from nothing (files included) at the reference size.
+// Reads the whole table from nothing (files included) and gives every picture its place at the reference size;
+// the pixels are drawn when first needed, so none are here.
 void BM_LoadWholeArtSetAt1080x1920(benchmark::State& state) {
     const Engine::ArtCatalogue& catalogue = Engine::ArtCatalogue::Shared();
     for (auto _ : state) {

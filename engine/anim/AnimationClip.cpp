@@ -9,14 +9,17 @@
 #include "engine/math/JsonField.h"
 
 namespace Engine {
-namespace {
 
 /// A registered property: a setter on the object, or a component finder and setter.
-struct RegisteredProperty {
+struct detail::RegisteredProperty {
     AnimationClip::PropertySetter setter;
     AnimationClip::ComponentFinder find = nullptr;
     AnimationClip::ComponentSetter set = nullptr;
 };
+
+namespace {
+
+using detail::RegisteredProperty;
 
 struct PropertyRegistry {
     std::unordered_map<std::string, RegisteredProperty> properties;
@@ -100,10 +103,8 @@ void Apply(const Target& target, float value) {
             if (target.object->activeSelf() != active) target.object->SetActive(active);
             return;
         }
-        case Kind::Component:
-            static_cast<const RegisteredProperty*>(target.property)->set(*target.component, value);
-            return;
-        case Kind::Setter: static_cast<const RegisteredProperty*>(target.property)->setter(*target.object, value); return;
+        case Kind::Component: target.property->set(*target.component, value); return;
+        case Kind::Setter: target.property->setter(*target.object, value); return;
     }
 }
 

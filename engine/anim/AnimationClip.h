@@ -15,6 +15,11 @@ class Component;
 class GameObject;
 class Transform;
 
+namespace detail {
+/// A property registered with AnimationClip::RegisterProperty (defined with the registry).
+struct RegisteredProperty;
+}  // namespace detail
+
 /// A named moment of a clip; the clip player raises it when its time passes.
 struct AnimationEvent {
     float time = 0.0f;
@@ -116,7 +121,7 @@ public:
         uint8_t run = 0;
         GameObject* object = nullptr;
         Component* component = nullptr;
-        const void* property = nullptr;  // the registry's entry
+        const detail::RegisteredProperty* property = nullptr;  // the registry's entry
         AnimationCurve::Cursor cursor;  // where the curve was read last
     };
 

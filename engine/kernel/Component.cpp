@@ -32,11 +32,11 @@ void Component::setEnabled(bool enabled) {
             Awake();
         }
         SetLive(true);
-        OnEnable();
+        RunOnEnable();
         if (!m_started) World::QueueStart(this);
     } else if (m_live) {
         SetLive(false);
-        OnDisable();
+        RunOnDisable();
     }
 }
 

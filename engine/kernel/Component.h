@@ -167,13 +167,15 @@ public:
 protected:
     // The frame hooks, in the order the loop calls them.
     virtual void Awake() {}
-    virtual void OnEnable() {}
+    // A class without its own OnEnable or OnDisable lands here once and is not called for it again (an
+    // override calls its own base class's hook, never these).
+    virtual void OnEnable() { m_plainHooks |= kPlainEnable; }
     virtual void Start() {}
     // A class without its own FixedUpdate, Update or LateUpdate lands here once and is not called for it again.
     virtual void FixedUpdate() { m_idlePhases |= kFixedPhase; }
     virtual void Update() { m_idlePhases |= kUpdatePhase; }
     virtual void LateUpdate() { m_idlePhases |= kLatePhase; }
-    virtual void OnDisable() {}
+    virtual void OnDisable() { m_plainHooks |= kPlainDisable; }
     virtual void OnDestroy() {}
     // Application events: minimise and restore, focus, closing the window.
     virtual void OnApplicationPause(bool paused) {}
@@ -186,6 +188,12 @@ private:
     friend class GameObject;
     friend class World;
     void SetLive(bool live);
+    void RunOnEnable() {
+        if (!(m_plainHooks & kPlainEnable)) OnEnable();
+    }
+    void RunOnDisable() {
+        if (!(m_plainHooks & kPlainDisable)) OnDisable();
+    }
 
     GameObject* m_gameObject = nullptr;
     int m_classId = 0;  // the component's own class, set where it is made; 0: not known
@@ -195,13 +203,16 @@ private:
     bool m_live = false;          // in the loop's list (enabled in an active object)
     bool m_destroyPending = false;
     bool m_destroyed = false;
-    int m_liveIndex = -1;
+    int m_liveSlot = -1;  // its slot in the loop's list of live components
     int m_startIndex = -1;  // place in the loop's queue of pending starts, or -1
-    // The loop's lists of FixedUpdate, Update and LateUpdate: where the component stands in each, and the
-    // phases it has nothing to do in.
+    // The loop's lists of FixedUpdate, Update and LateUpdate: its slot in each, and the phases it has nothing
+    // to do in.
     static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4;
-    int m_phaseIndex[3] = {-1, -1, -1};
+    int m_phaseSlot[3] = {-1, -1, -1};
     uint8_t m_idlePhases = 0;
+    // The hooks its class leaves as they are.
+    static constexpr uint8_t kPlainEnable = 1, kPlainDisable = 2;
+    uint8_t m_plainHooks = 0;
     int m_routineCount = 0;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     Cloner m_cloner = nullptr;  // makes a copy of a component of the class; null for a class that cannot be copied

@@ -38,7 +38,6 @@ struct State {
     ListenerId nextId = 0;
     Color clear{0.1f, 0.1f, 0.15f, 1.0f};
     bool firstFrameShown = false;
-    uint64_t pass = 0;
 };
 State g;
 
@@ -94,7 +93,6 @@ RendererChoice ChooseRenderer() {
 }
 
 void RunHooks() {
-    ++g.pass;
     // The frame starts with the last hook that covers the whole surface: nothing before it would show.
     size_t first = g.hooks.size();
     while (first > 0 && !(g.hooks[first - 1].covers && g.hooks[first - 1].covers())) --first;
@@ -232,7 +230,6 @@ void Display::RemoveDrawHook(ListenerId id) {
     std::erase_if(g.hooks, [&](const Hook& h) { return h.id == id; });
 }
 
-uint64_t Display::drawPass() { return g.pass; }
 
 Color Display::clearColor() { return g.clear; }
 void Display::setClearColor(Color c) { g.clear = c; }

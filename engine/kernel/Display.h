@@ -36,14 +36,12 @@ public:
 
     /// Drawing callbacks, run in ascending `order` (world cameras first, overlay canvases after). A hook
     /// with a cover query that says yes hides everything drawn before it: the frame starts with that hook,
-    /// so what it covers costs no drawing (nor the textures it would upload).
+    /// so what it covers costs no drawing (nor the textures it would upload). A frame asks the cover query of
+    /// every hook it draws before drawing it, so a query and its drawing can share work.
     static ListenerId AddDrawHook(int order, DrawHook hook, CoverQuery covers = {});
     static void RemoveDrawHook(ListenerId id);
     static Color clearColor();
     static void setClearColor(Color c);
-
-    /// Counts the frames drawn (on screen or saved), so a hook's cover query and its drawing can share work.
-    static uint64_t drawPass();
 
     /// Draws one frame into the surface (and shows it in the window).
     static void DrawFrame();

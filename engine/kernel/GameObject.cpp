@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), m_transform(this), m_scene(scene) {
+GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), m_scene(scene), m_transform(this) {
     Transform::NoteStructureChange(&m_transform);  // as a rename would
 }
 
@@ -62,7 +62,7 @@ void GameObject::RefreshActive() {
             if (!m_activeInHierarchy) return;  // a hook deactivated us again
             if (c->m_enabled && !c->m_live && !c->m_destroyed) {
                 c->SetLive(true);
-                c->OnEnable();
+                c->RunOnEnable();
                 if (!c->m_started) World::QueueStart(c);
             }
         }
@@ -71,7 +71,7 @@ void GameObject::RefreshActive() {
             Component* c = m_components[i].get();
             if (c->m_live) {
                 c->SetLive(false);
-                c->OnDisable();
+                c->RunOnDisable();
             }
             Routines::StopAll(c);
         }
@@ -97,7 +97,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         c->Awake();
         if (m_activeInHierarchy && c->m_enabled && !c->m_destroyed && !c->m_live) {
             c->SetLive(true);
-            c->OnEnable();
+            c->RunOnEnable();
             if (!c->m_started) World::QueueStart(c);
         }
     }

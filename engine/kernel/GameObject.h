@@ -85,15 +85,17 @@ private:
                                                  std::vector<Component*>& cloned);
     static GameObject* InstantiateMapped(const GameObject& original, Transform* parent, class CloneMap& map);
 
-    Transform m_transform;
+    // What switching an object on or off reads (its flags, its components, its parent and children) stands
+    // together at the front, so a pool's switch touches as few of its cache lines as it can.
     Scene* m_scene = nullptr;
     ComponentList m_components;
-    std::string m_tag;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyPending = false;
     bool m_staging = false;  // being instantiated: stays inactive until attached
+    Transform m_transform;
+    std::string m_tag;
     inline static uint64_t s_layerChanges = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/kernel/World.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "engine/core/Time.h"
@@ -14,15 +15,96 @@ namespace Engine {
 Scene* World::creationScene = nullptr;
 
 namespace {
-std::vector<Component*> g_live;
-int g_holes = 0;
-// The first hole of each list: what stands before it keeps its place, so compaction starts there.
-size_t g_firstHole = SIZE_MAX;
+
+/// The components of one of the loop's lists in the order they joined it. Each member keeps a slot number that
+/// stays its own while it is in the list; the list keeps where each slot stands. Leaving the list leaves a
+/// hole, and closing the holes renumbers the slots' places in the list's own arrays: a frame that switches
+/// many components off pays for one pass over these arrays, not for a write to every component behind the
+/// first hole.
+class LiveList {
+public:
+    static constexpr int kNone = -1;
+
+    size_t size() const { return m_items.size(); }
+    Component* operator[](size_t i) const { return m_items[i]; }
+    int holes() const { return m_holes; }
+
+    /// Appends `c`; its slot.
+    int Add(Component* c) {
+        int slot;
+        if (!m_freeSlots.empty()) {
+            slot = m_freeSlots.back();
+            m_freeSlots.pop_back();
+        } else {
+            slot = static_cast<int>(m_places.size());
+            m_places.push_back(kNone);
+        }
+        m_places[static_cast<size_t>(slot)] = static_cast<int>(m_items.size());
+        m_items.push_back(c);
+        m_slots.push_back(slot);
+        return slot;
+    }
+    /// Takes `c` out if `slot` holds it.
+    void Remove(Component* c, int slot) {
+        if (slot < 0 || static_cast<size_t>(slot) >= m_places.size()) return;
+        const int place = m_places[static_cast<size_t>(slot)];
+        if (place < 0 || m_items[static_cast<size_t>(place)] != c) return;
+        m_items[static_cast<size_t>(place)] = nullptr;
+        m_places[static_cast<size_t>(slot)] = kNone;
+        m_freeSlots.push_back(slot);
+        ++m_holes;
+        m_firstHole = std::min(m_firstHole, static_cast<size_t>(place));
+    }
+    /// Whether the holes are half of the list: passes skip holes, so a list closes only then.
+    bool WorthClosing() const { return m_holes > 0 && 2 * static_cast<size_t>(m_holes) >= m_items.size(); }
+    /// Closes the holes; what stands before the first keeps its place.
+    void Close() {
+        size_t to = std::min(m_firstHole, m_items.size());
+        for (size_t from = to; from < m_items.size(); ++from) {
+            if (m_items[from] == nullptr) continue;
+            m_items[to] = m_items[from];
+            m_slots[to] = m_slots[from];
+            m_places[static_cast<size_t>(m_slots[to])] = static_cast<int>(to);
+            ++to;
+        }
+        m_items.resize(to);
+        m_slots.resize(to);
+        m_holes = 0;
+        m_firstHole = SIZE_MAX;
+    }
+    void Clear() {
+        m_items.clear();
+        m_slots.clear();
+        m_places.clear();
+        m_freeSlots.clear();
+        m_holes = 0;
+        m_firstHole = SIZE_MAX;
+    }
+
+private:
+    std::vector<Component*> m_items;  // in joining order, null where one left
+    std::vector<int> m_slots;         // the slot of each item
+    std::vector<int> m_places;        // where each slot stands in m_items, or kNone
+    std::vector<int> m_freeSlots;
+    int m_holes = 0;
+    size_t m_firstHole = SIZE_MAX;
+};
+
+/// Storage whose value is never destroyed: components freed while the program exits (those a static holds)
+/// still leave the lists, which must outlive them.
+template <typename T>
+union Lasting {
+    T value;
+    constexpr Lasting() : value() {}
+    ~Lasting() {}
+};
+
+constinit Lasting<LiveList> g_liveStorage;
+LiveList& g_live = g_liveStorage.value;
 // The live components with something to do in each per-frame phase (fixed, update, late), in g_live's order.
 constexpr int kPhases = 3;
-std::vector<Component*> g_phases[kPhases];
-int g_phaseHoles[kPhases] = {};
-size_t g_phaseFirstHole[kPhases] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+constinit Lasting<std::array<LiveList, kPhases>> g_phaseStorage;
+std::array<LiveList, kPhases>& g_phases = g_phaseStorage.value;
 int g_iterating = 0;
 // Components whose Start is due, in the order they were queued; a component that goes away before its
 // Start empties its slot.
@@ -35,53 +117,26 @@ std::vector<PendingDestroy> g_delayedDestroys;
 std::vector<Ref<GameObject>> g_objectDestroys;
 std::vector<Ref<Component>> g_componentDestroys;
 
-/// Closes the holes of `list` from `first` on, telling each component that moved its new place.
-template <typename SetIndex>
-void CloseHoles(std::vector<Component*>& list, size_t& first, SetIndex setIndex) {
-    const size_t from = std::min(first, list.size());
-    list.erase(std::remove(list.begin() + static_cast<long>(from), list.end(), nullptr), list.end());
-    for (size_t i = from; i < list.size(); ++i) setIndex(list[i], static_cast<int>(i));
-    first = SIZE_MAX;
-}
-
-/// Whether a list with `holes` of its `size` slots empty is closed up before the next pass over it. Passes skip
-/// the holes, so a list closes only once they are half of it: closing moves and renumbers every component after
-/// the first hole, and a frame that switches many components off would otherwise pay that walk over the whole
-/// list every time, for a few holes.
-bool WorthClosing(int holes, size_t size) { return holes > 0 && 2 * static_cast<size_t>(holes) >= size; }
-
 }  // namespace
 
 // Removal leaves a hole; the list closes its holes before a pass over it, never during one.
 void World::CompactLive() {
     if (g_iterating > 0) return;
-    if (WorthClosing(g_holes, g_live.size())) {
-        CloseHoles(g_live, g_firstHole, [](Component* c, int i) { c->m_liveIndex = i; });
-        g_holes = 0;
-    }
-    for (int p = 0; p < kPhases; ++p) {
-        if (!WorthClosing(g_phaseHoles[p], g_phases[p].size())) continue;
-        CloseHoles(g_phases[p], g_phaseFirstHole[p], [p](Component* c, int i) { c->m_phaseIndex[p] = i; });
-        g_phaseHoles[p] = 0;
-    }
+    if (g_live.WorthClosing()) g_live.Close();
+    for (LiveList& phase : g_phases)
+        if (phase.WorthClosing()) phase.Close();
 }
 
 void World::LeavePhase(Component* c, int phase) {
-    const int i = c->m_phaseIndex[phase];
-    std::vector<Component*>& list = g_phases[phase];
-    if (i >= 0 && i < static_cast<int>(list.size()) && list[i] == c) {
-        list[i] = nullptr;
-        ++g_phaseHoles[phase];
-        g_phaseFirstHole[phase] = std::min(g_phaseFirstHole[phase], static_cast<size_t>(i));
-    }
-    c->m_phaseIndex[phase] = -1;
+    g_phases[phase].Remove(c, c->m_phaseSlot[phase]);
+    c->m_phaseSlot[phase] = -1;
 }
 
 template <typename F>
 void World::RunPhase(int phase, F call) {
     CompactLive();
     ++g_iterating;
-    std::vector<Component*>& list = g_phases[phase];
+    LiveList& list = g_phases[phase];
     const uint8_t bit = static_cast<uint8_t>(1 << phase);
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
@@ -130,24 +185,18 @@ static void ForEachLive(F f) {
 void World::RunPendingCompaction() { CompactLive(); }
 
 void World::AddLive(Component* c) {
-    c->m_liveIndex = static_cast<int>(g_live.size());
-    g_live.push_back(c);
+    c->m_liveSlot = g_live.Add(c);
     for (int p = 0; p < kPhases; ++p) {
         if (c->m_idlePhases & (1 << p)) continue;
-        c->m_phaseIndex[p] = static_cast<int>(g_phases[p].size());
-        g_phases[p].push_back(c);
+        c->m_phaseSlot[p] = g_phases[p].Add(c);
     }
 }
 
 void World::RemoveLive(Component* c) {
-    int i = c->m_liveIndex;
-    if (i >= 0 && i < static_cast<int>(g_live.size()) && g_live[i] == c) {
-        g_live[i] = nullptr;
-        ++g_holes;
-        g_firstHole = std::min(g_firstHole, static_cast<size_t>(i));
-    }
-    c->m_liveIndex = -1;
-    for (int p = 0; p < kPhases; ++p) LeavePhase(c, p);
+    g_live.Remove(c, c->m_liveSlot);
+    c->m_liveSlot = -1;
+    for (int p = 0; p < kPhases; ++p)
+        if (c->m_phaseSlot[p] >= 0) LeavePhase(c, p);
 }
 
 namespace {
@@ -244,7 +293,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->m_destroyed) return;
     if (c->m_live) {
         c->SetLive(false);
-        c->OnDisable();
+        c->RunOnDisable();
     }
     Routines::StopAll(c);
     c->m_destroyed = true;
@@ -277,28 +326,16 @@ std::unique_ptr<GameObject> World::TakeFromOwner(GameObject* object) {
     return nullptr;
 }
 
-int World::LiveCount() {
-    int n = 0;
-    for (Component* c : g_live) n += c != nullptr;
-    return n;
-}
+int World::LiveCount() { return static_cast<int>(g_live.size()) - g_live.holes(); }
 
 int World::PhaseCount(int phase) {
     if (phase < 0 || phase >= kPhases) return 0;
-    int n = 0;
-    for (Component* c : g_phases[phase]) n += c != nullptr;
-    return n;
+    return static_cast<int>(g_phases[phase].size()) - g_phases[phase].holes();
 }
 
 void World::Reset() {
-    g_live.clear();
-    g_holes = 0;
-    g_firstHole = SIZE_MAX;
-    for (int p = 0; p < kPhases; ++p) {
-        g_phases[p].clear();
-        g_phaseHoles[p] = 0;
-        g_phaseFirstHole[p] = SIZE_MAX;
-    }
+    g_live.Clear();
+    for (LiveList& phase : g_phases) phase.Clear();
     g_startQueue.clear();
     g_delayedDestroys.clear();
     g_objectDestroys.clear();

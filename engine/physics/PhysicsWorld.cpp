@@ -836,7 +836,8 @@ PhysicsWorld::FreeKick PhysicsWorld::FreeKickOf(const b2Body& body, b2Vec2 gravi
     return {kick.x, kick.y, 1.0f / (1.0f + h * body.GetLinearDamping()), 1.0f / (1.0f + h * body.GetAngularDamping())};
 }
 
-bool PhysicsWorld::PredictFreeStep(const FreeKick& kick, float h, FreeStep& step) {
+// Inlined into the step's walk over the bodies, as the write-back below.
+[[gnu::always_inline]] inline bool PhysicsWorld::PredictFreeStep(const FreeKick& kick, float h, FreeStep& step) {
     // b2Island::Solve for one body without contacts or joints: integrate velocities, apply damping, clamp the
     // translation and rotation, integrate positions.
     b2Vec2 c = step.center;
@@ -1126,9 +1127,9 @@ void PhysicsWorld::WriteBackBodies() {
     }
 }
 
-void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
+[[gnu::always_inline]] inline void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     auto& link = body->m_link;
-    Transform& t = body->transform();
+    Transform& t = body->gameObject()->transform();
     const Transform* parent = t.parent();
     // The stamps the chain above the object has grown to, worked out once for the body and its colliders.
     const uint64_t parentStamp = parent ? parent->hierarchyChangeStamp() : 0;
@@ -1139,7 +1140,7 @@ void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
         if (c->m_link.dirty) return false;
         // The collider sits on the body's object or below it.
         uint64_t stamp = ownStamp;
-        const Transform* p = &c->transform();
+        const Transform* p = &c->gameObject()->transform();
         for (; p && p != &t; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
         if (!p) stamp = c->transform().hierarchyChangeStamp();
         return c->m_link.stamp == stamp;

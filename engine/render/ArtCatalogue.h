@@ -14,7 +14,7 @@ namespace Engine {
 /// A table of named vector sprites read from a JSON file: {"families": {"<family>": {"pixelsPerUnit": N}},
 /// "sprites": {"<name>": "<family>/<file>.svg" | {"file": ..., "pivot": [x, y]}}}. Files are relative to the
 /// table's folder; a sprite's pixels per unit come from its family (the file's first folder), 100 by default.
-/// Sprites are drawn at the window's scale by VectorArt and shared by everyone who asks.
+/// Sprites come from VectorArt at the window's scale, drawn when first needed, and are shared by everyone who asks.
 class ArtCatalogue {
 public:
     struct Entry {
@@ -33,12 +33,12 @@ public:
     std::vector<std::string> Names() const;
     size_t size() const { return m_entries.size(); }
 
-    /// The named sprite. An unknown name, or art that cannot be drawn, is logged once and gives a grey
+    /// The named sprite. An unknown name, or art that cannot be read, is logged once and gives a grey
     /// placeholder disc, so a missing picture shows without stopping the game.
     std::shared_ptr<Sprite> Get(std::string_view name) const;
     /// The named sprite, or null (without a log line) when the name is not in the table.
     std::shared_ptr<Sprite> TryGet(std::string_view name) const;
-    /// Draws every sprite of the table (in parallel); returns how many could be drawn.
+    /// Makes every sprite of the table at once (see VectorArt::LoadAll); returns how many could be made.
     int LoadAll() const;
 
 private:

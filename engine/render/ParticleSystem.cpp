@@ -128,10 +128,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       emission(other.emission),
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
-      m_sprite(other.m_sprite),
       m_seed(S().nextSeed++),
       m_nextDeath(kNever),
-      m_lastDeath(-kNever) {}
+      m_lastDeath(-kNever),
+      m_sprite(other.m_sprite) {}
 
 ParticleSystem::~ParticleSystem() {
     if (m_enabled) --S().enabled;
@@ -179,7 +179,7 @@ void ParticleSystem::SetPlaying(bool playing) {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    EnsureHooked();
+    if (!S().hooked) EnsureHooked();
     m_enabled = true;
     // Room ahead for every system that may start playing, so that a play does not grow the list.
     Simulation& s = S();
@@ -297,6 +297,26 @@ float ParticleSystem::Lifetime(const Emission& e, int index) const {
     return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
 }
 
+ParticleSystem::Emission& ParticleSystem::EmissionList::emplace_back() {
+    if (m_heap.empty()) {
+        if (m_size == 0) {
+            m_size = 1;
+            return m_inline;
+        }
+        reserve(4);
+    } else if (m_size == m_heap.size()) {
+        m_heap.resize(2 * m_heap.size());
+    }
+    return m_heap[m_size++];
+}
+
+void ParticleSystem::EmissionList::reserve(size_t n) {
+    if (n <= std::max<size_t>(m_heap.size(), 1)) return;
+    const bool wasInline = m_heap.empty();
+    m_heap.resize(n);
+    if (wasInline && m_size == 1) m_heap[0] = m_inline;
+}
+
 int ParticleSystem::particleCount() const {
     // Exact between deaths; past one (a system that no longer emits is not stepped until its last), counted.
     const double now = Clock();
@@ -344,12 +364,13 @@ void ParticleSystem::Emit(int count) {
     e.heads = e.radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
     e.inWorld = main.simulationSpace == ParticleSimulationSpace::World;
     e.color = main.startColor;
-    if (e.inWorld) e.placement = transform().localToWorld();
+    e.placement = e.inWorld ? transform().localToWorld() : Affine2D{};
     e.first = 0;
-    e.nextDeath = now + static_cast<double>(Lifetime(e, 0));
+    const float shortest = Lifetime(e, 0);
+    e.nextDeath = now + static_cast<double>(shortest);
     m_living += n;
     m_nextDeath = std::min(m_nextDeath, e.nextDeath);
-    m_lastDeath = std::max(m_lastDeath, now + static_cast<double>(Lifetime(e, n - 1)));
+    m_lastDeath = std::max(m_lastDeath, now + static_cast<double>(n == 1 ? shortest : Lifetime(e, n - 1)));
 }
 
 void ParticleSystem::Age(double now) {

@@ -1,5 +1,6 @@
 #pragma once
 // A small 2D particle emitter: bursts and a steady rate, each particle with a lifetime, speed, size and colour.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,29 @@ private:
         Color color;
         Affine2D placement;  // the system's placement at emission, for particles simulated in the world
     };
+    /// A system's emissions, in the order made. The first lives in the system itself, next to what a play
+    /// touches anyway, so that a pooled burst's record lands in memory already at hand; more go to the heap.
+    class EmissionList {
+    public:
+        bool empty() const { return m_size == 0; }
+        size_t size() const { return m_size; }
+        Emission& operator[](size_t i) { return data()[i]; }
+        const Emission* begin() const { return data(); }
+        const Emission* end() const { return data() + m_size; }
+        /// A slot at the end, as a former emission left it: the caller sets every field.
+        Emission& emplace_back();
+        /// Keeps the first `n` (at most as many as there are).
+        void resize(size_t n) { m_size = std::min(n, m_size); }
+        void clear() { m_size = 0; }
+        void reserve(size_t n);
+
+    private:
+        Emission* data() { return m_heap.empty() ? &m_inline : m_heap.data(); }
+        const Emission* data() const { return m_heap.empty() ? &m_inline : m_heap.data(); }
+        size_t m_size = 0;
+        std::vector<Emission> m_heap;  // all of them, once more than one was wanted
+        Emission m_inline;
+    };
     /// A particle as drawn: where it is in the world, its size and the share of its life gone.
     struct ParticleState {
         Vector2 position;
@@ -160,11 +184,6 @@ private:
     void Unregister();
     void SetPlaying(bool playing);
 
-    std::vector<Emission> m_emissions;
-    mutable std::vector<ParticleSystem*> m_below;
-    mutable uint64_t m_belowStamp = 0;
-    mutable bool m_belowFound = false;
-    std::shared_ptr<Sprite> m_sprite;
     uint32_t m_seed = 0;
     uint32_t m_emitted = 0;  // emissions made so far, each drawing from its own seed
     double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
@@ -181,6 +200,11 @@ private:
     bool m_enabled = false;     // between OnEnable and OnDisable
     bool m_registered = false;
     int m_registryIndex = -1;  // place in the list of systems the frame steps
+    EmissionList m_emissions;
+    mutable std::vector<ParticleSystem*> m_below;
+    mutable uint64_t m_belowStamp = 0;
+    mutable bool m_belowFound = false;
+    std::shared_ptr<Sprite> m_sprite;
 };
 
 }  // namespace Engine

@@ -313,6 +313,12 @@ SDL_Surface* DrawPage(PageLayout& layout) {
     return page;
 }
 
+/// Whether the last page of a family, the one new pictures are placed on, has its pixels made: a picture
+/// placed there is drawn onto it at once rather than with the page.
+bool LastPageIsMade(const std::vector<Page>& pages) {
+    return !pages.empty() && pages.back().texture && pages.back().texture->IsMade();
+}
+
 /// Takes a picture of this size into the cache: a place on a page of its family at `scale`, whose pixels
 /// are drawn when the page is first needed (to draw or read). A page already made draws the picture onto
 /// itself now, from `job.surface` when the picture is rasterised already. Null when it is too large for a
@@ -337,7 +343,7 @@ const Piece* Place(Job& job, float scale) {
                                          [layout] { return DrawPage(*layout); });
         if (!page.texture) return nullptr;
     }
-    if (!page.texture->IsMade()) {
+    if (!LastPageIsMade(pages)) {
         page.layout->pending.push_back({job.svg, job.path, x, y, w, h});
         page.texture->GrowDeferred(pageWidth, pageHeight);
         if (job.surface) SDL_FreeSurface(job.surface);  // drawn with the page
@@ -581,9 +587,7 @@ std::vector<std::shared_ptr<Sprite>> VectorArt::LoadAll(const std::vector<Reques
     std::vector<Job*> now;
     for (Job* job : todo) {
         auto family = s.families.find({Folder(job->path), scale});
-        if (family != s.families.end() && !family->second.empty() && family->second.back().texture &&
-            family->second.back().texture->IsMade())
-            now.push_back(job);
+        if (family != s.families.end() && LastPageIsMade(family->second)) now.push_back(job);
     }
     if (!now.empty()) RasteriseAll(now);
     // Tallest first, so the shelves of a page waste little.

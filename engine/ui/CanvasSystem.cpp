@@ -35,11 +35,23 @@ struct State {
     std::vector<Sorted> sorted;
     std::vector<CanvasSystem::Item> items;
     size_t firstShown = 0;
-    // The draw pass the items were collected in, and whether the last of them covers the screen.
-    uint64_t collectedPass = 0;
+    // The items are the ones the cover query of the frame being drawn collected; whether they cover the screen.
+    bool collectedForDrawing = false;
     bool covers = false;
 };
 State g;
+
+/// Collects the graphics and finds where drawing starts: the last graphic that covers the screen hides those
+/// before it.
+void CollectForDrawing() {
+    const std::vector<CanvasSystem::Item>& items = CanvasSystem::CollectGraphics();
+    g.firstShown = items.size();
+    const int width = Display::width(), height = Display::height();
+    while (g.firstShown > 0 && !items[g.firstShown - 1].graphic->CoversScreen(items[g.firstShown - 1].context, width, height))
+        --g.firstShown;
+    g.covers = g.firstShown > 0;
+    if (g.covers) --g.firstShown;
+}
 
 void EnsureInstalled() {
     if (!g.shutdownHooked) {
@@ -60,8 +72,8 @@ void EnsureInstalled() {
     g.installed = true;
     // The cover query collects the frame's graphics, which the drawing then uses.
     g.drawHook = Display::AddDrawHook(CanvasSystem::kDrawOrder, CanvasSystem::Draw, [] {
-        CanvasSystem::CollectGraphics();
-        g.collectedPass = Display::drawPass();
+        CollectForDrawing();
+        g.collectedForDrawing = true;
         return g.covers;
     });
     g.pointerListener = Input::s_onPointerEvent.Add([](const InputEvent& e) { EventSystem::Process(e); });
@@ -136,22 +148,15 @@ const std::vector<CanvasSystem::Item>& CanvasSystem::CollectGraphics() {
         Visit(s.canvas->gameObject(), s.canvas, rootToScreen, above ? CanvasGroup::GroupAlpha(above) : 1.0f,
               !above || CanvasGroup::AllowsRaycasts(above));
     }
-    g.firstShown = g.items.size();
-    const int width = Display::width(), height = Display::height();
-    while (g.firstShown > 0 &&
-           !g.items[g.firstShown - 1].graphic->CoversScreen(g.items[g.firstShown - 1].context, width, height))
-        --g.firstShown;
-    g.covers = g.firstShown > 0;
-    if (g.covers) --g.firstShown;
-    g.collectedPass = 0;
+    g.collectedForDrawing = false;
     return g.items;
 }
 
 size_t CanvasSystem::firstShown() { return g.firstShown; }
 
 void CanvasSystem::Draw(SDL_Renderer* renderer) {
-    if (g.collectedPass != Display::drawPass()) CollectGraphics();
-    g.collectedPass = 0;
+    if (!g.collectedForDrawing) CollectForDrawing();
+    g.collectedForDrawing = false;
     for (size_t i = g.firstShown; i < g.items.size(); ++i) g.items[i].graphic->Draw(renderer, g.items[i].context);
 }
 

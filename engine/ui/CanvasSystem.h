@@ -31,8 +31,8 @@ public:
     /// The graphics of every drawn canvas, in drawing order (the last is on top), with the layout
     /// brought up to date. The list is rebuilt by each call.
     static const std::vector<Item>& CollectGraphics();
-    /// Where drawing starts in the last list collected: the last graphic that covers the whole screen
-    /// with opaque pixels hides those before it (and the world below); 0 when none does.
+    /// Where drawing starts in the list last collected for drawing: the last graphic that covers the whole
+    /// screen with opaque pixels hides those before it (and the world below); 0 when none does.
     static size_t firstShown();
     /// Draws the graphics from the first one shown on.
     static void Draw(SDL_Renderer* renderer);

@@ -71,18 +71,21 @@ void RectTransform::Changed() {
 }
 
 void RectTransform::setAnchorMin(Vector2 v) {
+    if (m_synced && v == m_anchorMin) return;
     Changed();
     m_anchorMin = v;
     SyncHierarchy();
 }
 
 void RectTransform::setAnchorMax(Vector2 v) {
+    if (m_synced && v == m_anchorMax) return;
     Changed();
     m_anchorMax = v;
     SyncHierarchy();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (m_synced && min == m_anchorMin && max == m_anchorMax) return;
     Changed();
     m_anchorMin = min;
     m_anchorMax = max;
@@ -90,12 +93,14 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::setPivot(Vector2 v) {
+    if (m_synced && v == m_pivot) return;
     Changed();
     m_pivot = v;
     SyncHierarchy();
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {
+    if (m_synced && v == m_sizeDelta) return;
     Changed();
     m_sizeDelta = v;
     SyncHierarchy();

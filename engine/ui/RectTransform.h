@@ -16,6 +16,9 @@ public:
     Vector2 pivot() const { return m_pivot; }
     Vector2 sizeDelta() const { return m_sizeDelta; }
     Vector2 anchoredPosition() const;
+    /// The anchor, pivot and size setters lay out the whole subtree again. Given the value the rectangle
+    /// holds, once it has been laid out, they do nothing: a move from outside stays in the anchored position,
+    /// and the canvas brings every drawn rectangle up to date before drawing and hit-testing anyway.
     void setAnchorMin(Vector2 v);
     void setAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);

@@ -680,8 +680,7 @@ void BubbleTurret::PlaceLabelOnScreen() {
         if (rect == nullptr || canvas == nullptr) return;
         const Vector3 screen = camera->WorldToScreenPoint(world);
         const float scale = canvas->scaleFactor();
-        // Anchoring lays out the control's whole subtree again: only when the anchors differ.
-        if (rect->anchorMin() != Vector2{} || rect->anchorMax() != Vector2{}) rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
         rect->setAnchoredPosition({screen.x / scale, screen.y / scale});
     };
     place(m_playerBubbleCountLabel, GetBubbleDropTarget());

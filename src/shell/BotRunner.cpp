@@ -90,6 +90,15 @@ void BotRunner::DeclineShownPanel() {
     Engine::Input::InjectKey(Engine::KeyCode::Escape);
 }
 
+bool BotRunner::AnswerPace::Frame() {
+    const bool shown = ShownPanel() != nullptr;
+    if (++m_framesSinceAnswer >= kBackKeyInterval && shown) {
+        DeclineShownPanel();
+        m_framesSinceAnswer = 0;
+    }
+    return shown;
+}
+
 int BotRunner::exitCode() const {
     if (m_settings.replay) return m_replayMatched ? 0 : 1;
     return m_wins == m_settings.runs && m_runsDone == m_settings.runs ? 0 : 1;
@@ -131,11 +140,9 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
     co_await Engine::WaitWhile(InTransition);
     if (auto* entry = dynamic_cast<EntryScene*>(EntrySceneManager::s_entryScene)) entry->OnSceneStop();
     // Offers at the level's start are declined, as a player who wants none does.
-    for (int sinceKey = kBackKeyInterval, waited = 0; !LevelTakesInput(); ++sinceKey) {
-        if (ShownPanel() != nullptr && sinceKey >= kBackKeyInterval) {
-            DeclineShownPanel();
-            sinceKey = 0;
-        }
+    AnswerPace pace;
+    for (int waited = 0; !LevelTakesInput();) {
+        pace.Frame();
         if (++waited == kStartMaxFrames) {
             Engine::Log::Error("The level did not take input after its start: the runs stop here");
             m_stuck = true;
@@ -147,7 +154,7 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
     BubbleGame& game = *BubbleGame::Instance();
     const BubbleGameNS::LevelBot::Options botOptions{m_settings.holdFrames, static_cast<uint32_t>(seed), true, true};
     BubbleGameNS::PlaySession session(game, seed, botOptions, m_settings.replay ? &*m_settings.replay : nullptr);
-    for (int sinceAnswer = 0; !PlayStep(session, sinceAnswer);) co_await Engine::NextFrame();
+    for (AnswerPace playPace(0); !PlayStep(session, playPace);) co_await Engine::NextFrame();
 
     const PlayOutcome& outcome = session.outcome();
     const bool won = outcome.result == "won";
@@ -175,17 +182,14 @@ Engine::Routine BotRunner::PlayCo(int run, int seed) {
     co_await LeaveLevelCo(!won);
 }
 
-bool BotRunner::PlayStep(BubbleGameNS::PlaySession& session, int& framesSinceAnswer) {
-    if (ShownPanel() != nullptr && ++framesSinceAnswer >= kBackKeyInterval) {
-        DeclineShownPanel();
-        framesSinceAnswer = 0;
-    }
+bool BotRunner::PlayStep(BubbleGameNS::PlaySession& session, AnswerPace& pace) {
+    if (ShownPanel() != nullptr) pace.Frame();
     return session.Step();
 }
 
 Engine::Routine BotRunner::LeaveLevelCo(bool lost) {
     int framesWithoutPanel = 0;
-    int sinceKey = kBackKeyInterval;
+    AnswerPace pace;
     int waited = 0;
     auto giveUp = [this, &waited] {
         if (++waited < kLeaveMaxFrames) return false;
@@ -197,14 +201,9 @@ Engine::Routine BotRunner::LeaveLevelCo(bool lost) {
         co_await Engine::NextFrame();
         if (giveUp()) co_return;
         if (InTransition()) continue;
-        ++sinceKey;
-        if (ShownPanel() != nullptr) {
+        // Every end panel is closed: no revive, back to the map.
+        if (pace.Frame()) {
             framesWithoutPanel = 0;
-            // Every end panel is closed: no revive, back to the map.
-            if (sinceKey >= kBackKeyInterval) {
-                DeclineShownPanel();
-                sinceKey = 0;
-            }
         } else if (lost && ++framesWithoutPanel == kLossWithoutPanelFrames) {
             if (BubbleGame* game = BubbleGame::Instance()) game->GotoLevelMap(false, false);
         }

@@ -59,9 +59,21 @@ public:
     /// claimed as it is, the random booster offer skipped once its skip button shows, a rescue-level panel
     /// ended by its one way out, any other panel closed by its close button, else by the back key.
     static void DeclineShownPanel();
+    /// How often the runner answers a shown panel: once kBackKeyInterval frames have been counted since its
+    /// last answer. The first answer is due at once unless the pace starts at 0.
+    class AnswerPace {
+    public:
+        explicit AnswerPace(int framesSinceAnswer = kBackKeyInterval) : m_framesSinceAnswer(framesSinceAnswer) {}
+        /// Counts a frame and, when a panel is shown and the answer is due, declines it. True when a panel is shown.
+        bool Frame();
+
+    private:
+        int m_framesSinceAnswer;
+    };
     /// One frame of a play: a panel shown during it (the revive offered when the shots run out) is declined
-    /// every kBackKeyInterval frames, so that a lost play ends lost; true once the play has ended.
-    static bool PlayStep(BubbleGameNS::PlaySession& session, int& framesSinceAnswer);
+    /// after every kBackKeyInterval frames it shows (the pace counts only those), so that a lost play ends
+    /// lost; true once the play has ended.
+    static bool PlayStep(BubbleGameNS::PlaySession& session, AnswerPace& pace);
 
 protected:
     void Start() override;

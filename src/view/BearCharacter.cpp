@@ -107,12 +107,9 @@ void BearCharacter::LateUpdate() {
             rig.TransformPoint({area.center.x - area.size.x / 2, area.center.y - area.size.y / 2, 0}));
         const Engine::Vector3 hi = camera->WorldToScreenPoint(
             rig.TransformPoint({area.center.x + area.size.x / 2, area.center.y + area.size.y / 2, 0}));
-        // Anchoring and sizing lay out the area's whole subtree again: only when they differ.
-        const Engine::Vector2 size{std::abs(hi.x - lo.x) / scale, std::abs(hi.y - lo.y) / scale};
-        if (rect->anchorMin() != Engine::Vector2{} || rect->anchorMax() != Engine::Vector2{})
-            rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
         rect->setAnchoredPosition({(lo.x + hi.x) / 2 / scale, (lo.y + hi.y) / 2 / scale});
-        if (rect->sizeDelta() != size) rect->setSizeDelta(size);
+        rect->setSizeDelta({std::abs(hi.x - lo.x) / scale, std::abs(hi.y - lo.y) / scale});
     }
 }
 

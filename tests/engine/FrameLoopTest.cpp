@@ -374,6 +374,7 @@ public:
 
 protected:
     void Update() override { m_trace->push_back(m_tag); }
+    void OnApplicationPause(bool paused) override { m_trace->push_back((paused ? "pause " : "resume ") + m_tag); }
 
 private:
     Trace* m_trace;
@@ -454,6 +455,72 @@ TEST_F(FrameLoopTest, UpdatesFollowTheOrderOfGoingLiveThroughManySwitchesOffAndO
         std::erase(live, dying);
     }
     EXPECT_EQ(World::PhaseCount(1), base + static_cast<int>(live.size()));
+}
+
+// The list of live components closes its holes between passes: whoever stands behind a hole moves up, and
+// must still leave the list from its new place, and a broadcast must still reach each live one once, in the
+// order it went live.
+TEST_F(FrameLoopTest, ABroadcastReachesTheLiveComponentsInOrderAfterTheListClosesItsHoles) {
+    Trace& trace = m_trace;
+    const int base = World::LiveCount();
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        objects.back()->AddComponent<UpdateOnly>(&trace, objects.back()->name());
+    }
+    auto expectPause = [&](const std::vector<int>& live) {
+        Trace expected;
+        for (int i : live) expected.push_back("pause o" + std::to_string(i));
+        trace.clear();
+        World::BroadcastPause(true);
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(World::LiveCount(), base + static_cast<int>(live.size()));
+    };
+    // Most go off at once (more holes than members: the next pass closes them), two come back.
+    for (int i = 0; i < 30; ++i) objects[static_cast<size_t>(i)]->SetActive(false);
+    objects[3]->SetActive(true);
+    objects[1]->SetActive(true);
+    expectPause({30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 3, 1});
+    // Those that moved up leave from where they stand now; one switched on again joins at the end.
+    objects[35]->SetActive(false);
+    objects[39]->SetActive(false);
+    objects[3]->SetActive(false);
+    objects[35]->SetActive(true);
+    expectPause({30, 31, 32, 33, 34, 36, 37, 38, 1, 35});
+    DestroyImmediate(objects[31]);
+    expectPause({30, 32, 33, 34, 36, 37, 38, 1, 35});
+}
+
+// Switch hooks on the derived class only; the classes around it have none, and the loop stops calling
+// those once it has found them empty.
+class Quiet : public Component {};
+class Loud : public Quiet {
+public:
+    explicit Loud(Trace* trace) : m_trace(trace) {}
+
+protected:
+    void OnEnable() override { m_trace->push_back("on"); }
+    void OnDisable() override { m_trace->push_back("off"); }
+
+private:
+    Trace* m_trace;
+};
+
+TEST_F(FrameLoopTest, EverySwitchReachesTheClassesWithTheirOwnEnableAndDisable) {
+    Trace& trace = m_trace;
+    GameObject* object = GameObject::Create("o");
+    object->AddComponent<Quiet>();
+    Loud* loud = object->AddComponent<Loud>(&trace);
+    object->AddComponent<Quiet>();
+    for (int i = 0; i < 3; ++i) {
+        object->SetActive(false);
+        object->SetActive(true);
+    }
+    loud->setEnabled(false);
+    loud->setEnabled(true);
+    Destroy(loud);
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"on", "off", "on", "off", "on", "off", "on", "off", "on", "off"}));
 }
 
 }  // namespace

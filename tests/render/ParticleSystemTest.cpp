@@ -27,6 +27,17 @@ ParticleSystem* Burst(const std::string& name, int count, float lifetime, Transf
     object->SetActive(true);
     return ps;
 }
+
+/// One particle leaving the system's centre along its x axis at one unit a second, drawn as a point, so that its
+/// bounds are where it is.
+ParticleSystem* Dot(const std::string& name, float lifetime) {
+    auto* ps = Burst(name, 1, lifetime);
+    ps->main.startSpeed = 1.0f;
+    ps->main.startSize = 0.0f;
+    ps->shape.radius = 0.0f;
+    ps->shape.arc = 0.0f;
+    return ps;
+}
 }  // namespace
 
 TEST_F(RenderFixture, ABurstIsAliveUntilItsLastParticleDies) {
@@ -264,8 +275,9 @@ TEST_F(RenderFixture, TheCapHoldsTheLivingParticlesOfASteadyRateAndTheDeadMakeRo
     ps->main.startLifetime = {0.2f, 0.8f};
     ps->main.maxParticles = 20;
     ps->emission.rateOverTime = 120.0f;
-    ps->emission.bursts.clear();
+    ps->emission.bursts = {{0.0f, 30}};
     ps->Play();
+    EXPECT_EQ(ps->particleCount(), 20);  // a burst beyond the cap makes what fits
     const float start = Time::time();
     int most = 0, fewest = 1000;
     while (Time::time() - start < 5.0f) {
@@ -426,11 +438,7 @@ TEST_F(RenderFixture, EverySystemStepsEachFrameWhileOthersStopAroundIt) {
     // every frame's time, and a system switched off stands still until it is switched on again.
     std::vector<ParticleSystem*> longOnes;
     for (int i = 0; i < 6; ++i) {
-        auto* ps = Burst("Side" + std::to_string(i), 1, i % 2 == 0 ? 0.1f : 1.0f);
-        ps->main.startSpeed = 1.0f;
-        ps->main.startSize = 0.0f;
-        ps->shape.radius = 0.0f;
-        ps->shape.arc = 0.0f;
+        auto* ps = Dot("Side" + std::to_string(i), i % 2 == 0 ? 0.1f : 1.0f);
         ps->Play();
         if (i % 2 == 1) longOnes.push_back(ps);
     }
@@ -450,4 +458,25 @@ TEST_F(RenderFixture, EverySystemStepsEachFrameWhileOthersStopAroundIt) {
     EXPECT_NEAR(paused->bounds().x, 0.75f, 1e-3f);
     Runtime::RunFor(0.3f);
     EXPECT_FALSE(paused->IsAlive());
+}
+
+TEST_F(RenderFixture, UnscaledSystemsMoveOnWhileGameTimeStands) {
+    struct Case {
+        bool unscaled;
+        float x;  // where the particle is after half a second with game time stopped
+    };
+    for (const Case& c : {Case{false, 0.0f}, Case{true, 0.5f}}) {
+        SCOPED_TRACE(c.unscaled);
+        auto* ps = Dot("Clock", 0.8f);
+        ps->main.useUnscaledTime = c.unscaled;
+        ps->Play();
+        Time::setTimeScale(0.0f);
+        Runtime::RunFor(0.5f);
+        EXPECT_NEAR(ps->bounds().x, c.x, 1e-3f);
+        Runtime::RunFor(0.5f);
+        EXPECT_EQ(ps->IsAlive(), !c.unscaled);
+        Time::setTimeScale(1.0f);
+        Destroy(ps->gameObject());
+        Runtime::Frame();
+    }
 }

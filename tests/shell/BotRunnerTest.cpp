@@ -10,6 +10,7 @@
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
 #include "play/BubbleGame.h"
+#include "play/ILevelEndParts.h"
 #include "play/PlaySession.h"
 #include "play/PlayerAimInput.h"
 #include "play/SaveAlicePanels.h"
@@ -67,11 +68,35 @@ TEST_F(BotRunnerTest, TheRandomBoosterOfferIsSkippedOnceItsSkipButtonShows) {
 // once; a runner that answered panels only after the play let it run to the frame limit, unfinished.
 TEST_F(BotRunnerTest, APlayWhoseShotsRunOutEndsLostSoonAfter) {
     PlaySession session(*game, 1, LevelBot::Options{});
-    int sinceAnswer = 0;
-    ASSERT_TRUE(Engine::Runtime::RunUntil([&] { return Morvu::BotRunner::PlayStep(session, sinceAnswer); }, 3000));
+    Morvu::BotRunner::AnswerPace pace(0);
+    ASSERT_TRUE(Engine::Runtime::RunUntil([&] { return Morvu::BotRunner::PlayStep(session, pace); }, 3000));
     EXPECT_EQ(session.outcome().result, "lost");
     EXPECT_EQ(session.outcome().shotsLeft, 0);
     EXPECT_LT(session.outcome().frames, 3000);
+}
+
+// The runner answers a shown panel once kBackKeyInterval frames have been counted since its last answer: at
+// once with a pace that starts due, on the interval's last frame with one that starts at 0.
+TEST_F(BotRunnerTest, AShownPanelIsAnsweredOnceThePacesIntervalHasRun) {
+    using Morvu::BotRunner;
+    auto shown = [] {
+        return !Morvu::UIPanel::s_activePanelList.Empty() &&
+               Morvu::UIPanel::s_activePanelList.Last()->Value()->IsShowCompleted();
+    };
+    for (const int start : {BotRunner::kBackKeyInterval, 0}) {
+        std::shared_ptr<ILevelPanel> pause = game->levelScene().OpenPausePanel(*game);
+        ASSERT_TRUE(Engine::Runtime::RunUntil(shown, 600)) << start;
+        BotRunner::AnswerPace pace(start);
+        int frames = 0;
+        while (frames < 100 && pause->completionCode() == 0) {
+            EXPECT_TRUE(pace.Frame());
+            ++frames;
+            Engine::Runtime::RunFrames(1);
+        }
+        EXPECT_EQ(frames, start == 0 ? BotRunner::kBackKeyInterval : 1) << start;
+        pause->Close(true);
+        ASSERT_TRUE(Engine::Runtime::RunUntil([] { return Morvu::UIPanel::s_activePanelList.Empty(); }, 600)) << start;
+    }
 }
 
 // A rescue level's stop, win and fail panels have no close button and ignore the back key: the runner

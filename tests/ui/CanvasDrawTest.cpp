@@ -163,6 +163,30 @@ TEST_F(CanvasDrawTest, TheCanvasDrawsAboveWorldDrawHooks) {
     Display::RemoveDrawHook(world);
 }
 
+// Drawing the canvases outside a drawn frame (as a benchmark does) draws the graphics there are now: with no
+// frame drawn before it, it once drew an empty list.
+TEST_F(CanvasDrawTest, DrawingOutsideADrawnFrameDrawsTheGraphicsThereAreNow) {
+    SDL_Renderer* renderer = Display::renderer();
+    ASSERT_NE(renderer, nullptr);
+    auto drawnCentre = [renderer] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        CanvasSystem::Draw(renderer);
+        Uint8 rgba[4] = {};
+        const SDL_Rect centre{270, 480, 1, 1};
+        SDL_RenderReadPixels(renderer, &centre, SDL_PIXELFORMAT_RGBA32, rgba, 4);
+        return Color(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
+    };
+    FullScreen(canvas, kRed);
+    EXPECT_TRUE(RenderedFrame::Near(drawnCentre(), kRed, kTolerance));
+    FullScreen(canvas, kGreen);
+    EXPECT_TRUE(RenderedFrame::Near(drawnCentre(), kGreen, kTolerance));
+    // A drawn frame in between changes nothing.
+    EXPECT_TRUE(RenderedFrame::Near(Centre(), kGreen, kTolerance));
+    FullScreen(canvas, kBlue);
+    EXPECT_TRUE(RenderedFrame::Near(drawnCentre(), kBlue, kTolerance));
+}
+
 }  // namespace
 
 namespace {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "UiFixture.h"
 
@@ -82,6 +84,41 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_FLOAT_EQ(child->transform().localPosition().x, 280.0f);
     EXPECT_FLOAT_EQ(child->transform().localPosition().y, 30.0f);
 }
+
+struct OwnValueCase {
+    const char* setter;
+    std::function<void(RectTransform&)> giveItsOwnValue;
+};
+
+class RectOwnValueTest : public RectTransformTest, public ::testing::WithParamInterface<OwnValueCase> {};
+
+// A setter given the value the rectangle holds leaves a move from outside (a tween's) where it is, and the
+// next layout keeps it: neither lost nor counted twice.
+TEST_P(RectOwnValueTest, ASetterGivenItsOwnValueKeepsAMoveFromOutside) {
+    RectTransform* parent = UIBuilder::CreateRect("Parent", root(), RectPlacement::Centered({}, {400, 300}));
+    RectPlacement right;
+    right.anchorMin = right.anchorMax = {1, 0.5f};
+    right.anchoredPosition = {-50, 0};
+    RectTransform* child = UIBuilder::CreateRect("Child", &parent->transform(), right);
+    child->transform().setLocalPosition({180, 30, 0});
+    GetParam().giveItsOwnValue(*child);
+    EXPECT_FLOAT_EQ(child->transform().localPosition().x, 180.0f) << GetParam().setter;
+    EXPECT_FLOAT_EQ(child->anchoredPosition().x, -20.0f) << GetParam().setter;
+    EXPECT_FLOAT_EQ(child->anchoredPosition().y, 30.0f) << GetParam().setter;
+    parent->setSizeDelta({600, 300});
+    EXPECT_FLOAT_EQ(child->transform().localPosition().x, 280.0f) << GetParam().setter;
+    EXPECT_FLOAT_EQ(child->transform().localPosition().y, 30.0f) << GetParam().setter;
+    EXPECT_FLOAT_EQ(child->anchoredPosition().x, -20.0f) << GetParam().setter;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, RectOwnValueTest,
+    ::testing::Values(OwnValueCase{"anchorMin", [](RectTransform& r) { r.setAnchorMin(r.anchorMin()); }},
+                      OwnValueCase{"anchorMax", [](RectTransform& r) { r.setAnchorMax(r.anchorMax()); }},
+                      OwnValueCase{"anchors", [](RectTransform& r) { r.SetAnchors(r.anchorMin(), r.anchorMax()); }},
+                      OwnValueCase{"pivot", [](RectTransform& r) { r.setPivot(r.pivot()); }},
+                      OwnValueCase{"sizeDelta", [](RectTransform& r) { r.setSizeDelta(r.sizeDelta()); }}),
+    [](const ::testing::TestParamInfo<OwnValueCase>& info) { return std::string(info.param.setter); });
 
 TEST_F(RectTransformTest, SetSizeWorksUnderStretchedAnchors) {
     RectTransform* parent = UIBuilder::CreateRect("Parent", root(), RectPlacement::Centered({}, {400, 300}));

@@ -107,8 +107,9 @@ constinit Lasting<std::array<LiveList, kPhases>> g_phaseStorage;
 std::array<LiveList, kPhases>& g_phases = g_phaseStorage.value;
 int g_iterating = 0;
 // Components whose Start is due, in the order they were queued; a component that goes away before its
-// Start empties its slot.
-std::vector<Component*> g_startQueue;
+// Start empties its slot, also while the program exits.
+constinit Lasting<std::vector<Component*>> g_startQueueStorage;
+std::vector<Component*>& g_startQueue = g_startQueueStorage.value;
 struct PendingDestroy {
     Ref<GameObject> object;
     float due;

@@ -8,6 +8,7 @@ Component::Component(const Component& other) : Object(other), m_enabled(other.m_
 
 Component::~Component() {
     if (m_live) World::RemoveLive(this);
+    if (m_startIndex >= 0) World::ForgetStart(this);
 }
 
 Transform& Component::transform() const { return m_gameObject->transform(); }

@@ -45,46 +45,67 @@ public:
     template <typename T>
     Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
 
-    // A map lives for one copy: its array is kept for the next.
-    CloneMap() : m_pairs(SpareVectors<Pair>::Take()) {}
-    ~CloneMap() { SpareVectors<Pair>::GiveBack(std::move(m_pairs)); }
+    // A map lives for one copy: its table is kept for the next.
+    CloneMap() : m_slots(SpareVectors<Pair>::Take()) {}
+    ~CloneMap() { SpareVectors<Pair>::GiveBack(std::move(m_slots)); }
     CloneMap(const CloneMap&) = delete;
     CloneMap& operator=(const CloneMap&) = delete;
 
-    /// Room for `count` more records, so copying a tree of known size grows the array once.
+    /// Room for `count` more records, so copying a tree of known size sizes the table once.
     void Reserve(std::size_t count) {
-        const std::size_t needed = m_pairs.size() + count;
-        if (needed > m_pairs.capacity()) m_pairs.reserve(std::max(needed, 2 * m_pairs.capacity()));
+        if (2 * (m_count + count) > m_slots.size()) Rehash(2 * (m_count + count));
     }
     /// Records the copy of `original` (a later record of the same original wins).
     void Add(const void* original, const void* copy) {
-        m_pairs.push_back({original, copy});
-        m_sorted = false;
+        if (2 * (m_count + 1) > m_slots.size()) Rehash(2 * (m_count + 1));
+        Pair& slot = SlotOf(original);
+        if (slot.first == nullptr) ++m_count;
+        slot = {original, copy};
     }
 
 private:
     using Pair = std::pair<const void*, const void*>;
-    // A view's tree holds a few dozen records, looked up a few times each: a scan from the latest record
-    // costs less than ordering them. Larger maps are sorted by original on the first look-up.
-    void* Find(const void* original, const void* fallback) const {
-        if (m_pairs.size() <= kScanLimit) {
-            for (std::size_t i = m_pairs.size(); i-- > 0;)
-                if (m_pairs[i].first == original) return const_cast<void*>(m_pairs[i].second);
-            return const_cast<void*>(fallback);
-        }
-        if (!m_sorted) {
-            std::stable_sort(m_pairs.begin(), m_pairs.end(),
-                             [](const Pair& a, const Pair& b) { return std::less<const void*>{}(a.first, b.first); });
-            m_sorted = true;
-        }
-        auto it = std::upper_bound(m_pairs.begin(), m_pairs.end(), original,
-                                   [](const void* key, const Pair& p) { return std::less<const void*>{}(key, p.first); });
-        if (it == m_pairs.begin() || (it - 1)->first != original) return const_cast<void*>(fallback);
-        return const_cast<void*>((it - 1)->second);
+    static constexpr std::size_t kFirstSize = 64;
+
+    // An open table, at most half full, keyed by the original's address: a view's tree of a few dozen
+    // records is looked up a few times per record, so a look-up must cost next to nothing.
+    std::size_t IndexOf(const void* original) const {
+        const auto hash = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(original)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(hash >> 32) & (m_slots.size() - 1);
     }
-    static constexpr std::size_t kScanLimit = 64;
-    mutable std::vector<Pair> m_pairs;
-    mutable bool m_sorted = true;
+    /// The slot holding `original`, or the empty slot where it would go; the table has an empty slot.
+    Pair& SlotOf(const void* original) {
+        for (std::size_t i = IndexOf(original);; i = (i + 1) & (m_slots.size() - 1))
+            if (m_slots[i].first == original || m_slots[i].first == nullptr) return m_slots[i];
+    }
+    void* Find(const void* original, const void* fallback) const {
+        if (m_count == 0) return const_cast<void*>(fallback);
+        for (std::size_t i = IndexOf(original);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i].first == original) return const_cast<void*>(m_slots[i].second);
+            if (m_slots[i].first == nullptr) return const_cast<void*>(fallback);
+        }
+    }
+    void Rehash(std::size_t atLeast) {
+        std::size_t size = kFirstSize;
+        while (size < atLeast) size *= 2;
+        if (m_count == 0) {
+            m_slots.assign(size, Pair{nullptr, nullptr});  // in the table's own room, when it has enough
+            return;
+        }
+        std::vector<Pair> old = SpareVectors<Pair>::Take();
+        old.swap(m_slots);
+        m_slots.assign(size, Pair{nullptr, nullptr});
+        m_count = 0;
+        for (const Pair& record : old)
+            if (record.first != nullptr) {
+                SlotOf(record.first) = record;
+                ++m_count;
+            }
+        SpareVectors<Pair>::GiveBack(std::move(old));
+    }
+
+    std::vector<Pair> m_slots;
+    std::size_t m_count = 0;
 };
 
 /// Numbers for component classes and for the types components are looked up by, and the answers of
@@ -183,6 +204,7 @@ private:
     bool m_destroyPending = false;
     bool m_destroyed = false;
     int m_liveSlot = -1;  // its slot in the loop's list of live components
+    int m_startIndex = -1;  // place in the loop's queue of pending starts, or -1
     // The loop's lists of FixedUpdate, Update and LateUpdate: its slot in each, and the phases it has nothing
     // to do in.
     static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4;
@@ -192,7 +214,8 @@ private:
     static constexpr uint8_t kPlainEnable = 1, kPlainDisable = 2;
     uint8_t m_plainHooks = 0;
     int m_routineCount = 0;
-    std::function<std::unique_ptr<Component>(const Component&)> m_cloner;
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    Cloner m_cloner = nullptr;  // makes a copy of a component of the class; null for a class that cannot be copied
 
 public:
     // For the engine's own loop; the game does not call these.

@@ -1,5 +1,8 @@
 #include "engine/kernel/GameObject.h"
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "engine/kernel/Component.h"
 #include "engine/kernel/Scene.h"
@@ -7,7 +10,9 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : m_scene(scene), m_transform(this) { setName(std::move(name)); }
+GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), m_scene(scene), m_transform(this) {
+    Transform::NoteStructureChange(&m_transform);  // as a rename would
+}
 
 GameObject::~GameObject() {
     // Children first, then components, so that nothing outlives what it hangs from.
@@ -154,13 +159,36 @@ void CountTree(const GameObject& object, std::size_t& objects, std::size_t& comp
     if (t.childCount() > 0) bytes += Object::BlockBytes(static_cast<std::size_t>(t.childCount()) * sizeof(OwnedObjects::value_type));
     for (int i = 0; i < t.childCount(); ++i) CountTree(*t.GetChild(i)->gameObject(), objects, components, bytes);
 }
-}  // namespace
 
-GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform* parent, CloneMap& map) {
+/// The counts of a tree, as last worked out for an original at its structure stamp. A template is copied many
+/// times over without changing, so the walk is made once per template and change. The stamp only grows, also
+/// across an object that takes a freed one's place, so an entry never answers for another tree.
+struct TreeCounts {
+    const GameObject* original = nullptr;
+    uint64_t structureStamp = 0;
     std::size_t objects = 0;
     std::size_t components = 0;
     std::size_t bytes = 0;
-    CountTree(original, objects, components, bytes);
+};
+
+const TreeCounts& CountsOf(const GameObject& original) {
+    constexpr std::size_t kEntries = 64;
+    thread_local std::array<TreeCounts, kEntries> t_counts;
+    TreeCounts& entry = t_counts[(reinterpret_cast<std::uintptr_t>(&original) >> 4) % kEntries];
+    const uint64_t stamp = original.transform().structureStamp();
+    if (entry.original != &original || entry.structureStamp != stamp) {
+        entry = TreeCounts{&original, stamp};
+        CountTree(original, entry.objects, entry.components, entry.bytes);
+    }
+    return entry;
+}
+}  // namespace
+
+GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform* parent, CloneMap& map) {
+    const TreeCounts& counts = CountsOf(original);
+    const std::size_t objects = counts.objects;
+    const std::size_t components = counts.components;
+    const std::size_t bytes = counts.bytes;
     map.Reserve(2 * objects + components);
     std::vector<Component*> cloned = SpareVectors<Component*>::Take();
     cloned.reserve(components);

@@ -39,6 +39,8 @@ public:
     const std::shared_ptr<bool>& LifeToken() const { return m_alive; }
 
 protected:
+    /// An object named `name` from the start: no rename hook runs.
+    explicit Object(std::string name);
     void MarkDead() { *m_alive = false; }
     /// Called after every change of the name.
     virtual void OnRenamed() {}
@@ -82,6 +84,28 @@ public:
 private:
     ObjectBlock* m_block;
     ObjectBlock* m_outer;
+};
+
+/// While open, the blocks that copied trees take on this thread are cut one after another from shared
+/// chunks of `chunkBytes` instead of a heap block each (a block larger than a quarter chunk still takes its
+/// own): for many copies made together that live on together, such as a level's views. A chunk goes back to
+/// the heap once the scope has moved past it and nothing cut from it is left. Scopes nest; the innermost serves.
+class ObjectArenaScope {
+public:
+    explicit ObjectArenaScope(std::size_t chunkBytes);
+    ~ObjectArenaScope();
+    ObjectArenaScope(const ObjectArenaScope&) = delete;
+    ObjectArenaScope& operator=(const ObjectArenaScope&) = delete;
+
+    /// A block of about `bytes` for a copied tree: cut from the open arena's chunk, or from the heap.
+    static ObjectBlock* OpenBlock(std::size_t bytes);
+
+private:
+    ObjectBlock* Cut(std::size_t bytes);
+
+    std::size_t m_chunkBytes;
+    ObjectBlock* m_chunk = nullptr;  // the chunk blocks are cut from now (null until the first)
+    ObjectArenaScope* m_outer;
 };
 
 /// A non-owning link to an engine object that reads null once the object is destroyed.

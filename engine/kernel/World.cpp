@@ -106,7 +106,10 @@ constexpr int kPhases = 3;
 constinit Lasting<std::array<LiveList, kPhases>> g_phaseStorage;
 std::array<LiveList, kPhases>& g_phases = g_phaseStorage.value;
 int g_iterating = 0;
-std::vector<Ref<Component>> g_startQueue;
+// Components whose Start is due, in the order they were queued; a component that goes away before its
+// Start empties its slot, also while the program exits.
+constinit Lasting<std::vector<Component*>> g_startQueueStorage;
+std::vector<Component*>& g_startQueue = g_startQueueStorage.value;
 struct PendingDestroy {
     Ref<GameObject> object;
     float due;
@@ -197,19 +200,35 @@ void World::RemoveLive(Component* c) {
         if (c->m_phaseSlot[p] >= 0) LeavePhase(c, p);
 }
 
-void World::QueueStart(Component* c) { g_startQueue.emplace_back(c); }
+namespace {
+bool IsQueuedForStart(const Component* c, int index) {
+    return index >= 0 && static_cast<size_t>(index) < g_startQueue.size() && g_startQueue[static_cast<size_t>(index)] == c;
+}
+}  // namespace
 
+void World::QueueStart(Component* c) {
+    if (IsQueuedForStart(c, c->m_startIndex)) return;
+    c->m_startIndex = static_cast<int>(g_startQueue.size());
+    g_startQueue.push_back(c);
+}
+
+void World::ForgetStart(Component* c) {
+    if (IsQueuedForStart(c, c->m_startIndex)) g_startQueue[static_cast<size_t>(c->m_startIndex)] = nullptr;
+    c->m_startIndex = -1;
+}
+
+// Starts queued by a Start run in the same pass, after those queued before them.
 void World::RunPendingStarts() {
-    while (!g_startQueue.empty()) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(g_startQueue);
-        for (auto& ref : batch) {
-            Component* c = ref.get();
-            if (!c || c->m_started || !c->m_live || c->m_destroyed) continue;
-            c->m_started = true;
-            c->Start();
-        }
+    for (size_t i = 0; i < g_startQueue.size(); ++i) {
+        Component* c = g_startQueue[i];
+        if (!c) continue;
+        g_startQueue[i] = nullptr;
+        c->m_startIndex = -1;
+        if (c->m_started || !c->m_live || c->m_destroyed) continue;
+        c->m_started = true;
+        c->Start();
     }
+    g_startQueue.clear();
 }
 
 void World::RunFixedUpdate() {

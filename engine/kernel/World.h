@@ -13,7 +13,10 @@ class World {
 public:
     static void AddLive(Component* c);
     static void RemoveLive(Component* c);
+    /// Queues the component's Start for the next pass over pending starts (once, however often it is queued).
     static void QueueStart(Component* c);
+    /// Takes a component that is going away off the queue of pending starts.
+    static void ForgetStart(Component* c);
     static void RunPendingStarts();
     static void RunFixedUpdate();
     static void RunUpdate();

@@ -36,6 +36,10 @@ using Engine::Vector3;
 using Tag = BubbleTagDef::Tag;
 
 namespace {
+// The views and colliders a level build copies live on together in the view pools, so they are cut from
+// shared chunks of this size rather than taking a heap block each.
+constexpr std::size_t kViewChunkBytes = 64 << 10;
+
 // How both builds read a level bubble's colours: a copy (level data never changes), in which a colour past
 // the last one counts as the placeholder, picked when the board is built, like 9 itself.
 BubbleDef ReadLevelBubble(const BubbleDef& levelBubble) {
@@ -71,6 +75,7 @@ void BoardManager::ForEachInRow(int32_t row, Visit visit) const {
 
 void BoardManager::LoadLevel(const BubbleLevelDef& levelDef, ShootBubbleQueue& shootBubbleQueue) {
     m_board->ReleaseRemovedBubbles();
+    Engine::ObjectArenaScope arena(kViewChunkBytes);
     for (const BubbleDef& levelBubble : levelDef.bubbles) {
         if (!Board::IsInRowSpan(levelBubble.pos)) {
             Engine::Log::Error("Found invalid point in level " + Board::PointToString(levelBubble.pos));
@@ -109,7 +114,10 @@ Engine::Routine BoardManager::LoadLevelAsync(const BubbleLevelDef& levelDef, Sho
     } else {
         Engine::Log::Error("LoadLevelAsync: no bubble finder, open colours stay open");
     }
-    for (auto* node = m_board->m_bubbles.First(); node != nullptr; node = node->Next()) CreateOnBoardBubbleView(node->Value());
+    {
+        Engine::ObjectArenaScope arena(kViewChunkBytes);
+        for (auto* node = m_board->m_bubbles.First(); node != nullptr; node = node->Next()) CreateOnBoardBubbleView(node->Value());
+    }
     m_levelStartTopRow = m_board->m_topRowY;
     AddTopRowToRoof();
 }

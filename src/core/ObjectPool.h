@@ -1,9 +1,11 @@
 #pragma once
 // A stack pool of reusable objects. The pool creates and owns every object it hands out;
 // callers give each one back with Release.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -25,14 +27,12 @@ public:
     T* Get() {
         T* element;
         if (m_Stack.empty()) {
-            m_owned.push_back(std::make_unique<T>());
-            element = m_owned.back().get();
-            m_isFree.emplace(element, false);
+            element = Fresh();
             ++m_countAll;
         } else {
             element = m_Stack.back();
             m_Stack.pop_back();
-            m_isFree[element] = false;
+            *FreeFlagOf(element) = false;
         }
         if (m_ActionOnGet) m_ActionOnGet(*element);
         return element;
@@ -41,17 +41,17 @@ public:
     /// Gives `element` back. An object that is free already, or that this pool did not hand out,
     /// is reported and left alone, so that no object is ever handed out twice.
     void Release(T* element) {
-        auto it = m_isFree.find(element);
-        if (it == m_isFree.end()) {
+        bool* free = FreeFlagOf(element);
+        if (free == nullptr) {
             Engine::Log::Error("Trying to release an object that does not belong to this pool.");
             return;
         }
-        if (it->second) {
+        if (*free) {
             Engine::Log::Error("Internal error. Trying to destroy object that is already released to pool.");
             return;
         }
         if (m_ActionOnRelease) m_ActionOnRelease(*element);
-        it->second = true;
+        *free = true;
         m_Stack.push_back(element);
     }
 
@@ -63,12 +63,43 @@ public:
     int countInactive() const { return static_cast<int>(m_Stack.size()); }
 
 private:
+    // The objects live in arrays that double in size up to a limit, so a pool of thousands takes a few heap
+    // blocks, and whether an object is the pool's (and free) is read from its array without a look-up table.
+    static constexpr std::size_t kFirstChunk = 16;
+    static constexpr std::size_t kLargestChunk = 1024;
+    struct Chunk {
+        explicit Chunk(std::size_t n) : items(new T[n]), free(new bool[n]()), size(n) {}
+        std::unique_ptr<T[]> items;
+        std::unique_ptr<bool[]> free;
+        std::size_t size;
+        std::size_t used = 0;  // objects handed out at least once, from the front
+    };
+
+    T* Fresh() {
+        if (m_chunks.empty() || m_chunks.back().used == m_chunks.back().size)
+            m_chunks.emplace_back(m_chunks.empty() ? kFirstChunk : std::min(2 * m_chunks.back().size, kLargestChunk));
+        Chunk& chunk = m_chunks.back();
+        return &chunk.items[chunk.used++];
+    }
+
+    /// The free flag of an object this pool has handed out, or null for any other address.
+    bool* FreeFlagOf(const T* element) {
+        const auto address = reinterpret_cast<std::uintptr_t>(element);
+        for (Chunk& chunk : m_chunks) {
+            const auto first = reinterpret_cast<std::uintptr_t>(chunk.items.get());
+            if (address < first || address >= first + chunk.used * sizeof(T)) continue;
+            const std::uintptr_t offset = address - first;
+            if (offset % sizeof(T) != 0) return nullptr;
+            return &chunk.free[offset / sizeof(T)];
+        }
+        return nullptr;
+    }
+
     std::vector<T*> m_Stack;
     Action m_ActionOnGet;
     Action m_ActionOnRelease;
     int m_countAll = 0;
-    std::vector<std::unique_ptr<T>> m_owned;
-    std::unordered_map<const T*, bool> m_isFree;
+    std::vector<Chunk> m_chunks;
 };
 
 }  // namespace Morvu

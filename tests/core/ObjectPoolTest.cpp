@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -40,6 +41,31 @@ TEST(ObjectPool, FreeObjectsComeBackLastInFirstOut) {
     EXPECT_EQ(pool.Get(), a);
     EXPECT_NE(pool.Get(), a);
     EXPECT_EQ(pool.countAll(), 3);
+}
+
+TEST(ObjectPool, ThousandsOfObjectsAreKeptApartAndTrackedOneByOne) {
+    constexpr int kCount = 2500;
+    ObjectPool<Item> pool;
+    std::vector<Item*> items;
+    for (int i = 0; i < kCount; ++i) {
+        items.push_back(pool.Get());
+        items.back()->gets = i;
+    }
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(items[static_cast<size_t>(i)]->gets, i);
+    for (int i = 0; i < kCount; i += 3) pool.Release(items[static_cast<size_t>(i)]);
+    EXPECT_EQ(pool.countAll(), kCount);
+    EXPECT_EQ(pool.countInactive(), (kCount + 2) / 3);
+    {
+        Engine::LogCapture log;
+        pool.Release(items[kCount - 2]);  // handed out: goes back
+        pool.Release(items[kCount - 2]);
+        pool.Release(items[3]);
+        EXPECT_EQ(log.Count(kAlreadyReleased), 2);
+    }
+    // Last in, first out, also across the pool's arrays.
+    EXPECT_EQ(pool.Get(), items[kCount - 2]);
+    EXPECT_EQ(pool.Get(), items[(kCount - 1) / 3 * 3]);
+    EXPECT_EQ(pool.countAll(), kCount);
 }
 
 TEST(ObjectPool, ActionsRunOnEveryGetAndRelease) {

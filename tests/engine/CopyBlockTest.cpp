@@ -2,6 +2,8 @@
 // and its parts still live and die one by one, also past the block's room.
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "tests/engine/EngineFixture.h"
 
@@ -140,5 +142,80 @@ TEST_F(CopyBlockTest, CopyThatOutgrowsItsBlockTakesTheRestFromTheHeap) {
     DestroyImmediate(copy);
     EXPECT_EQ(notebook->m_notes[39]->m_value, 39);
 }
+
+TEST_F(CopyBlockTest, TemplateChangedSinceItsLastCopyIsStillCopiedInOneBlock) {
+    Transform* tray = &GameObject::Create("tray", &m_shelf->transform())->transform();
+    // A larger tree sizes the arrays copying reuses; then the template is copied as it is.
+    GameObject* large = GameObject::Create("large", &m_shelf->transform());
+    for (int i = 0; i < 30; ++i) GameObject::Create("leaf", &large->transform())->AddComponent<Part>(i);
+    DestroyImmediate(GameObject::Instantiate(*large, tray));
+    DestroyImmediate(GameObject::Instantiate(*m_template, tray));
+    // Deep in the tree: a bud grows children and a component.
+    Transform* bud = m_template->transform().GetChild(1)->GetChild(0);
+    for (int i = 0; i < 4; ++i) GameObject::Create("twig", bud)->AddComponent<Part>(50 + i);
+    bud->gameObject()->AddComponent<Part>(60);
+    t_heapBlocks = 0;
+    t_counting = true;
+    GameObject* copy = GameObject::Instantiate(*m_template, tray);
+    t_counting = false;
+    EXPECT_EQ(t_heapBlocks, 1);
+    const Transform* copiedBud = copy->transform().GetChild(1)->GetChild(0);
+    ASSERT_EQ(copiedBud->childCount(), 4);
+    EXPECT_EQ(ValueOf(*copiedBud->GetChild(3)->gameObject()), 53);
+    EXPECT_EQ(copiedBud->gameObject()->components().size(), 2u);
+}
+
+// Copies made while an arena is open are cut from its chunks: many copies take one heap block, and each copy
+// still lives and dies on its own, also after the arena has closed.
+struct ArenaCase {
+    const char* name;
+    std::size_t chunkBytes;
+    int heapBlocks;  // for kArenaCopies copies
+};
+constexpr int kArenaCopies = 10;
+
+class CopyBlockArena : public CopyBlockTest, public ::testing::WithParamInterface<ArenaCase> {};
+
+TEST_P(CopyBlockArena, CopiesShareChunksAndLiveOnTheirOwn) {
+    Transform* tray = &GameObject::Create("tray", &m_shelf->transform())->transform();
+    // Warm-up: the tray's list of children and the arrays copying reuses reach their size.
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < kArenaCopies; ++i) copies.push_back(GameObject::Instantiate(*m_template, tray));
+    for (GameObject* copy : copies) DestroyImmediate(copy);
+    copies.clear();
+
+    std::vector<Ref<Part>> parts;
+    {
+        ObjectArenaScope arena(GetParam().chunkBytes);
+        t_heapBlocks = 0;
+        t_counting = true;
+        for (int i = 0; i < kArenaCopies; ++i) copies.push_back(GameObject::Instantiate(*m_template, tray));
+        t_counting = false;
+        EXPECT_EQ(t_heapBlocks, GetParam().heapBlocks);
+        for (GameObject* copy : copies) parts.emplace_back(copy->transform().GetChild(2)->GetChild(0)->gameObject()->GetComponent<Part>());
+    }
+    // Every other copy goes; the rest are whole and keep growing after the arena closed.
+    for (int i = 0; i < kArenaCopies; i += 2) DestroyImmediate(copies[static_cast<size_t>(i)]);
+    for (int i = 0; i < kArenaCopies; ++i) {
+        if (i % 2 == 0) {
+            EXPECT_EQ(parts[static_cast<size_t>(i)].get(), nullptr);
+            continue;
+        }
+        GameObject* copy = copies[static_cast<size_t>(i)];
+        copy->AddComponent<Part>(100 + i);
+        ASSERT_NE(parts[static_cast<size_t>(i)].get(), nullptr);
+        EXPECT_EQ(parts[static_cast<size_t>(i)]->m_value, 22);
+        EXPECT_EQ(ValueOf(*copy->transform().GetChild(0)->gameObject()), 10);
+        EXPECT_EQ(static_cast<Part*>(copy->components()[2].get())->m_value, 100 + i);
+    }
+    for (int i = 1; i < kArenaCopies; i += 2) DestroyImmediate(copies[static_cast<size_t>(i)]);
+    for (const Ref<Part>& part : parts) EXPECT_EQ(part.get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, CopyBlockArena,
+                         ::testing::Values(ArenaCase{"AllInOneChunk", 64 << 10, 1},
+                                           // A copy larger than a quarter chunk takes a block of its own.
+                                           ArenaCase{"CopiesTooLargeForTheChunk", 256, kArenaCopies}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

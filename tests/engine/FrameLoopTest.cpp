@@ -164,6 +164,46 @@ TEST_F(FrameLoopTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpd
                             "a.LateUpdate", "child.LateUpdate"}));
 }
 
+// Destroys another object at once from its Start.
+class StartKiller : public Tracer {
+public:
+    StartKiller(Trace* trace, GameObject* target) : Tracer(trace, "k"), m_target(target) {}
+    GameObject* m_target;
+
+protected:
+    void Start() override {
+        Tracer::Start();
+        DestroyImmediate(m_target);
+    }
+};
+
+TEST_F(FrameLoopTest, EachComponentStartsOnceInQueueOrderAndWhatWentAwayFirstNeverStarts) {
+    Trace& trace = m_trace;
+    GameObject::Create("a")->AddComponent<Tracer>(&trace, "a");
+    auto* b = GameObject::Create("b")->AddComponent<Tracer>(&trace, "b");
+    GameObject* gone = GameObject::Create("gone");
+    gone->AddComponent<Tracer>(&trace, "gone")->setEnabled(false);
+    gone->GetComponent<Tracer>()->setEnabled(true);
+    GameObject* victim = GameObject::Create("victim");
+    GameObject::Create("k")->AddComponent<StartKiller>(&trace, victim);
+    victim->AddComponent<Tracer>(&trace, "v");
+    // Switched off and on again before its first frame, b is queued again but starts once, in its first place.
+    b->setEnabled(false);
+    b->setEnabled(true);
+    b->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(true);
+    DestroyImmediate(gone);
+    // Likely made where the one gone was: it must start in its own place, last.
+    GameObject::Create("late")->AddComponent<Tracer>(&trace, "late");
+    trace.clear();
+    Runtime::SetManualDelta(0.01f);  // no fixed step
+    Runtime::Frame();
+    // Updates follow the order of going live, in which b came last.
+    EXPECT_EQ(trace, (Trace{"a.Start", "b.Start", "k.Start", "v.OnDisable", "v.OnDestroy", "late.Start", "a.Update",
+                            "k.Update", "b.Update", "late.Update", "a.LateUpdate", "k.LateUpdate", "b.LateUpdate",
+                            "late.LateUpdate"}));
+}
+
 TEST_F(FrameLoopTest, ComponentOnInactiveObjectWaitsForActivation) {
     Trace& trace = m_trace;
     GameObject* go = GameObject::Create("a");

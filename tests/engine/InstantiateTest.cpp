@@ -142,7 +142,7 @@ TEST_F(InstantiateTest, ComponentThatCannotBeCopiedIsLeftOutWithAnError) {
 }  // namespace
 
 // Records come in tree order, not address order, and an original recorded twice maps to its later copy;
-// small maps (scanned) and large ones (sorted) must agree.
+// small maps and large ones (whose table grows past its reserve) must agree.
 TEST(CloneMapTest, LooksUpEveryRecordAndTheLaterOfTwoWins) {
     for (const int count : {1, 5, 64, 65, 300}) {
         SCOPED_TRACE(count);

@@ -146,13 +146,13 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
 }
 
 namespace {
-/// Objects and components in the tree under `object`, and the bytes they and their life tokens take, so a
-/// copy sizes its records and its block once.
+/// Objects and components in the tree under `object`, and the bytes they take, so a copy sizes its records
+/// and its block once.
 void CountTree(const GameObject& object, std::size_t& objects, std::size_t& components, std::size_t& bytes) {
     ++objects;
     components += object.components().size();
-    bytes += Object::HeapBytes(object) + Object::TokenBytes();
-    for (const auto& c : object.components()) bytes += Object::HeapBytes(*c) + Object::TokenBytes();
+    bytes += Object::HeapBytes(object);
+    for (const auto& c : object.components()) bytes += Object::HeapBytes(*c);
     const Transform& t = object.transform();
     // The arrays of its components and children.
     if (!object.components().empty()) bytes += Object::BlockBytes(object.components().size() * sizeof(GameObject::ComponentList::value_type));
@@ -194,7 +194,7 @@ GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform*
     cloned.reserve(components);
     std::unique_ptr<GameObject> copy;
     {
-        // The copies' objects, components and tokens share one block: they are made, and mostly freed, together.
+        // The copies' objects, components and arrays share one block: they are made, and mostly freed, together.
         ObjectBlockScope block(bytes);
         copy = CloneTree(original, map, cloned);
     }

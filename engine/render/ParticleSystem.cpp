@@ -388,7 +388,7 @@ void ParticleSystem::Emit(int count) {
     e.heads = e.radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
     e.inWorld = main.simulationSpace == ParticleSimulationSpace::World;
     e.color = main.startColor;
-    e.placement = e.inWorld ? transform().localToWorld() : Affine2D{};
+    if (e.inWorld) e.placement = transform().localToWorld();
     e.first = 0;
     const float shortest = Lifetime(e, 0);
     e.nextDeath = now + static_cast<double>(shortest);

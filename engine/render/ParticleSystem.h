@@ -174,24 +174,26 @@ private:
     struct Emission {
         uint32_t seed = 0;
         int count = 0;
-        double birth = 0.0;  // on the system's own clock
         /// The first particle alive when last looked at, and the clock time at which it dies: until then
         /// nothing of the emission changes.
         int first = 0;
-        double nextDeath = 0.0;
         /// Lifetimes spread over [lifeLo, lifeLo + lifeSpan]: particle i's lies in the i-th of `count` equal
         /// shares of the range, so that they die in index order and the living ones are the last indices.
         float lifeLo = 0.0f;
+        double birth = 0.0;  // on the system's own clock
+        double nextDeath = 0.0;
         float lifeSpan = 0.0f;
-        MinMaxValue speed;
-        MinMaxValue size;
         float radius = 0.0f;
         float turns = 1.0f;  // the shape's arc as a share of a full turn
         float fall = 0.0f;   // downward pull in units/s²
+        MinMaxValue speed;
+        MinMaxValue size;
+        Color color;
         bool heads = false;  // whether particles have a heading at all
         bool inWorld = false;
-        Color color;
-        Affine2D placement;  // the system's placement at emission, for particles simulated in the world
+        /// The system's placement at emission, set (and read) only for particles simulated in the world: last,
+        /// so that an emission in the system's own space does not touch it.
+        Affine2D placement;
     };
     /// A system's emissions, in the order made. The first lives in the system itself, next to what a play
     /// touches anyway, so that a pooled burst's record lands in memory already at hand; more go to the heap.

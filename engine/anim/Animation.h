@@ -23,6 +23,9 @@ class Animation final : public Component, public IClipPlayer {
     AnimationState* m_defaultState = nullptr;
 
 public:
+    /// Plays the default clip whenever the player is enabled.
+    bool playAutomatically = false;
+
     Animation() = default;
     /// A copy (of a template) holds the same clips in the same states, without the event listeners.
     Animation(const Animation& other);
@@ -36,8 +39,6 @@ public:
     /// The default clip (added when set).
     const std::shared_ptr<const AnimationClip>& clip() const { return m_defaultClip; }
     void setClip(std::shared_ptr<const AnimationClip> clip);
-    /// Plays the default clip whenever the player is enabled.
-    bool playAutomatically = false;
 
     /// Plays the default clip, if there is one.
     void Play();

@@ -124,11 +124,11 @@ ParticleSystem::ParticleSystem() : m_nextDeath(kNever), m_lastDeath(-kNever), m_
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
-      main(other.main),
       m_nextDeath(kNever),
       m_lastDeath(-kNever),
       m_seed(S().nextSeed++),
       emission(other.emission),
+      main(other.main),
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
       m_sprite(other.m_sprite) {}

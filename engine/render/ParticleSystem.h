@@ -206,13 +206,20 @@ private:
         const Emission* begin() const { return data(); }
         const Emission* end() const { return data() + m_size; }
         /// A slot at the end, as a former emission left it: the caller sets every field.
-        Emission& emplace_back();
+        Emission& emplace_back() {
+            if (m_size == 0 && !m_heap) {
+                m_size = 1;
+                return m_inline;
+            }
+            return Grow();
+        }
         /// Keeps the first `n` (at most as many as there are).
         void resize(size_t n) { m_size = static_cast<uint32_t>(std::min<size_t>(n, m_size)); }
         void clear() { m_size = 0; }
         void reserve(size_t n);
 
     private:
+        Emission& Grow();
         Emission* data() { return m_heap ? m_heap.get() : &m_inline; }
         const Emission* data() const { return m_heap ? m_heap.get() : &m_inline; }
         uint32_t m_size = 0;

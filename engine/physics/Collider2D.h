@@ -75,13 +75,13 @@ private:
         int layer = -1;                // layer the contact filter last saw
         int index = -1;                // place in the world's colliders
         int pending = -1;              // place in the world's list of colliders to bring up to date
+        uint64_t parkSlot = 0;         // while parked: its place in the world's queue of parked colliders
         b2Body* ownBody = nullptr;     // the static body of a collider without a rigid body
         Rigidbody2D* body = nullptr;   // the rigid body it is attached to
         const Scene* scene = nullptr;  // the scene its object was in when last brought up to date
         ColliderGeometry geometry;     // in the frame of the body it sits on
         uint32_t queryMark = 0;
         uint64_t order = 0;            // registration order, for stable answers
-        uint64_t parkSlot = 0;         // while parked: its place in the world's queue of parked colliders
     };
     Link m_link;
     Vector2 m_offset{};

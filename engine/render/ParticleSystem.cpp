@@ -124,11 +124,11 @@ ParticleSystem::ParticleSystem() : m_nextDeath(kNever), m_lastDeath(-kNever), m_
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
-      main(other.main),
       m_nextDeath(kNever),
       m_lastDeath(-kNever),
       m_seed(S().nextSeed++),
       emission(other.emission),
+      main(other.main),
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),
       m_sprite(other.m_sprite) {}
@@ -299,12 +299,8 @@ float ParticleSystem::Lifetime(const Emission& e, int index) const {
     return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
 }
 
-ParticleSystem::Emission& ParticleSystem::EmissionList::emplace_back() {
+ParticleSystem::Emission& ParticleSystem::EmissionList::Grow() {
     if (!m_heap) {
-        if (m_size == 0) {
-            m_size = 1;
-            return m_inline;
-        }
         reserve(4);
     } else if (m_size == m_capacity) {
         reserve(2 * static_cast<size_t>(m_capacity));
@@ -448,7 +444,7 @@ void ParticleSystem::Step(float dt) {
         m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
         int due = static_cast<int>(m_emitDebt);
         m_emitDebt -= static_cast<float>(due);
-        Emit(due);
+        if (due > 0) Emit(due);  // a burst-only system has none due: no call
         for (const Burst& b : emission.bursts)
             if (b.time > previous && b.time <= end) Emit(b.count);
     }

@@ -26,7 +26,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 class ParticleSystem : public Renderer {
 public:
     struct MainModule {
-        // The switches first: a pooled system switched on reads playOnAwake next to its own state.
+        // The switches and the cycle first: a frame's step of an emitting system reads them with the emission.
         bool loop = true;
         bool playOnAwake = true;
         bool useUnscaledTime = false;
@@ -108,34 +108,31 @@ public:
     ParticleSystem(const ParticleSystem& other);
     ~ParticleSystem() override;
 
-    // The members are laid out in the order a pooled effect's play touches them (switched on, registered,
-    // emitting): its state, the settings an emission copies, then the emission records. What only drawing or
-    // tinting reads comes last, so that starting hundreds of effects in one frame reads as few lines as it can.
+    // The members are laid out for what the frame and a pooled effect's play touch: the state a step reads and
+    // writes, the emission settings it reads, then the settings an emission copies and the emission records.
+    // What only drawing or tinting reads comes last, so that starting hundreds of effects in one frame, and
+    // stepping them in the frames after, reads as few lines as it can.
 private:
     bool m_playing = false;
     bool m_emitting = false;
     bool m_enabled = false;  // between OnEnable and OnDisable
     bool m_registered = false;
     int m_registryIndex = -1;  // place in the list of systems the frame steps
-
-public:
-    MainModule main;
-
-private:
     double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
     /// The clock times at which the next and the last particle die (infinite and minus infinite with none).
     /// The count of the living holds until the next death; a system that no longer emits is stepped again
     /// only at the last.
     double m_nextDeath = 0.0;
     double m_lastDeath = 0.0;
-    int m_living = 0;
     float m_time = 0.0f;
     float m_emitDebt = 0.0f;
+    int m_living = 0;
     uint32_t m_seed = 0;
     uint32_t m_emitted = 0;  // emissions made so far, each drawing from its own seed
 
 public:
     EmissionModule emission;
+    MainModule main;
     ShapeModule shape;
 
     /// The sprite each particle shows (a disc unless set).
@@ -209,13 +206,20 @@ private:
         const Emission* begin() const { return data(); }
         const Emission* end() const { return data() + m_size; }
         /// A slot at the end, as a former emission left it: the caller sets every field.
-        Emission& emplace_back();
+        Emission& emplace_back() {
+            if (m_size == 0 && !m_heap) {
+                m_size = 1;
+                return m_inline;
+            }
+            return Grow();
+        }
         /// Keeps the first `n` (at most as many as there are).
         void resize(size_t n) { m_size = static_cast<uint32_t>(std::min<size_t>(n, m_size)); }
         void clear() { m_size = 0; }
         void reserve(size_t n);
 
     private:
+        Emission& Grow();
         Emission* data() { return m_heap ? m_heap.get() : &m_inline; }
         const Emission* data() const { return m_heap ? m_heap.get() : &m_inline; }
         uint32_t m_size = 0;

@@ -482,8 +482,8 @@ TEST_F(RenderFixture, UnscaledSystemsMoveOnWhileGameTimeStands) {
 }
 
 TEST_F(RenderFixture, EveryBurstOfALongListGoesOffAtItsTimeAlsoInACopy) {
-    // Four bursts: more than the list holds in place. A copy carries them all; a shorter list set after a longer
-    // one leaves none of the longer one's behind.
+    // Five bursts, four set and one added: more than the list holds in place. A copy carries them all; a
+    // shorter list set after a longer one leaves none of the longer one's behind.
     auto* ps = Burst("Salvo", 1, 10.0f);
     ps->main.duration = 1.0f;
     ps->main.maxParticles = 100;

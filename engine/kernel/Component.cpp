@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+// What the loop knows of the class goes with the copy.
+Component::Component(const Component& other)
+    : Object(other), m_enabled(other.m_enabled), m_idlePhases(other.m_idlePhases), m_plainHooks(other.m_plainHooks) {}
 
 Component::~Component() {
     if (m_live) World::RemoveLive(this);
@@ -31,13 +33,12 @@ void Component::setEnabled(bool enabled) {
             m_awoken = true;
             Awake();
         }
-        SetLive(true);
-        RunOnEnable();
-        if (!m_started) World::QueueStart(this);
+        GoLive();
     } else if (m_live) {
-        SetLive(false);
-        RunOnDisable();
+        GoQuiet();
     }
 }
+
+void Component::QueueOwnStart() { World::QueueStart(this); }
 
 }  // namespace Engine

@@ -118,6 +118,8 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->m_classId = ComponentTypes::IdOf<T>();
+    component->m_idlePhases = Component::IdlePhasesOf<T>();
+    component->m_plainHooks = Component::PlainHooksOf<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         component->m_cloner = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));

@@ -9,7 +9,7 @@ Component::Component(const Component& other)
     : Object(other), m_enabled(other.m_enabled), m_idlePhases(other.m_idlePhases), m_plainHooks(other.m_plainHooks) {}
 
 Component::~Component() {
-    if (m_live) World::RemoveLive(this);
+    if (m_live) SetLive(false);
     if (m_startIndex >= 0) World::ForgetStart(this);
 }
 
@@ -17,9 +17,7 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 
 bool Component::isActiveAndEnabled() const { return m_enabled && m_gameObject && m_gameObject->activeInHierarchy(); }
 
-void Component::SetLive(bool live) {
-    if (live == m_live) return;
-    m_live = live;
+void Component::Relist(bool live) {
     if (live) World::AddLive(this);
     else World::RemoveLive(this);
 }

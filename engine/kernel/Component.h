@@ -190,7 +190,14 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    void SetLive(bool live);
+    /// Marks the component live or not, and enters or leaves the loop's lists it belongs in.
+    void SetLive(bool live) {
+        if (live == m_live) return;
+        m_live = live;
+        s_liveCount += live ? 1 : -1;
+        if (live ? Listed() : InLists()) Relist(live);
+    }
+    void Relist(bool live);
     void RunOnEnable() {
         if (!(m_plainHooks & kPlainEnable)) OnEnable();
     }
@@ -215,6 +222,8 @@ private:
     /// Whether the component must stand in any of the loop's lists while live: it has its own per-frame hook
     /// or its class has application hooks.
     bool Listed() const { return m_idlePhases != kAllPhases || !(m_plainHooks & kPlainApplication); }
+    bool InLists() const { return m_liveSlot >= 0 || m_phaseSlot[0] >= 0 || m_phaseSlot[1] >= 0 || m_phaseSlot[2] >= 0; }
+    inline static int s_liveCount = 0;  // the live components
 
     /// Which of the hooks the loop calls per switch and per frame class T leaves as Component has them, told
     /// from T's own declarations: naming a hook through T finds Component's only when no class between them
@@ -248,25 +257,26 @@ private:
         return plain;
     }
 
-    GameObject* m_gameObject = nullptr;
-    int m_classId = 0;  // the component's own class, set where it is made; 0: not known
+    // What a switch on or off and a look-up read stand together in the first 16 bytes after the base, which
+    // never straddle a cache line (objects are 16-byte aligned).
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_live = false;          // in the loop's list (enabled in an active object)
+    bool m_live = false;          // enabled in an active object, and counted as such by the loop
     bool m_destroyPending = false;
     bool m_destroyed = false;
-    int m_liveSlot = -1;  // its slot in the loop's list of live components
-    int m_startIndex = -1;  // place in the loop's queue of pending starts, or -1
-    // The loop's lists of FixedUpdate, Update and LateUpdate: its slot in each, and the phases it has nothing
-    // to do in.
+    // The phases (FixedUpdate, Update, LateUpdate) it has nothing to do in.
     static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kAllPhases = 7;
-    int m_phaseSlot[3] = {-1, -1, -1};
     uint8_t m_idlePhases = 0;
     // The hooks its class leaves as they are (the application hooks counting as one).
     static constexpr uint8_t kPlainEnable = 1, kPlainDisable = 2, kPlainApplication = 4;
     uint8_t m_plainHooks = 0;
     int m_routineCount = 0;
+    int m_classId = 0;  // the component's own class, set where it is made; 0: not known
+    GameObject* m_gameObject = nullptr;
+    int m_liveSlot = -1;  // its slot in the loop's list of live components with application hooks
+    int m_startIndex = -1;  // place in the loop's queue of pending starts, or -1
+    int m_phaseSlot[3] = {-1, -1, -1};  // its slot in the loop's list of each phase
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     Cloner m_cloner = nullptr;  // makes a copy of a component of the class; null for a class that cannot be copied
 

@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), m_scene(scene), m_transform(this) {
+GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), m_transform(this), m_scene(scene) {
     Transform::NoteStructureChange(&m_transform);  // as a rename would
 }
 

@@ -86,15 +86,15 @@ private:
     static GameObject* InstantiateMapped(const GameObject& original, Transform* parent, class CloneMap& map);
 
     // What switching an object on or off reads (its flags, its components, its parent and children) stands
-    // together at the front, so a pool's switch touches as few of its cache lines as it can.
-    Scene* m_scene = nullptr;
-    ComponentList m_components;
-    int m_layer = 0;
+    // together in the 64 bytes after the base, so a pool's switch touches as few of its cache lines as it can.
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyPending = false;
     bool m_staging = false;  // being instantiated: stays inactive until attached
+    int m_layer = 0;
+    ComponentList m_components;
     Transform m_transform;
+    Scene* m_scene = nullptr;
     std::string m_tag;
     inline static uint64_t s_layerChanges = 0;
 };

@@ -134,9 +134,10 @@ private:
     inline static uint64_t s_latestStamp = 0;
     inline static std::vector<Transform*> s_moved;
     inline static uint64_t s_latestStructureStamp = 0;
-    GameObject* m_gameObject;
+    // The parent and children first: switching an object on or off reads them with its flags just before.
     Transform* m_parent = nullptr;
     OwnedObjects m_children;
+    GameObject* m_gameObject;
     Vector3 m_localPosition{};
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};

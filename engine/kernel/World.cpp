@@ -100,10 +100,9 @@ union Lasting {
 };
 
 // The live components whose classes have application hooks, in the order they went live; the broadcasts
-// walk it. The others need no list: only their number is kept.
+// walk it. The others need no list: only their number is kept (Component::s_liveCount).
 constinit Lasting<LiveList> g_liveStorage;
 LiveList& g_live = g_liveStorage.value;
-int g_liveCount = 0;
 // The live components with something to do in each per-frame phase (fixed, update, late), in the order they
 // went live.
 constexpr int kPhases = 3;
@@ -190,8 +189,6 @@ static void ForEachLive(F f) {
 void World::RunPendingCompaction() { CompactLive(); }
 
 void World::AddLive(Component* c) {
-    ++g_liveCount;
-    if (!c->Listed()) return;
     if (!(c->m_plainHooks & Component::kPlainApplication)) c->m_liveSlot = g_live.Add(c);
     for (int p = 0; p < kPhases; ++p) {
         if (c->m_idlePhases & (1 << p)) continue;
@@ -200,7 +197,6 @@ void World::AddLive(Component* c) {
 }
 
 void World::RemoveLive(Component* c) {
-    --g_liveCount;
     if (c->m_liveSlot >= 0) {
         g_live.Remove(c, c->m_liveSlot);
         c->m_liveSlot = -1;
@@ -333,7 +329,7 @@ std::unique_ptr<GameObject> World::TakeFromOwner(GameObject* object) {
     return nullptr;
 }
 
-int World::LiveCount() { return g_liveCount; }
+int World::LiveCount() { return Component::s_liveCount; }
 
 int World::PhaseCount(int phase) {
     if (phase < 0 || phase >= kPhases) return 0;

@@ -16,7 +16,10 @@ Animation::Animation(const Animation& other)
     : Component(other), playAutomatically(other.playAutomatically), m_defaultClip(other.m_defaultClip) {
     m_states.reserve(other.m_states.size());
     for (const auto& state : other.m_states) m_states.push_back(std::make_unique<AnimationState>(*state));
+    FindDefaultState();
 }
+
+void Animation::FindDefaultState() { m_defaultState = m_defaultClip ? GetState(m_defaultClip->name) : nullptr; }
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
     if (!clip) {
@@ -27,14 +30,17 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
     for (auto& state : m_states) {
         if (state->name() == name) {
             state = std::make_unique<AnimationState>(name, std::move(clip));
+            FindDefaultState();
             return;
         }
     }
     m_states.push_back(std::make_unique<AnimationState>(std::move(name), std::move(clip)));
+    FindDefaultState();
 }
 
 void Animation::RemoveClip(const std::string& name) {
     std::erase_if(m_states, [&](const std::unique_ptr<AnimationState>& s) { return s->name() == name; });
+    FindDefaultState();
 }
 
 bool Animation::HasClip(const std::string& name) const { return GetState(name) != nullptr; }
@@ -42,10 +48,16 @@ bool Animation::HasClip(const std::string& name) const { return GetState(name) !
 void Animation::setClip(std::shared_ptr<const AnimationClip> clip) {
     m_defaultClip = std::move(clip);
     if (m_defaultClip && !HasClip(m_defaultClip->name)) AddClip(m_defaultClip);
+    FindDefaultState();
 }
 
 void Animation::Play() {
-    if (m_defaultClip) Play(m_defaultClip->name);
+    if (!m_defaultClip) return;
+    if (m_defaultState != nullptr) {
+        Play(*m_defaultState);
+    } else {
+        Play(m_defaultClip->name);  // logs that it is missing
+    }
 }
 
 void Animation::Play(const std::string& name) {
@@ -54,16 +66,22 @@ void Animation::Play(const std::string& name) {
         Log::Error("The animation state " + name + " could not be played because it couldn't be found!");
         return;
     }
-    if (state->enabled) return;
-    for (auto& other : m_states) {
-        if (other.get() == state || !other->enabled) continue;
-        other->enabled = false;
-        other->time = 0.0f;
+    Play(*state);
+}
+
+void Animation::Play(AnimationState& state) {
+    if (state.enabled) return;
+    if (m_states.size() > 1) {
+        for (auto& other : m_states) {
+            if (other.get() == &state || !other->enabled) continue;
+            other->enabled = false;
+            other->time = 0.0f;
+        }
     }
-    state->enabled = true;
-    state->time = 0.0f;
-    state->m_playFrame = Time::frameCount();
-    state->m_firstStep = true;
+    state.enabled = true;
+    state.time = 0.0f;
+    state.m_playFrame = Time::frameCount();
+    state.m_firstStep = true;
 }
 
 void Animation::Stop() {
@@ -81,6 +99,7 @@ void Animation::Stop(const std::string& name) {
 }
 
 bool Animation::IsPlaying() const {
+    if (const AnimationState* only = OnlyState()) return only->enabled;
     return std::any_of(m_states.begin(), m_states.end(), [](const auto& s) { return s->enabled; });
 }
 
@@ -102,6 +121,10 @@ const AnimationState* Animation::GetState(const std::string& name) const {
 }
 
 void Animation::Sample() {
+    if (AnimationState* only = OnlyState()) {
+        if (only->enabled && only->clip()) only->m_binding.Sample(*only->clip(), *gameObject(), only->ClipTime());
+        return;
+    }
     for (size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = *m_states[i];
         if (state.enabled && state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), state.ClipTime());
@@ -125,6 +148,12 @@ void Animation::OnEnable() {
 void Animation::Update() {
     const float dt = Time::deltaTime();
     const int frame = Time::frameCount();
+    if (AnimationState* only = OnlyState()) {
+        if (!only->enabled) return;
+        if (only->m_playFrame != frame) Advance(*only, dt * only->speed);
+        Sample();
+        return;
+    }
     bool any = false;
     for (size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = *m_states[i];

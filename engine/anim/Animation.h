@@ -17,7 +17,15 @@ namespace Engine {
 /// its end (holding its last pose, its time back at 0); looping and ping-pong clips play until stopped, and
 /// clamp-forever clips hold their end while still counting as playing.
 class Animation final : public Component, public IClipPlayer {
+    // First, as asking whether it plays and playing the default clip read them and nothing else of the player.
+    std::vector<std::unique_ptr<AnimationState>> m_states;
+    /// The default clip's state while it has one, so that playing it and asking about it need no search.
+    AnimationState* m_defaultState = nullptr;
+
 public:
+    /// Plays the default clip whenever the player is enabled.
+    bool playAutomatically = false;
+
     Animation() = default;
     /// A copy (of a template) holds the same clips in the same states, without the event listeners.
     Animation(const Animation& other);
@@ -31,8 +39,6 @@ public:
     /// The default clip (added when set).
     const std::shared_ptr<const AnimationClip>& clip() const { return m_defaultClip; }
     void setClip(std::shared_ptr<const AnimationClip> clip);
-    /// Plays the default clip whenever the player is enabled.
-    bool playAutomatically = false;
 
     /// Plays the default clip, if there is one.
     void Play();
@@ -65,7 +71,11 @@ protected:
 private:
     void Advance(AnimationState& state, float seconds);
     void RaiseEvents(AnimationState& state, double from, double to);
-    std::vector<std::unique_ptr<AnimationState>> m_states;
+    void Play(AnimationState& state);
+    /// The default clip's state, looked up again after the clips or the default change.
+    void FindDefaultState();
+    /// The one state of a player that holds only its default clip, or null.
+    AnimationState* OnlyState() const { return m_states.size() == 1 ? m_defaultState : nullptr; }
     std::shared_ptr<const AnimationClip> m_defaultClip;
 };
 

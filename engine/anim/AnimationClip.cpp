@@ -161,6 +161,7 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     m_registryRevision = s_registryRevision;
     m_targets.resize(m_curveCount);
     for (size_t i = 0; i < m_curveCount; ++i) m_targets[i] = BindCurve(clip.curves[i], root);
+    m_cursors.assign(m_curveCount, AnimationCurve::Cursor{});
     // The axes of one vector that follow each other are written at once.
     for (size_t i = m_curveCount; i-- > 1;) {
         const Target& previous = m_targets[i - 1];
@@ -188,7 +189,7 @@ void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time
             read.postWrapMode == curve.postWrapMode) {
             lastValue = read.value;
         } else {
-            lastValue = curve.Evaluate(time, m_targets[i].cursor);
+            lastValue = curve.Evaluate(time, m_cursors[i]);
             read = {time, lastValue, curve.keysId(), curve.preWrapMode, curve.postWrapMode, true};
         }
         lastCurve = &curve;

@@ -122,7 +122,6 @@ public:
         GameObject* object = nullptr;
         Component* component = nullptr;
         const detail::RegisteredProperty* property = nullptr;  // the registry's entry
-        AnimationCurve::Cursor cursor;  // where the curve was read last
     };
 
 private:
@@ -135,6 +134,9 @@ private:
     uint64_t m_stamp = 0;
     uint64_t m_registryRevision = 0;
     std::vector<Target> m_targets;
+    /// Where each curve was read last. Apart from the targets: the players of one clip that started together
+    /// find their values in the clip's last reads and do not read these at all.
+    std::vector<AnimationCurve::Cursor> m_cursors;
 };
 
 }  // namespace Engine

@@ -11,7 +11,7 @@ namespace Engine {
 class AnimationState {
 public:
     AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
-        : m_name(std::move(name)), m_clip(std::move(clip)) {
+        : m_clip(std::move(clip)), m_name(std::move(name)) {
         if (m_clip) wrapMode = m_clip->wrapMode;
     }
 
@@ -43,11 +43,12 @@ public:
 
 private:
     friend class Animation;
-    std::string m_name;
     std::shared_ptr<const AnimationClip> m_clip;
     int m_playFrame = -1;       // the frame it was played in: it starts moving on the next
     bool m_firstStep = false;   // events exactly at the start are still due
     ClipBinding m_binding;      // the clip's curves bound to the player's object
+    // Last: a frame's step of a playing state reads everything above and not its name.
+    std::string m_name;
 };
 
 }  // namespace Engine

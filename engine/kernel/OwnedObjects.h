@@ -72,6 +72,18 @@ public:
         }
         return taken;
     }
+    /// Takes out, in one pass, every object `taken` holds for, and appends them to `out` in their order; the
+    /// others keep theirs.
+    template <typename Pred, typename Out>
+    void take_if(Pred taken, Out& out) {
+        size_t kept = m_head;
+        for (size_t i = m_head; i < m_items.size(); ++i) {
+            if (taken(m_items[i].get())) out.push_back(std::move(m_items[i]));
+            else if (kept++ != i) m_items[kept - 1] = std::move(m_items[i]);
+        }
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(kept), m_items.end());
+        if (m_items.size() == m_head) Reset();
+    }
     iterator erase(const_iterator position) {
         const size_t index = static_cast<size_t>(position - begin());
         take(index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/kernel/GameObject.h"
@@ -244,6 +245,116 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Touch();
     }
     m_gameObject->RefreshActive();
+}
+
+namespace {
+
+float DivideScale(float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; }
+
+}  // namespace
+
+void Transform::SetParentOfEach(std::span<Transform* const> children, Transform* parent, bool worldPositionStays) {
+    if (parent == nullptr) {
+        for (Transform* child : children)
+            if (child != nullptr) child->SetParent(nullptr, worldPositionStays);
+        return;
+    }
+    // The frame of the parent joined and of the parent left last, each with the hierarchy stamp it was read
+    // at: a frame is read again only when its transform differs or something on its chain has changed. The
+    // values are the ones SetParent reads, taken from the same caches, so every placement comes out the same.
+    uint64_t targetStamp = 0;
+    Affine2D toTarget;
+    float targetZ = 0.0f, targetRotation = 0.0f;
+    Vector3 targetScale;
+    const Transform* source = nullptr;
+    uint64_t sourceStamp = 0;
+    Affine2D fromSource;
+    float sourceZ = 0.0f, sourceRotation = 0.0f;
+    Vector3 sourceScale;
+
+    // Children moved but still held by the lists of the parents they left, and those parents.
+    std::vector<Transform*> moved;
+    std::vector<Transform*> sources;
+    std::vector<std::unique_ptr<GameObject>> taken;
+    auto settle = [&] {
+        if (moved.empty()) return;
+        for (Transform* left : sources) {
+            NoteStructureChange(left);
+            left->m_children.take_if([left](const GameObject* o) { return o->m_transform.m_parent != left; }, taken);
+        }
+        // Each one taken is in `moved`, and goes to the new list in the order the children came.
+        for (std::unique_ptr<GameObject>& object : taken) object.release();
+        taken.clear();
+        parent->m_children.reserve(parent->m_children.size() + moved.size());
+        for (Transform* child : moved) parent->m_children.push_back(std::unique_ptr<GameObject>(child->m_gameObject));
+        NoteStructureChange(parent);
+        for (Transform* child : moved) child->m_gameObject->RefreshActive();
+        moved.clear();
+        sources.clear();
+    };
+
+    moved.reserve(children.size());
+    for (Transform* child : children) {
+        if (child == nullptr || child->m_parent == parent) continue;
+        Transform* from = child->m_parent;
+        // From a scene's roots, or between an active and an inactive parent (hooks run), the plain move.
+        if (from == nullptr || from->m_gameObject->activeInHierarchy() != parent->m_gameObject->activeInHierarchy()) {
+            settle();
+            child->SetParent(parent, worldPositionStays);
+            continue;
+        }
+        if (parent->IsChildOf(child)) {
+            Log::Error("Cannot parent '" + child->m_gameObject->name() + "' under its own child");
+            continue;
+        }
+        Vector3 worldPosition;
+        float worldRotation = 0.0f;
+        Vector3 worldScale;
+        if (worldPositionStays) {
+            const uint64_t stamp = from->hierarchyChangeStamp();
+            if (from != source || stamp != sourceStamp) {
+                source = from;
+                sourceStamp = stamp;
+                fromSource = from->localToWorld();
+                sourceZ = from->m_worldZ;
+                sourceRotation = from->rotationZ();
+                sourceScale = from->lossyScale();
+            }
+            const Vector2 p = fromSource.Apply(child->m_localPosition.xy());
+            worldPosition = {p.x, p.y, sourceZ + child->m_localPosition.z};
+            worldRotation = sourceRotation + child->m_localRotationZ;
+            worldScale = Vector3::Scale(sourceScale, child->m_localScale);
+        }
+
+        if (sources.empty() || sources.back() != from) {
+            if (std::find(sources.begin(), sources.end(), from) == sources.end()) sources.push_back(from);
+        }
+        const int physics = child->m_physicsCount;
+        if (physics > 0) from->AdjustPhysicsCount(-physics);
+        child->m_parent = parent;
+        if (physics > 0) parent->AdjustPhysicsCount(physics);
+        if (parent->m_gameObject->scene() != child->m_gameObject->scene())
+            child->m_gameObject->SetSceneRecursive(parent->m_gameObject->scene());
+
+        if (worldPositionStays) {
+            const uint64_t stamp = parent->hierarchyChangeStamp();
+            if (targetStamp == 0 || stamp != targetStamp) {
+                targetStamp = stamp;
+                toTarget = parent->worldToLocal();
+                targetZ = parent->m_worldZ;
+                targetRotation = parent->rotationZ();
+                targetScale = parent->lossyScale();
+            }
+            const Vector2 p = toTarget.Apply(worldPosition.xy());
+            child->m_localPosition = {p.x, p.y, worldPosition.z - targetZ};
+            child->m_localRotationZ = worldRotation - targetRotation;
+            child->m_localScale = {DivideScale(worldScale.x, targetScale.x), DivideScale(worldScale.y, targetScale.y),
+                                   DivideScale(worldScale.z, targetScale.z)};
+        }
+        child->Touch();
+        moved.push_back(child);
+    }
+    settle();
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // Position, z rotation and scale of a scene object within the tree of its parents.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     Transform* parent() const { return m_parent; }
     /// Moves this object under `parent` (null: to the root of its scene).
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// Does what SetParent(parent, worldPositionStays) on each of `children` in turn does, to the same placements,
+    /// order of children and refusals, for many children at once: the frames of the parents they leave and of
+    /// the one they join are worked out once for all that share them, and each parent left gives up its
+    /// children in one pass over its list.
+    static void SetParentOfEach(std::span<Transform* const> children, Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform* GetChild(int index) const;
     int GetSiblingIndex() const;

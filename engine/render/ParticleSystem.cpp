@@ -120,17 +120,17 @@ void ParticleSystem::EnsureHooked() {
     }
 }
 
-ParticleSystem::ParticleSystem() : m_seed(S().nextSeed++), m_nextDeath(kNever), m_lastDeath(-kNever) {}
+ParticleSystem::ParticleSystem() : m_nextDeath(kNever), m_lastDeath(-kNever), m_seed(S().nextSeed++) {}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
-      main(other.main),
-      emission(other.emission),
-      shape(other.shape),
-      colorOverLifetime(other.colorOverLifetime),
-      m_seed(S().nextSeed++),
       m_nextDeath(kNever),
       m_lastDeath(-kNever),
+      m_seed(S().nextSeed++),
+      emission(other.emission),
+      main(other.main),
+      shape(other.shape),
+      colorOverLifetime(other.colorOverLifetime),
       m_sprite(other.m_sprite) {}
 
 ParticleSystem::~ParticleSystem() {
@@ -225,8 +225,10 @@ void ParticleSystem::Play(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
         ps.m_emitting = true;
+        // A system that registers now is put on the list due at once; one already on it is due now.
+        const bool registered = ps.m_registered;
         ps.SetPlaying(true);
-        ps.Reschedule();
+        if (registered) ps.Reschedule();
         ps.m_time = 0.0f;
         ps.m_emitDebt = 0.0f;
         // Bursts at time 0 go off at once.
@@ -297,24 +299,42 @@ float ParticleSystem::Lifetime(const Emission& e, int index) const {
     return std::max(e.lifeLo + e.lifeSpan * share, kShortestLife);
 }
 
-ParticleSystem::Emission& ParticleSystem::EmissionList::emplace_back() {
-    if (m_heap.empty()) {
-        if (m_size == 0) {
-            m_size = 1;
-            return m_inline;
-        }
+ParticleSystem::Emission& ParticleSystem::EmissionList::Grow() {
+    if (!m_heap) {
         reserve(4);
-    } else if (m_size == m_heap.size()) {
-        m_heap.resize(2 * m_heap.size());
+    } else if (m_size == m_capacity) {
+        reserve(2 * static_cast<size_t>(m_capacity));
     }
     return m_heap[m_size++];
 }
 
 void ParticleSystem::EmissionList::reserve(size_t n) {
-    if (n <= std::max<size_t>(m_heap.size(), 1)) return;
-    const bool wasInline = m_heap.empty();
-    m_heap.resize(n);
-    if (wasInline && m_size == 1) m_heap[0] = m_inline;
+    if (n <= m_capacity) return;
+    auto heap = std::make_unique<Emission[]>(n);
+    std::copy(data(), data() + m_size, heap.get());
+    m_heap = std::move(heap);
+    m_capacity = static_cast<uint32_t>(n);
+}
+
+void ParticleSystem::BurstList::Grow(size_t atLeast) {
+    if (atLeast <= m_capacity) return;
+    const size_t capacity = std::max<size_t>(atLeast, 2 * static_cast<size_t>(m_capacity));
+    auto* heap = new Burst[capacity];
+    std::copy(data(), data() + m_size, heap);
+    delete[] m_heap;
+    m_heap = heap;
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void ParticleSystem::BurstList::Assign(const Burst* from, size_t count) {
+    Grow(count);
+    std::copy(from, from + count, data());
+    m_size = static_cast<uint32_t>(count);
+}
+
+void ParticleSystem::BurstList::push_back(Burst burst) {
+    Grow(static_cast<size_t>(m_size) + 1);
+    data()[m_size++] = burst;
 }
 
 int ParticleSystem::particleCount() const {
@@ -364,7 +384,7 @@ void ParticleSystem::Emit(int count) {
     e.heads = e.radius != 0.0f || main.startSpeed.min != 0.0f || main.startSpeed.max != 0.0f;
     e.inWorld = main.simulationSpace == ParticleSimulationSpace::World;
     e.color = main.startColor;
-    e.placement = e.inWorld ? transform().localToWorld() : Affine2D{};
+    if (e.inWorld) e.placement = transform().localToWorld();
     e.first = 0;
     const float shortest = Lifetime(e, 0);
     e.nextDeath = now + static_cast<double>(shortest);

@@ -26,29 +26,70 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 class ParticleSystem : public Renderer {
 public:
     struct MainModule {
+        // The switches and the cycle first: a frame's step of an emitting system reads them with the emission.
+        bool loop = true;
+        bool playOnAwake = true;
+        bool useUnscaledTime = false;
         /// Seconds of one emission cycle.
         float duration = 5.0f;
-        bool loop = true;
         MinMaxValue startLifetime{5.0f};
         MinMaxValue startSpeed{5.0f};
         MinMaxValue startSize{1.0f};
         Color startColor = Color::White();
         /// Share of the world's gravity (9.81 units/s² downwards) the particles fall with.
         float gravityModifier = 0.0f;
-        bool playOnAwake = true;
         int maxParticles = 1000;
         ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
-        bool useUnscaledTime = false;
     };
     struct Burst {
         float time = 0.0f;
         int count = 0;
     };
+    /// The bursts of a cycle. The first two live in the list itself, so that a play reads them from the system
+    /// it starts rather than from a block of their own; more go to the heap.
+    class BurstList {
+    public:
+        BurstList() = default;
+        BurstList(std::initializer_list<Burst> bursts) { Assign(bursts.begin(), bursts.size()); }
+        BurstList(const BurstList& other) { Assign(other.begin(), other.size()); }
+        BurstList& operator=(const BurstList& other) {
+            if (this != &other) Assign(other.begin(), other.size());
+            return *this;
+        }
+        BurstList& operator=(std::initializer_list<Burst> bursts) {
+            Assign(bursts.begin(), bursts.size());
+            return *this;
+        }
+        ~BurstList() { delete[] m_heap; }
+
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        const Burst* begin() const { return data(); }
+        const Burst* end() const { return data() + m_size; }
+        Burst* begin() { return data(); }
+        Burst* end() { return data() + m_size; }
+        Burst& operator[](size_t i) { return data()[i]; }
+        const Burst& operator[](size_t i) const { return data()[i]; }
+        void clear() { m_size = 0; }
+        void push_back(Burst burst);
+
+    private:
+        static constexpr uint32_t kInline = 2;
+        Burst* data() { return m_heap != nullptr ? m_heap : m_inline; }
+        const Burst* data() const { return m_heap != nullptr ? m_heap : m_inline; }
+        void Assign(const Burst* from, size_t count);
+        void Grow(size_t atLeast);
+
+        uint32_t m_size = 0;
+        uint32_t m_capacity = kInline;
+        Burst m_inline[kInline];
+        Burst* m_heap = nullptr;  // all of them, once more than kInline were wanted
+    };
     struct EmissionModule {
         bool enabled = true;
         /// Particles per second while emitting.
         float rateOverTime = 10.0f;
-        std::vector<Burst> bursts;
+        BurstList bursts;
     };
     /// Particles start on a circle of `radius` (0: at the centre), heading outwards, within `arc` degrees
     /// counterclockwise from the local x axis.
@@ -67,10 +108,32 @@ public:
     ParticleSystem(const ParticleSystem& other);
     ~ParticleSystem() override;
 
-    MainModule main;
+    // The members are laid out for what the frame and a pooled effect's play touch: the state a step reads and
+    // writes, the emission settings it reads, then the settings an emission copies and the emission records.
+    // What only drawing or tinting reads comes last, so that starting hundreds of effects in one frame, and
+    // stepping them in the frames after, reads as few lines as it can.
+private:
+    bool m_playing = false;
+    bool m_emitting = false;
+    bool m_enabled = false;  // between OnEnable and OnDisable
+    bool m_registered = false;
+    int m_registryIndex = -1;  // place in the list of systems the frame steps
+    double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
+    /// The clock times at which the next and the last particle die (infinite and minus infinite with none).
+    /// The count of the living holds until the next death; a system that no longer emits is stepped again
+    /// only at the last.
+    double m_nextDeath = 0.0;
+    double m_lastDeath = 0.0;
+    float m_time = 0.0f;
+    float m_emitDebt = 0.0f;
+    int m_living = 0;
+    uint32_t m_seed = 0;
+    uint32_t m_emitted = 0;  // emissions made so far, each drawing from its own seed
+
+public:
     EmissionModule emission;
+    MainModule main;
     ShapeModule shape;
-    ColorOverLifetimeModule colorOverLifetime;
 
     /// The sprite each particle shows (a disc unless set).
     const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
@@ -108,46 +171,60 @@ private:
     struct Emission {
         uint32_t seed = 0;
         int count = 0;
-        double birth = 0.0;  // on the system's own clock
         /// The first particle alive when last looked at, and the clock time at which it dies: until then
         /// nothing of the emission changes.
         int first = 0;
-        double nextDeath = 0.0;
         /// Lifetimes spread over [lifeLo, lifeLo + lifeSpan]: particle i's lies in the i-th of `count` equal
         /// shares of the range, so that they die in index order and the living ones are the last indices.
         float lifeLo = 0.0f;
+        double birth = 0.0;  // on the system's own clock
+        double nextDeath = 0.0;
         float lifeSpan = 0.0f;
-        MinMaxValue speed;
-        MinMaxValue size;
         float radius = 0.0f;
         float turns = 1.0f;  // the shape's arc as a share of a full turn
         float fall = 0.0f;   // downward pull in units/s²
+        MinMaxValue speed;
+        MinMaxValue size;
+        Color color;
         bool heads = false;  // whether particles have a heading at all
         bool inWorld = false;
-        Color color;
-        Affine2D placement;  // the system's placement at emission, for particles simulated in the world
+        /// The system's placement at emission, set (and read) only for particles simulated in the world: last,
+        /// so that an emission in the system's own space does not touch it.
+        Affine2D placement;
     };
     /// A system's emissions, in the order made. The first lives in the system itself, next to what a play
     /// touches anyway, so that a pooled burst's record lands in memory already at hand; more go to the heap.
     class EmissionList {
     public:
+        EmissionList() = default;
+        EmissionList(const EmissionList&) = delete;
+        EmissionList& operator=(const EmissionList&) = delete;
+
         bool empty() const { return m_size == 0; }
         size_t size() const { return m_size; }
         Emission& operator[](size_t i) { return data()[i]; }
         const Emission* begin() const { return data(); }
         const Emission* end() const { return data() + m_size; }
         /// A slot at the end, as a former emission left it: the caller sets every field.
-        Emission& emplace_back();
+        Emission& emplace_back() {
+            if (m_size == 0 && !m_heap) {
+                m_size = 1;
+                return m_inline;
+            }
+            return Grow();
+        }
         /// Keeps the first `n` (at most as many as there are).
-        void resize(size_t n) { m_size = std::min(n, m_size); }
+        void resize(size_t n) { m_size = static_cast<uint32_t>(std::min<size_t>(n, m_size)); }
         void clear() { m_size = 0; }
         void reserve(size_t n);
 
     private:
-        Emission* data() { return m_heap.empty() ? &m_inline : m_heap.data(); }
-        const Emission* data() const { return m_heap.empty() ? &m_inline : m_heap.data(); }
-        size_t m_size = 0;
-        std::vector<Emission> m_heap;  // all of them, once more than one was wanted
+        Emission& Grow();
+        Emission* data() { return m_heap ? m_heap.get() : &m_inline; }
+        const Emission* data() const { return m_heap ? m_heap.get() : &m_inline; }
+        uint32_t m_size = 0;
+        uint32_t m_capacity = 1;
+        std::unique_ptr<Emission[]> m_heap;  // all of them, once more than one was wanted
         Emission m_inline;
     };
     /// A particle as drawn: where it is in the world, its size and the share of its life gone.
@@ -184,23 +261,12 @@ private:
     void Unregister();
     void SetPlaying(bool playing);
 
-    uint32_t m_seed = 0;
-    uint32_t m_emitted = 0;  // emissions made so far, each drawing from its own seed
-    double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
-    /// The clock times at which the next and the last particle die (infinite and minus infinite with none).
-    /// The count of the living holds until the next death; a system that no longer emits is stepped again
-    /// only at the last.
-    double m_nextDeath = 0.0;
-    double m_lastDeath = 0.0;
-    int m_living = 0;
-    float m_time = 0.0f;
-    float m_emitDebt = 0.0f;
-    bool m_playing = false;
-    bool m_emitting = false;
-    bool m_enabled = false;     // between OnEnable and OnDisable
-    bool m_registered = false;
-    int m_registryIndex = -1;  // place in the list of systems the frame steps
     EmissionList m_emissions;
+
+public:
+    ColorOverLifetimeModule colorOverLifetime;
+
+private:
     mutable std::vector<ParticleSystem*> m_below;
     mutable uint64_t m_belowStamp = 0;
     mutable bool m_belowFound = false;

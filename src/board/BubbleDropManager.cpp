@@ -74,6 +74,8 @@ void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, in
                                         bool canbeCollectedByBooster, DropStartComplete onDropStartCompleteEvent) {
     if (bubbles.empty()) return;
     BubbleSystem* system = m_bubbleGame != nullptr ? m_bubbleGame->GetBubbleSystem() : nullptr;
+    std::vector<Engine::Transform*> views;
+    views.reserve(bubbles.size());
     for (size_t i = bubbles.size(); i-- > 0;) {
         OnBoardBubble* bubble = bubbles[i];
         if (bubble->isMarkedTobeRemoved || (system != nullptr && system->OnBubbleWillBeDrop(*bubble))) {
@@ -84,20 +86,39 @@ void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, in
         bubble->combo = combo;
         bubble->canBeCollectedByBooster = canbeCollectedByBooster;
         boardManager()->RemoveBubbleFromBoard(*bubble, true);
-        if (bubble->bubbleView != nullptr) bubble->bubbleView->transform().SetParent(m_rootTransform, true);
-        m_waitingBubbles.insert(bubble);
+        if (bubble->bubbleView != nullptr) views.push_back(&bubble->bubbleView->transform());
     }
-    if (!bubbles.empty()) StartRoutine(DropCo(bubbles, std::move(onDropStartCompleteEvent)));
+    // The views go under the falling container together, in the order their bubbles left the board, each at
+    // the world placement it had.
+    Engine::Transform::SetParentOfEach(views, m_rootTransform, true);
+    if (bubbles.empty()) return;
+    DropWave* wave = &m_waves.emplace_back();
+    wave->bubbles = bubbles;
+    StartRoutine(DropCo(wave, std::move(onDropStartCompleteEvent)));
 }
 
-Engine::Routine BubbleDropManager::DropCo(std::vector<OnBoardBubble*> bubbles, DropStartComplete onComplete) {
+void BubbleDropManager::SortByRow(std::vector<OnBoardBubble*>& bubbles) {
+    // Each key holds the row (its sign bit flipped, so that unsigned order is row order) above the bubble's
+    // place in the list: a plain sort of the keys keeps the list's order within a row, and each record is
+    // read once rather than at every comparison.
+    std::vector<uint64_t> keys(bubbles.size());
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        const auto row = static_cast<uint32_t>(bubbles[i]->pos().y) ^ 0x80000000u;
+        keys[i] = static_cast<uint64_t>(row) << 32 | i;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<OnBoardBubble*> sorted(bubbles.size());
+    for (size_t i = 0; i < keys.size(); ++i) sorted[i] = bubbles[static_cast<uint32_t>(keys[i])];
+    bubbles.swap(sorted);
+}
+
+Engine::Routine BubbleDropManager::DropCo(DropWave* wave, DropStartComplete onComplete) {
     DropStartGuard guard(*this);
-    std::stable_sort(bubbles.begin(), bubbles.end(),
-                     [](const OnBoardBubble* a, const OnBoardBubble* b) { return a->pos().y < b->pos().y; });
+    SortByRow(wave->bubbles);
     co_await Engine::NextFrame();
-    int lastRow = bubbles.front()->pos().y;
-    for (OnBoardBubble* bubble : bubbles) {
-        m_waitingBubbles.erase(bubble);
+    int lastRow = wave->bubbles.front()->pos().y;
+    while (wave->released < wave->bubbles.size()) {
+        OnBoardBubble* bubble = wave->bubbles[wave->released++];
         DropBubble(*bubble);
         if (bubble->pos().y != lastRow) {
             lastRow = bubble->pos().y;
@@ -105,6 +126,7 @@ Engine::Routine BubbleDropManager::DropCo(std::vector<OnBoardBubble*> bubbles, D
         }
     }
     guard.Release();
+    m_waves.remove_if([wave](const DropWave& w) { return &w == wave; });
     if (m_inDrapStartCount == 0 && onComplete) onComplete();
 }
 
@@ -250,9 +272,10 @@ void BubbleDropManager::ResetState() {
     }
     m_droppingBubbles.clear();
     m_falling.clear();
-    for (OnBoardBubble* bubble : m_waitingBubbles)
-        if (bubble->bubbleView != nullptr) boardManager()->DestroyBubbleView(*bubble);
-    m_waitingBubbles.clear();
+    for (const DropWave& wave : m_waves)
+        for (size_t i = wave.released; i < wave.bubbles.size(); ++i)
+            if (wave.bubbles[i]->bubbleView != nullptr) boardManager()->DestroyBubbleView(*wave.bubbles[i]);
+    m_waves.clear();
 }
 
 }  // namespace Morvu::BubbleGameNS

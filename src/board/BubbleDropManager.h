@@ -2,8 +2,8 @@
 // The fall of bubbles cut off from the roof.
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -81,7 +81,16 @@ private:
     /// Lowers the count of releasing drops when a drop routine ends, also when it is stopped.
     class DropStartGuard;
 
-    Engine::Routine DropCo(std::vector<OnBoardBubble*> bubbles, DropStartComplete onComplete);
+    /// Bubbles taken off the board together, released row by row from the bottom; those from `released` on
+    /// are still waiting.
+    struct DropWave {
+        std::vector<OnBoardBubble*> bubbles;
+        size_t released = 0;
+    };
+
+    Engine::Routine DropCo(DropWave* wave, DropStartComplete onComplete);
+    /// Orders the list by row, bottom first, keeping the order within a row.
+    static void SortByRow(std::vector<OnBoardBubble*>& bubbles);
     /// The bubble reached the floor: scored, then collected or destroyed.
     void OnReachFloor(OnBoardBubble& bubble);
     /// Takes the body and sorting group off a falling view.
@@ -91,8 +100,8 @@ private:
     BoardManager* boardManager() const;
     float FloorTop() const;
 
-    /// Bubbles taken off the board whose row has not been released yet.
-    std::unordered_set<OnBoardBubble*> m_waitingBubbles;
+    /// The drops whose rows are being released, oldest first (a list: each routine holds its own).
+    std::list<DropWave> m_waves;
     /// Falling bubbles found lost or landed in this fixed step.
     std::vector<OnBoardBubble*> m_lostScratch;
     std::vector<OnBoardBubble*> m_landedScratch;

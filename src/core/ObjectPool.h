@@ -82,10 +82,12 @@ private:
         return &chunk.items[chunk.used++];
     }
 
-    /// The free flag of an object this pool has handed out, or null for any other address.
+    /// The free flag of an object this pool has handed out, or null for any other address. The search starts
+    /// at the newest array: the arrays double, so most objects live in the last ones.
     bool* FreeFlagOf(const T* element) {
         const auto address = reinterpret_cast<std::uintptr_t>(element);
-        for (Chunk& chunk : m_chunks) {
+        for (auto it = m_chunks.rbegin(); it != m_chunks.rend(); ++it) {
+            Chunk& chunk = *it;
             const auto first = reinterpret_cast<std::uintptr_t>(chunk.items.get());
             if (address < first || address >= first + chunk.used * sizeof(T)) continue;
             const std::uintptr_t offset = address - first;

@@ -8,7 +8,11 @@
 namespace Morvu::BubbleGameNS {
 
 RecycleParticle::RecycleParticle(const RecycleParticle& other)
-    : Component(other), m_particleSystem(other.m_particleSystem), m_node(this), m_transform(other.m_transform) {}
+    : Component(other),
+      m_particleSystem(other.m_particleSystem),
+      m_node(this),
+      m_transform(other.m_transform),
+      m_isColorMatch(other.m_isColorMatch) {}
 
 void RecycleParticle::OnCloned(const Engine::CloneMap& map) {
     m_particleSystem = map.Remap(m_particleSystem);

@@ -39,7 +39,7 @@ public:
     /// Stops the systems at once and clears what they show.
     void Stop();
     /// This particle as a colour-match particle, or null.
-    virtual ColorMatchParticle* AsColorMatch() { return nullptr; }
+    ColorMatchParticle* AsColorMatch();
 
     Engine::ParticleSystem* m_particleSystem = nullptr;
     Engine::LinkedListNode<RecycleParticle*> m_node;
@@ -48,19 +48,28 @@ public:
 
 protected:
     void OnCloned(const Engine::CloneMap& map) override;
+    /// Set by the colour-match particle: told apart without a virtual call, next to what a play touches.
+    bool m_isColorMatch = false;
 };
 
 /// The colour-match particle: three child systems take the colour of the popped bubble.
 class ColorMatchParticle : public RecycleParticle {
 public:
-    ColorMatchParticle() = default;
+    ColorMatchParticle() { m_isColorMatch = true; }
     ColorMatchParticle(const ColorMatchParticle& other) = default;
 
-    ColorMatchParticle* AsColorMatch() override { return this; }
     /// Gives the sparks `color` (through their colour over lifetime and their start colour) and the shards
     /// the picture `sprite`. A particle back from its pool that already shows them is left as it is.
     void Tint(Engine::Color color, const std::shared_ptr<Engine::Sprite>& sprite);
 
+private:
+    // What Tint last gave the systems (a copy's systems carry its source's). First, next to the running list's
+    // node: a play from the pool reads them with it.
+    bool m_tinted = false;
+    const Engine::Sprite* m_tintSprite = nullptr;
+    Engine::Color m_tintColor;
+
+public:
     /// Draws sprite-sheet particles; its first sprite becomes the bubble's picture.
     Engine::ParticleSystem* m_spriteShapeParticleSystem = nullptr;
     /// Tinted through its colour over lifetime.
@@ -70,13 +79,11 @@ public:
 
 protected:
     void OnCloned(const Engine::CloneMap& map) override;
-
-private:
-    // What Tint last gave the systems (a copy's systems carry its source's).
-    bool m_tinted = false;
-    Engine::Color m_tintColor;
-    const Engine::Sprite* m_tintSprite = nullptr;
 };
+
+inline ColorMatchParticle* RecycleParticle::AsColorMatch() {
+    return m_isColorMatch ? static_cast<ColorMatchParticle*>(this) : nullptr;
+}
 
 /// The pops of one chain reaction: each frame in which a pop sounds plays the next step up ("pop_1" to
 /// "pop_8", staying on the top step); a pause longer than kChainGap starts again from "pop_1". Pools that

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,159 @@ TEST_F(TransformTest, ALongChildListKeepsItsOrderThroughTakesFromAnyPlace) {
     EXPECT_EQ(list.GetChild(0), &last->transform());
     EXPECT_EQ(last->transform().GetSiblingIndex(), 0);
 }
+
+// Moving many children at once against moving them one by one: two copies of one tree with awkward
+// placements (turns, uneven scales, depths), the same list of moves on each, and the two trees must come out
+// the same to the bit, with the same order of children, the same refusals and the same hooks.
+struct MoveTree {
+    std::map<std::string, GameObject*> named;
+    Transform& operator[](const std::string& name) { return named.at(name)->transform(); }
+};
+
+MoveTree BuildMoveTree(const std::string& tag, Trace* trace) {
+    MoveTree tree;
+    int n = 0;
+    auto make = [&](const std::string& name, Transform* parent) {
+        GameObject* object = GameObject::Create(name, parent);
+        const float f = static_cast<float>(++n);
+        object->transform().setLocalPosition({0.37f * f - 3.1f, 1.9f - 0.61f * f, 0.05f * f});
+        object->transform().setLocalRotationZ(11.3f * f - 40.0f);
+        object->transform().setLocalScale({0.8f + 0.07f * f, 1.3f - 0.04f * f, 1.0f + 0.01f * f});
+        object->AddComponent<Tracer>(trace, tag + "." + name);
+        tree.named[name] = object;
+        return &object->transform();
+    };
+    Transform* root = make("root", nullptr);
+    Transform* a = make("a", root);
+    for (int i = 0; i < 20; ++i) make("c" + std::to_string(i), a);
+    make("g", &tree["c3"]);
+    make("h", &tree["g"]);
+    Transform* a2 = make("a2", root);
+    for (int i = 0; i < 5; ++i) make("d" + std::to_string(i), a2);
+    Transform* x = make("x", root);
+    Transform* b = make("b", x);
+    make("e", b);
+    Transform* off = make("off", root);
+    make("o0", off);
+    make("o1", off);
+    make("o2", &tree["o1"]);
+    return tree;
+}
+
+void ExpectSameTree(const Transform& plain, const Transform& batched) {
+    const std::string& name = plain.gameObject()->name();
+    ASSERT_EQ(name, batched.gameObject()->name());
+    // Exact equality: the moves together must give what the moves one by one give, not a near value.
+    EXPECT_EQ(plain.localPosition().x, batched.localPosition().x) << name;
+    EXPECT_EQ(plain.localPosition().y, batched.localPosition().y) << name;
+    EXPECT_EQ(plain.localPosition().z, batched.localPosition().z) << name;
+    EXPECT_EQ(plain.localRotationZ(), batched.localRotationZ()) << name;
+    EXPECT_EQ(plain.localScale().x, batched.localScale().x) << name;
+    EXPECT_EQ(plain.localScale().y, batched.localScale().y) << name;
+    EXPECT_EQ(plain.localScale().z, batched.localScale().z) << name;
+    EXPECT_EQ(plain.position().x, batched.position().x) << name;
+    EXPECT_EQ(plain.position().y, batched.position().y) << name;
+    EXPECT_EQ(plain.position().z, batched.position().z) << name;
+    EXPECT_EQ(plain.gameObject()->activeInHierarchy(), batched.gameObject()->activeInHierarchy()) << name;
+    EXPECT_EQ(plain.physicsCount(), batched.physicsCount()) << name;
+    EXPECT_EQ(plain.movedPending(), batched.movedPending()) << name;
+    ASSERT_EQ(plain.childCount(), batched.childCount()) << name;
+    for (int i = 0; i < plain.childCount(); ++i) ExpectSameTree(*plain.GetChild(i), *batched.GetChild(i));
+}
+
+struct MoveCase {
+    const char* label;
+    std::vector<const char*> children;  // "-" stands for a null entry
+    const char* parent;                 // null: to the scene's roots
+    bool worldPositionStays;
+    std::vector<const char*> inactive;  // objects switched off before the moves
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.label; }
+
+class MoveManyTest : public TransformTest, public ::testing::WithParamInterface<MoveCase> {
+protected:
+    Trace m_plainTrace, m_batchedTrace;  // outlive the tear-down, whose hooks still write to them
+};
+
+TEST_P(MoveManyTest, MovingChildrenTogetherMatchesMovingThemOneByOne) {
+    const MoveCase& c = GetParam();
+    Trace& plainTrace = m_plainTrace;
+    Trace& batchedTrace = m_batchedTrace;
+    MoveTree plain = BuildMoveTree("P", &plainTrace);
+    MoveTree batched = BuildMoveTree("B", &batchedTrace);
+    // A collider below a moved child: the physics counts must follow it the same way.
+    plain["c7"].AdjustPhysicsCount(1);
+    batched["c7"].AdjustPhysicsCount(1);
+    for (const char* name : c.inactive) {
+        plain.named.at(name)->SetActive(false);
+        batched.named.at(name)->SetActive(false);
+    }
+    plainTrace.clear();
+    batchedTrace.clear();
+    const uint64_t leftStamp = batched["a"].structureStamp();
+    Transform* plainParent = c.parent != nullptr ? &plain[c.parent] : nullptr;
+    Transform* batchedParent = c.parent != nullptr ? &batched[c.parent] : nullptr;
+    const uint64_t joinedStamp = batchedParent != nullptr ? batchedParent->structureStamp() : 0;
+
+    LogCapture plainLog;
+    for (const char* name : c.children)
+        if (std::string(name) != "-") plain[name].SetParent(plainParent, c.worldPositionStays);
+    const std::vector<std::string> plainErrors = plainLog.Messages(LogLevel::Error);
+
+    LogCapture batchedLog;
+    std::vector<Transform*> list;
+    for (const char* name : c.children) list.push_back(std::string(name) == "-" ? nullptr : &batched[name]);
+    Transform::SetParentOfEach(list, batchedParent, c.worldPositionStays);
+    EXPECT_EQ(batchedLog.Messages(LogLevel::Error), plainErrors);
+
+    ExpectSameTree(plain["root"], batched["root"]);
+    if (c.parent == nullptr) {
+        for (const char* name : c.children) {
+            if (std::string(name) == "-") continue;
+            EXPECT_EQ(batched[name].parent(), nullptr) << name;
+            ExpectSameTree(plain[name], batched[name]);
+        }
+    }
+    // The hooks ran in the same order, the names aside.
+    auto strip = [](Trace trace) {
+        for (std::string& line : trace) line.erase(0, 1);
+        return trace;
+    };
+    EXPECT_EQ(strip(batchedTrace), strip(plainTrace));
+    if (batchedParent != nullptr && batched["c5"].parent() == batchedParent) {
+        EXPECT_GT(batched["a"].structureStamp(), leftStamp);
+        EXPECT_GT(batchedParent->structureStamp(), joinedStamp);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveManyTest,
+    ::testing::Values(
+        // From one parent, taken from its front, back and middle, out of order, with a repeat, a null, one
+        // already there and the new parent's own parent (refused).
+        MoveCase{"OneParent", {"c5", "c0", "c19", "c7", "c7", "-", "e", "x", "c12", "c1", "c18", "c6"}, "b", true, {}},
+        // Every child of a parent, so its list empties.
+        MoveCase{"AllChildren", {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12", "c13",
+                                 "c14", "c15", "c16", "c17", "c18", "c19"},
+                 "b", true, {}},
+        // From two parents taken in turns.
+        MoveCase{"TwoParents", {"c5", "d0", "c2", "d4", "c9", "d2"}, "b", true, {}},
+        // A child and its own child, either way round: a moved parent's frame must be read again.
+        MoveCase{"ChildThenItsChild", {"c3", "g", "c4", "h"}, "b", true, {}},
+        MoveCase{"GrandchildFirst", {"h", "g", "c3", "c8"}, "b", true, {}},
+        // The local placement kept.
+        MoveCase{"LocalPlacementKept", {"c5", "c0", "d1", "g"}, "b", false, {}},
+        // To the scene's roots.
+        MoveCase{"ToTheRoots", {"c5", "c11", "d3"}, nullptr, true, {}},
+        // Into a switched-off parent and out of one: the hooks run as they do one by one.
+        MoveCase{"IntoAnInactiveParent", {"c5", "c0", "d1"}, "b", true, {"x"}},
+        MoveCase{"OutOfAnInactiveParent", {"o0", "o2", "o1"}, "b", true, {"off"}},
+        // Between two switched-off parents.
+        MoveCase{"BetweenInactiveParents", {"o0", "o1"}, "b", true, {"x", "off"}},
+        // Under the parent of the moving children's parent.
+        MoveCase{"UpOneLevel", {"c2", "c17", "c9"}, "root", true, {}}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.label); });
 
 // Lookups along the tree.
 class Marker : public Component {};

@@ -202,6 +202,40 @@ TEST_F(AnimationTest, CopiesOfATemplateCarryTheClips) {
     EXPECT_FALSE(original->IsPlaying());
 }
 
+TEST_F(AnimationTest, TheDefaultClipPlaysTheStateHeldNowThroughCopiesReplacementsAndRemoval) {
+    LogCapture capture;
+    GameObject* go = MakeObject("Number");
+    auto* player = go->AddComponent<Animation>();
+    auto rise = std::make_shared<AnimationClip>("Rise", 0.5f);
+    player->setClip(rise);
+    // A copy plays its own state, not its template's.
+    auto* copy = GameObject::Instantiate(*go)->GetComponent<Animation>();
+    copy->Play();
+    EXPECT_TRUE(copy->IsPlaying("Rise"));
+    EXPECT_FALSE(player->IsPlaying());
+    // A clip added under the default's name replaces its state: the default plays the new one.
+    player->AddClip(std::make_shared<AnimationClip>("Rise", 2.0f));
+    player->Play();
+    EXPECT_TRUE(player->IsPlaying("Rise"));
+    EXPECT_EQ(player->GetState("Rise")->length(), 2.0f);
+    Frames(10);  // a second: well past the first clip's half second, within the new one's two
+    EXPECT_TRUE(player->IsPlaying());
+    // With a second clip the default still stops the other, and the other stops it.
+    player->AddClip(std::make_shared<AnimationClip>("Fade", 1.0f));
+    player->Play("Fade");
+    EXPECT_FALSE(player->IsPlaying("Rise"));
+    player->Play();
+    EXPECT_TRUE(player->IsPlaying("Rise"));
+    EXPECT_FALSE(player->IsPlaying("Fade"));
+    // Removed, the default no longer plays, and says so.
+    player->Stop();
+    player->RemoveClip("Fade");
+    player->RemoveClip("Rise");
+    player->Play();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "The animation state Rise could not be played because it couldn't be found!"));
+}
+
 TEST(AnimationClip, SamplesChildPathsActiveFlagsAndRegisteredProperties) {
     Log::SetEcho(false);
     Runtime::Init();

@@ -480,3 +480,29 @@ TEST_F(RenderFixture, UnscaledSystemsMoveOnWhileGameTimeStands) {
         Runtime::Frame();
     }
 }
+
+TEST_F(RenderFixture, EveryBurstOfALongListGoesOffAtItsTimeAlsoInACopy) {
+    // Five bursts, four set and one added: more than the list holds in place. A copy carries them all; a
+    // shorter list set after a longer one leaves none of the longer one's behind.
+    auto* ps = Burst("Salvo", 1, 10.0f);
+    ps->main.duration = 1.0f;
+    ps->main.maxParticles = 100;
+    ps->emission.bursts = {{0.0f, 1}, {0.1f, 2}, {0.3f, 4}, {0.5f, 8}};
+    ps->emission.bursts.push_back({0.7f, 16});
+    ASSERT_EQ(ps->emission.bursts.size(), 5u);
+    ps->gameObject()->SetActive(false);
+    auto* copy = GameObject::Instantiate(*ps);
+    ps->gameObject()->SetActive(true);
+    copy->gameObject()->SetActive(true);
+    ps->emission.bursts = {{0.0f, 3}};
+    ASSERT_EQ(ps->emission.bursts.size(), 1u);
+    ps->Play();
+    copy->Play();
+    const int expected[] = {1, 3, 7, 15, 31};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(copy->particleCount(), expected[step]);
+        EXPECT_EQ(ps->particleCount(), 3);
+        Runtime::RunFor(0.2f);
+    }
+}

@@ -26,6 +26,10 @@ public:
         if (item == nullptr || m_count == 0) return 0;
         return m_slots[SlotOf(item)] == item ? 1 : 0;
     }
+    /// Makes room for `count` items in all without growing again.
+    void reserve(size_t count) {
+        while (2 * count > m_slots.size()) Grow();
+    }
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
     void clear() {

@@ -61,25 +61,27 @@ private:
     PhysicsWorld* liveWorld() const { return m_link.parked ? nullptr : m_link.world; }
 
     /// The collider's place in the physics world (a copied collider starts without one).
+    // What a falling body's step and a switch-off read comes first, together: a few lines rather than the
+    // whole link.
     struct Link {
         PhysicsWorld* world = nullptr;
         b2Fixture* fixture = nullptr;
-        b2Body* ownBody = nullptr;     // the static body of a collider without a rigid body
-        Rigidbody2D* body = nullptr;   // the rigid body it is attached to
-        const Scene* scene = nullptr;  // the scene its object was in when last brought up to date
-        ColliderGeometry geometry;     // in the frame of the body it sits on
         uint64_t stamp = 0;            // hierarchy change stamp when last brought up to date
-        uint32_t queryMark = 0;
-        uint64_t order = 0;            // registration order, for stable answers
-        int layer = -1;                // layer the contact filter last saw
-        int index = -1;                // place in the world's colliders
-        int pending = -1;              // place in the world's list of colliders to bring up to date
-        uint64_t parkSlot = 0;         // while parked: its place in the world's queue of parked colliders
         bool dirty = true;
         // Switched off, its static body and fixture kept for when it is switched on again; no query, contact
         // or event sees it meanwhile.
         bool parked = false;
         bool revived = false;          // switched on again, its kept fixture not yet back in the broad phase
+        int layer = -1;                // layer the contact filter last saw
+        int index = -1;                // place in the world's colliders
+        int pending = -1;              // place in the world's list of colliders to bring up to date
+        uint64_t parkSlot = 0;         // while parked: its place in the world's queue of parked colliders
+        b2Body* ownBody = nullptr;     // the static body of a collider without a rigid body
+        Rigidbody2D* body = nullptr;   // the rigid body it is attached to
+        const Scene* scene = nullptr;  // the scene its object was in when last brought up to date
+        ColliderGeometry geometry;     // in the frame of the body it sits on
+        uint32_t queryMark = 0;
+        uint64_t order = 0;            // registration order, for stable answers
     };
     Link m_link;
     Vector2 m_offset{};

@@ -63,24 +63,22 @@ protected:
 private:
     friend class PhysicsWorld;
     /// The body's place in the physics world (a copied body starts without one).
+    // What a step of free flight reads comes first, together: a few lines rather than the whole body.
     struct Link {
-        PhysicsWorld* world = nullptr;
         b2Body* body = nullptr;
-        uint64_t stamp = 0;  // hierarchy change stamp of the object when physics last placed it
         std::vector<Collider2D*> colliders;  // the colliders whose fixtures sit on this body
-        int index = -1;      // place in the world's bodies
-        int pending = -1;    // place in the world's list of bodies to bring up to date
-        int massPending = -1;
+        uint64_t stamp = 0;  // hierarchy change stamp of the object when physics last placed it
         int freeIndex = -1;  // place in the world's bodies in free flight, or -1 while Box2D steps it
         uint32_t freeLayers = 0;  // in free flight: the layers its fixtures could meet
         float freeReach = 0.0f;   // in free flight: how far its shapes reach from its origin
+        bool unsettled = false;
+        bool pushed = false;  // a force or torque waits for the next step
         // In free flight, where the world moved the body since its Box2D body last heard (its origin is its centre
         // of mass); `unsettled` while the Box2D body has yet to be told.
         struct FreeState {
             float x = 0.0f, y = 0.0f, angle = 0.0f;
             float vx = 0.0f, vy = 0.0f, angularVelocity = 0.0f;
         } free;
-        bool unsettled = false;
         // In free flight, what a step adds to the velocity and the factors damping scales it by, worked out from
         // the Box2D body for the step length and gravity of the world's `freeEpoch`; 0 once a setting changed.
         struct FreeKick {
@@ -94,8 +92,11 @@ private:
             float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
         } clear;
         uint64_t clearEpoch = 0;
+        PhysicsWorld* world = nullptr;
+        int index = -1;      // place in the world's bodies
+        int pending = -1;    // place in the world's list of bodies to bring up to date
+        int massPending = -1;
         bool massDirty = true;
-        bool pushed = false;  // a force or torque waits for the next step
     };
     /// The Box2D body, brought up to date with the transforms first; null while the body is not in a world.
     b2Body* LiveBody() const;

@@ -444,7 +444,7 @@ void ParticleSystem::Step(float dt) {
         m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
         int due = static_cast<int>(m_emitDebt);
         m_emitDebt -= static_cast<float>(due);
-        Emit(due);
+        if (due > 0) Emit(due);  // a burst-only system has none due: no call
         for (const Burst& b : emission.bursts)
             if (b.time > previous && b.time <= end) Emit(b.count);
     }

@@ -161,7 +161,7 @@ inline bool Board::IsInStore(Engine::Vector2Int p) const {
 
 inline OnBoardBubble* Board::GetBubble(Engine::Vector2Int p) const {
     if (!IsInStore(p)) return nullptr;
-    const BoardGrid_Cell* cell = m_ringBuffer.GetCell(m_ringBuffer.GridPositionToBufferIndex(p));
+    const BoardGrid_Cell* cell = m_ringBuffer.GetCellOfPoint(p);
     // A slot also stands for the rows a whole store height away; only the cell's own row counts.
     if (cell == nullptr || cell->Position() != p) return nullptr;
     return cell->bubble;

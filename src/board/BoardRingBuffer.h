@@ -53,6 +53,8 @@ public:
 
     /// The slot of row y, in 0 .. m_height - 1.
     int WrapY(int y) const {
+        // Most rows lie in the first turn of the store: no division for them.
+        if (static_cast<unsigned>(y) < static_cast<unsigned>(m_height)) return y;
         const int slot = y % m_height;
         return slot < 0 ? slot + m_height : slot;
     }
@@ -64,6 +66,11 @@ public:
     T* GetCell(int index) const {
         if (!IsIndexInBuffer(index)) return nullptr;
         return m_cells[static_cast<size_t>(index)];
+    }
+    /// The cell of a point whose column lies within the buffer (IsValidOffsetPoint), or null; needs no bounds
+    /// check, since such a point always has a slot.
+    T* GetCellOfPoint(Engine::Vector2Int point) const {
+        return m_cells[static_cast<size_t>(point.x - m_minX + WrapY(point.y) * m_width)];
     }
     /// Stores a cell (or null) at a buffer index; an index outside the buffer is logged and ignored.
     void SetCell(int index, T* cell) {

@@ -1,5 +1,7 @@
 #pragma once
 // A board bubble's collider as the view pools hand it out.
+#include <cstdint>
+
 #include "board/BubblePattern.h"
 #include "board/BubbleCollider.h"
 
@@ -16,6 +18,8 @@ public:
 
     BubblePattern::Type type;
     BubbleCollider* bubbleCollider;
+    /// While idle in a pool: the pool's mark for the parent it waits under (0: the pool's own holder).
+    uint32_t parkedPlace = 0;
 };
 
 }  // namespace Morvu::BubbleGameNS

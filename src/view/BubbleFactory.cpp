@@ -150,9 +150,12 @@ std::unique_ptr<BubbleColliderHolder> BubbleFactory::NewCollider(BubblePattern::
 }
 
 std::unique_ptr<BubbleColliderHolder> BubbleFactory::GetCircleBubbleCollider(Transform* parent) {
-    if (!m_circleBubbleColliderHolderPool.empty()) {
+    NoteColliderPlace(parent);
+    while (!m_circleBubbleColliderHolderPool.empty()) {
         std::unique_ptr<BubbleColliderHolder> holder = std::move(m_circleBubbleColliderHolderPool.front());
         m_circleBubbleColliderHolderPool.pop();
+        if (!IsStillParked(*holder)) continue;
+        holder->parkedPlace = 0;
         holder->bubbleCollider->m_transform->SetParent(parent, false);
         holder->bubbleCollider->gameObject()->SetActive(true);
         return holder;
@@ -176,13 +179,44 @@ void BubbleFactory::RecycleBubbleCollider(std::unique_ptr<BubbleColliderHolder> 
     if (holder == nullptr || holder->bubbleCollider == nullptr) return;
     holder->bubbleCollider->bubble = nullptr;
     if (holder->type == BubblePattern::Type::One) {
+        Transform& t = *holder->bubbleCollider->m_transform;
         holder->bubbleCollider->gameObject()->SetActive(false);
-        holder->bubbleCollider->m_transform->SetParent(m_transform, false);
+        holder->parkedPlace = ColliderPlaceOf(t.parent());
+        if (holder->parkedPlace == 0) t.SetParent(m_transform, false);
         m_circleBubbleColliderHolderPool.push(std::move(holder));
         return;
     }
     Engine::Destroy(holder->bubbleCollider->gameObject());
     holder->bubbleCollider = nullptr;
+}
+
+void BubbleFactory::NoteColliderPlace(Transform* parent) {
+    if (parent == nullptr || parent == m_transform) return;
+    bool gone = false;
+    for (const ColliderPlace& place : m_colliderPlaces) {
+        if (!place.object) gone = true;
+        else if (place.transform == parent) return;
+    }
+    // A place that is gone is forgotten; its mark is never given again, so what waited there stays passed over.
+    if (gone) std::erase_if(m_colliderPlaces, [](const ColliderPlace& place) { return !place.object; });
+    if (m_colliderPlaces.size() < kMaxColliderPlaces)
+        m_colliderPlaces.push_back({parent, Engine::Ref<GameObject>(parent->gameObject()), ++m_lastColliderPlaceMark});
+}
+
+uint32_t BubbleFactory::ColliderPlaceOf(const Transform* parent) const {
+    if (parent == nullptr) return 0;
+    for (const ColliderPlace& place : m_colliderPlaces)
+        if (place.transform == parent && place.object) return place.mark;
+    return 0;
+}
+
+bool BubbleFactory::IsStillParked(const BubbleColliderHolder& holder) const {
+    if (holder.parkedPlace == 0) return true;
+    for (const ColliderPlace& place : m_colliderPlaces) {
+        if (place.mark != holder.parkedPlace) continue;
+        return place.object && !holder.bubbleCollider->gameObject()->isDestroyPending();
+    }
+    return false;
 }
 
 std::unique_ptr<TimboViewHolder> BubbleFactory::GetTimboView(Transform* parent) {

@@ -8,6 +8,7 @@
 #include "board/BubbleDef.h"
 #include "board/BubbleKind.h"
 #include "core/Singleton.h"
+#include "engine/kernel/Object.h"
 #include "engine/kernel/Routine.h"
 #include "board/BubbleColliderHolder.h"
 #include "board/BubbleSpriteRendererHolder.h"
@@ -22,7 +23,10 @@ class CuttleFishView;
 
 /// Where the game scene gets and returns what it puts on bubbles: views (one pool per bubble type), spare
 /// sprite renderers, circle and slate colliders, timbo and cuttlefish views. Idle objects stay inactive
-/// under the factory; the view pools fill at start, spread over frames.
+/// under the factory; the view pools fill at start, spread over frames. A circle collider that comes back
+/// while under a parent colliders were handed out to (the board's) waits there instead, inactive: a board's
+/// worth of pops moves none, and the next one asked for under that parent needs no move. What waits under a
+/// parent goes with it, and the pool passes over it.
 class BubbleFactory : public Singleton<BubbleFactory>, public IBubbleViewFactory {
 public:
     /// Views made per frame at most while the pools fill.
@@ -94,7 +98,23 @@ private:
     std::unique_ptr<BubbleColliderHolder> NewCollider(BubblePattern::Type type, Engine::Transform* colliderTemplate,
                                                       Engine::Transform* parent);
 
+    /// A parent circle colliders were handed out to, marked with a number never used again.
+    struct ColliderPlace {
+        Engine::Transform* transform = nullptr;
+        Engine::Ref<Engine::GameObject> object;
+        uint32_t mark = 0;
+    };
+    /// Few parents ask (the board's colliders, the turret's shot): past these, what comes back goes to the factory.
+    static constexpr size_t kMaxColliderPlaces = 4;
+    void NoteColliderPlace(Engine::Transform* parent);
+    /// The mark of the live place `parent` is, or 0.
+    uint32_t ColliderPlaceOf(const Engine::Transform* parent) const;
+    /// Whether an idle collider is still there: what waited under a parent that is gone went with it.
+    bool IsStillParked(const BubbleColliderHolder& holder) const;
+
     bool m_preloadCompleted = false;
+    std::vector<ColliderPlace> m_colliderPlaces;
+    uint32_t m_lastColliderPlaceMark = 0;
 };
 
 }  // namespace Morvu::BubbleGameNS

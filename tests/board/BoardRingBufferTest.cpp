@@ -68,6 +68,29 @@ TEST(BoardRingBuffer, BufferIndices) {
     }
 }
 
+// The look-up by point (for points of valid columns) finds what the look-up by index finds, wrapped rows included.
+TEST(BoardRingBuffer, APointFindsTheCellOfItsSlot) {
+    BoardRingBuffer<TestCell> buffer;
+    buffer.InitWith(-6, 6, 2000);
+    Cells cells;
+    TestCell* low = cells.Add(buffer, {-6, -1});
+    TestCell* high = cells.Add(buffer, {6, 1999});
+    TestCell* mid = cells.Add(buffer, {0, 5});
+    struct Case {
+        Vector2Int point;
+        TestCell* cell;
+    };
+    const Case cases[] = {
+        {{-6, -1}, low},  {{-6, 1999}, low},  {{-6, -2001}, low}, {{-6, 3999}, low}, {{6, 1999}, high},
+        {{6, -1}, high},  {{0, 5}, mid},      {{0, 2005}, mid},   {{0, -1995}, mid}, {{0, 4}, nullptr},
+        {{1, 5}, nullptr}, {{-5, -1}, nullptr}, {{6, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(buffer.GetCellOfPoint(c.point), c.cell) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(buffer.GetCellOfPoint(c.point), buffer.GetCell(buffer.GridPositionToBufferIndex(c.point)));
+    }
+}
+
 TEST(BoardRingBuffer, ValidPointsCheckColumnsOnly) {
     BoardRingBuffer<TestCell> buffer;
     buffer.InitWith(-10, 10, 600);

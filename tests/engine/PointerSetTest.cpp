@@ -32,6 +32,25 @@ TEST(PointerSetTest, AnswersAsAPlainSetThroughManyInsertionsAndRepeats) {
     for (const Item& item : strangers) EXPECT_EQ(set.count(&item), 0u);
 }
 
+// Room made ahead, on an empty set and on one with members: the members stay, and the set answers as before.
+TEST(PointerSetTest, ReservingRoomKeepsTheMembers) {
+    std::vector<Item> items(300);
+    PointerSet<Item> set;
+    set.reserve(0);
+    EXPECT_TRUE(set.empty());
+    for (size_t i = 0; i < 100; ++i) ASSERT_TRUE(set.insert(&items[i]));
+    set.reserve(600);
+    EXPECT_EQ(set.size(), 100u);
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(set.count(&items[i]), i < 100 ? 1u : 0u) << i;
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(set.insert(&items[i]), i >= 100) << i;
+    EXPECT_EQ(set.size(), items.size());
+    PointerSet<Item> fresh;
+    fresh.reserve(50);
+    EXPECT_EQ(fresh.count(&items[0]), 0u);
+    EXPECT_TRUE(fresh.insert(&items[0]));
+    EXPECT_FALSE(fresh.insert(&items[0]));
+}
+
 TEST(PointerSetTest, NullIsNeverAMemberAndClearEmptiesTheSet) {
     PointerSet<Item> set;
     EXPECT_EQ(set.count(nullptr), 0u);

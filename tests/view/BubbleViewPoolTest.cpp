@@ -170,6 +170,49 @@ TEST_F(BubbleViewPoolTest, CollidersAreCirclesPooledOrSlatesMadeAndDestroyed) {
     EXPECT_EQ(factory->GetColliderForBubble(seven, parent), nullptr);
 }
 
+// A circle collider back from under a parent colliders were handed out to waits there, inactive; one back from
+// anywhere else goes to the factory. What waits under a parent that is destroyed goes with it: the pool passes
+// over it and makes a new one.
+TEST_F(BubbleViewPoolTest, ACircleColliderWaitsUnderItsParentAndGoesWithIt) {
+    BubbleFactory* factory = Factory({});
+    BubbleDef one = Def(BubbleKind::Type::Color);
+    auto first = factory->GetColliderForBubble(one, parent);
+    auto second = factory->GetColliderForBubble(one, parent);
+    auto third = factory->GetColliderForBubble(one, parent);
+    BubbleCollider* a = first->bubbleCollider;
+    const Engine::Ref<Engine::GameObject> b(second->bubbleCollider->gameObject());
+    const int children = parent->childCount();
+    factory->RecycleBubbleCollider(std::move(first));
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(a->transform().parent(), parent);
+    EXPECT_EQ(parent->childCount(), children);
+
+    Engine::Transform* elsewhere = &Engine::GameObject::Create("Elsewhere")->transform();
+    third->bubbleCollider->transform().SetParent(elsewhere, false);
+    factory->RecycleBubbleCollider(std::move(third));
+    EXPECT_EQ(factory->m_circleBubbleColliderHolderPool.back()->bubbleCollider->transform().parent(), &factory->transform());
+
+    auto again = factory->GetCircleBubbleCollider(elsewhere);
+    EXPECT_EQ(again->bubbleCollider, a) << "oldest first";
+    EXPECT_EQ(a->transform().parent(), elsewhere);
+    EXPECT_TRUE(a->gameObject()->activeInHierarchy());
+    auto fromFactory = factory->GetCircleBubbleCollider(parent);
+    EXPECT_EQ(fromFactory->bubbleCollider->transform().parent(), parent);
+    EXPECT_TRUE(fromFactory->bubbleCollider->gameObject()->activeInHierarchy());
+
+    factory->RecycleBubbleCollider(std::move(second));
+    ASSERT_EQ(factory->m_circleBubbleColliderHolderPool.size(), 1u);
+    Engine::Destroy(parent->gameObject());
+    Engine::Runtime::Frame();
+    EXPECT_FALSE(b) << "it went with its parent";
+    auto fresh = factory->GetCircleBubbleCollider(elsewhere);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->bubbleCollider->IsAlive());
+    EXPECT_EQ(fresh->bubbleCollider->transform().parent(), elsewhere);
+    EXPECT_TRUE(fresh->bubbleCollider->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(factory->m_circleBubbleColliderHolderPool.empty());
+}
+
 TEST(BubbleSpringTest, ASpringPullsBackTowardsItsTarget) {
     BubbleSpring spring;
     spring.m_position = {1.0f, 0.0f};

@@ -98,8 +98,7 @@ void Animation::Stop(const std::string& name) {
     }
 }
 
-bool Animation::IsPlaying() const {
-    if (const AnimationState* only = OnlyState()) return only->enabled;
+bool Animation::AnyPlaying() const {
     return std::any_of(m_states.begin(), m_states.end(), [](const auto& s) { return s->enabled; });
 }
 

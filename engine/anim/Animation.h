@@ -46,7 +46,11 @@ public:
     void Play(const std::string& name) override;
     void Stop();
     void Stop(const std::string& name);
-    bool IsPlaying() const override;
+    bool IsPlaying() const override {
+        // Asked of every pooled effect that plays, each frame: a player of one clip answers without a call.
+        if (const AnimationState* only = OnlyState()) return only->enabled;
+        return AnyPlaying();
+    }
     bool IsPlaying(const std::string& name) const override;
 
     AnimationState* GetState(const std::string& name);
@@ -74,6 +78,7 @@ private:
     void Play(AnimationState& state);
     /// The default clip's state, looked up again after the clips or the default change.
     void FindDefaultState();
+    bool AnyPlaying() const;
     /// The one state of a player that holds only its default clip, or null.
     AnimationState* OnlyState() const { return m_states.size() == 1 ? m_defaultState : nullptr; }
     std::shared_ptr<const AnimationClip> m_defaultClip;

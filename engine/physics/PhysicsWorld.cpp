@@ -363,7 +363,8 @@ void PhysicsWorld::ParkCollider(Collider2D* collider) {
     DropContacts(link.ownBody);
     // Queries and the contact filter pass over a fixture that names no collider.
     link.fixture->GetUserData().pointer = 0;
-    TouchLayer(link.fixture->GetFilterData().categoryBits);
+    // The layer its fixture filters by (the two are set together): the fixture's filter is not read for it.
+    TouchLayer(link.layer);
     Delist(collider);
     link.parked = true;
     link.revived = false;

@@ -53,8 +53,9 @@ public:
 
     /// The slot of row y, in 0 .. m_height - 1.
     int WrapY(int y) const {
-        // Most rows lie in the first turn of the store: no division for them.
+        // Most rows lie within one turn of the store either side of row 0: no division for them.
         if (static_cast<unsigned>(y) < static_cast<unsigned>(m_height)) return y;
+        if (y < 0 && y >= -m_height) return y + m_height;
         const int slot = y % m_height;
         return slot < 0 ? slot + m_height : slot;
     }

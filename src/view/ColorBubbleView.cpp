@@ -12,7 +12,8 @@ void ColorBubbleView::ResetState() {
     BubbleView::ResetState();
     if (m_baseTransform == nullptr) return;
     Engine::Tweens::Kill(m_baseTransform);
-    m_baseTransform->setLocalScale({1, 1, 1});
+    // Most come back at full size: those are left as they are, untouched.
+    if (m_baseTransform->localScale() != Engine::Vector3{1, 1, 1}) m_baseTransform->setLocalScale({1, 1, 1});
 }
 
 void ColorBubbleView::OnConstruct() {

@@ -1,6 +1,7 @@
 // The board searches: neighbours, colour flood fills, roof connectivity, wing points and lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,29 @@ TEST_F(BubbleFinderTest, NeighboursLeaveOutCellsAboveTheBoardAndStampedBubbles) 
     found.clear();
     finder->GetNeighbourBubbles(Vector2Int{0, -1}, BubblePattern::Type::One, 0, found, version);
     EXPECT_EQ(Listed(found, false), "1,-2 0,-2 0,0") << "the bubbles taken by the first call keep their stamp";
+}
+
+// A slate touches the bubble below it with two of its cells: it is found once. A record marked for removal is left
+// out, and so is one the choice turns down.
+TEST_F(BubbleFinderTest, ASlateTouchingABubbleWithTwoCellsIsFoundOnce) {
+    LoadRound(R"({"bubbles":[
+        {"pos":{"x":0,"y":0},"kindType":26},
+        {"pos":{"x":0,"y":-1},"kindType":1,"color":1},
+        {"pos":{"x":-1,"y":-1},"kindType":1,"color":2},
+        {"pos":{"x":1,"y":-1},"kindType":1,"color":3}]})");
+    OnBoardBubble* slate = At(0, 0);
+    ASSERT_EQ(At(-1, 0), slate);
+    ASSERT_EQ(At(1, 0), slate);
+    At(1, -1)->isMarkedTobeRemoved = true;
+    std::vector<OnBoardBubble*> found;
+    finder->GetNeighbourBubbles(*At(0, -1), found, OnBoardBubble::NextVersion());
+    EXPECT_EQ(std::count(found.begin(), found.end(), slate), 1);
+    EXPECT_EQ(std::count(found.begin(), found.end(), At(-1, -1)), 1);
+    EXPECT_EQ(found.size(), 2u);
+    found.clear();
+    finder->GetNeighbourBubbles(Vector2Int{0, -1}, BubblePattern::Type::One, 0, found, OnBoardBubble::NextVersion(),
+                                [](const OnBoardBubble& bubble) { return bubble.def.color != 2; });
+    EXPECT_EQ(found, std::vector<OnBoardBubble*>{slate});
 }
 
 TEST_F(BubbleFinderTest, BubblesHangingOnlyFromAHitRoofBubbleAreNotHeld) {

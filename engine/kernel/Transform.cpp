@@ -259,21 +259,22 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
             if (child != nullptr) child->SetParent(nullptr, worldPositionStays);
         return;
     }
-    // The frame of the parent joined and of the parent left last, each with the hierarchy stamp it was read
-    // at: a frame is read again only when its transform differs or something on its chain has changed. The
-    // values are the ones SetParent reads, taken from the same caches, so every placement comes out the same.
-    uint64_t targetStamp = 0;
+    // The frame of the parent joined and of the parent left last: the values SetParent reads, taken from the
+    // same caches, so every placement comes out the same. Neither changes while children move this way: a
+    // child above the parent joined is refused, and a child above the parent left last has a parent of its
+    // own above that one, so it is read again for the next child. Only the plain moves, whose hooks may move
+    // anything, make both be read again.
+    bool haveTarget = false;
     Affine2D toTarget;
     float targetZ = 0.0f, targetRotation = 0.0f;
     Vector3 targetScale;
     const Transform* source = nullptr;
-    uint64_t sourceStamp = 0;
     Affine2D fromSource;
     float sourceZ = 0.0f, sourceRotation = 0.0f;
     Vector3 sourceScale;
 
     // Children moved but still held by the lists of the parents they left, and those parents.
-    std::vector<Transform*> moved;
+    std::vector<GameObject*> moved;
     std::vector<Transform*> sources;
     std::vector<std::unique_ptr<GameObject>> taken;
     auto settle = [&] {
@@ -286,9 +287,9 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
         for (std::unique_ptr<GameObject>& object : taken) object.release();
         taken.clear();
         parent->m_children.reserve(parent->m_children.size() + moved.size());
-        for (Transform* child : moved) parent->m_children.push_back(std::unique_ptr<GameObject>(child->m_gameObject));
+        for (GameObject* child : moved) parent->m_children.push_back(std::unique_ptr<GameObject>(child));
         NoteStructureChange(parent);
-        for (Transform* child : moved) child->m_gameObject->RefreshActive();
+        // The parents left and joined are both on or both off, so no child's activity changes and no hook runs.
         moved.clear();
         sources.clear();
     };
@@ -301,6 +302,8 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
         if (from == nullptr || from->m_gameObject->activeInHierarchy() != parent->m_gameObject->activeInHierarchy()) {
             settle();
             child->SetParent(parent, worldPositionStays);
+            haveTarget = false;
+            source = nullptr;
             continue;
         }
         if (parent->IsChildOf(child)) {
@@ -311,10 +314,8 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
         float worldRotation = 0.0f;
         Vector3 worldScale;
         if (worldPositionStays) {
-            const uint64_t stamp = from->hierarchyChangeStamp();
-            if (from != source || stamp != sourceStamp) {
+            if (from != source) {
                 source = from;
-                sourceStamp = stamp;
                 fromSource = from->localToWorld();
                 sourceZ = from->m_worldZ;
                 sourceRotation = from->rotationZ();
@@ -337,9 +338,8 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
             child->m_gameObject->SetSceneRecursive(parent->m_gameObject->scene());
 
         if (worldPositionStays) {
-            const uint64_t stamp = parent->hierarchyChangeStamp();
-            if (targetStamp == 0 || stamp != targetStamp) {
-                targetStamp = stamp;
+            if (!haveTarget) {
+                haveTarget = true;
                 toTarget = parent->worldToLocal();
                 targetZ = parent->m_worldZ;
                 targetRotation = parent->rotationZ();
@@ -352,7 +352,7 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
                                    DivideScale(worldScale.z, targetScale.z)};
         }
         child->Touch();
-        moved.push_back(child);
+        moved.push_back(child->m_gameObject);
     }
     settle();
 }

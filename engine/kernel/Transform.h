@@ -140,21 +140,22 @@ private:
     inline static uint64_t s_latestStamp = 0;
     inline static std::vector<Transform*> s_moved;
     inline static uint64_t s_latestStructureStamp = 0;
-    // The parent and children first: switching an object on or off reads them with its flags just before.
-    Transform* m_parent = nullptr;
-    OwnedObjects m_children;
+    // What a move or a change of placement reads and writes (the parent, the local placement, the physics
+    // count and moved place each change looks at, the stamp it raises) stands together at the front.
     GameObject* m_gameObject;
+    Transform* m_parent = nullptr;
     Vector3 m_localPosition{};
     float m_localRotationZ = 0.0f;
     Vector3 m_localScale{1, 1, 1};
+    int m_physicsCount = 0;
     uint64_t m_changeStamp = 0;
+    int m_movedIndex = -1;  // place in the moved list, or -1
     uint64_t m_structureStamp = 0;
+    OwnedObjects m_children;
     // The world placement and z as last worked out, and the hierarchy stamp they were worked out at.
     mutable Affine2D m_world;
     mutable float m_worldZ = 0.0f;
     mutable uint64_t m_worldStamp = 0;
-    int m_physicsCount = 0;
-    int m_movedIndex = -1;  // place in the moved list, or -1
 };
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include "board/BubbleGameContext.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "board/Board.h"
 #include "board/BoardManager.h"
@@ -98,17 +100,32 @@ void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, in
 }
 
 void BubbleDropManager::SortByRow(std::vector<OnBoardBubble*>& bubbles) {
-    // Each key holds the row (its sign bit flipped, so that unsigned order is row order) above the bubble's
-    // place in the list: a plain sort of the keys keeps the list's order within a row, and each record is
-    // read once rather than at every comparison.
-    std::vector<uint64_t> keys(bubbles.size());
+    if (bubbles.empty()) return;
+    // Each record is read once, for its row, rather than at every comparison.
+    std::vector<int32_t> rows(bubbles.size());
+    int64_t low = INT64_MAX, high = INT64_MIN;
     for (size_t i = 0; i < bubbles.size(); ++i) {
-        const auto row = static_cast<uint32_t>(bubbles[i]->pos().y) ^ 0x80000000u;
-        keys[i] = static_cast<uint64_t>(row) << 32 | i;
+        rows[i] = bubbles[i]->pos().y;
+        low = std::min<int64_t>(low, rows[i]);
+        high = std::max<int64_t>(high, rows[i]);
     }
-    std::sort(keys.begin(), keys.end());
     std::vector<OnBoardBubble*> sorted(bubbles.size());
-    for (size_t i = 0; i < keys.size(); ++i) sorted[i] = bubbles[static_cast<uint32_t>(keys[i])];
+    if (high - low < 4 * static_cast<int64_t>(bubbles.size()) + 64) {
+        // A drop spans a few rows: count the bubbles of each row, then place each after the rows below it
+        // and after the bubbles of its row that came before it.
+        std::vector<uint32_t> start(static_cast<size_t>(high - low) + 2, 0);
+        for (const int32_t row : rows) ++start[static_cast<size_t>(row - low) + 1];
+        for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+        for (size_t i = 0; i < bubbles.size(); ++i) sorted[start[static_cast<size_t>(rows[i] - low)]++] = bubbles[i];
+    } else {
+        // Rows far apart: a key holds the row above the place in the list, so a plain sort keeps the order
+        // within a row.
+        std::vector<uint64_t> keys(bubbles.size());
+        for (size_t i = 0; i < bubbles.size(); ++i)
+            keys[i] = static_cast<uint64_t>(static_cast<uint32_t>(rows[i]) ^ 0x80000000u) << 32 | i;
+        std::sort(keys.begin(), keys.end());
+        for (size_t i = 0; i < keys.size(); ++i) sorted[i] = bubbles[static_cast<uint32_t>(keys[i])];
+    }
     bubbles.swap(sorted);
 }
 

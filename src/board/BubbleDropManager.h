@@ -46,6 +46,8 @@ public:
     void StartDropBubble(std::vector<OnBoardBubble*>& bubbles, int32_t combo, bool canbeCollectedByBooster,
                          DropStartComplete onDropStartCompleteEvent);
     void DropSingleBubble(OnBoardBubble& bubble);
+    /// Orders the list by row, bottom first, keeping the order within a row.
+    static void SortByRow(std::vector<OnBoardBubble*>& bubbles);
     /// Makes a bubble already off the board fall.
     void DropBubble(OnBoardBubble& bubble);
     bool IsInDropStart() const { return m_inDrapStartCount > 0; }
@@ -89,8 +91,7 @@ private:
     };
 
     Engine::Routine DropCo(DropWave* wave, DropStartComplete onComplete);
-    /// Orders the list by row, bottom first, keeping the order within a row.
-    static void SortByRow(std::vector<OnBoardBubble*>& bubbles);
+
     /// The bubble reached the floor: scored, then collected or destroyed.
     void OnReachFloor(OnBoardBubble& bubble);
     /// Takes the body and sorting group off a falling view.

@@ -31,6 +31,19 @@ struct Cells {
     }
 };
 
+// A store of columns -6 to 6 and 2,000 rows with a cell at either end: low at (-6, -1), high at (6, 1999).
+struct TwoEnds {
+    TwoEnds() {
+        buffer.InitWith(-6, 6, 2000);
+        low = cells.Add(buffer, {-6, -1});
+        high = cells.Add(buffer, {6, 1999});
+    }
+    BoardRingBuffer<TestCell> buffer;
+    Cells cells;
+    TestCell* low = nullptr;
+    TestCell* high = nullptr;
+};
+
 TEST(BoardRingBuffer, RowsWrapIntoTheSlots) {
     struct Case {
         int height;
@@ -70,12 +83,11 @@ TEST(BoardRingBuffer, BufferIndices) {
 
 // The look-up by point (for points of valid columns) finds what the look-up by index finds, wrapped rows included.
 TEST(BoardRingBuffer, APointFindsTheCellOfItsSlot) {
-    BoardRingBuffer<TestCell> buffer;
-    buffer.InitWith(-6, 6, 2000);
-    Cells cells;
-    TestCell* low = cells.Add(buffer, {-6, -1});
-    TestCell* high = cells.Add(buffer, {6, 1999});
-    TestCell* mid = cells.Add(buffer, {0, 5});
+    TwoEnds ends;
+    BoardRingBuffer<TestCell>& buffer = ends.buffer;
+    TestCell* low = ends.low;
+    TestCell* high = ends.high;
+    TestCell* mid = ends.cells.Add(buffer, {0, 5});
     struct Case {
         Vector2Int point;
         TestCell* cell;
@@ -103,11 +115,11 @@ TEST(BoardRingBuffer, ValidPointsCheckColumnsOnly) {
 }
 
 TEST(BoardRingBuffer, RowsThatShareASlotShareTheirCellAndList) {
-    BoardRingBuffer<TestCell> buffer;
-    buffer.InitWith(-6, 6, 2000);
-    Cells cells;
-    TestCell* low = cells.Add(buffer, {-6, -1});
-    TestCell* high = cells.Add(buffer, {6, 1999});
+    TwoEnds ends;
+    BoardRingBuffer<TestCell>& buffer = ends.buffer;
+    Cells& cells = ends.cells;
+    TestCell* low = ends.low;
+    TestCell* high = ends.high;
 
     EXPECT_EQ(buffer.GetCell(buffer.GridPositionToBufferIndex({-6, 1999})), low);
     EXPECT_EQ(buffer.GetCell(buffer.GridPositionToBufferIndex({-6, -2001})), low);

@@ -2,6 +2,8 @@
 // collected; the mid-round drop; and the waits on falling bubbles that must always end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "board/BoardManager.h"
@@ -230,6 +232,59 @@ TEST_F(BubbleDropTest, AFallingBubbleThatCanNoLongerReachTheFloorIsTakenAwayAndT
         EXPECT_TRUE(waited) << static_cast<int>(loss);
         EXPECT_EQ(lost->bubbleView, nullptr) << static_cast<int>(loss);
         EXPECT_EQ(Score() - scoreBefore, 2 * 20) << "the lost bubble never reached the floor";
+    }
+}
+
+TEST_F(BubbleDropTest, TakenOffBubblesHangUnderTheFallingContainerWhereTheyWereInTheOrderTheyLeft) {
+    LoadRound(kHangingChain);
+    std::vector<OnBoardBubble*> list = Cells({{0, -1}, {1, -2}, {1, -3}});
+    std::vector<Engine::Vector3> before, scaleBefore;
+    for (const OnBoardBubble* bubble : list) {
+        before.push_back(bubble->bubbleView->transform().position());
+        scaleBefore.push_back(bubble->bubbleView->transform().lossyScale());
+    }
+    // A container turned and scaled, so that keeping a world placement takes real work.
+    Engine::Transform* falling = dropManager->m_rootTransform;
+    falling->setLocalPosition({0.7f, -1.3f, 0.0f});
+    falling->setLocalRotationZ(23.0f);
+    falling->setLocalScale({1.4f, 0.6f, 1.0f});
+    const std::vector<OnBoardBubble*> given = list;
+    dropManager->StartDropBubble(list, 0, false, {});
+    ASSERT_EQ(falling->childCount(), 3);
+    // The list is taken from its end: (1, -3) leaves first.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(falling->GetChild(i), &given[2 - static_cast<size_t>(i)]->bubbleView->transform()) << i;
+    for (size_t i = 0; i < given.size(); ++i) {
+        const Engine::Vector3 now = given[i]->bubbleView->transform().position();
+        EXPECT_NEAR(now.x, before[i].x, 1e-4f) << i;
+        EXPECT_NEAR(now.y, before[i].y, 1e-4f) << i;
+        EXPECT_NEAR(given[i]->bubbleView->transform().lossyScale().x, scaleBefore[i].x, 1e-4f) << i;
+        EXPECT_NEAR(given[i]->bubbleView->transform().lossyScale().y, scaleBefore[i].y, 1e-4f) << i;
+    }
+}
+
+// The order bubbles are released in: rows from the bottom up, the list's order within a row, for rows close
+// together and for rows far apart.
+TEST(BubbleDropOrder, SortsByRowKeepingTheOrderWithinARow) {
+    const std::vector<std::vector<int32_t>> cases = {
+        {-3, -1, -3, -2, -1, -3},
+        {5},
+        {0, 0, 0},
+        {2, 1, 0, -1, -2},
+        {2000000000, -5, -2000000000, -5, 7, 2000000000, -2147483647 - 1},
+    };
+    for (const std::vector<int32_t>& rows : cases) {
+        std::vector<std::unique_ptr<OnBoardBubble>> records;
+        std::vector<OnBoardBubble*> list;
+        for (const int32_t row : rows) {
+            records.push_back(OnBoardBubble::CreateBubble(Type::Color));
+            records.back()->def.pos = {static_cast<int>(records.size()), row};
+            list.push_back(records.back().get());
+        }
+        std::vector<OnBoardBubble*> expected = list;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const OnBoardBubble* a, const OnBoardBubble* b) { return a->pos().y < b->pos().y; });
+        BubbleDropManager::SortByRow(list);
+        EXPECT_EQ(list, expected) << "rows starting " << rows.front();
     }
 }
 

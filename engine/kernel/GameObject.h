@@ -85,8 +85,8 @@ private:
                                                  std::vector<Component*>& cloned);
     static GameObject* InstantiateMapped(const GameObject& original, Transform* parent, class CloneMap& map);
 
-    // What switching an object on or off reads (its flags, its components, its parent and children) stands
-    // together in the 64 bytes after the base, so a pool's switch touches as few of its cache lines as it can.
+    // What switching an object on or off reads first (its flags, its components, its parent) stands together
+    // at the front, so a pool's switch touches as few of its cache lines as it can.
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyPending = false;

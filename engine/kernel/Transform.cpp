@@ -298,8 +298,12 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
     for (Transform* child : children) {
         if (child == nullptr || child->m_parent == parent) continue;
         Transform* from = child->m_parent;
-        // From a scene's roots, or between an active and an inactive parent (hooks run), the plain move.
-        if (from == nullptr || from->m_gameObject->activeInHierarchy() != parent->m_gameObject->activeInHierarchy()) {
+        // From a scene's roots, between an active and an inactive parent, or of a child whose own activity is
+        // out of date (destroyed, or still being made, since it was last switched): hooks run, the plain move.
+        const GameObject& object = *child->m_gameObject;
+        const bool parentActive = parent->m_gameObject->activeInHierarchy();
+        if (from == nullptr || from->m_gameObject->activeInHierarchy() != parentActive ||
+            object.m_activeInHierarchy != (!object.m_staging && !object.m_destroyPending && object.m_activeSelf && parentActive)) {
             settle();
             child->SetParent(parent, worldPositionStays);
             haveTarget = false;

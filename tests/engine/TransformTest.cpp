@@ -399,6 +399,30 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"UpOneLevel", {"c2", "c17", "c9"}, "root", true, {}}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.label); });
 
+// A child destroyed earlier in the frame is switched off by a move, one by one or together: its OnDisable
+// runs then, not at the end of the frame, and it is inactive from the move on.
+TEST_F(MoveManyTest, ADestroyedChildMovedTogetherIsSwitchedOffAsMovedAlone) {
+    MoveTree plain = BuildMoveTree("P", &m_plainTrace);
+    MoveTree batched = BuildMoveTree("B", &m_batchedTrace);
+    for (MoveTree* tree : {&plain, &batched}) {
+        Destroy(tree->named.at("c5"));
+        Destroy(tree->named.at("c6"));
+    }
+    m_plainTrace.clear();
+    m_batchedTrace.clear();
+    for (const char* name : {"c5", "c0", "c6"}) plain[name].SetParent(&plain["b"], true);
+    Transform::SetParentOfEach(std::vector<Transform*>{&batched["c5"], &batched["c0"], &batched["c6"]}, &batched["b"], true);
+    ASSERT_FALSE(plain.named.at("c5")->activeInHierarchy()) << "moved alone, a destroyed child is switched off";
+    for (const char* name : {"c5", "c0", "c6"})
+        EXPECT_EQ(batched.named.at(name)->activeInHierarchy(), plain.named.at(name)->activeInHierarchy()) << name;
+    auto strip = [](Trace trace) {
+        for (std::string& line : trace) line.erase(0, 1);
+        return trace;
+    };
+    EXPECT_EQ(strip(m_batchedTrace), strip(m_plainTrace));
+    EXPECT_EQ(strip(m_batchedTrace), (Trace{".c5.OnDisable", ".c6.OnDisable"}));
+}
+
 // Lookups along the tree.
 class Marker : public Component {};
 

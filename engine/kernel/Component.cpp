@@ -4,10 +4,12 @@
 
 namespace Engine {
 
-Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+// What the loop knows of the class goes with the copy.
+Component::Component(const Component& other)
+    : Object(other), m_enabled(other.m_enabled), m_idlePhases(other.m_idlePhases), m_plainHooks(other.m_plainHooks) {}
 
 Component::~Component() {
-    if (m_live) World::RemoveLive(this);
+    if (m_live) SetLive(false);
     if (m_startIndex >= 0) World::ForgetStart(this);
 }
 
@@ -15,9 +17,7 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 
 bool Component::isActiveAndEnabled() const { return m_enabled && m_gameObject && m_gameObject->activeInHierarchy(); }
 
-void Component::SetLive(bool live) {
-    if (live == m_live) return;
-    m_live = live;
+void Component::Relist(bool live) {
     if (live) World::AddLive(this);
     else World::RemoveLive(this);
 }
@@ -31,13 +31,12 @@ void Component::setEnabled(bool enabled) {
             m_awoken = true;
             Awake();
         }
-        SetLive(true);
-        RunOnEnable();
-        if (!m_started) World::QueueStart(this);
+        GoLive();
     } else if (m_live) {
-        SetLive(false);
-        RunOnDisable();
+        GoQuiet();
     }
 }
+
+void Component::QueueOwnStart() { World::QueueStart(this); }
 
 }  // namespace Engine

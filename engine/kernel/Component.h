@@ -200,17 +200,20 @@ public:
 protected:
     // The frame hooks, in the order the loop calls them.
     virtual void Awake() {}
-    // A class without its own OnEnable or OnDisable lands here once and is not called for it again (an
+    // A class without its own OnEnable or OnDisable is known as such where the component is made, and the
+    // loop never calls these for it; one it cannot tell lands here once and is not called for it again (an
     // override calls its own base class's hook, never these).
     virtual void OnEnable() { m_plainHooks |= kPlainEnable; }
     virtual void Start() {}
-    // A class without its own FixedUpdate, Update or LateUpdate lands here once and is not called for it again.
+    // A class without its own FixedUpdate, Update or LateUpdate never joins that phase's list, or, where that
+    // could not be told when the component was made, lands here once and is not called for it again.
     virtual void FixedUpdate() { m_idlePhases |= kFixedPhase; }
     virtual void Update() { m_idlePhases |= kUpdatePhase; }
     virtual void LateUpdate() { m_idlePhases |= kLatePhase; }
     virtual void OnDisable() { m_plainHooks |= kPlainDisable; }
     virtual void OnDestroy() {}
-    // Application events: minimise and restore, focus, closing the window.
+    // Application events: minimise and restore, focus, closing the window. They reach the live components
+    // of the classes that have any of them, in the order those went live.
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
@@ -220,33 +223,93 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    void SetLive(bool live);
+    /// Marks the component live or not, and enters or leaves the loop's lists it belongs in.
+    void SetLive(bool live) {
+        if (live == m_live) return;
+        m_live = live;
+        s_liveCount += live ? 1 : -1;
+        if (live ? Listed() : InLists()) Relist(live);
+    }
+    void Relist(bool live);
     void RunOnEnable() {
         if (!(m_plainHooks & kPlainEnable)) OnEnable();
     }
     void RunOnDisable() {
         if (!(m_plainHooks & kPlainDisable)) OnDisable();
     }
+    /// Enabled in an active object: into the loop, its OnEnable, and its Start queued when it has not started.
+    void GoLive() {
+        SetLive(true);
+        RunOnEnable();
+        if (!m_started) QueueOwnStart();
+    }
+    /// Out of the loop, then its OnDisable.
+    void GoQuiet() {
+        SetLive(false);
+        RunOnDisable();
+    }
+    void QueueOwnStart();
+    void StopOwnRoutines() {
+        if (m_routineCount > 0) Routines::StopAll(this);
+    }
+    /// Whether the component must stand in any of the loop's lists while live: it has its own per-frame hook
+    /// or its class has application hooks.
+    bool Listed() const { return m_idlePhases != kAllPhases || !(m_plainHooks & kPlainApplication); }
+    bool InLists() const { return m_liveSlot >= 0 || m_phaseSlot[0] >= 0 || m_phaseSlot[1] >= 0 || m_phaseSlot[2] >= 0; }
+    inline static int s_liveCount = 0;  // the live components
 
-    GameObject* m_gameObject = nullptr;
-    int m_classId = 0;  // the component's own class, set where it is made; 0: not known
+    /// Which of the hooks the loop calls per switch and per frame class T leaves as Component has them, told
+    /// from T's own declarations: naming a hook through T finds Component's only when no class between them
+    /// declares it, and an override it cannot name from here (protected or private) counts as its own.
+    template <typename T>
+    static constexpr uint8_t IdlePhasesOf() {
+        uint8_t idle = 0;
+        if constexpr (requires { &T::FixedUpdate; })
+            if (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) idle |= kFixedPhase;
+        if constexpr (requires { &T::Update; })
+            if (std::is_same_v<decltype(&T::Update), void (Component::*)()>) idle |= kUpdatePhase;
+        if constexpr (requires { &T::LateUpdate; })
+            if (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) idle |= kLatePhase;
+        return idle;
+    }
+    template <typename T>
+    static constexpr uint8_t PlainHooksOf() {
+        uint8_t plain = 0;
+        if constexpr (requires { &T::OnEnable; })
+            if (std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) plain |= kPlainEnable;
+        if constexpr (requires { &T::OnDisable; })
+            if (std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) plain |= kPlainDisable;
+        bool pause = false, focus = false, quit = false;
+        if constexpr (requires { &T::OnApplicationPause; })
+            pause = std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+        if constexpr (requires { &T::OnApplicationFocus; })
+            focus = std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>;
+        if constexpr (requires { &T::OnApplicationQuit; })
+            quit = std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>;
+        if (pause && focus && quit) plain |= kPlainApplication;
+        return plain;
+    }
+
+    // What a switch on or off and a look-up read stand together in the first 16 bytes after the base, which
+    // never straddle a cache line (objects are 16-byte aligned).
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_live = false;          // in the loop's list (enabled in an active object)
+    bool m_live = false;          // enabled in an active object, and counted as such by the loop
     bool m_destroyPending = false;
     bool m_destroyed = false;
-    int m_liveSlot = -1;  // its slot in the loop's list of live components
-    int m_startIndex = -1;  // place in the loop's queue of pending starts, or -1
-    // The loop's lists of FixedUpdate, Update and LateUpdate: its slot in each, and the phases it has nothing
-    // to do in.
-    static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4;
-    int m_phaseSlot[3] = {-1, -1, -1};
+    // The phases (FixedUpdate, Update, LateUpdate) it has nothing to do in.
+    static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kAllPhases = 7;
     uint8_t m_idlePhases = 0;
-    // The hooks its class leaves as they are.
-    static constexpr uint8_t kPlainEnable = 1, kPlainDisable = 2;
+    // The hooks its class leaves as they are (the application hooks counting as one).
+    static constexpr uint8_t kPlainEnable = 1, kPlainDisable = 2, kPlainApplication = 4;
     uint8_t m_plainHooks = 0;
     int m_routineCount = 0;
+    int m_classId = 0;  // the component's own class, set where it is made; 0: not known
+    GameObject* m_gameObject = nullptr;
+    int m_liveSlot = -1;  // its slot in the loop's list of live components with application hooks
+    int m_startIndex = -1;  // place in the loop's queue of pending starts, or -1
+    int m_phaseSlot[3] = {-1, -1, -1};  // its slot in the loop's list of each phase
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     Cloner m_cloner = nullptr;  // makes a copy of a component of the class; null for a class that cannot be copied
 

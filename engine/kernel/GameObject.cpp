@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), m_scene(scene), m_transform(this) {
+GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), m_transform(this), m_scene(scene) {
     Transform::NoteStructureChange(&m_transform);  // as a rename would
 }
 
@@ -64,20 +64,13 @@ void GameObject::RefreshActive() {
                 c->Awake();
             }
             if (!m_activeInHierarchy) return;  // a hook deactivated us again
-            if (c->m_enabled && !c->m_live && !c->m_destroyed) {
-                c->SetLive(true);
-                c->RunOnEnable();
-                if (!c->m_started) World::QueueStart(c);
-            }
+            if (c->m_enabled && !c->m_live && !c->m_destroyed) c->GoLive();
         }
     } else {
         for (size_t i = 0; i < m_components.size(); ++i) {
             Component* c = m_components[i].get();
-            if (c->m_live) {
-                c->SetLive(false);
-                c->RunOnDisable();
-            }
-            Routines::StopAll(c);
+            if (c->m_live) c->GoQuiet();
+            c->StopOwnRoutines();
         }
     }
     for (size_t i = 0; i < m_transform.m_children.size(); ++i) m_transform.m_children[i]->RefreshActive();
@@ -99,11 +92,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     if (m_activeInHierarchy) {
         c->m_awoken = true;
         c->Awake();
-        if (m_activeInHierarchy && c->m_enabled && !c->m_destroyed && !c->m_live) {
-            c->SetLive(true);
-            c->RunOnEnable();
-            if (!c->m_started) World::QueueStart(c);
-        }
+        if (m_activeInHierarchy && c->m_enabled && !c->m_destroyed && !c->m_live) c->GoLive();
     }
     return c;
 }

@@ -87,16 +87,16 @@ private:
                                                  std::vector<Component*>& cloned);
     static GameObject* InstantiateMapped(const GameObject& original, Transform* parent, class CloneMap& map);
 
-    // What switching an object on or off reads (its flags, its components, its parent and children) stands
-    // together at the front, so a pool's switch touches as few of its cache lines as it can.
-    Scene* m_scene = nullptr;
-    ComponentList m_components;
-    int m_layer = 0;
+    // What switching an object on or off reads first (its flags, its components, its parent) stands together
+    // at the front, so a pool's switch touches as few of its cache lines as it can.
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyPending = false;
     bool m_staging = false;  // being instantiated: stays inactive until attached
+    int m_layer = 0;
+    ComponentList m_components;
     Transform m_transform;
+    Scene* m_scene = nullptr;
     std::string m_tag;
     inline static uint64_t s_layerChanges = 0;
 };
@@ -120,6 +120,8 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->m_classId = ComponentTypes::IdOf<T>();
+    component->m_idlePhases = Component::IdlePhasesOf<T>();
+    component->m_plainHooks = Component::PlainHooksOf<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         component->m_cloner = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));

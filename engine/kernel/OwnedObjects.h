@@ -108,8 +108,8 @@ private:
         m_head = 0;
     }
 
+    size_t m_head = 0;  // before the array, so a walk over the children reads one run of bytes
     Storage m_items;
-    size_t m_head = 0;
 };
 
 }  // namespace Engine

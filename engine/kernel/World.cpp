@@ -99,9 +99,12 @@ union Lasting {
     ~Lasting() {}
 };
 
+// The live components whose classes have application hooks, in the order they went live; the broadcasts
+// walk it. The others need no list: only their number is kept (Component::s_liveCount).
 constinit Lasting<LiveList> g_liveStorage;
 LiveList& g_live = g_liveStorage.value;
-// The live components with something to do in each per-frame phase (fixed, update, late), in g_live's order.
+// The live components with something to do in each per-frame phase (fixed, update, late), in the order they
+// went live.
 constexpr int kPhases = 3;
 constinit Lasting<std::array<LiveList, kPhases>> g_phaseStorage;
 std::array<LiveList, kPhases>& g_phases = g_phaseStorage.value;
@@ -186,7 +189,7 @@ static void ForEachLive(F f) {
 void World::RunPendingCompaction() { CompactLive(); }
 
 void World::AddLive(Component* c) {
-    c->m_liveSlot = g_live.Add(c);
+    if (!(c->m_plainHooks & Component::kPlainApplication)) c->m_liveSlot = g_live.Add(c);
     for (int p = 0; p < kPhases; ++p) {
         if (c->m_idlePhases & (1 << p)) continue;
         c->m_phaseSlot[p] = g_phases[p].Add(c);
@@ -194,8 +197,10 @@ void World::AddLive(Component* c) {
 }
 
 void World::RemoveLive(Component* c) {
-    g_live.Remove(c, c->m_liveSlot);
-    c->m_liveSlot = -1;
+    if (c->m_liveSlot >= 0) {
+        g_live.Remove(c, c->m_liveSlot);
+        c->m_liveSlot = -1;
+    }
     for (int p = 0; p < kPhases; ++p)
         if (c->m_phaseSlot[p] >= 0) LeavePhase(c, p);
 }
@@ -292,10 +297,7 @@ void World::FlushDestroys() {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->m_destroyed) return;
-    if (c->m_live) {
-        c->SetLive(false);
-        c->RunOnDisable();
-    }
+    if (c->m_live) c->GoQuiet();
     Routines::StopAll(c);
     c->m_destroyed = true;
     Transform::NoteStructureChange(&c->m_gameObject->transform());
@@ -327,7 +329,7 @@ std::unique_ptr<GameObject> World::TakeFromOwner(GameObject* object) {
     return nullptr;
 }
 
-int World::LiveCount() { return static_cast<int>(g_live.size()) - g_live.holes(); }
+int World::LiveCount() { return Component::s_liveCount; }
 
 int World::PhaseCount(int phase) {
     if (phase < 0 || phase >= kPhases) return 0;

@@ -14,7 +14,7 @@ GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name))
     Transform::NoteStructureChange(&m_transform);  // as a rename would
 }
 
-GameObject::GameObject(const GameObject& original, Scene* scene) : Object(original), m_scene(scene), m_transform(this) {
+GameObject::GameObject(const GameObject& original, Scene* scene) : Object(original), m_transform(this), m_scene(scene) {
     Transform::NoteStructureChange(&m_transform);
 }
 

@@ -45,67 +45,100 @@ public:
     template <typename T>
     Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
 
-    // A map lives for one copy: its table is kept for the next.
-    CloneMap() : m_slots(SpareVectors<Pair>::Take()) {}
-    ~CloneMap() { SpareVectors<Pair>::GiveBack(std::move(m_slots)); }
+    // A map lives for one copy: its table is kept for the next, which reads what is left in it as empty.
+    CloneMap() : m_slots(TakeTable()), m_epoch(NextEpoch()) {}
+    ~CloneMap() { GiveBackTable(std::move(m_slots)); }
     CloneMap(const CloneMap&) = delete;
     CloneMap& operator=(const CloneMap&) = delete;
 
     /// Room for `count` more records, so copying a tree of known size sizes the table once.
     void Reserve(std::size_t count) {
-        if (2 * (m_count + count) > m_slots.size()) Rehash(2 * (m_count + count));
+        if (2 * (m_count + count) > Capacity()) Rehash(2 * (m_count + count));
     }
     /// Records the copy of `original` (a later record of the same original wins).
     void Add(const void* original, const void* copy) {
-        if (2 * (m_count + 1) > m_slots.size()) Rehash(2 * (m_count + 1));
-        Pair& slot = SlotOf(original);
-        if (slot.first == nullptr) ++m_count;
-        slot = {original, copy};
+        if (2 * (m_count + 1) > Capacity()) Rehash(2 * (m_count + 1));
+        Slot& slot = SlotOf(original);
+        if (slot.epoch != m_epoch) ++m_count;
+        slot = {original, copy, m_epoch};
     }
 
 private:
-    using Pair = std::pair<const void*, const void*>;
+    // A slot holds a record of this map only when it carries the map's epoch: every map takes a new one,
+    // so a table handed on is ready without being wiped.
+    struct Slot {
+        const void* original;
+        const void* copy;
+        uint64_t epoch;
+    };
     static constexpr std::size_t kFirstSize = 64;
+    static constexpr std::size_t kSpareTables = 4;
+    static constexpr std::size_t kLargestSpareTable = 4096;
 
     // An open table, at most half full, keyed by the original's address: a view's tree of a few dozen
-    // records is looked up a few times per record, so a look-up must cost next to nothing.
+    // records is looked up a few times per record, so a look-up must cost next to nothing. The map uses the
+    // first `m_mask + 1` slots of its table, so a small copy stays in a small part of a table a large one grew.
+    std::size_t Capacity() const { return m_mask == 0 ? 0 : m_mask + 1; }
     std::size_t IndexOf(const void* original) const {
         const auto hash = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(original)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(hash >> 32) & (m_slots.size() - 1);
+        return static_cast<std::size_t>(hash >> 32) & m_mask;
     }
-    /// The slot holding `original`, or the empty slot where it would go; the table has an empty slot.
-    Pair& SlotOf(const void* original) {
-        for (std::size_t i = IndexOf(original);; i = (i + 1) & (m_slots.size() - 1))
-            if (m_slots[i].first == original || m_slots[i].first == nullptr) return m_slots[i];
+    /// The slot holding `original`, or the free slot where it would go; the table has a free slot.
+    Slot& SlotOf(const void* original) {
+        for (std::size_t i = IndexOf(original);; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.epoch != m_epoch || slot.original == original) return slot;
+        }
     }
     void* Find(const void* original, const void* fallback) const {
         if (m_count == 0) return const_cast<void*>(fallback);
-        for (std::size_t i = IndexOf(original);; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_slots[i].first == original) return const_cast<void*>(m_slots[i].second);
-            if (m_slots[i].first == nullptr) return const_cast<void*>(fallback);
+        for (std::size_t i = IndexOf(original);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.epoch != m_epoch) return const_cast<void*>(fallback);
+            if (slot.original == original) return const_cast<void*>(slot.copy);
         }
     }
     void Rehash(std::size_t atLeast) {
         std::size_t size = kFirstSize;
         while (size < atLeast) size *= 2;
-        if (m_count == 0) {
-            m_slots.assign(size, Pair{nullptr, nullptr});  // in the table's own room, when it has enough
-            return;
+        std::vector<Slot> records;
+        if (m_count > 0) {
+            records.reserve(m_count);
+            for (std::size_t i = 0; i <= m_mask; ++i)
+                if (m_slots[i].epoch == m_epoch) records.push_back(m_slots[i]);
+            m_epoch = NextEpoch();  // the old records go stale all at once
+            m_count = 0;
         }
-        std::vector<Pair> old = SpareVectors<Pair>::Take();
-        old.swap(m_slots);
-        m_slots.assign(size, Pair{nullptr, nullptr});
-        m_count = 0;
-        for (const Pair& record : old)
-            if (record.first != nullptr) {
-                SlotOf(record.first) = record;
-                ++m_count;
-            }
-        SpareVectors<Pair>::GiveBack(std::move(old));
+        if (m_slots.size() < size) m_slots.resize(size, Slot{nullptr, nullptr, 0});
+        m_mask = size - 1;
+        for (const Slot& record : records) Add(record.original, record.copy);
     }
 
-    std::vector<Pair> m_slots;
+    static uint64_t NextEpoch() {
+        thread_local uint64_t epoch = 0;
+        return ++epoch;  // never 0, the epoch of a slot never used
+    }
+    static std::vector<std::vector<Slot>>& SpareTables() {
+        thread_local std::vector<std::vector<Slot>> spare;
+        return spare;
+    }
+    static std::vector<Slot> TakeTable() {
+        std::vector<std::vector<Slot>>& spare = SpareTables();
+        if (spare.empty()) return {};
+        std::vector<Slot> table = std::move(spare.back());
+        spare.pop_back();
+        return table;
+    }
+    static void GiveBackTable(std::vector<Slot> table) {
+        std::vector<std::vector<Slot>>& spare = SpareTables();
+        if (table.empty() || table.size() > kLargestSpareTable || spare.size() >= kSpareTables) return;
+        spare.push_back(std::move(table));
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
     std::size_t m_count = 0;
+    uint64_t m_epoch;
 };
 
 /// Numbers for component classes and for the types components are looked up by, and the answers of

@@ -14,6 +14,10 @@ GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name))
     Transform::NoteStructureChange(&m_transform);  // as a rename would
 }
 
+GameObject::GameObject(const GameObject& original, Scene* scene) : Object(original), m_transform(this), m_scene(scene) {
+    Transform::NoteStructureChange(&m_transform);
+}
+
 GameObject::~GameObject() {
     // Children first, then components, so that nothing outlives what it hangs from.
     m_transform.m_children.clear();
@@ -93,9 +97,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map,
+std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Scene* scene, CloneMap& map,
                                                   std::vector<Component*>& cloned) {
-    std::unique_ptr<GameObject> copy(new GameObject(original.name(), nullptr));
+    std::unique_ptr<GameObject> copy(new GameObject(original, scene));
     copy->m_layer = original.m_layer;
     copy->m_tag = original.m_tag;
     copy->m_activeSelf = original.m_activeSelf;
@@ -122,7 +126,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
         copy->m_components.push_back(std::move(cc));
     }
     for (const auto& child : original.m_transform.m_children) {
-        auto childCopy = CloneTree(*child, map, cloned);
+        auto childCopy = CloneTree(*child, scene, map, cloned);
         childCopy->m_transform.m_parent = &copy->m_transform;
         copy->m_transform.m_children.push_back(std::move(childCopy));
     }
@@ -135,13 +139,13 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
 }
 
 namespace {
-/// Objects and components in the tree under `object`, and the bytes they and their life tokens take, so a
-/// copy sizes its records and its block once.
+/// Objects and components in the tree under `object`, and the bytes they take, so a copy sizes its records
+/// and its block once.
 void CountTree(const GameObject& object, std::size_t& objects, std::size_t& components, std::size_t& bytes) {
     ++objects;
     components += object.components().size();
-    bytes += Object::HeapBytes(object) + Object::TokenBytes();
-    for (const auto& c : object.components()) bytes += Object::HeapBytes(*c) + Object::TokenBytes();
+    bytes += Object::HeapBytes(object);
+    for (const auto& c : object.components()) bytes += Object::HeapBytes(*c);
     const Transform& t = object.transform();
     // The arrays of its components and children.
     if (!object.components().empty()) bytes += Object::BlockBytes(object.components().size() * sizeof(GameObject::ComponentList::value_type));
@@ -181,20 +185,20 @@ GameObject* GameObject::InstantiateMapped(const GameObject& original, Transform*
     map.Reserve(2 * objects + components);
     std::vector<Component*> cloned = SpareVectors<Component*>::Take();
     cloned.reserve(components);
+    // The copies are made in the scene they will join.
+    Scene* scene = parent ? parent->gameObject()->scene()
+                          : (World::creationScene ? World::creationScene : SceneManager::EnsureActiveScene());
     std::unique_ptr<GameObject> copy;
     {
-        // The copies' objects, components and tokens share one block: they are made, and mostly freed, together.
+        // The copies' objects, components and arrays share one block: they are made, and mostly freed, together.
         ObjectBlockScope block(bytes);
-        copy = CloneTree(original, map, cloned);
+        copy = CloneTree(original, scene, map, cloned);
     }
     if (!parent) copy->setName(original.name() + "(Clone)");
     for (Component* c : cloned) c->OnCloned(map);
     SpareVectors<Component*>::GiveBack(std::move(cloned));
 
-    Scene* scene = parent ? parent->gameObject()->scene()
-                          : (World::creationScene ? World::creationScene : SceneManager::EnsureActiveScene());
     GameObject* object = copy.get();
-    object->SetSceneRecursive(scene);
     if (parent) {
         object->m_transform.m_parent = parent;
         parent->m_children.push_back(std::move(copy));

@@ -76,12 +76,14 @@ private:
     friend class Component;
     friend void DontDestroyOnLoad(GameObject* object);
     GameObject(std::string name, Scene* scene);
+    /// A bare copy of `original`'s name (with a fresh id) in `scene`, as instantiating starts one.
+    GameObject(const GameObject& original, Scene* scene);
     Component* Attach(std::unique_ptr<Component> component);
     /// Recomputes activeInHierarchy for this subtree and runs the enable, disable and awake hooks.
     void RefreshActive();
     bool ParentActive() const;
     void SetSceneRecursive(Scene* scene);
-    static std::unique_ptr<GameObject> CloneTree(const GameObject& original, class CloneMap& map,
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& original, Scene* scene, class CloneMap& map,
                                                  std::vector<Component*>& cloned);
     static GameObject* InstantiateMapped(const GameObject& original, Transform* parent, class CloneMap& map);
 

@@ -60,49 +60,7 @@ struct alignas(16) Header {
     std::size_t bytes;
 };
 
-std::size_t g_tokenRequest = 0;  // the bytes a token asked the heap for
-
-/// Life tokens from a block (a null block: from the heap, noting the size asked for).
-template <typename T>
-struct TokenAllocator {
-    using value_type = T;
-    explicit TokenAllocator(ObjectBlock* b) : block(b) {}
-    template <typename U>
-    TokenAllocator(const TokenAllocator<U>& other) : block(other.block) {}  // NOLINT
-    T* allocate(std::size_t n) {
-        if (block == nullptr) {
-            g_tokenRequest = n * sizeof(T);
-            return static_cast<T*>(::operator new(n * sizeof(T)));
-        }
-        return static_cast<T*>(block->Take(n * sizeof(T)));  // the caller made sure it fits
-    }
-    void deallocate(T* memory, std::size_t) {
-        if (block == nullptr) ::operator delete(memory);
-        else block->Drop();
-    }
-    template <typename U>
-    bool operator==(const TokenAllocator<U>& other) const { return block == other.block; }
-
-    ObjectBlock* block;
-};
-
-std::shared_ptr<bool> NewToken() {
-    ObjectBlock* block = t_openBlock;
-    if (block != nullptr && block->room() >= Object::TokenBytes())
-    {
-        return std::allocate_shared<bool>(TokenAllocator<bool>(block), true);
-    }
-    return std::make_shared<bool>(true);
-}
 }  // namespace
-
-std::size_t Object::TokenBytes() {
-    static const std::size_t bytes = [] {
-        (void)std::allocate_shared<bool>(TokenAllocator<bool>(nullptr), true);
-        return ObjectBlock::RoundUp(g_tokenRequest);
-    }();
-    return bytes;
-}
 
 void* AllocateObjectMemory(std::size_t size) {
     const std::size_t bytes = Object::BlockBytes(size);
@@ -164,10 +122,10 @@ ObjectBlock* ObjectArenaScope::Cut(std::size_t bytes) {
     return ObjectBlock::CutFrom(*m_chunk, bytes);
 }
 
-Object::Object() : m_id(++g_nextId), m_alive(NewToken()) {}
-Object::Object(std::string name) : m_name(std::move(name)), m_id(++g_nextId), m_alive(NewToken()) {}
-Object::~Object() { *m_alive = false; }
-Object::Object(const Object& other) : m_name(other.m_name), m_id(++g_nextId), m_alive(NewToken()) {}
+Object::Object() : m_id(++g_nextId) {}
+Object::Object(std::string name) : m_name(std::move(name)), m_id(++g_nextId) {}
+Object::~Object() { MarkDead(); }
+Object::Object(const Object& other) : m_name(other.m_name), m_id(++g_nextId) {}
 Object& Object::operator=(const Object& other) {
     m_name = other.m_name;
     return *this;

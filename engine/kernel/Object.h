@@ -22,8 +22,6 @@ public:
     static void operator delete(void* memory) noexcept;
     /// The bytes `object` took with its header (it must have been made with new).
     static std::size_t HeapBytes(const Object& object);
-    /// The bytes a life token takes in a block.
-    static std::size_t TokenBytes();
     /// The bytes `size` bytes taken with `AllocateObjectMemory` occupy in a block.
     static std::size_t BlockBytes(std::size_t size);
 
@@ -34,21 +32,30 @@ public:
     }
     uint64_t GetInstanceID() const { return m_id; }
     /// False once the object has been destroyed (a Destroy takes effect at the end of the frame).
-    bool IsAlive() const { return *m_alive; }
+    bool IsAlive() const { return m_alive != nullptr ? *m_alive : !m_dead; }
 
-    const std::shared_ptr<bool>& LifeToken() const { return m_alive; }
+    /// The flag weak links read, true until the object is destroyed. Made on first use: most objects never
+    /// get a weak link, and they make and free none.
+    const std::shared_ptr<bool>& LifeToken() const {
+        if (m_alive == nullptr) m_alive = std::make_shared<bool>(!m_dead);
+        return m_alive;
+    }
 
 protected:
     /// An object named `name` from the start: no rename hook runs.
     explicit Object(std::string name);
-    void MarkDead() { *m_alive = false; }
+    void MarkDead() {
+        m_dead = true;
+        if (m_alive != nullptr) *m_alive = false;
+    }
     /// Called after every change of the name.
     virtual void OnRenamed() {}
 
 private:
     std::string m_name;
-    uint64_t m_id;
-    std::shared_ptr<bool> m_alive;
+    uint64_t m_id : 63;
+    uint64_t m_dead : 1 = false;
+    mutable std::shared_ptr<bool> m_alive;  // null until a weak link asks for it
 };
 
 /// Memory as objects get it (from the open block, if any) and its release; for what lives with objects.
@@ -69,10 +76,10 @@ struct ObjectAllocator {
     bool operator==(const ObjectAllocator<U>&) const { return true; }
 };
 
-/// While open, the objects and life tokens made on this thread come from one heap block of about `bytes`
-/// (what does not fit takes the heap as usual): a copied tree of objects takes one block instead of one per
-/// object, component and token. Scopes nest; objects in a block are freed one by one as before, and the
-/// block itself goes back once nothing in it is left (a weak link that outlives its object keeps it).
+/// While open, the objects made on this thread come from one heap block of about `bytes` (what does not fit
+/// takes the heap as usual): a copied tree of objects takes one block instead of one per object and
+/// component. Scopes nest; objects in a block are freed one by one as before, and the block itself goes back
+/// once nothing in it is left.
 /// Objects and their links belong to one thread.
 class ObjectBlockScope {
 public:

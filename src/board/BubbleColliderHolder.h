@@ -4,11 +4,12 @@
 
 #include "board/BubblePattern.h"
 #include "board/BubbleCollider.h"
+#include "core/RecycledMemory.h"
 
 namespace Morvu::BubbleGameNS {
 
 /// A circle collider (pattern One, pooled) or a slate collider (pattern Flat3, made and destroyed each time).
-class BubbleColliderHolder {
+class BubbleColliderHolder : public RecycledAllocation {
 public:
     BubbleColliderHolder(BubblePattern::Type patternType, BubbleCollider* collider)
         : type(patternType), bubbleCollider(collider) {}

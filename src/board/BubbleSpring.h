@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/RecycledMemory.h"
 #include "engine/core/Math.h"
 
 namespace Morvu::BubbleGameNS {
@@ -28,7 +29,7 @@ private:
 
 /// Pulls a bubble view's offset back to its cell after a jolt. Purely visual; the board steps awake springs
 /// in each fixed physics step and pools idle ones.
-class BubbleSpring {
+class BubbleSpring : public RecycledAllocation {
 public:
     BubbleSpring() = default;
     ~BubbleSpring();

@@ -6,6 +6,7 @@
 
 #include "board/BubbleDef.h"
 #include "board/BubbleKind.h"
+#include "core/RecycledMemory.h"
 #include "engine/core/LinkedList.h"
 #include "engine/core/Math.h"
 
@@ -32,7 +33,7 @@ struct BoardGrid_Cell;
 /// One bubble on the board: its definition (owned, a copy of the level's) and the links to its cells, view,
 /// collider, spring and attachments. The holders it owns move back to their pools when the board manager
 /// strips the bubble; views and the controllers' records are linked, not owned.
-class OnBoardBubble {
+class OnBoardBubble : public RecycledAllocation {
 public:
     using Node = Engine::LinkedListNode<OnBoardBubble*>;
 

@@ -1,4 +1,4 @@
-// A copied tree's objects, components, tokens and arrays share one heap block: the copy takes one block,
+// A copied tree's objects, components and arrays share one heap block: the copy takes one block,
 // and its parts still live and die one by one, also past the block's room.
 #include <cstdlib>
 #include <new>
@@ -80,7 +80,7 @@ TEST_F(CopyBlockTest, CopyOfATreeTakesOneHeapBlock) {
     t_counting = true;
     GameObject* copy = GameObject::Instantiate(*m_template, tray);
     t_counting = false;
-    // 7 objects, 8 components, their tokens and 4 arrays of components and children: one block.
+    // 7 objects, 8 components and 4 arrays of components and children: one block.
     EXPECT_EQ(t_heapBlocks, 1);
     ASSERT_EQ(copy->transform().childCount(), 3);
     EXPECT_EQ(copy->components().size(), 2u);

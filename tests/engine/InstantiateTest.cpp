@@ -166,3 +166,66 @@ TEST(CloneMapTest, LooksUpEveryRecordAndTheLaterOfTwoWins) {
         EXPECT_EQ(map.Remap(&outside), &copies[0]);
     }
 }
+
+// A map takes over the table an earlier map left; none of the earlier records may answer in it, whatever
+// the sizes of the two, and a map opened while another is still in use keeps its records apart.
+TEST(CloneMapTest, ALaterMapFindsNoneOfAnEarlierMapsRecords) {
+    for (const auto& [first, second] : {std::pair{5, 5}, std::pair{300, 5}, std::pair{5, 300}, std::pair{64, 65}}) {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+        std::vector<int> originals(static_cast<size_t>(std::max(first, second)));
+        std::vector<int> copies(originals.size());
+        {
+            CloneMap earlier;
+            earlier.Reserve(static_cast<size_t>(first));
+            for (int i = 0; i < first; ++i) earlier.Add(&originals[static_cast<size_t>(i)], &copies[static_cast<size_t>(i)]);
+        }
+        CloneMap later;
+        // Only the odd ones are recorded again, with other copies.
+        std::vector<int> laterCopies(originals.size());
+        for (int i = 1; i < second; i += 2) later.Add(&originals[static_cast<size_t>(i)], &laterCopies[static_cast<size_t>(i)]);
+        for (int i = 0; i < static_cast<int>(originals.size()); ++i) {
+            int* original = &originals[static_cast<size_t>(i)];
+            int* expected = i % 2 == 1 && i < second ? &laterCopies[static_cast<size_t>(i)] : original;
+            ASSERT_EQ(later.Remap(original), expected) << "original " << i;
+        }
+        {
+            CloneMap inner;  // while `later` is still in use
+            int innerCopy = 0;
+            inner.Add(&originals[0], &innerCopy);
+            EXPECT_EQ(inner.Remap(&originals[0]), &innerCopy);
+            if (second > 1) EXPECT_EQ(inner.Remap(&originals[1]), &originals[1]);
+        }
+        if (second > 1) EXPECT_EQ(later.Remap(&originals[1]), &laterCopies[1]);
+        EXPECT_EQ(later.Remap(&originals[0]), &originals[0]);
+    }
+}
+
+namespace {
+
+// An object's flag for weak links is made when the first link asks for it: a link made early or late, to an
+// original or to its copy, to an object or to a component, reads the life of its own object and no other's.
+TEST_F(InstantiateTest, LinksReadTheLifeOfTheirOwnObjectWhenEverTheyAreMade) {
+    GameObject* original = GameObject::Create("original");
+    original->AddComponent<Tracer>(&m_trace, "part");
+    Ref<GameObject> early = original;
+    GameObject* copy = GameObject::Instantiate(*original);
+    EXPECT_TRUE(copy->IsAlive());
+    EXPECT_TRUE(copy->GetComponent<Tracer>()->IsAlive());
+
+    DestroyImmediate(original);
+    EXPECT_EQ(early.get(), nullptr);
+    Ref<GameObject> late = copy;
+    Ref<Tracer> part = copy->GetComponent<Tracer>();
+    ASSERT_EQ(late.get(), copy);
+    ASSERT_NE(part.get(), nullptr);
+
+    Destroy(copy);
+    Ref<GameObject> pending = copy;  // its destroy waits for the end of the frame
+    EXPECT_EQ(pending.get(), copy);
+    Runtime::Frame();
+    EXPECT_EQ(late.get(), nullptr);
+    EXPECT_EQ(pending.get(), nullptr);
+    EXPECT_EQ(part.get(), nullptr);
+}
+
+}  // namespace

@@ -363,8 +363,9 @@ void PhysicsWorld::ParkCollider(Collider2D* collider) {
     DropContacts(link.ownBody);
     // Queries and the contact filter pass over a fixture that names no collider.
     link.fixture->GetUserData().pointer = 0;
-    // The layer its fixture filters by (the two are set together): the fixture's filter is not read for it.
-    TouchLayer(link.layer);
+    // The layer its fixture filters by. The two are set together, except between a refilter of every world and
+    // the next step, when the link's is unset (-1) and only the fixture knows it.
+    TouchLayer(link.layer >= 0 ? link.layer : link.fixture->GetFilterData().categoryBits);
     Delist(collider);
     link.parked = true;
     link.revived = false;

@@ -46,8 +46,8 @@ public:
     Ref<T> Remap(const Ref<T>& original) const { return Ref<T>(Remap(original.get())); }
 
     // A map lives for one copy: its table is kept for the next, which reads what is left in it as empty.
-    CloneMap() : m_slots(TakeTable()), m_epoch(NextEpoch()) {}
-    ~CloneMap() { GiveBackTable(std::move(m_slots)); }
+    CloneMap() : m_slots(SpareTables::Take()), m_epoch(NextEpoch()) {}
+    ~CloneMap() { SpareTables::GiveBackAsItIs(std::move(m_slots)); }
     CloneMap(const CloneMap&) = delete;
     CloneMap& operator=(const CloneMap&) = delete;
 
@@ -74,6 +74,7 @@ private:
     static constexpr std::size_t kFirstSize = 64;
     static constexpr std::size_t kSpareTables = 4;
     static constexpr std::size_t kLargestSpareTable = 4096;
+    using SpareTables = SpareVectors<Slot, kSpareTables, kLargestSpareTable>;
 
     // An open table, at most half full, keyed by the original's address: a view's tree of a few dozen
     // records is looked up a few times per record, so a look-up must cost next to nothing. The map uses the
@@ -118,23 +119,6 @@ private:
         thread_local uint64_t epoch = 0;
         return ++epoch;  // never 0, the epoch of a slot never used
     }
-    static std::vector<std::vector<Slot>>& SpareTables() {
-        thread_local std::vector<std::vector<Slot>> spare;
-        return spare;
-    }
-    static std::vector<Slot> TakeTable() {
-        std::vector<std::vector<Slot>>& spare = SpareTables();
-        if (spare.empty()) return {};
-        std::vector<Slot> table = std::move(spare.back());
-        spare.pop_back();
-        return table;
-    }
-    static void GiveBackTable(std::vector<Slot> table) {
-        std::vector<std::vector<Slot>>& spare = SpareTables();
-        if (table.empty() || table.size() > kLargestSpareTable || spare.size() >= kSpareTables) return;
-        spare.push_back(std::move(table));
-    }
-
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
     std::size_t m_count = 0;

@@ -23,6 +23,13 @@ public:
         items.clear();
         spare.push_back(std::move(items));
     }
+    /// Keeps `items` with what they hold, for a user that tells stale elements apart itself; up to `kCapacity`
+    /// elements.
+    static void GiveBackAsItIs(std::vector<T> items) {
+        std::vector<std::vector<T>>& spare = Spare();
+        if (items.empty() || spare.size() >= kCount || items.size() > kCapacity) return;
+        spare.push_back(std::move(items));
+    }
 
 private:
     static std::vector<std::vector<T>>& Spare() {

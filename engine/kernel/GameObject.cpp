@@ -52,7 +52,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive() {
-    bool now = !m_staging && !m_destroyPending && m_activeSelf && ParentActive();
+    bool now = ActiveUnder(ParentActive());
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
     if (now) {

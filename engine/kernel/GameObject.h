@@ -82,6 +82,8 @@ private:
     /// Recomputes activeInHierarchy for this subtree and runs the enable, disable and awake hooks.
     void RefreshActive();
     bool ParentActive() const;
+    /// Whether it belongs active in the hierarchy under a parent that is active or not.
+    bool ActiveUnder(bool parentActive) const { return !m_staging && !m_destroyPending && m_activeSelf && parentActive; }
     void SetSceneRecursive(Scene* scene);
     static std::unique_ptr<GameObject> CloneTree(const GameObject& original, Scene* scene, class CloneMap& map,
                                                  std::vector<Component*>& cloned);

@@ -303,7 +303,7 @@ void Transform::SetParentOfEach(std::span<Transform* const> children, Transform*
         const GameObject& object = *child->m_gameObject;
         const bool parentActive = parent->m_gameObject->activeInHierarchy();
         if (from == nullptr || from->m_gameObject->activeInHierarchy() != parentActive ||
-            object.m_activeInHierarchy != (!object.m_staging && !object.m_destroyPending && object.m_activeSelf && parentActive)) {
+            object.m_activeInHierarchy != object.ActiveUnder(parentActive)) {
             settle();
             child->SetParent(parent, worldPositionStays);
             haveTarget = false;

@@ -851,8 +851,9 @@ void PhysicsWorld::TouchLayer(int layer) {
 
 PhysicsWorld::FreeKick PhysicsWorld::FreeKickOf(const b2Body& body, b2Vec2 gravity, float h) {
     // b2Island::Solve integrates velocities with gravity and the (empty) force, then applies damping.
+    // A body without a shape that weighs has no mass, and Box2D no inverse of it: gravity leaves it alone.
     const float mass = body.GetMass();
-    const float invMass = 1.0f / mass;
+    const float invMass = mass > 0.0f ? 1.0f / mass : 0.0f;
     const b2Vec2 force(0.0f, 0.0f);
     const b2Vec2 kick = h * invMass * (body.GetGravityScale() * mass * gravity + force);
     return {kick.x, kick.y, 1.0f / (1.0f + h * body.GetLinearDamping()), 1.0f / (1.0f + h * body.GetAngularDamping())};

@@ -39,6 +39,9 @@ BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
 }
 
 void BubbleScoreEffectManager::RecycleScoreEffect(BubbleScoreEffect& scoreView) {
+    // One taken back while it still rises (a reset) would go on from where it was when shown again: playing a
+    // clip that plays does not restart it.
+    if (scoreView.IsPlaying()) scoreView.m_animation->Stop();
     scoreView.gameObject()->SetActive(false);
     m_pool.Enqueue(&scoreView);
 }

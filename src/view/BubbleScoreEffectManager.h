@@ -46,6 +46,7 @@ public:
     /// Every playing number goes back to the pool at once.
     void ResetState();
     BubbleScoreEffect* GetScoreEffect();
+    /// Back to the pool, its clip stopped if it still plays.
     void RecycleScoreEffect(BubbleScoreEffect& scoreView);
     /// Recycles the numbers whose clip has ended.
     void TickScoreEffect();

@@ -201,4 +201,21 @@ TEST_F(ScoreAndToastTest, ANumberListedByHandGoesBackWhenItsClipEnds) {
     EXPECT_EQ(scores().m_pool.At(scores().m_pool.Count() - 1), extra);
 }
 
+// A number taken back while it still rises (a reset) starts its rise afresh when it is shown again.
+TEST_F(ScoreAndToastTest, ANumberResetWhileRisingRisesFromTheStartWhenShownAgain) {
+    scores().EmitScore({0, 0, 0}, 10);
+    BubbleScoreEffect* number = scores().m_playingEffets[0];
+    Engine::Transform& body = number->m_textMesh->transform();
+    Frames(10);
+    const float risen = body.localPosition().y;
+    ASSERT_GT(risen, 0.05f);
+    scores().ResetState();
+    scores().EmitScore({0, 0, 0}, 10);
+    ASSERT_EQ(scores().m_playingEffets[0], number);
+    Frames(1);
+    EXPECT_LT(body.localPosition().y, 0.01f);
+    // It plays its whole clip again: 0.8 s, 48 frames, not what was left of the first.
+    EXPECT_GE(FramesUntil([&] { return scores().m_playingEffets.empty(); }), 46);
+}
+
 }  // namespace

@@ -23,12 +23,16 @@ class Animation final : public Component, public IClipPlayer {
     AnimationState* m_onlyState = nullptr;
     /// The default clip's state while it has one, so that playing it and asking about it need no search.
     AnimationState* m_defaultState = nullptr;
+
+public:
+    /// Plays the default clip whenever the player is enabled (next to the default state: switching a pooled
+    /// player on and playing it read both).
+    bool playAutomatically = false;
+
+private:
     std::vector<std::unique_ptr<AnimationState>> m_states;
 
 public:
-    /// Plays the default clip whenever the player is enabled.
-    bool playAutomatically = false;
-
     Animation() = default;
     /// A copy (of a template) holds the same clips in the same states, without the event listeners.
     Animation(const Animation& other);

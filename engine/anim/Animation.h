@@ -55,10 +55,14 @@ public:
     void Stop(const std::string& name);
     bool IsPlaying() const override {
         // Asked of every pooled effect that plays, each frame: a player of one clip answers without a call.
-        if (const AnimationState* only = m_onlyState) return only->enabled;
+        if (const AnimationState* only = m_onlyState) return only->m_enabled;
         return AnyPlaying();
     }
     bool IsPlaying(const std::string& name) const override;
+    /// Grows whenever a clip of any player stops playing: it reaches its end, is stopped, is stopped by another
+    /// played in its place, or is replaced or removed while it plays. Where it has not grown, every player that
+    /// played still plays.
+    static uint64_t stopCount() { return s_stopCount; }
 
     AnimationState* GetState(const std::string& name);
     const AnimationState* GetState(const std::string& name) const;
@@ -87,6 +91,7 @@ private:
     void FindDefaultState();
     bool AnyPlaying() const;
     std::shared_ptr<const AnimationClip> m_defaultClip;
+    inline static uint64_t s_stopCount = 0;
 };
 
 }  // namespace Engine

@@ -218,4 +218,26 @@ TEST_F(ScoreAndToastTest, ANumberResetWhileRisingRisesFromTheStartWhenShownAgain
     EXPECT_GE(FramesUntil([&] { return scores().m_playingEffets.empty(); }), 46);
 }
 
+// Where no player stops, the late look finds nothing to take back; a number that could not start still goes
+// back at the next one.
+TEST_F(ScoreAndToastTest, ANumberWhoseClipIsMissingGoesBackAtTheNextLook) {
+    scores().EmitScore({0, 0, 0}, 10);
+    BubbleScoreEffect* playing = scores().m_playingEffets[0];
+    BubbleScoreEffect* broken = scores().GetScoreEffect();
+    ASSERT_NE(broken, nullptr);
+    scores().RecycleScoreEffect(*broken);
+    broken->m_animation->RemoveClip("ScoreRise");
+    Frames(1);
+    for (int i = 0; i < scores().m_pool.Count(); ++i)
+        if (scores().m_pool.At(0) != broken) scores().m_pool.Enqueue(scores().m_pool.Dequeue());
+    ASSERT_EQ(scores().m_pool.At(0), broken);
+    scores().EmitScore({1, 0, 0}, 10);
+    EXPECT_EQ(scores().m_playingEffets.size(), 2u);
+    Frames(1);
+    ASSERT_EQ(scores().m_playingEffets.size(), 1u);
+    EXPECT_EQ(scores().m_playingEffets[0], playing);
+    EXPECT_FALSE(broken->gameObject()->activeSelf());
+    EXPECT_TRUE(playing->gameObject()->activeSelf());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
@@ -16,20 +17,26 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr float kNeverF = std::numeric_limits<float>::infinity();
 
-/// A playing system on the frame's list: its clock, and the clock time at which its step has something to do
-/// (at once while it emits; when its last particle dies otherwise). Kept apart from the systems themselves, so
-/// that a frame walks one short array and visits only the systems due.
+/// A playing system on the frame's list: its clock and its time into the cycle, and when its step has something
+/// to do. Kept apart from the systems themselves, so that a frame walks one short array and visits only the
+/// systems due: one that no longer emits when its last particle dies, one that emits when its cycle reaches the
+/// time due (its next burst or the cycle's end; at once with a rate) or a step setting changed.
 struct Stepped {
     double clock = 0.0;
+    /// The clock time of the last death while it no longer emits; minus infinity while it emits.
     double due = 0.0;
     ParticleSystem* system = nullptr;
-    bool unscaled = false;
+    float time = 0.0f;
+    float timeDue = 0.0f;  // while it emits
 };
 
 struct Simulation {
-    std::vector<Stepped> systems;  // the playing ones
-    size_t enabled = 0;            // systems switched on: the list keeps room for them all
+    /// The playing ones: those on game time, then those on real time.
+    std::vector<Stepped> lists[2];
+    size_t enabled = 0;  // systems switched on: the game-time list keeps room for them all
+    uint64_t settingsSeen = 0;  // the count of step setting changes as the last frame's step began
     bool hooked = false;
     bool listening = false;
     uint32_t nextSeed = 1;
@@ -84,24 +91,36 @@ float Range(MinMaxValue v, uint32_t bits, uint32_t steps) {
 }  // namespace
 
 void ParticleSystem::StepAll() {
-    // One that stops in its step leaves the list, and the last takes its place.
-    auto& systems = S().systems;
-    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
-    for (size_t i = 0; i < systems.size();) {
-        Stepped& s = systems[i];
-        const float dt = s.unscaled ? unscaled : scaled;
-        if (dt <= 0.0f) {
-            ++i;
-            continue;
+    Simulation& sim = S();
+    // A step setting changed since the last frame: every emitting system looks at its settings again.
+    const bool changed = sim.settingsSeen != s_stepSettingChanges;
+    sim.settingsSeen = s_stepSettingChanges;
+    const float steps[2] = {Time::deltaTime(), Time::unscaledDeltaTime()};
+    for (int list = 0; list < 2; ++list) {
+        const float dt = steps[list];
+        if (dt <= 0.0f) continue;
+        // One that stops in its step leaves the list, and the last takes its place.
+        auto& systems = sim.lists[list];
+        for (size_t i = 0; i < systems.size();) {
+            Stepped& s = systems[i];
+            s.clock += dt;
+            if (s.clock < s.due) {
+                ++i;
+                continue;
+            }
+            if (s.due == -kNever && !changed) {
+                // Emitting, with nothing due in the cycle yet: its time moves on as the step would move it.
+                const float time = s.time + dt;
+                if (time < s.timeDue) {
+                    s.time = time;
+                    ++i;
+                    continue;
+                }
+            }
+            ParticleSystem* ps = s.system;
+            ps->Step(dt);
+            if (i < systems.size() && systems[i].system == ps) ++i;
         }
-        s.clock += dt;
-        if (s.clock < s.due) {
-            ++i;
-            continue;
-        }
-        ParticleSystem* ps = s.system;
-        ps->Step(dt);
-        if (i < systems.size() && systems[i].system == ps) ++i;
     }
 }
 
@@ -140,17 +159,21 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::Register() {
     if (m_registered || !m_enabled || !m_playing) return;
-    m_registryIndex = static_cast<int>(S().systems.size());
-    S().systems.push_back({m_clock, Due(), this, main.useUnscaledTime});
+    m_unscaled = main.useUnscaledTime;
+    auto& systems = S().lists[m_unscaled ? 1 : 0];
+    m_registryIndex = static_cast<int>(systems.size());
+    // Due at once: the step works out what is due next.
+    systems.push_back({m_clock, Due(), this, m_time, -kNeverF});
     m_registered = true;
 }
 
 void ParticleSystem::Unregister() {
     if (!m_registered) return;
     // The last system takes the leaving one's place; the order they are stepped in does not matter.
-    auto& systems = S().systems;
+    auto& systems = S().lists[m_unscaled ? 1 : 0];
     Stepped& mine = systems[static_cast<size_t>(m_registryIndex)];
     m_clock = mine.clock;
+    m_time = mine.time;
     mine = systems.back();
     mine.system->m_registryIndex = m_registryIndex;
     systems.pop_back();
@@ -159,13 +182,44 @@ void ParticleSystem::Unregister() {
 }
 
 double ParticleSystem::Clock() const {
-    return m_registered ? S().systems[static_cast<size_t>(m_registryIndex)].clock : m_clock;
+    return m_registered ? S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].clock : m_clock;
+}
+
+float ParticleSystem::CycleTime() const {
+    return m_registered ? S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].time : m_time;
+}
+
+void ParticleSystem::SetCycleTime(float time) {
+    if (m_registered) {
+        S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].time = time;
+    } else {
+        m_time = time;
+    }
 }
 
 double ParticleSystem::Due() const { return m_emitting ? -kNever : m_lastDeath; }
 
+float ParticleSystem::CycleDue() const {
+    // A step adds the frame's time to the cycle's, emits the rate's due share and the bursts it passed, and
+    // ends or wraps the cycle at its duration; before the cycle's time reaches the earliest of these, it
+    // changes nothing else (the dead are counted out at the next step that makes any). A rate other than
+    // zero has its share to add up every frame.
+    const float duration = main.duration;
+    if (!emission.enabled) return duration;
+    const float rate = emission.rateOverTime;
+    if (rate != 0.0f) return -kNeverF;
+    const float now = CycleTime();
+    float due = duration;
+    for (const Burst& b : std::as_const(emission.bursts))
+        if (b.time > now && b.time < due) due = b.time;
+    return due;
+}
+
 void ParticleSystem::Reschedule() {
-    if (m_registered) S().systems[static_cast<size_t>(m_registryIndex)].due = Due();
+    if (!m_registered) return;
+    Stepped& mine = S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)];
+    mine.due = Due();
+    mine.timeDue = m_emitting ? CycleDue() : -kNeverF;
 }
 
 void ParticleSystem::SetPlaying(bool playing) {
@@ -183,7 +237,8 @@ void ParticleSystem::OnEnable() {
     m_enabled = true;
     // Room ahead for every system that may start playing, so that a play does not grow the list.
     Simulation& s = S();
-    if (++s.enabled > s.systems.capacity()) s.systems.reserve(std::max(s.enabled, 2 * s.systems.capacity()));
+    auto& systems = s.lists[main.useUnscaledTime ? 1 : 0];
+    if (++s.enabled > systems.capacity()) systems.reserve(std::max(s.enabled, 2 * systems.capacity()));
     Register();  // a system switched off while playing goes on where it was
     if (main.playOnAwake) Play(false);
 }
@@ -225,16 +280,14 @@ void ParticleSystem::Play(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
         ps.m_emitting = true;
-        // A system that registers now is put on the list due at once; one already on it is due now.
-        const bool registered = ps.m_registered;
         ps.SetPlaying(true);
-        if (registered) ps.Reschedule();
-        ps.m_time = 0.0f;
+        ps.SetCycleTime(0.0f);
         ps.m_emitDebt = 0.0f;
         // Bursts at time 0 go off at once.
         if (ps.emission.enabled)
-            for (const Burst& b : ps.emission.bursts)
+            for (const Burst& b : std::as_const(ps.emission.bursts))
                 if (b.time <= 0.0f) ps.Emit(b.count);
+        ps.Reschedule();
     });
 }
 
@@ -266,7 +319,7 @@ void ParticleSystem::Reserve(bool withChildren) {
     auto reserve = [](ParticleSystem& ps) {
         const MainModule& m = ps.main;
         const float longest = std::max({m.startLifetime.min, m.startLifetime.max, kShortestLife});
-        const float cycles = m.loop ? std::ceil(longest / std::max(m.duration, 1e-4f)) + 1.0f : 1.0f;
+        const float cycles = m.loop ? std::ceil(longest / std::max(static_cast<float>(m.duration), 1e-4f)) + 1.0f : 1.0f;
         float wanted = static_cast<float>(ps.emission.bursts.size()) * cycles;
         if (ps.emission.rateOverTime > 0.0f) wanted += std::ceil(ps.emission.rateOverTime * longest) + 2.0f;
         const float most = static_cast<float>(std::max(m.maxParticles, 0));
@@ -335,6 +388,7 @@ void ParticleSystem::BurstList::Assign(const Burst* from, size_t count) {
 void ParticleSystem::BurstList::push_back(Burst burst) {
     Grow(static_cast<size_t>(m_size) + 1);
     data()[m_size++] = burst;
+    NoteStepSettingChange();
 }
 
 int ParticleSystem::particleCount() const {
@@ -416,7 +470,7 @@ void ParticleSystem::Age(double now) {
 void ParticleSystem::Simulate(float dt) {
     if (!m_playing || dt <= 0.0f) return;
     if (m_registered) {
-        S().systems[static_cast<size_t>(m_registryIndex)].clock += dt;
+        S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].clock += dt;
     } else {
         m_clock += dt;
     }
@@ -437,27 +491,30 @@ void ParticleSystem::Step(float dt) {
     }
     if (now >= m_nextDeath) Age(now);
     // Emit for the time that passed, cycle by cycle.
-    float previous = m_time;
-    m_time += dt;
+    const float previous = CycleTime();
+    float time = previous + dt;
+    const float duration = main.duration;
+    const BurstList& bursts = emission.bursts;
     if (emission.enabled) {
-        float end = main.loop ? m_time : std::min(m_time, main.duration);
+        float end = main.loop ? time : std::min(time, duration);
         m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
         int due = static_cast<int>(m_emitDebt);
         m_emitDebt -= static_cast<float>(due);
         if (due > 0) Emit(due);  // a burst-only system has none due: no call
-        for (const Burst& b : emission.bursts)
+        for (const Burst& b : bursts)
             if (b.time > previous && b.time <= end) Emit(b.count);
     }
-    if (m_time >= main.duration) {
+    if (time >= duration) {
         if (main.loop) {
-            m_time = std::fmod(m_time, std::max(main.duration, 1e-4f));
+            time = std::fmod(time, std::max(duration, 1e-4f));
             if (emission.enabled)
-                for (const Burst& b : emission.bursts)
-                    if (b.time <= m_time) Emit(b.count);
+                for (const Burst& b : bursts)
+                    if (b.time <= time) Emit(b.count);
         } else {
             m_emitting = false;
         }
     }
+    SetCycleTime(time);
     if (!m_emitting && m_emissions.empty()) {
         SetPlaying(false);
     } else {

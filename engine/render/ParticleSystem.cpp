@@ -23,14 +23,19 @@ constexpr float kNeverF = std::numeric_limits<float>::infinity();
 /// to do. Kept apart from the systems themselves, so that a frame walks one short array and visits only the
 /// systems due: one that no longer emits when its last particle dies, one that emits when its cycle reaches the
 /// time due (its next burst or the cycle's end; at once with a rate) or a step setting changed.
-struct Stepped {
+}  // namespace
+
+struct ParticleSystem::Stepped {
     double clock = 0.0;
     /// The clock time of the last death while it no longer emits; minus infinity while it emits.
     double due = 0.0;
     ParticleSystem* system = nullptr;
     float time = 0.0f;
-    float timeDue = 0.0f;  // while it emits
+    float timeDue = 0.0f;  // while it emits; minus infinity otherwise
 };
+
+namespace {
+using Stepped = ParticleSystem::Stepped;
 
 struct Simulation {
     /// The playing ones: those on game time, then those on real time.
@@ -108,7 +113,7 @@ void ParticleSystem::StepAll() {
                 ++i;
                 continue;
             }
-            if (s.due == -kNever && !changed) {
+            if (!changed) {
                 // Emitting, with nothing due in the cycle yet: its time moves on as the step would move it.
                 const float time = s.time + dt;
                 if (time < s.timeDue) {
@@ -157,14 +162,15 @@ ParticleSystem::~ParticleSystem() {
     Unregister();
 }
 
-void ParticleSystem::Register() {
-    if (m_registered || !m_enabled || !m_playing) return;
+ParticleSystem::Stepped* ParticleSystem::Register() {
+    if (m_registered) return Entry();
+    if (!m_enabled || !m_playing) return nullptr;
     m_unscaled = main.useUnscaledTime;
     auto& systems = S().lists[m_unscaled ? 1 : 0];
     m_registryIndex = static_cast<int>(systems.size());
-    // Due at once: the step works out what is due next.
-    systems.push_back({m_clock, Due(), this, m_time, -kNeverF});
     m_registered = true;
+    // Due at once: the step works out what is due next.
+    return &systems.emplace_back(Stepped{m_clock, Due(), this, m_time, -kNeverF});
 }
 
 void ParticleSystem::Unregister() {
@@ -181,25 +187,23 @@ void ParticleSystem::Unregister() {
     m_registered = false;
 }
 
+ParticleSystem::Stepped* ParticleSystem::Entry() const {
+    return m_registered ? &S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)] : nullptr;
+}
+
 double ParticleSystem::Clock() const {
-    return m_registered ? S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].clock : m_clock;
+    const Stepped* entry = Entry();
+    return entry != nullptr ? entry->clock : m_clock;
 }
 
 float ParticleSystem::CycleTime() const {
-    return m_registered ? S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].time : m_time;
-}
-
-void ParticleSystem::SetCycleTime(float time) {
-    if (m_registered) {
-        S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].time = time;
-    } else {
-        m_time = time;
-    }
+    const Stepped* entry = Entry();
+    return entry != nullptr ? entry->time : m_time;
 }
 
 double ParticleSystem::Due() const { return m_emitting ? -kNever : m_lastDeath; }
 
-float ParticleSystem::CycleDue() const {
+inline float ParticleSystem::CycleDue(float now) const {
     // A step adds the frame's time to the cycle's, emits the rate's due share and the bursts it passed, and
     // ends or wraps the cycle at its duration; before the cycle's time reaches the earliest of these, it
     // changes nothing else (the dead are counted out at the next step that makes any). A rate other than
@@ -208,7 +212,6 @@ float ParticleSystem::CycleDue() const {
     if (!emission.enabled) return duration;
     const float rate = emission.rateOverTime;
     if (rate != 0.0f) return -kNeverF;
-    const float now = CycleTime();
     float due = duration;
     for (const Burst& b : std::as_const(emission.bursts))
         if (b.time > now && b.time < due) due = b.time;
@@ -216,10 +219,12 @@ float ParticleSystem::CycleDue() const {
 }
 
 void ParticleSystem::Reschedule() {
-    if (!m_registered) return;
-    Stepped& mine = S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)];
-    mine.due = Due();
-    mine.timeDue = m_emitting ? CycleDue() : -kNeverF;
+    if (Stepped* entry = Entry()) Reschedule(*entry);
+}
+
+void ParticleSystem::Reschedule(Stepped& entry) {
+    entry.due = Due();
+    entry.timeDue = m_emitting ? CycleDue(entry.time) : -kNeverF;
 }
 
 void ParticleSystem::SetPlaying(bool playing) {
@@ -280,14 +285,18 @@ void ParticleSystem::Play(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
         ps.m_emitting = true;
-        ps.SetPlaying(true);
-        ps.SetCycleTime(0.0f);
         ps.m_emitDebt = 0.0f;
+        ps.m_time = 0.0f;  // one that goes on the frame's list now takes it there
+        ps.m_playing = true;
+        // Neither an emission nor the count of the dead moves the system on the frame's list.
+        Stepped* entry = ps.Register();
+        if (entry != nullptr) entry->time = 0.0f;
+        const double now = entry != nullptr ? entry->clock : ps.m_clock;
         // Bursts at time 0 go off at once.
         if (ps.emission.enabled)
             for (const Burst& b : std::as_const(ps.emission.bursts))
-                if (b.time <= 0.0f) ps.Emit(b.count);
-        ps.Reschedule();
+                if (b.time <= 0.0f) ps.Emit(b.count, now);
+        if (entry != nullptr) ps.Reschedule(*entry);
     });
 }
 
@@ -415,9 +424,8 @@ int ParticleSystem::FirstAlive(const Emission& e, double now) const {
     return first;
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::Emit(int count, double now) {
     if (count <= 0) return;
-    const double now = Clock();
     if (now >= m_nextDeath) Age(now);
     const int room = std::max(main.maxParticles, 0) - m_living;
     const int n = std::min(count, room);
@@ -469,8 +477,8 @@ void ParticleSystem::Age(double now) {
 
 void ParticleSystem::Simulate(float dt) {
     if (!m_playing || dt <= 0.0f) return;
-    if (m_registered) {
-        S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)].clock += dt;
+    if (Stepped* entry = Entry()) {
+        entry->clock += dt;
     } else {
         m_clock += dt;
     }
@@ -478,7 +486,9 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Step(float dt) {
-    const double now = Clock();
+    // Neither an emission nor the count of the dead moves the system on the frame's list.
+    Stepped* entry = Entry();
+    const double now = entry != nullptr ? entry->clock : m_clock;
     if (!m_emitting) {
         // Particles move on their own: with nothing more to make, the system is done when its last one dies.
         if (now >= m_lastDeath) {
@@ -491,7 +501,7 @@ void ParticleSystem::Step(float dt) {
     }
     if (now >= m_nextDeath) Age(now);
     // Emit for the time that passed, cycle by cycle.
-    const float previous = CycleTime();
+    const float previous = entry != nullptr ? entry->time : m_time;
     float time = previous + dt;
     const float duration = main.duration;
     const BurstList& bursts = emission.bursts;
@@ -500,25 +510,29 @@ void ParticleSystem::Step(float dt) {
         m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
         int due = static_cast<int>(m_emitDebt);
         m_emitDebt -= static_cast<float>(due);
-        if (due > 0) Emit(due);  // a burst-only system has none due: no call
+        if (due > 0) Emit(due, now);  // a burst-only system has none due: no call
         for (const Burst& b : bursts)
-            if (b.time > previous && b.time <= end) Emit(b.count);
+            if (b.time > previous && b.time <= end) Emit(b.count, now);
     }
     if (time >= duration) {
         if (main.loop) {
             time = std::fmod(time, std::max(duration, 1e-4f));
             if (emission.enabled)
                 for (const Burst& b : bursts)
-                    if (b.time <= time) Emit(b.count);
+                    if (b.time <= time) Emit(b.count, now);
         } else {
             m_emitting = false;
         }
     }
-    SetCycleTime(time);
-    if (!m_emitting && m_emissions.empty()) {
-        SetPlaying(false);
+    if (entry != nullptr) {
+        entry->time = time;
     } else {
-        Reschedule();
+        m_time = time;
+    }
+    if (!m_emitting && m_lastDeath == -kNever) {  // nothing left to show
+        SetPlaying(false);
+    } else if (entry != nullptr) {
+        Reschedule(*entry);
     }
 }
 

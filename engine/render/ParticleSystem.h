@@ -147,6 +147,9 @@ public:
     ParticleSystem(const ParticleSystem& other);
     ~ParticleSystem() override;
 
+    /// A playing system's entry on the frame's list (the frame's own; known only where the frame steps).
+    struct Stepped;
+
     // The members are laid out for what the frame and a pooled effect's play touch: the state a step reads and
     // writes, the emission settings it reads, then the settings an emission copies and the emission records.
     // What only drawing or tinting reads comes last, so that starting hundreds of effects in one frame, and
@@ -159,7 +162,8 @@ private:
     bool m_unscaled = false;   // on the frame's list of systems that follow real time
     int m_registryIndex = -1;  // place in the list of systems the frame steps
     double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
-    /// The clock times at which the next and the last particle die (infinite and minus infinite with none).
+    /// The clock times at which the next and the last particle die (infinite and minus infinite with none: the
+    /// last is minus infinite exactly while the system holds no emission).
     /// The count of the living holds until the next death; a system that no longer emits is stepped again
     /// only at the last.
     double m_nextDeath = 0.0;
@@ -284,27 +288,31 @@ private:
     /// The systems on this object and below it, active or not, in hierarchy order: found once and again only
     /// when something below changes, so that playing a pooled effect does not search its children.
     const std::vector<ParticleSystem*>& SystemsBelow() const;
-    void Emit(int count);
+    /// Makes `count` particles (as many as there is room for) at `now` on the system's clock.
+    void Emit(int count, double now);
     /// Drops the emissions whose particles are all dead and counts the living ones.
     void Age(double now);
     /// The frame's step of a playing system, its clock already moved on by `dt`.
     void Step(float dt);
     static void StepAll();
     static void EnsureHooked();
+    /// The system's entry on the frame's list, or null while it is not on it.
+    Stepped* Entry() const;
     /// Seconds simulated while playing: on the frame's list while the system is on it.
     double Clock() const;
     /// Seconds into the cycle, kept with the clock.
     float CycleTime() const;
-    void SetCycleTime(float time);
     /// When the system's step next has something to do, on its clock.
     double Due() const;
     /// While it emits, the time into the cycle before which its step has nothing to do (nothing is emitted and
-    /// the cycle goes on), as long as no step setting changes: the cycle's end or the next burst's time, or at
-    /// once with a rate.
-    float CycleDue() const;
+    /// the cycle goes on) as long as no step setting changes, from `now` into it: the cycle's end or the next
+    /// burst's time, or at once with a rate.
+    float CycleDue(float now) const;
     void Reschedule();
-    /// The frame steps the systems that play while switched on, and only those.
-    void Register();
+    void Reschedule(Stepped& entry);
+    /// The frame steps the systems that play while switched on, and only those. Puts such a system onto the
+    /// frame's list (once) and returns its entry there; null for one that is not to be stepped.
+    Stepped* Register();
     void Unregister();
     void SetPlaying(bool playing);
 

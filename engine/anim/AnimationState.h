@@ -8,7 +8,9 @@
 
 namespace Engine {
 
-class AnimationState {
+/// On a cache line of its own: a player's step of a playing clip reads its time, its clip and the clip's bound
+/// targets from the state's first lines and nothing else of it.
+class alignas(64) AnimationState {
 public:
     AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
         : m_clip(std::move(clip)), m_name(std::move(name)) {
@@ -19,8 +21,14 @@ public:
     const std::shared_ptr<const AnimationClip>& clip() const { return m_clip; }
     float length() const { return m_clip ? m_clip->length : 0.0f; }
 
-    /// Playing: the player moves its time on every frame.
-    bool enabled = false;
+    /// Playing: the player moves its time on every frame. Only the player starts and stops it (Play, Stop), so
+    /// that it knows whenever one of its clips stops.
+    bool enabled() const { return m_enabled; }
+
+private:
+    bool m_enabled = false;
+
+public:
     /// Seconds since the clip started; keeps growing through loops.
     float time = 0.0f;
     float speed = 1.0f;

@@ -25,10 +25,45 @@ void BubbleScoreEffect::Show() {
 
 bool BubbleScoreEffect::IsPlaying() const { return m_animation != nullptr && m_animation->IsPlaying(); }
 
+namespace {
+// A number's tree further apart than this did not come from one block: nothing is fetched ahead.
+constexpr std::ptrdiff_t kLargestSpan = 4096;
+constexpr std::ptrdiff_t kLine = 64;
+
+void Widen(const Engine::Object& object, const char* at, std::ptrdiff_t& from, std::ptrdiff_t& to) {
+    const auto start = reinterpret_cast<const char*>(&object) - at;
+    from = std::min(from, start);
+    to = std::max(to, start + static_cast<std::ptrdiff_t>(Engine::Object::HeapBytes(object)));
+}
+
+void WidenTree(const Engine::GameObject& object, const char* at, std::ptrdiff_t& from, std::ptrdiff_t& to) {
+    Widen(object, at, from, to);
+    for (const auto& component : object.components()) Widen(*component, at, from, to);
+    for (const auto& child : object.transform().children()) WidenTree(*child, at, from, to);
+}
+}  // namespace
+
+void BubbleScoreEffectManager::LearnSpan(const BubbleScoreEffect& effect) {
+    m_spanKnown = true;
+    const char* at = reinterpret_cast<const char*>(&effect);
+    std::ptrdiff_t from = 0, to = 0;
+    WidenTree(*effect.gameObject(), at, from, to);
+    if (to - from > kLargestSpan) return;
+    m_spanFrom = from;
+    m_spanTo = to;
+}
+
+void BubbleScoreEffectManager::FetchAhead(const BubbleScoreEffect& effect) const {
+    const char* at = reinterpret_cast<const char*>(&effect);
+    for (std::ptrdiff_t offset = m_spanFrom; offset < m_spanTo; offset += kLine) __builtin_prefetch(at + offset, 1);
+}
+
 BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
     BubbleScoreEffect* effect = nullptr;
     if (!m_pool.Empty()) {
         effect = m_pool.Dequeue();
+        if (!m_spanKnown) LearnSpan(*effect);
+        if (!m_pool.Empty()) FetchAhead(*m_pool.At(0));
     } else {
         if (m_scoreTemplate == nullptr) return nullptr;
         effect = Engine::GameObject::Instantiate(*m_scoreTemplate, m_containerTransform);
@@ -39,6 +74,9 @@ BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
 }
 
 void BubbleScoreEffectManager::RecycleScoreEffect(BubbleScoreEffect& scoreView) {
+    // One taken back while it still rises (a reset) would go on from where it was when shown again: playing a
+    // clip that plays does not restart it.
+    if (scoreView.IsPlaying()) scoreView.m_animation->Stop();
     scoreView.gameObject()->SetActive(false);
     m_pool.Enqueue(&scoreView);
 }
@@ -59,16 +97,31 @@ void BubbleScoreEffectManager::EmitScore(Engine::Vector3 worldPos, int32_t score
     BubbleScoreEffect* effect = GetScoreEffect();
     if (effect == nullptr) return;
     m_playingEffets.push_back(effect);
+    m_playingPlayers.push_back(effect->m_animation);
     effect->transform().setPosition(worldPos);
     effect->SetScore(score);
     effect->Show();
+    if (!effect->IsPlaying()) m_lookDue = true;  // its clip is missing: it goes back at the next look
 }
 
 void BubbleScoreEffectManager::TickScoreEffect() {
+    if (m_playingPlayers.size() != m_playingEffets.size()) {
+        // The list was changed from outside: its players are read afresh, and all of them looked at.
+        m_playingPlayers.clear();
+        for (const BubbleScoreEffect* effect : m_playingEffets) m_playingPlayers.push_back(effect->m_animation);
+        m_lookDue = true;
+    }
+    // A number that played stops only where its player stops: while no player has stopped, all still play.
+    const uint64_t stops = Engine::Animation::stopCount();
+    if (stops == m_stopsSeen && !m_lookDue) return;
+    m_stopsSeen = stops;
+    m_lookDue = false;
     for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) {
+        const Engine::Animation* player = m_playingPlayers[static_cast<size_t>(i)];
+        if (player != nullptr && player->IsPlaying()) continue;
         BubbleScoreEffect* effect = m_playingEffets[static_cast<size_t>(i)];
-        if (effect->IsPlaying()) continue;
         ListExtension::RemoveBySwap(m_playingEffets, i);
+        ListExtension::RemoveBySwap(m_playingPlayers, i);
         RecycleScoreEffect(*effect);
     }
 }
@@ -76,6 +129,7 @@ void BubbleScoreEffectManager::TickScoreEffect() {
 void BubbleScoreEffectManager::ResetState() {
     for (BubbleScoreEffect* effect : m_playingEffets) RecycleScoreEffect(*effect);
     m_playingEffets.clear();
+    m_playingPlayers.clear();
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -1,5 +1,7 @@
 #include "view/BubbleScoreEffectManager.h"
 
+#include <algorithm>
+
 #include "data/IntToStringStatic.h"
 #include "core/ListExtension.h"
 #include "engine/anim/Animation.h"
@@ -111,13 +113,18 @@ void BubbleScoreEffectManager::TickScoreEffect() {
         for (const BubbleScoreEffect* effect : m_playingEffets) m_playingPlayers.push_back(effect->m_animation);
         m_lookDue = true;
     }
-    // A number that played stops only where its player stops: while no player has stopped, all still play.
+    // A number that played stops only where its player stops: while no player has stopped, all still play, and
+    // after a few stops only the numbers of the players that stopped are asked.
     const uint64_t stops = Engine::Animation::stopCount();
     if (stops == m_stopsSeen && !m_lookDue) return;
+    const bool fewStops = !m_lookDue && Engine::Animation::StoppedSince(m_stopsSeen, m_stoppedPlayers) &&
+                          m_stoppedPlayers.size() <= kFewStops;
     m_stopsSeen = stops;
     m_lookDue = false;
     for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) {
         const Engine::Animation* player = m_playingPlayers[static_cast<size_t>(i)];
+        if (fewStops && std::find(m_stoppedPlayers.begin(), m_stoppedPlayers.end(), player) == m_stoppedPlayers.end())
+            continue;
         if (player != nullptr && player->IsPlaying()) continue;
         BubbleScoreEffect* effect = m_playingEffets[static_cast<size_t>(i)];
         ListExtension::RemoveBySwap(m_playingEffets, i);

@@ -77,6 +77,7 @@ private:
     /// At most this many stops since the last look: only the numbers of those players are asked.
     static constexpr size_t kFewStops = 8;
     std::vector<const Engine::Animation*> m_stoppedPlayers;
+    std::vector<int> m_stoppedPlaces;
     int m_reserveCount = 0;
     /// Where a number's objects and components lie around its effect, learnt from the first one handed out (a
     /// copy's tree shares one block): handing out a number fetches the next idle one's ahead of its turn.

@@ -32,6 +32,9 @@ public:
     virtual bool IsPositive() const { return false; }
     /// Whether the modifier is a colour match or a rainbow, whose queue entries carry a peel check.
     virtual bool IsColorMatch() const { return false; }
+    /// The peel check of a queued entry (`SolveBubbleInfo::peelIndex`): true when a colour layer came off the
+    /// bubble and it stays. Only the modifiers that queue entries with a peel index answer it.
+    virtual bool PeelQueuedLayer(OnBoardBubble&, int32_t) { return false; }
 
     BubbleSystem* m_bubbleSystem = nullptr;
     OnBoardBubble* sourceBubble = nullptr;

@@ -98,8 +98,8 @@ void BubbleSystem::PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier
     ListPool<OnBoardBubble*>::Release(neighbours);
 }
 
-void BubbleSystem::OnBubbleWillBeDestroy(OnBoardBubble& bubble, const std::shared_ptr<BoardModifier>& modifier) {
-    PopSideEffects(bubble, modifier.get(), true);
+void BubbleSystem::OnBubbleWillBeDestroy(OnBoardBubble& bubble, BoardModifier* modifier) {
+    PopSideEffects(bubble, modifier, true);
     if (IsCollectGemBubble(bubble)) {
         CollectGem(bubble);
     } else {

@@ -69,7 +69,8 @@ public:
     Node kindNode{this};
     /// Made when the bubble first joins the roof.
     std::unique_ptr<Node> nailedNode;
-    std::unique_ptr<Node> blockerNode;
+    /// Made when the bubble first joins the board with a stage-switch tag (`Board::kStageSwitchTags`).
+    std::unique_ptr<Node> stageNode;
     /// The cells of a multi-cell bubble; empty for a one-cell bubble.
     std::vector<BoardGrid_Cell*> cells;
     /// The cell of a one-cell bubble.

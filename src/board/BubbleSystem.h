@@ -434,6 +434,8 @@ private:
     /// Removes the bubble's cloud with its burst.
     void RemoveCloud(OnBoardBubble& bubble);
     Engine::Vector3 ViewWorldPosition(const OnBoardBubble& bubble) const;
+    /// Where the points of the bubble show: its view's world position.
+    Engine::Vector3 ScorePosition(const OnBoardBubble& bubble) const;
 
     /// The record of the last shot that could not attach: it stands for the shot without taking a cell.
     std::unique_ptr<OnBoardBubble> m_detachedPlayerBubble;

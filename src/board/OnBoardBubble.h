@@ -64,7 +64,18 @@ public:
     /// The burst the record plays when it pops; null for a type without one.
     virtual IBubbleBurstAnimation* burstAnimation() { return nullptr; }
 
+    // What the searches read of every bubble they pass, and what a pop reads first, side by side at the front.
     int32_t searchVersion = 0;
+    /// Board modifiers working on the bubble.
+    int32_t inModify = 0;
+    BubbleDef def;
+    bool isMarkedTobeRemoved = false;
+    bool wasHit = false;
+    bool isRandomColor = false;
+    bool canBeCollectedByBooster = false;
+    int32_t distanceFromSource = 0;
+    int32_t flushVisitedId = 0;
+    int32_t combo = 0;
     Node onBoardNode{this};
     Node kindNode{this};
     /// Made when the bubble first joins the roof.
@@ -87,20 +98,10 @@ public:
     /// The collectable item view stuck on the bubble (drawn by the views; the rules only take it off).
     Engine::Component* attachedBubbleView = nullptr;
     std::unique_ptr<CuttleFishViewState> cuttleFishState;
-    BubbleDef def;
     /// Board-local centre of the anchor cell, set when the view is placed.
     Engine::Vector3 boardPosition;
-    int32_t flushVisitedId = 0;
-    /// Board modifiers working on the bubble.
-    int32_t inModify = 0;
     std::unique_ptr<BubbleSpring> bubbleSpring;
-    bool isMarkedTobeRemoved = false;
-    int32_t distanceFromSource = 0;
-    int32_t combo = 0;
-    bool canBeCollectedByBooster = false;
     BubbleSystem* bubbleSystem = nullptr;
-    bool isRandomColor = false;
-    bool wasHit = false;
 };
 
 }  // namespace Morvu::BubbleGameNS

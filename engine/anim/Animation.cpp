@@ -19,7 +19,10 @@ Animation::Animation(const Animation& other)
     FindDefaultState();
 }
 
-void Animation::FindDefaultState() { m_defaultState = m_defaultClip ? GetState(m_defaultClip->name) : nullptr; }
+void Animation::FindDefaultState() {
+    m_defaultState = m_defaultClip ? GetState(m_defaultClip->name) : nullptr;
+    m_onlyState = m_states.size() == 1 ? m_defaultState : nullptr;
+}
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
     if (!clip) {
@@ -52,10 +55,10 @@ void Animation::setClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 void Animation::Play() {
-    if (!m_defaultClip) return;
+    // A default state means a default clip; only a default clip without its state is looked at.
     if (m_defaultState != nullptr) {
         Play(*m_defaultState);
-    } else {
+    } else if (m_defaultClip) {
         Play(m_defaultClip->name);  // logs that it is missing
     }
 }
@@ -71,7 +74,7 @@ void Animation::Play(const std::string& name) {
 
 void Animation::Play(AnimationState& state) {
     if (state.enabled) return;
-    if (m_states.size() > 1) {
+    if (&state != m_onlyState) {
         for (auto& other : m_states) {
             if (other.get() == &state || !other->enabled) continue;
             other->enabled = false;
@@ -120,7 +123,7 @@ const AnimationState* Animation::GetState(const std::string& name) const {
 }
 
 void Animation::Sample() {
-    if (AnimationState* only = OnlyState()) {
+    if (AnimationState* only = m_onlyState) {
         if (only->enabled && only->clip()) only->m_binding.Sample(*only->clip(), *gameObject(), only->ClipTime());
         return;
     }
@@ -147,7 +150,7 @@ void Animation::OnEnable() {
 void Animation::Update() {
     const float dt = Time::deltaTime();
     const int frame = Time::frameCount();
-    if (AnimationState* only = OnlyState()) {
+    if (AnimationState* only = m_onlyState) {
         if (!only->enabled) return;
         if (only->m_playFrame != frame) Advance(*only, dt * only->speed);
         Sample();

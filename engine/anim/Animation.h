@@ -18,9 +18,12 @@ namespace Engine {
 /// clamp-forever clips hold their end while still counting as playing.
 class Animation final : public Component, public IClipPlayer {
     // First, as asking whether it plays and playing the default clip read them and nothing else of the player.
-    std::vector<std::unique_ptr<AnimationState>> m_states;
+    /// The one state of a player that holds only its default clip, or null: a frame's step and asking whether
+    /// it plays read this and the state.
+    AnimationState* m_onlyState = nullptr;
     /// The default clip's state while it has one, so that playing it and asking about it need no search.
     AnimationState* m_defaultState = nullptr;
+    std::vector<std::unique_ptr<AnimationState>> m_states;
 
 public:
     /// Plays the default clip whenever the player is enabled.
@@ -48,7 +51,7 @@ public:
     void Stop(const std::string& name);
     bool IsPlaying() const override {
         // Asked of every pooled effect that plays, each frame: a player of one clip answers without a call.
-        if (const AnimationState* only = OnlyState()) return only->enabled;
+        if (const AnimationState* only = m_onlyState) return only->enabled;
         return AnyPlaying();
     }
     bool IsPlaying(const std::string& name) const override;
@@ -76,11 +79,9 @@ private:
     void Advance(AnimationState& state, float seconds);
     void RaiseEvents(AnimationState& state, double from, double to);
     void Play(AnimationState& state);
-    /// The default clip's state, looked up again after the clips or the default change.
+    /// The default clip's state (and the only state), looked up again after the clips or the default change.
     void FindDefaultState();
     bool AnyPlaying() const;
-    /// The one state of a player that holds only its default clip, or null.
-    AnimationState* OnlyState() const { return m_states.size() == 1 ? m_defaultState : nullptr; }
     std::shared_ptr<const AnimationClip> m_defaultClip;
 };
 

@@ -67,12 +67,15 @@ Target BindCurve(const AnimationClipCurve& curve, GameObject& root) {
         target.kind = Kind::Active;
     } else if (auto it = Registry().properties.find(property); it != Registry().properties.end()) {
         const RegisteredProperty& registered = it->second;
-        target.property = &registered;
         if (registered.find != nullptr) {
-            target.component = registered.find(*target.object);
-            if (target.component != nullptr) target.kind = Kind::Component;
+            target.component = registered.find(*t->gameObject());
+            if (target.component != nullptr) {
+                target.kind = Kind::Component;
+                target.set = registered.set;
+            }
         } else if (registered.setter) {
             target.kind = Kind::Setter;
+            target.property = &registered;
         }
     }
     return target;
@@ -103,7 +106,7 @@ void Apply(const Target& target, float value) {
             if (target.object->activeSelf() != active) target.object->SetActive(active);
             return;
         }
-        case Kind::Component: target.property->set(*target.component, value); return;
+        case Kind::Component: target.set(*target.component, value); return;
         case Kind::Setter: target.property->setter(*target.object, value); return;
     }
 }
@@ -159,16 +162,18 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     m_curveCount = clip.curves.size();
     m_stamp = root.transform().structureStamp();
     m_registryRevision = s_registryRevision;
-    m_targets.resize(m_curveCount);
-    for (size_t i = 0; i < m_curveCount; ++i) m_targets[i] = BindCurve(clip.curves[i], root);
+    if (m_curveCount > kInlineTargets) m_moreTargets = std::make_unique<Target[]>(m_curveCount);
+    else m_moreTargets.reset();
+    Target* bound = targets();
+    for (size_t i = 0; i < m_curveCount; ++i) bound[i] = BindCurve(clip.curves[i], root);
     m_cursors.assign(m_curveCount, AnimationCurve::Cursor{});
     // The axes of one vector that follow each other are written at once.
     for (size_t i = m_curveCount; i-- > 1;) {
-        const Target& previous = m_targets[i - 1];
-        const Target& next = m_targets[i];
+        const Target& previous = bound[i - 1];
+        const Target& next = bound[i];
         if ((previous.kind == Kind::Position || previous.kind == Kind::Scale) && next.kind == previous.kind &&
             next.object == previous.object && next.run < 2)
-            m_targets[i - 1].run = static_cast<uint8_t>(next.run + 1);
+            bound[i - 1].run = static_cast<uint8_t>(next.run + 1);
     }
 }
 
@@ -195,8 +200,10 @@ void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time
         lastCurve = &curve;
         return lastValue;
     };
+    // Read again after a rebind: a longer clip's targets may have moved.
+    const Target* bound = targets();
     for (size_t i = 0; i < m_curveCount; ++i) {
-        const Target& target = m_targets[i];
+        const Target& target = bound[i];
         switch (target.kind) {
             case Kind::None: continue;
             case Kind::Position:
@@ -207,7 +214,7 @@ void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time
                 SetAxis(v, target.axis, valueOf(i));
                 for (size_t last = i + target.run; i < last;) {
                     ++i;
-                    SetAxis(v, m_targets[i].axis, valueOf(i));
+                    SetAxis(v, bound[i].axis, valueOf(i));
                 }
                 if (position) t.setLocalPosition(v);
                 else t.setLocalScale(v);
@@ -220,7 +227,10 @@ void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time
                 Apply(target, valueOf(i));
                 // Showing or hiding an object runs its hooks, as a registered setter may: what is below the
                 // root may have changed for the curves after it.
-                if (m_stamp != rootTransform.structureStamp()) Bind(clip, root);
+                if (m_stamp != rootTransform.structureStamp()) {
+                    Bind(clip, root);
+                    bound = targets();
+                }
                 continue;
         }
     }

@@ -119,21 +119,36 @@ public:
         uint8_t axis = 0;
         /// For a position or scale axis: how many of the targets after it set other axes of the same vector.
         uint8_t run = 0;
-        GameObject* object = nullptr;
-        Component* component = nullptr;
-        const detail::RegisteredProperty* property = nullptr;  // the registry's entry
+        /// The object whose placement, activity or registered setter it sets; for a component's property, the
+        /// component.
+        union {
+            GameObject* object = nullptr;
+            Component* component;
+        };
+        /// A component's property is set straight through its setter; a setter on the object is reached
+        /// through the registry's entry.
+        union {
+            AnimationClip::ComponentSetter set = nullptr;
+            const detail::RegisteredProperty* property;
+        };
     };
 
 private:
-    void Bind(const AnimationClip& clip, GameObject& root);
+    /// A clip of up to this many curves keeps its targets inside the binding, next to what a sample checks.
+    static constexpr size_t kInlineTargets = 4;
 
+    void Bind(const AnimationClip& clip, GameObject& root);
+    Target* targets() { return m_curveCount <= kInlineTargets ? m_inlineTargets : m_moreTargets.get(); }
+
+    // What every sample reads stands first and together: what the binding was made for, then the targets.
     const AnimationClip* m_clip = nullptr;
     GameObject* m_root = nullptr;
     const AnimationClipCurve* m_curves = nullptr;
     size_t m_curveCount = 0;
     uint64_t m_stamp = 0;
     uint64_t m_registryRevision = 0;
-    std::vector<Target> m_targets;
+    Target m_inlineTargets[kInlineTargets];
+    std::unique_ptr<Target[]> m_moreTargets;  // a longer clip's
     /// Where each curve was read last. Apart from the targets: the players of one clip that started together
     /// find their values in the clip's last reads and do not read these at all.
     std::vector<AnimationCurve::Cursor> m_cursors;

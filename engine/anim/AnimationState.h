@@ -8,7 +8,9 @@
 
 namespace Engine {
 
-class AnimationState {
+/// On a cache line of its own: a player's step of a playing clip reads its time, its clip and the clip's bound
+/// targets from the state's first lines and nothing else of it.
+class alignas(64) AnimationState {
 public:
     AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
         : m_clip(std::move(clip)), m_name(std::move(name)) {

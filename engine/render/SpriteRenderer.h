@@ -47,15 +47,16 @@ private:
 
     std::shared_ptr<Sprite> m_sprite;
     Color m_color = Color::White();
+    // The frames the colour last changed in, and the time before: next to the colour, which an animated tint
+    // writes with them.
+    int m_colorFrame = -1000;
+    int m_previousColorFrame = -1000;
     Vector2 m_size{};
     bool m_hasSize = false;
     bool m_flipX = false;
     bool m_flipY = false;
     mutable Vector2 m_corners[4];
-    mutable uint64_t m_cornersStamp = 0;
-    // The frames the colour last changed in, and the time before.
-    int m_colorFrame = -1000;
-    int m_previousColorFrame = -1000;  // hierarchy change stamp the corners were worked out at; 0: stale
+    mutable uint64_t m_cornersStamp = 0;  // hierarchy change stamp the corners were worked out at; 0: stale
 };
 
 }  // namespace Engine

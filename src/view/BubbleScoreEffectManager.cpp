@@ -59,16 +59,24 @@ void BubbleScoreEffectManager::EmitScore(Engine::Vector3 worldPos, int32_t score
     BubbleScoreEffect* effect = GetScoreEffect();
     if (effect == nullptr) return;
     m_playingEffets.push_back(effect);
+    m_playingPlayers.push_back(effect->m_animation);
     effect->transform().setPosition(worldPos);
     effect->SetScore(score);
     effect->Show();
 }
 
 void BubbleScoreEffectManager::TickScoreEffect() {
+    if (m_playingPlayers.size() != m_playingEffets.size()) {
+        // The list was changed from outside: its players are read afresh.
+        m_playingPlayers.clear();
+        for (const BubbleScoreEffect* effect : m_playingEffets) m_playingPlayers.push_back(effect->m_animation);
+    }
     for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) {
+        const Engine::Animation* player = m_playingPlayers[static_cast<size_t>(i)];
+        if (player != nullptr && player->IsPlaying()) continue;
         BubbleScoreEffect* effect = m_playingEffets[static_cast<size_t>(i)];
-        if (effect->IsPlaying()) continue;
         ListExtension::RemoveBySwap(m_playingEffets, i);
+        ListExtension::RemoveBySwap(m_playingPlayers, i);
         RecycleScoreEffect(*effect);
     }
 }
@@ -76,6 +84,7 @@ void BubbleScoreEffectManager::TickScoreEffect() {
 void BubbleScoreEffectManager::ResetState() {
     for (BubbleScoreEffect* effect : m_playingEffets) RecycleScoreEffect(*effect);
     m_playingEffets.clear();
+    m_playingPlayers.clear();
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -65,6 +65,9 @@ protected:
     void LateUpdate() override { TickScoreEffect(); }
 
 private:
+    /// The player of each playing number as it started, in the order of m_playingEffets: the late look at which
+    /// numbers have ended reads these and not the numbers.
+    std::vector<const Engine::Animation*> m_playingPlayers;
     int m_reserveCount = 0;
 };
 

@@ -479,3 +479,129 @@ TEST(ClipBinding, SamplesAsTheClipDoesAcrossSharedCurvesJumpsAndCurvesChangedInP
     for (float t : {0.7f, 0.62f, 0.2f}) expectSame(t);
     Runtime::Shutdown();
 }
+
+namespace {
+struct Dye : Component {
+    float value = -1.0f;
+    float glow = -1.0f;
+};
+}  // namespace
+
+// Clips of up to a few curves keep their targets inside the binding, longer ones apart from it; a clip that
+// grows past that or shrinks back moves them. Either way a sample sets what the clip's own look-up sets.
+TEST(ClipBinding, ShortAndLongClipsAndClipsThatGrowOrShrinkSampleAsTheClipDoes) {
+    AnimationClip::RegisterProperty(
+        "test.dye", [](GameObject& object) -> Component* { return object.GetComponent<Dye>(); },
+        [](Component& component, float v) { static_cast<Dye&>(component).value = v; });
+    AnimationClip::RegisterProperty("test.glow", [](GameObject& object, float v) {
+        Dye* dye = object.GetComponent<Dye>();
+        if (dye == nullptr) return false;
+        dye->glow = v;
+        return true;
+    });
+    struct Curve {
+        const char* path;
+        const char* property;
+        AnimationCurve curve;
+    };
+    const std::vector<Curve> all = {
+        {"Body", "localScale.x", AnimationCurve({{0.0f, 0.4f}, {0.2f, 1.3f}, {1.0f, 1.0f}})},
+        {"Body", "localScale.y", AnimationCurve({{0.0f, 0.4f}, {0.2f, 1.3f}, {1.0f, 1.0f}})},
+        {"Body", "localPosition.y", AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 0.7f)},
+        {"Body", "test.dye", AnimationCurve({{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}})},
+        {"", "localEulerAngles.z", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 90.0f)},
+        {"Body", "test.glow", AnimationCurve::Linear(0.0f, 2.0f, 1.0f, 4.0f)},
+        {"", "localPosition.x", AnimationCurve::Linear(0.0f, -1.0f, 1.0f, 1.0f)},
+    };
+    Log::SetEcho(false);
+    Runtime::Init();
+    auto makeTree = [] {
+        GameObject* root = GameObject::Create("Root");
+        GameObject::Create("Body", &root->transform())->AddComponent<Dye>();
+        return root;
+    };
+    auto expectSame = [](GameObject* bound, GameObject* looked) {
+        const Transform& a = *bound->transform().Find("Body");
+        const Transform& b = *looked->transform().Find("Body");
+        EXPECT_EQ(a.localScale().x, b.localScale().x);
+        EXPECT_EQ(a.localScale().y, b.localScale().y);
+        EXPECT_EQ(a.localPosition().y, b.localPosition().y);
+        EXPECT_EQ(bound->transform().localRotationZ(), looked->transform().localRotationZ());
+        EXPECT_EQ(bound->transform().localPosition().x, looked->transform().localPosition().x);
+        EXPECT_EQ(a.gameObject()->GetComponent<Dye>()->value, b.gameObject()->GetComponent<Dye>()->value);
+        EXPECT_EQ(a.gameObject()->GetComponent<Dye>()->glow, b.gameObject()->GetComponent<Dye>()->glow);
+    };
+    for (size_t count = 1; count <= all.size(); ++count) {
+        SCOPED_TRACE(count);
+        GameObject* bound = makeTree();
+        GameObject* looked = makeTree();
+        AnimationClip clip("Rise", 1.0f);
+        for (size_t i = 0; i < count; ++i) clip.SetCurve(all[i].path, all[i].property, all[i].curve);
+        ClipBinding binding;
+        for (float t : {0.0f, 0.1f, 0.5f, 0.8f, 1.0f}) {
+            SCOPED_TRACE(t);
+            binding.Sample(clip, *bound, t);
+            clip.SampleAnimation(*looked, t);
+            expectSame(bound, looked);
+        }
+        // One more curve, then one fewer than at the start: the binding follows the clip across its limit.
+        const Curve& extra = all[count % all.size()];
+        clip.SetCurve(extra.path, extra.property, AnimationCurve::Linear(0.0f, 5.0f, 1.0f, 6.0f));
+        binding.Sample(clip, *bound, 0.3f);
+        clip.SampleAnimation(*looked, 0.3f);
+        expectSame(bound, looked);
+        clip.curves.erase(clip.curves.begin());
+        if (!clip.curves.empty()) clip.curves.pop_back();
+        binding.Sample(clip, *bound, 0.9f);
+        clip.SampleAnimation(*looked, 0.9f);
+        expectSame(bound, looked);
+    }
+    Runtime::Shutdown();
+}
+
+// A frame's step reads the player's only state: it must be the state held now, whatever the clips went through.
+TEST_F(AnimationTest, TheStepMovesTheStateHeldNowAfterClipsAreAddedReplacedAndRemoved) {
+    auto lift = [](const char* name, float to) {
+        auto clip = std::make_shared<AnimationClip>(name, 1.0f);
+        clip->SetCurve("", "localPosition.x", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, to));
+        return clip;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Animation&)> change;
+        float to;  // where the default clip's curve ends
+    };
+    const std::vector<Case> cases = {
+        {"only the default", [](Animation&) {}, 1.0f},
+        {"a second clip added", [&](Animation& a) { a.AddClip(lift("Other", 9.0f)); }, 1.0f},
+        {"a second clip added and removed",
+         [&](Animation& a) {
+             a.AddClip(lift("Other", 9.0f));
+             a.RemoveClip("Other");
+         },
+         1.0f},
+        {"the default replaced", [&](Animation& a) { a.AddClip(lift("Rise", 2.0f)); }, 2.0f},
+        {"the default set to another clip",
+         [&](Animation& a) {
+             a.setClip(lift("Fall", -3.0f));
+             a.RemoveClip("Rise");
+         },
+         -3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = MakeObject("Lifted");
+        auto* player = go->AddComponent<Animation>();
+        player->setClip(lift("Rise", 1.0f));
+        c.change(*player);
+        player->Play();
+        EXPECT_TRUE(player->IsPlaying());
+        Frames(6);  // played between frames: each of the six moves it on
+        EXPECT_TRUE(player->IsPlaying());
+        EXPECT_NEAR(go->transform().localPosition().x, 0.6f * c.to, 1e-4f);
+        Frames(6);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_NEAR(go->transform().localPosition().x, c.to, 1e-4f);
+        DestroyImmediate(go);
+    }
+}

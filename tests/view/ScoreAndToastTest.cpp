@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectFixture.h"
+#include "engine/anim/Animation.h"
 #include "view/BubbleScoreEffectManager.h"
 #include "view/EffectLabel.h"
 #include "view/NumberToastEffectManager.h"
@@ -156,6 +157,48 @@ TEST_F(ScoreAndToastTest, AResetDestroysEveryToastAtOnce) {
     EXPECT_TRUE(toasts().m_effects.empty());
     Frames(1);
     EXPECT_EQ(toasts().transform().Find("Toasts")->childCount(), 0);
+}
+
+// Numbers whose clip is stopped from outside go back at the next late update, found from the newest playing one
+// to the oldest, each ended one taking the last one's place; the pool hands them out again in that order.
+TEST_F(ScoreAndToastTest, StoppedNumbersGoBackNewestFirstEachTakingTheLastOnesPlace) {
+    for (int i = 0; i < 6; ++i) scores().EmitScore({static_cast<float>(i), 0, 0}, 10);
+    const std::vector<BubbleScoreEffect*> shown = scores().m_playingEffets;
+    Frames(1);
+    for (int i : {1, 3, 4}) shown[static_cast<size_t>(i)]->m_animation->Stop();
+    Frames(1);
+    const std::vector<BubbleScoreEffect*> playing = {shown[0], shown[5], shown[2]};
+    EXPECT_EQ(scores().m_playingEffets, playing);
+    ASSERT_EQ(scores().m_pool.Count(), 3);
+    EXPECT_EQ(scores().m_pool.At(0), shown[4]);
+    EXPECT_EQ(scores().m_pool.At(1), shown[3]);
+    EXPECT_EQ(scores().m_pool.At(2), shown[1]);
+    for (BubbleScoreEffect* number : playing) EXPECT_TRUE(number->gameObject()->activeSelf());
+    // The last of them, stopped too: the rest keep playing until their clip ends.
+    shown[2]->m_animation->Stop();
+    Frames(1);
+    EXPECT_EQ(scores().m_playingEffets, std::vector<BubbleScoreEffect*>({shown[0], shown[5]}));
+    EXPECT_EQ(scores().m_pool.At(3), shown[2]);
+    ASSERT_GT(FramesUntil([&] { return scores().m_playingEffets.empty(); }), 0);
+    EXPECT_EQ(scores().m_pool.At(4), shown[5]);
+    EXPECT_EQ(scores().m_pool.At(5), shown[0]);
+}
+
+// A number put on the playing list by hand is looked at like one emitted.
+TEST_F(ScoreAndToastTest, ANumberListedByHandGoesBackWhenItsClipEnds) {
+    scores().EmitScore({0, 0, 0}, 10);
+    BubbleScoreEffect* extra = scores().GetScoreEffect();
+    ASSERT_NE(extra, nullptr);
+    extra->Show();
+    scores().m_playingEffets.push_back(extra);
+    Frames(2);
+    EXPECT_EQ(scores().m_playingEffets.size(), 2u);
+    extra->m_animation->Stop();
+    Frames(1);
+    ASSERT_EQ(scores().m_playingEffets.size(), 1u);
+    EXPECT_NE(scores().m_playingEffets[0], extra);
+    EXPECT_FALSE(extra->gameObject()->activeSelf());
+    EXPECT_EQ(scores().m_pool.At(scores().m_pool.Count() - 1), extra);
 }
 
 }  // namespace

@@ -157,8 +157,6 @@ bool BubbleSystem::Processor_ColorBubbleMatch(OnBoardBubble& bubble, SolveBubble
         if (IsPlayerBubble(bubble) && noSpirit) m_context.isPlayerBubbleCauseColorMatch = true;
         bubble.isMarkedTobeRemoved = true;
         modifier->sourceBubble = &bubble;
-        // The group and about as many around it hear of the pops: the set is sized for them at once.
-        modifier->affectedBubbleOnDestroy.reserve(2 * modifier->matchedBubble.size());
         StartBoardModifier(modifier, modifier->matchedBubble, true);
         return true;
     }

@@ -75,7 +75,8 @@ public:
     bool canBeCollectedByBooster = false;
     int32_t distanceFromSource = 0;
     int32_t flushVisitedId = 0;
-    int32_t combo = 0;
+    /// The mark of the board modifier the bubble first reacted to (`ReactedBubbles`); 0 for none.
+    uint32_t reactedMark = 0;
     Node onBoardNode{this};
     Node kindNode{this};
     /// Made when the bubble first joins the roof.
@@ -101,6 +102,7 @@ public:
     /// Board-local centre of the anchor cell, set when the view is placed.
     Engine::Vector3 boardPosition;
     std::unique_ptr<BubbleSpring> bubbleSpring;
+    int32_t combo = 0;
     BubbleSystem* bubbleSystem = nullptr;
 };
 

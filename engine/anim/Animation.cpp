@@ -32,6 +32,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
     if (name.empty()) name = clip->name;
     for (auto& state : m_states) {
         if (state->name() == name) {
+            if (state->m_enabled) ++s_stopCount;
             state = std::make_unique<AnimationState>(name, std::move(clip));
             FindDefaultState();
             return;
@@ -42,7 +43,11 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
 }
 
 void Animation::RemoveClip(const std::string& name) {
-    std::erase_if(m_states, [&](const std::unique_ptr<AnimationState>& s) { return s->name() == name; });
+    std::erase_if(m_states, [&](const std::unique_ptr<AnimationState>& s) {
+        if (s->name() != name) return false;
+        if (s->m_enabled) ++s_stopCount;
+        return true;
+    });
     FindDefaultState();
 }
 
@@ -73,15 +78,16 @@ void Animation::Play(const std::string& name) {
 }
 
 void Animation::Play(AnimationState& state) {
-    if (state.enabled) return;
+    if (state.m_enabled) return;
     if (&state != m_onlyState) {
         for (auto& other : m_states) {
-            if (other.get() == &state || !other->enabled) continue;
-            other->enabled = false;
+            if (other.get() == &state || !other->m_enabled) continue;
+            other->m_enabled = false;
             other->time = 0.0f;
+            ++s_stopCount;
         }
     }
-    state.enabled = true;
+    state.m_enabled = true;
     state.time = 0.0f;
     state.m_playFrame = Time::frameCount();
     state.m_firstStep = true;
@@ -89,25 +95,27 @@ void Animation::Play(AnimationState& state) {
 
 void Animation::Stop() {
     for (auto& state : m_states) {
-        state->enabled = false;
+        if (state->m_enabled) ++s_stopCount;
+        state->m_enabled = false;
         state->time = 0.0f;
     }
 }
 
 void Animation::Stop(const std::string& name) {
     if (AnimationState* state = GetState(name)) {
-        state->enabled = false;
+        if (state->m_enabled) ++s_stopCount;
+        state->m_enabled = false;
         state->time = 0.0f;
     }
 }
 
 bool Animation::AnyPlaying() const {
-    return std::any_of(m_states.begin(), m_states.end(), [](const auto& s) { return s->enabled; });
+    return std::any_of(m_states.begin(), m_states.end(), [](const auto& s) { return s->m_enabled; });
 }
 
 bool Animation::IsPlaying(const std::string& name) const {
     const AnimationState* state = GetState(name);
-    return state && state->enabled;
+    return state && state->m_enabled;
 }
 
 AnimationState* Animation::GetState(const std::string& name) {
@@ -124,12 +132,12 @@ const AnimationState* Animation::GetState(const std::string& name) const {
 
 void Animation::Sample() {
     if (AnimationState* only = m_onlyState) {
-        if (only->enabled && only->clip()) only->m_binding.Sample(*only->clip(), *gameObject(), only->ClipTime());
+        if (only->m_enabled && only->clip()) only->m_binding.Sample(*only->clip(), *gameObject(), only->ClipTime());
         return;
     }
     for (size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = *m_states[i];
-        if (state.enabled && state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), state.ClipTime());
+        if (state.m_enabled && state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), state.ClipTime());
     }
 }
 
@@ -140,7 +148,7 @@ void Animation::SampleClipEnd(const std::string& name) {
 
 void Animation::AdvanceClipTime(const std::string& name, float seconds) {
     AnimationState* state = GetState(name);
-    if (state && state->enabled) Advance(*state, seconds);
+    if (state && state->m_enabled) Advance(*state, seconds);
 }
 
 void Animation::OnEnable() {
@@ -151,7 +159,7 @@ void Animation::Update() {
     const float dt = Time::deltaTime();
     const int frame = Time::frameCount();
     if (AnimationState* only = m_onlyState) {
-        if (!only->enabled) return;
+        if (!only->m_enabled) return;
         if (only->m_playFrame != frame) Advance(*only, dt * only->speed);
         Sample();
         return;
@@ -159,7 +167,7 @@ void Animation::Update() {
     bool any = false;
     for (size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = *m_states[i];
-        if (!state.enabled) continue;
+        if (!state.m_enabled) continue;
         any = true;
         if (state.m_playFrame != frame) Advance(state, dt * state.speed);
     }
@@ -173,15 +181,16 @@ void Animation::Advance(AnimationState& state, float seconds) {
     state.time = static_cast<float>(to);
     if (state.clip() && !state.clip()->events.empty()) {
         RaiseEvents(state, from, to);
-        if (!state.enabled || state.m_playFrame != playFrame) return;  // an event handler stopped or restarted it
+        if (!state.m_enabled || state.m_playFrame != playFrame) return;  // an event handler stopped or restarted it
     } else {
         state.m_firstStep = false;
     }
     const float len = state.length();
     if (state.wrapMode == WrapMode::Once && to + kTimeEpsilon >= len) {
         if (state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), len);
-        state.enabled = false;
+        state.m_enabled = false;
         state.time = 0.0f;
+        ++s_stopCount;
     }
 }
 
@@ -205,7 +214,7 @@ void Animation::RaiseEvents(AnimationState& state, double from, double to) {
             }
             if (!inside) continue;
             onEvent.Invoke(e);
-            if (!state.enabled || state.m_playFrame != playFrame) return false;
+            if (!state.m_enabled || state.m_playFrame != playFrame) return false;
         }
         return true;
     };

@@ -23,12 +23,16 @@ class Animation final : public Component, public IClipPlayer {
     AnimationState* m_onlyState = nullptr;
     /// The default clip's state while it has one, so that playing it and asking about it need no search.
     AnimationState* m_defaultState = nullptr;
+
+public:
+    /// Plays the default clip whenever the player is enabled (next to the default state: switching a pooled
+    /// player on and playing it read both).
+    bool playAutomatically = false;
+
+private:
     std::vector<std::unique_ptr<AnimationState>> m_states;
 
 public:
-    /// Plays the default clip whenever the player is enabled.
-    bool playAutomatically = false;
-
     Animation() = default;
     /// A copy (of a template) holds the same clips in the same states, without the event listeners.
     Animation(const Animation& other);
@@ -51,10 +55,14 @@ public:
     void Stop(const std::string& name);
     bool IsPlaying() const override {
         // Asked of every pooled effect that plays, each frame: a player of one clip answers without a call.
-        if (const AnimationState* only = m_onlyState) return only->enabled;
+        if (const AnimationState* only = m_onlyState) return only->m_enabled;
         return AnyPlaying();
     }
     bool IsPlaying(const std::string& name) const override;
+    /// Grows whenever a clip of any player stops playing: it reaches its end, is stopped, is stopped by another
+    /// played in its place, or is replaced or removed while it plays. Where it has not grown, every player that
+    /// played still plays.
+    static uint64_t stopCount() { return s_stopCount; }
 
     AnimationState* GetState(const std::string& name);
     const AnimationState* GetState(const std::string& name) const;
@@ -83,6 +91,7 @@ private:
     void FindDefaultState();
     bool AnyPlaying() const;
     std::shared_ptr<const AnimationClip> m_defaultClip;
+    inline static uint64_t s_stopCount = 0;
 };
 
 }  // namespace Engine

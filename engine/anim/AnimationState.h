@@ -21,8 +21,14 @@ public:
     const std::shared_ptr<const AnimationClip>& clip() const { return m_clip; }
     float length() const { return m_clip ? m_clip->length : 0.0f; }
 
-    /// Playing: the player moves its time on every frame.
-    bool enabled = false;
+    /// Playing: the player moves its time on every frame. Only the player starts and stops it (Play, Stop), so
+    /// that it knows whenever one of its clips stops.
+    bool enabled() const { return m_enabled; }
+
+private:
+    bool m_enabled = false;
+
+public:
     /// Seconds since the clip started; keeps growing through loops.
     float time = 0.0f;
     float speed = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
@@ -16,20 +17,31 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr float kNeverF = std::numeric_limits<float>::infinity();
 
-/// A playing system on the frame's list: its clock, and the clock time at which its step has something to do
-/// (at once while it emits; when its last particle dies otherwise). Kept apart from the systems themselves, so
-/// that a frame walks one short array and visits only the systems due.
-struct Stepped {
+/// A playing system on the frame's list: its clock and its time into the cycle, and when its step has something
+/// to do. Kept apart from the systems themselves, so that a frame walks one short array and visits only the
+/// systems due: one that no longer emits when its last particle dies, one that emits when its cycle reaches the
+/// time due (its next burst or the cycle's end; at once with a rate) or a step setting changed.
+}  // namespace
+
+struct ParticleSystem::Stepped {
     double clock = 0.0;
+    /// The clock time of the last death while it no longer emits; minus infinity while it emits.
     double due = 0.0;
     ParticleSystem* system = nullptr;
-    bool unscaled = false;
+    float time = 0.0f;
+    float timeDue = 0.0f;  // while it emits; minus infinity otherwise
 };
 
+namespace {
+using Stepped = ParticleSystem::Stepped;
+
 struct Simulation {
-    std::vector<Stepped> systems;  // the playing ones
-    size_t enabled = 0;            // systems switched on: the list keeps room for them all
+    /// The playing ones: those on game time, then those on real time.
+    std::vector<Stepped> lists[2];
+    size_t enabled = 0;  // systems switched on: the game-time list keeps room for them all
+    uint64_t settingsSeen = 0;  // the count of step setting changes as the last frame's step began
     bool hooked = false;
     bool listening = false;
     uint32_t nextSeed = 1;
@@ -84,24 +96,36 @@ float Range(MinMaxValue v, uint32_t bits, uint32_t steps) {
 }  // namespace
 
 void ParticleSystem::StepAll() {
-    // One that stops in its step leaves the list, and the last takes its place.
-    auto& systems = S().systems;
-    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
-    for (size_t i = 0; i < systems.size();) {
-        Stepped& s = systems[i];
-        const float dt = s.unscaled ? unscaled : scaled;
-        if (dt <= 0.0f) {
-            ++i;
-            continue;
+    Simulation& sim = S();
+    // A step setting changed since the last frame: every emitting system looks at its settings again.
+    const bool changed = sim.settingsSeen != s_stepSettingChanges;
+    sim.settingsSeen = s_stepSettingChanges;
+    const float steps[2] = {Time::deltaTime(), Time::unscaledDeltaTime()};
+    for (int list = 0; list < 2; ++list) {
+        const float dt = steps[list];
+        if (dt <= 0.0f) continue;
+        // One that stops in its step leaves the list, and the last takes its place.
+        auto& systems = sim.lists[list];
+        for (size_t i = 0; i < systems.size();) {
+            Stepped& s = systems[i];
+            s.clock += dt;
+            if (s.clock < s.due) {
+                ++i;
+                continue;
+            }
+            if (!changed) {
+                // Emitting, with nothing due in the cycle yet: its time moves on as the step would move it.
+                const float time = s.time + dt;
+                if (time < s.timeDue) {
+                    s.time = time;
+                    ++i;
+                    continue;
+                }
+            }
+            ParticleSystem* ps = s.system;
+            ps->Step(dt);
+            if (i < systems.size() && systems[i].system == ps) ++i;
         }
-        s.clock += dt;
-        if (s.clock < s.due) {
-            ++i;
-            continue;
-        }
-        ParticleSystem* ps = s.system;
-        ps->Step(dt);
-        if (i < systems.size() && systems[i].system == ps) ++i;
     }
 }
 
@@ -138,19 +162,24 @@ ParticleSystem::~ParticleSystem() {
     Unregister();
 }
 
-void ParticleSystem::Register() {
-    if (m_registered || !m_enabled || !m_playing) return;
-    m_registryIndex = static_cast<int>(S().systems.size());
-    S().systems.push_back({m_clock, Due(), this, main.useUnscaledTime});
+ParticleSystem::Stepped* ParticleSystem::Register() {
+    if (m_registered) return Entry();
+    if (!m_enabled || !m_playing) return nullptr;
+    m_unscaled = main.useUnscaledTime;
+    auto& systems = S().lists[m_unscaled ? 1 : 0];
+    m_registryIndex = static_cast<int>(systems.size());
     m_registered = true;
+    // Due at once: the step works out what is due next.
+    return &systems.emplace_back(Stepped{m_clock, Due(), this, m_time, -kNeverF});
 }
 
 void ParticleSystem::Unregister() {
     if (!m_registered) return;
     // The last system takes the leaving one's place; the order they are stepped in does not matter.
-    auto& systems = S().systems;
+    auto& systems = S().lists[m_unscaled ? 1 : 0];
     Stepped& mine = systems[static_cast<size_t>(m_registryIndex)];
     m_clock = mine.clock;
+    m_time = mine.time;
     mine = systems.back();
     mine.system->m_registryIndex = m_registryIndex;
     systems.pop_back();
@@ -158,14 +187,44 @@ void ParticleSystem::Unregister() {
     m_registered = false;
 }
 
+ParticleSystem::Stepped* ParticleSystem::Entry() const {
+    return m_registered ? &S().lists[m_unscaled ? 1 : 0][static_cast<size_t>(m_registryIndex)] : nullptr;
+}
+
 double ParticleSystem::Clock() const {
-    return m_registered ? S().systems[static_cast<size_t>(m_registryIndex)].clock : m_clock;
+    const Stepped* entry = Entry();
+    return entry != nullptr ? entry->clock : m_clock;
+}
+
+float ParticleSystem::CycleTime() const {
+    const Stepped* entry = Entry();
+    return entry != nullptr ? entry->time : m_time;
 }
 
 double ParticleSystem::Due() const { return m_emitting ? -kNever : m_lastDeath; }
 
+inline float ParticleSystem::CycleDue(float now) const {
+    // A step adds the frame's time to the cycle's, emits the rate's due share and the bursts it passed, and
+    // ends or wraps the cycle at its duration; before the cycle's time reaches the earliest of these, it
+    // changes nothing else (the dead are counted out at the next step that makes any). A rate other than
+    // zero has its share to add up every frame.
+    const float duration = main.duration;
+    if (!emission.enabled) return duration;
+    const float rate = emission.rateOverTime;
+    if (rate != 0.0f) return -kNeverF;
+    float due = duration;
+    for (const Burst& b : std::as_const(emission.bursts))
+        if (b.time > now && b.time < due) due = b.time;
+    return due;
+}
+
 void ParticleSystem::Reschedule() {
-    if (m_registered) S().systems[static_cast<size_t>(m_registryIndex)].due = Due();
+    if (Stepped* entry = Entry()) Reschedule(*entry);
+}
+
+void ParticleSystem::Reschedule(Stepped& entry) {
+    entry.due = Due();
+    entry.timeDue = m_emitting ? CycleDue(entry.time) : -kNeverF;
 }
 
 void ParticleSystem::SetPlaying(bool playing) {
@@ -183,7 +242,8 @@ void ParticleSystem::OnEnable() {
     m_enabled = true;
     // Room ahead for every system that may start playing, so that a play does not grow the list.
     Simulation& s = S();
-    if (++s.enabled > s.systems.capacity()) s.systems.reserve(std::max(s.enabled, 2 * s.systems.capacity()));
+    auto& systems = s.lists[main.useUnscaledTime ? 1 : 0];
+    if (++s.enabled > systems.capacity()) systems.reserve(std::max(s.enabled, 2 * systems.capacity()));
     Register();  // a system switched off while playing goes on where it was
     if (main.playOnAwake) Play(false);
 }
@@ -225,16 +285,18 @@ void ParticleSystem::Play(bool withChildren) {
     ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
         ps.m_emitting = true;
-        // A system that registers now is put on the list due at once; one already on it is due now.
-        const bool registered = ps.m_registered;
-        ps.SetPlaying(true);
-        if (registered) ps.Reschedule();
-        ps.m_time = 0.0f;
         ps.m_emitDebt = 0.0f;
+        ps.m_time = 0.0f;  // one that goes on the frame's list now takes it there
+        ps.m_playing = true;
+        // Neither an emission nor the count of the dead moves the system on the frame's list.
+        Stepped* entry = ps.Register();
+        if (entry != nullptr) entry->time = 0.0f;
+        const double now = entry != nullptr ? entry->clock : ps.m_clock;
         // Bursts at time 0 go off at once.
         if (ps.emission.enabled)
-            for (const Burst& b : ps.emission.bursts)
-                if (b.time <= 0.0f) ps.Emit(b.count);
+            for (const Burst& b : std::as_const(ps.emission.bursts))
+                if (b.time <= 0.0f) ps.Emit(b.count, now);
+        if (entry != nullptr) ps.Reschedule(*entry);
     });
 }
 
@@ -266,7 +328,7 @@ void ParticleSystem::Reserve(bool withChildren) {
     auto reserve = [](ParticleSystem& ps) {
         const MainModule& m = ps.main;
         const float longest = std::max({m.startLifetime.min, m.startLifetime.max, kShortestLife});
-        const float cycles = m.loop ? std::ceil(longest / std::max(m.duration, 1e-4f)) + 1.0f : 1.0f;
+        const float cycles = m.loop ? std::ceil(longest / std::max(static_cast<float>(m.duration), 1e-4f)) + 1.0f : 1.0f;
         float wanted = static_cast<float>(ps.emission.bursts.size()) * cycles;
         if (ps.emission.rateOverTime > 0.0f) wanted += std::ceil(ps.emission.rateOverTime * longest) + 2.0f;
         const float most = static_cast<float>(std::max(m.maxParticles, 0));
@@ -335,6 +397,7 @@ void ParticleSystem::BurstList::Assign(const Burst* from, size_t count) {
 void ParticleSystem::BurstList::push_back(Burst burst) {
     Grow(static_cast<size_t>(m_size) + 1);
     data()[m_size++] = burst;
+    NoteStepSettingChange();
 }
 
 int ParticleSystem::particleCount() const {
@@ -361,9 +424,8 @@ int ParticleSystem::FirstAlive(const Emission& e, double now) const {
     return first;
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::Emit(int count, double now) {
     if (count <= 0) return;
-    const double now = Clock();
     if (now >= m_nextDeath) Age(now);
     const int room = std::max(main.maxParticles, 0) - m_living;
     const int n = std::min(count, room);
@@ -415,8 +477,8 @@ void ParticleSystem::Age(double now) {
 
 void ParticleSystem::Simulate(float dt) {
     if (!m_playing || dt <= 0.0f) return;
-    if (m_registered) {
-        S().systems[static_cast<size_t>(m_registryIndex)].clock += dt;
+    if (Stepped* entry = Entry()) {
+        entry->clock += dt;
     } else {
         m_clock += dt;
     }
@@ -424,7 +486,9 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Step(float dt) {
-    const double now = Clock();
+    // Neither an emission nor the count of the dead moves the system on the frame's list.
+    Stepped* entry = Entry();
+    const double now = entry != nullptr ? entry->clock : m_clock;
     if (!m_emitting) {
         // Particles move on their own: with nothing more to make, the system is done when its last one dies.
         if (now >= m_lastDeath) {
@@ -437,31 +501,38 @@ void ParticleSystem::Step(float dt) {
     }
     if (now >= m_nextDeath) Age(now);
     // Emit for the time that passed, cycle by cycle.
-    float previous = m_time;
-    m_time += dt;
+    const float previous = entry != nullptr ? entry->time : m_time;
+    float time = previous + dt;
+    const float duration = main.duration;
+    const BurstList& bursts = emission.bursts;
     if (emission.enabled) {
-        float end = main.loop ? m_time : std::min(m_time, main.duration);
+        float end = main.loop ? time : std::min(time, duration);
         m_emitDebt += emission.rateOverTime * std::max(end - previous, 0.0f);
         int due = static_cast<int>(m_emitDebt);
         m_emitDebt -= static_cast<float>(due);
-        if (due > 0) Emit(due);  // a burst-only system has none due: no call
-        for (const Burst& b : emission.bursts)
-            if (b.time > previous && b.time <= end) Emit(b.count);
+        if (due > 0) Emit(due, now);  // a burst-only system has none due: no call
+        for (const Burst& b : bursts)
+            if (b.time > previous && b.time <= end) Emit(b.count, now);
     }
-    if (m_time >= main.duration) {
+    if (time >= duration) {
         if (main.loop) {
-            m_time = std::fmod(m_time, std::max(main.duration, 1e-4f));
+            time = std::fmod(time, std::max(duration, 1e-4f));
             if (emission.enabled)
-                for (const Burst& b : emission.bursts)
-                    if (b.time <= m_time) Emit(b.count);
+                for (const Burst& b : bursts)
+                    if (b.time <= time) Emit(b.count, now);
         } else {
             m_emitting = false;
         }
     }
-    if (!m_emitting && m_emissions.empty()) {
-        SetPlaying(false);
+    if (entry != nullptr) {
+        entry->time = time;
     } else {
-        Reschedule();
+        m_time = time;
+    }
+    if (!m_emitting && m_lastDeath == -kNever) {  // nothing left to show
+        SetPlaying(false);
+    } else if (entry != nullptr) {
+        Reschedule(*entry);
     }
 }
 

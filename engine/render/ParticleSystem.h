@@ -25,13 +25,37 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Renderer {
 public:
+    /// A setting that the frame's step of an emitting system reads (the cycle and the emission): read and set as
+    /// a T, and every change counted in one count all systems share. While that count stands still, a step can
+    /// work out ahead when an emitting system next has something to do, and pass it over until then.
+    template <typename T>
+    class StepSetting {
+    public:
+        constexpr StepSetting(T value = T{}) : m_value(value) {}  // NOLINT: set like the T it holds
+        // A copy starts a new module; only a change to one counts.
+        constexpr StepSetting(const StepSetting&) = default;
+        StepSetting& operator=(const StepSetting& other) { return *this = other.m_value; }
+        StepSetting& operator=(T value) {
+            m_value = value;
+            NoteStepSettingChange();
+            return *this;
+        }
+        operator T() const { return m_value; }  // NOLINT: reads like the T it holds
+
+    private:
+        T m_value;
+    };
+    /// Grows with every change to a step setting (or to a burst list) of any system.
+    static uint64_t stepSettingChanges() { return s_stepSettingChanges; }
+    static void NoteStepSettingChange() { ++s_stepSettingChanges; }
+
     struct MainModule {
         // The switches and the cycle first: a frame's step of an emitting system reads them with the emission.
-        bool loop = true;
+        StepSetting<bool> loop = true;
         bool playOnAwake = true;
         bool useUnscaledTime = false;
         /// Seconds of one emission cycle.
-        float duration = 5.0f;
+        StepSetting<float> duration = 5.0f;
         MinMaxValue startLifetime{5.0f};
         MinMaxValue startSpeed{5.0f};
         MinMaxValue startSize{1.0f};
@@ -49,15 +73,18 @@ public:
     /// it starts rather than from a block of their own; more go to the heap.
     class BurstList {
     public:
+        // What may change the list counts as a change of a step setting; making one does not.
         BurstList() = default;
         BurstList(std::initializer_list<Burst> bursts) { Assign(bursts.begin(), bursts.size()); }
         BurstList(const BurstList& other) { Assign(other.begin(), other.size()); }
         BurstList& operator=(const BurstList& other) {
             if (this != &other) Assign(other.begin(), other.size());
+            NoteStepSettingChange();
             return *this;
         }
         BurstList& operator=(std::initializer_list<Burst> bursts) {
             Assign(bursts.begin(), bursts.size());
+            NoteStepSettingChange();
             return *this;
         }
         ~BurstList() { delete[] m_heap; }
@@ -66,11 +93,23 @@ public:
         bool empty() const { return m_size == 0; }
         const Burst* begin() const { return data(); }
         const Burst* end() const { return data() + m_size; }
-        Burst* begin() { return data(); }
-        Burst* end() { return data() + m_size; }
-        Burst& operator[](size_t i) { return data()[i]; }
+        Burst* begin() {
+            NoteStepSettingChange();
+            return data();
+        }
+        Burst* end() {
+            NoteStepSettingChange();
+            return data() + m_size;
+        }
+        Burst& operator[](size_t i) {
+            NoteStepSettingChange();
+            return data()[i];
+        }
         const Burst& operator[](size_t i) const { return data()[i]; }
-        void clear() { m_size = 0; }
+        void clear() {
+            m_size = 0;
+            NoteStepSettingChange();
+        }
         void push_back(Burst burst);
 
     private:
@@ -86,9 +125,9 @@ public:
         Burst* m_heap = nullptr;  // all of them, once more than kInline were wanted
     };
     struct EmissionModule {
-        bool enabled = true;
+        StepSetting<bool> enabled = true;
         /// Particles per second while emitting.
-        float rateOverTime = 10.0f;
+        StepSetting<float> rateOverTime = 10.0f;
         BurstList bursts;
     };
     /// Particles start on a circle of `radius` (0: at the centre), heading outwards, within `arc` degrees
@@ -108,6 +147,9 @@ public:
     ParticleSystem(const ParticleSystem& other);
     ~ParticleSystem() override;
 
+    /// A playing system's entry on the frame's list (the frame's own; known only where the frame steps).
+    struct Stepped;
+
     // The members are laid out for what the frame and a pooled effect's play touch: the state a step reads and
     // writes, the emission settings it reads, then the settings an emission copies and the emission records.
     // What only drawing or tinting reads comes last, so that starting hundreds of effects in one frame, and
@@ -117,14 +159,16 @@ private:
     bool m_emitting = false;
     bool m_enabled = false;  // between OnEnable and OnDisable
     bool m_registered = false;
+    bool m_unscaled = false;   // on the frame's list of systems that follow real time
     int m_registryIndex = -1;  // place in the list of systems the frame steps
     double m_clock = 0.0;  // seconds simulated while playing, while off the frame's list
-    /// The clock times at which the next and the last particle die (infinite and minus infinite with none).
+    /// The clock times at which the next and the last particle die (infinite and minus infinite with none: the
+    /// last is minus infinite exactly while the system holds no emission).
     /// The count of the living holds until the next death; a system that no longer emits is stepped again
     /// only at the last.
     double m_nextDeath = 0.0;
     double m_lastDeath = 0.0;
-    float m_time = 0.0f;
+    float m_time = 0.0f;  // seconds into the cycle, while off the frame's list
     float m_emitDebt = 0.0f;
     int m_living = 0;
     uint32_t m_seed = 0;
@@ -152,7 +196,7 @@ public:
     /// The particles alive now.
     int particleCount() const;
     /// Seconds into the current cycle.
-    float time() const { return m_time; }
+    float time() const { return CycleTime(); }
     /// Moves the system on by `dt` seconds (the frame loop does this every frame).
     void Simulate(float dt);
 
@@ -244,20 +288,31 @@ private:
     /// The systems on this object and below it, active or not, in hierarchy order: found once and again only
     /// when something below changes, so that playing a pooled effect does not search its children.
     const std::vector<ParticleSystem*>& SystemsBelow() const;
-    void Emit(int count);
+    /// Makes `count` particles (as many as there is room for) at `now` on the system's clock.
+    void Emit(int count, double now);
     /// Drops the emissions whose particles are all dead and counts the living ones.
     void Age(double now);
     /// The frame's step of a playing system, its clock already moved on by `dt`.
     void Step(float dt);
     static void StepAll();
     static void EnsureHooked();
+    /// The system's entry on the frame's list, or null while it is not on it.
+    Stepped* Entry() const;
     /// Seconds simulated while playing: on the frame's list while the system is on it.
     double Clock() const;
+    /// Seconds into the cycle, kept with the clock.
+    float CycleTime() const;
     /// When the system's step next has something to do, on its clock.
     double Due() const;
+    /// While it emits, the time into the cycle before which its step has nothing to do (nothing is emitted and
+    /// the cycle goes on) as long as no step setting changes, from `now` into it: the cycle's end or the next
+    /// burst's time, or at once with a rate.
+    float CycleDue(float now) const;
     void Reschedule();
-    /// The frame steps the systems that play while switched on, and only those.
-    void Register();
+    void Reschedule(Stepped& entry);
+    /// The frame steps the systems that play while switched on, and only those. Puts such a system onto the
+    /// frame's list (once) and returns its entry there; null for one that is not to be stepped.
+    Stepped* Register();
     void Unregister();
     void SetPlaying(bool playing);
 
@@ -271,6 +326,7 @@ private:
     mutable uint64_t m_belowStamp = 0;
     mutable bool m_belowFound = false;
     std::shared_ptr<Sprite> m_sprite;
+    inline static uint64_t s_stepSettingChanges = 0;
 };
 
 }  // namespace Engine

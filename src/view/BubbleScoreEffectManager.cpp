@@ -39,6 +39,9 @@ BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
 }
 
 void BubbleScoreEffectManager::RecycleScoreEffect(BubbleScoreEffect& scoreView) {
+    // One taken back while it still rises (a reset) would go on from where it was when shown again: playing a
+    // clip that plays does not restart it.
+    if (scoreView.IsPlaying()) scoreView.m_animation->Stop();
     scoreView.gameObject()->SetActive(false);
     m_pool.Enqueue(&scoreView);
 }
@@ -63,14 +66,21 @@ void BubbleScoreEffectManager::EmitScore(Engine::Vector3 worldPos, int32_t score
     effect->transform().setPosition(worldPos);
     effect->SetScore(score);
     effect->Show();
+    if (!effect->IsPlaying()) m_lookDue = true;  // its clip is missing: it goes back at the next look
 }
 
 void BubbleScoreEffectManager::TickScoreEffect() {
     if (m_playingPlayers.size() != m_playingEffets.size()) {
-        // The list was changed from outside: its players are read afresh.
+        // The list was changed from outside: its players are read afresh, and all of them looked at.
         m_playingPlayers.clear();
         for (const BubbleScoreEffect* effect : m_playingEffets) m_playingPlayers.push_back(effect->m_animation);
+        m_lookDue = true;
     }
+    // A number that played stops only where its player stops: while no player has stopped, all still play.
+    const uint64_t stops = Engine::Animation::stopCount();
+    if (stops == m_stopsSeen && !m_lookDue) return;
+    m_stopsSeen = stops;
+    m_lookDue = false;
     for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) {
         const Engine::Animation* player = m_playingPlayers[static_cast<size_t>(i)];
         if (player != nullptr && player->IsPlaying()) continue;

@@ -46,8 +46,9 @@ public:
     /// Every playing number goes back to the pool at once.
     void ResetState();
     BubbleScoreEffect* GetScoreEffect();
+    /// Back to the pool, its clip stopped if it still plays.
     void RecycleScoreEffect(BubbleScoreEffect& scoreView);
-    /// Recycles the numbers whose clip has ended.
+    /// Recycles the numbers whose clip has ended: none where no player stopped since the last time.
     void TickScoreEffect();
     /// Keeps `count` idle numbers made ahead where that is more than it keeps now: a board's worth, so that a
     /// chain of hundreds takes them from the pool instead of copying the template in the frame it pops.
@@ -68,6 +69,10 @@ private:
     /// The player of each playing number as it started, in the order of m_playingEffets: the late look at which
     /// numbers have ended reads these and not the numbers.
     std::vector<const Engine::Animation*> m_playingPlayers;
+    /// The players' stop count at the last look at the list, and whether the next look must go through it even
+    /// so (a number that did not start playing).
+    uint64_t m_stopsSeen = 0;
+    bool m_lookDue = false;
     int m_reserveCount = 0;
 };
 

@@ -605,3 +605,54 @@ TEST_F(AnimationTest, TheStepMovesTheStateHeldNowAfterClipsAreAddedReplacedAndRe
         DestroyImmediate(go);
     }
 }
+
+// What waits for players to stop asks this count: it must grow at every way a playing clip stops, and only then.
+TEST_F(AnimationTest, TheStopCountGrowsWheneverAPlayingClipStopsAndOnlyThen) {
+    auto clip = [](const char* name) {
+        auto c = std::make_shared<AnimationClip>(name, 0.35f);
+        c->SetCurve("", "localPosition.x", AnimationCurve::Linear(0.0f, 0.0f, 0.35f, 1.0f));
+        return c;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Animation&)> act;
+        bool stops;
+    };
+    const std::vector<Case> cases = {
+        {"a frame that moves it on", [](Animation&) { Frames(1); }, false},
+        {"playing it again", [](Animation& a) { a.Play(); }, false},
+        {"another clip added", [&](Animation& a) { a.AddClip(clip("Other")); }, false},
+        {"the default set to another clip", [&](Animation& a) { a.setClip(clip("Other")); }, false},
+        {"its end reached", [](Animation&) { Frames(4); }, true},
+        {"stopped", [](Animation& a) { a.Stop(); }, true},
+        {"stopped by name", [](Animation& a) { a.Stop("Rise"); }, true},
+        {"another played in its place",
+         [&](Animation& a) {
+             a.AddClip(clip("Other"));
+             a.Play("Other");
+         },
+         true},
+        {"replaced while it plays", [&](Animation& a) { a.AddClip(clip("Rise")); }, true},
+        {"removed while it plays", [](Animation& a) { a.RemoveClip("Rise"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = MakeObject("Rising");
+        auto* player = go->AddComponent<Animation>();
+        player->setClip(clip("Rise"));
+        player->Play();
+        Frames(1);
+        const uint64_t before = Animation::stopCount();
+        c.act(*player);
+        EXPECT_EQ(Animation::stopCount() != before, c.stops);
+        EXPECT_EQ(player->IsPlaying(), !c.stops || player->IsPlaying("Other"));
+        // Stopping what does not play is no stop.
+        if (c.stops && !player->IsPlaying()) {
+            const uint64_t stopped = Animation::stopCount();
+            player->Stop();
+            Frames(1);
+            EXPECT_EQ(Animation::stopCount(), stopped);
+        }
+        DestroyImmediate(go);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -505,4 +506,108 @@ TEST_F(RenderFixture, EveryBurstOfALongListGoesOffAtItsTimeAlsoInACopy) {
         EXPECT_EQ(ps->particleCount(), 3);
         Runtime::RunFor(0.2f);
     }
+}
+
+TEST_F(RenderFixture, ASystemPassedOverWhileNothingIsDueEmitsLoopsAndDiesAsOneSteppedEveryFrame) {
+    // The frame passes over an emitting system until its cycle reaches the next burst or its end, and looks
+    // again at every system once a setting it reads changes. Each case runs twice from the same start: as the
+    // frame steps it, and switched off (off the frame's list) and stepped by hand by every frame's time. Frame
+    // by frame, both must show the same: particles, bounds, time into the cycle, emitting and alive.
+    using Change = std::function<void(ParticleSystem&)>;
+    struct Case {
+        const char* name;
+        Change setUp;
+        int changeFrame;  // the frame before which `change` is made; -1: none
+        Change change;
+    };
+    const Change none = [](ParticleSystem&) {};
+    const Case cases[] = {
+        {"one burst at the start", none, -1, none},
+        {"bursts later in the cycle",
+         [](ParticleSystem& ps) { ps.emission.bursts = {{0.0f, 2}, {0.1f, 3}, {0.25f, 1}}; }, -1, none},
+        {"a burst at the cycle's end",
+         [](ParticleSystem& ps) {
+             ps.main.duration = 0.3f;
+             ps.emission.bursts = {{0.0f, 1}, {0.3f, 4}};
+         },
+         -1, none},
+        {"looping bursts",
+         [](ParticleSystem& ps) {
+             ps.main.loop = true;
+             ps.main.duration = 0.2f;
+             ps.emission.bursts = {{0.0f, 2}, {0.15f, 1}};
+         },
+         -1, none},
+        {"looping, then the emission off",
+         [](ParticleSystem& ps) {
+             ps.main.loop = true;
+             ps.main.duration = 0.15f;
+         },
+         30, [](ParticleSystem& ps) { ps.emission.enabled = false; }},
+        {"a rate", [](ParticleSystem& ps) { ps.emission.rateOverTime = 30.0f; }, -1, none},
+        {"a cycle of no length", [](ParticleSystem& ps) { ps.main.duration = 0.0f; }, -1, none},
+        {"on real time", [](ParticleSystem& ps) { ps.main.useUnscaledTime = true; }, -1, none},
+        {"a burst added while it plays", none, 4, [](ParticleSystem& ps) { ps.emission.bursts.push_back({0.2f, 4}); }},
+        {"a burst moved while it plays", [](ParticleSystem& ps) { ps.emission.bursts = {{0.0f, 1}, {0.45f, 5}}; }, 3,
+         [](ParticleSystem& ps) { ps.emission.bursts[1].time = 0.1f; }},
+        {"a rate set while it plays", none, 5, [](ParticleSystem& ps) { ps.emission.rateOverTime = 20.0f; }},
+        {"the cycle made longer while it plays", none, 20, [](ParticleSystem& ps) { ps.main.duration = 1.0f; }},
+        {"the cycle made to loop while it plays", none, 10, [](ParticleSystem& ps) { ps.main.loop = true; }},
+        {"the emission switched off while it plays", [](ParticleSystem& ps) { ps.emission.rateOverTime = 25.0f; }, 6,
+         [](ParticleSystem& ps) { ps.emission.enabled = false; }},
+    };
+    struct Seen {
+        int count;
+        bool emitting, playing, alive;
+        float time;
+        Rect bounds;
+    };
+    const auto run = [](const Case& c, bool byHand) {
+        RuntimeOptions options;
+        options.width = 100;
+        options.height = 100;
+        options.manualDelta = 0.013f;  // not a fraction of the cycles' times
+        Runtime::Init(options);
+        auto* ps = Burst("Twin", 3, 0.4f);
+        ps->main.maxParticles = 100;
+        c.setUp(*ps);
+        if (byHand) ps->gameObject()->SetActive(false);
+        ps->Play();
+        std::vector<Seen> seen;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame == c.changeFrame) c.change(*ps);
+            Runtime::Frame();
+            if (byHand) ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+            seen.push_back({ps->particleCount(), ps->isEmitting(), ps->isPlaying(), ps->IsAlive(), ps->time(), ps->bounds()});
+        }
+        Runtime::Shutdown();
+        return seen;
+    };
+    Runtime::Shutdown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Seen> passed = run(c, false), stepped = run(c, true);
+        ASSERT_EQ(passed.size(), stepped.size());
+        bool emitted = false;
+        for (size_t frame = 0; frame < passed.size(); ++frame) {
+            SCOPED_TRACE(frame);
+            const Seen& p = passed[frame];
+            const Seen& s = stepped[frame];
+            EXPECT_EQ(p.count, s.count);
+            EXPECT_EQ(p.emitting, s.emitting);
+            EXPECT_EQ(p.playing, s.playing);
+            EXPECT_EQ(p.alive, s.alive);
+            EXPECT_EQ(p.time, s.time);
+            EXPECT_EQ(p.bounds.x, s.bounds.x);
+            EXPECT_EQ(p.bounds.y, s.bounds.y);
+            EXPECT_EQ(p.bounds.width, s.bounds.width);
+            EXPECT_EQ(p.bounds.height, s.bounds.height);
+            emitted = emitted || s.count > 0;
+        }
+        EXPECT_TRUE(emitted);
+    }
+    RuntimeOptions options;
+    options.width = 100;
+    options.height = 100;
+    Runtime::Init(options);
 }

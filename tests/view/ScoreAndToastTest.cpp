@@ -201,4 +201,43 @@ TEST_F(ScoreAndToastTest, ANumberListedByHandGoesBackWhenItsClipEnds) {
     EXPECT_EQ(scores().m_pool.At(scores().m_pool.Count() - 1), extra);
 }
 
+// A number taken back while it still rises (a reset) starts its rise afresh when it is shown again.
+TEST_F(ScoreAndToastTest, ANumberResetWhileRisingRisesFromTheStartWhenShownAgain) {
+    scores().EmitScore({0, 0, 0}, 10);
+    BubbleScoreEffect* number = scores().m_playingEffets[0];
+    Engine::Transform& body = number->m_textMesh->transform();
+    Frames(10);
+    const float risen = body.localPosition().y;
+    ASSERT_GT(risen, 0.05f);
+    scores().ResetState();
+    scores().EmitScore({0, 0, 0}, 10);
+    ASSERT_EQ(scores().m_playingEffets[0], number);
+    Frames(1);
+    EXPECT_LT(body.localPosition().y, 0.01f);
+    // It plays its whole clip again: 0.8 s, 48 frames, not what was left of the first.
+    EXPECT_GE(FramesUntil([&] { return scores().m_playingEffets.empty(); }), 46);
+}
+
+// Where no player stops, the late look finds nothing to take back; a number that could not start still goes
+// back at the next one.
+TEST_F(ScoreAndToastTest, ANumberWhoseClipIsMissingGoesBackAtTheNextLook) {
+    scores().EmitScore({0, 0, 0}, 10);
+    BubbleScoreEffect* playing = scores().m_playingEffets[0];
+    BubbleScoreEffect* broken = scores().GetScoreEffect();
+    ASSERT_NE(broken, nullptr);
+    scores().RecycleScoreEffect(*broken);
+    broken->m_animation->RemoveClip("ScoreRise");
+    Frames(1);
+    for (int i = 0; i < scores().m_pool.Count(); ++i)
+        if (scores().m_pool.At(0) != broken) scores().m_pool.Enqueue(scores().m_pool.Dequeue());
+    ASSERT_EQ(scores().m_pool.At(0), broken);
+    scores().EmitScore({1, 0, 0}, 10);
+    EXPECT_EQ(scores().m_playingEffets.size(), 2u);
+    Frames(1);
+    ASSERT_EQ(scores().m_playingEffets.size(), 1u);
+    EXPECT_EQ(scores().m_playingEffets[0], playing);
+    EXPECT_FALSE(broken->gameObject()->activeSelf());
+    EXPECT_TRUE(playing->gameObject()->activeSelf());
+}
+
 }  // namespace

@@ -51,8 +51,11 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
-void GameObject::RefreshActive() {
-    bool now = ActiveUnder(ParentActive());
+void GameObject::RefreshActive() { RefreshUnder(ParentActive()); }
+
+void GameObject::RefreshUnder(bool parentActive) {
+    // Its own flags first: an object switched off itself is not active whatever its parent is.
+    const bool now = ActiveUnder(parentActive);
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
     if (now) {
@@ -73,7 +76,9 @@ void GameObject::RefreshActive() {
             c->StopOwnRoutines();
         }
     }
-    for (size_t i = 0; i < m_transform.m_children.size(); ++i) m_transform.m_children[i]->RefreshActive();
+    // Each child's parent is this object: it is handed the state the child would read, read afresh for each
+    // child, since a hook may switch this object while its children are walked.
+    for (size_t i = 0; i < m_transform.m_children.size(); ++i) m_transform.m_children[i]->RefreshUnder(m_activeInHierarchy);
 }
 
 void GameObject::OnRenamed() { Transform::NoteStructureChange(&m_transform); }

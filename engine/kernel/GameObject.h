@@ -81,9 +81,11 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
     /// Recomputes activeInHierarchy for this subtree and runs the enable, disable and awake hooks.
     void RefreshActive();
+    /// The same under a parent whose activeInHierarchy is `parentActive`.
+    void RefreshUnder(bool parentActive);
     bool ParentActive() const;
     /// Whether it belongs active in the hierarchy under a parent that is active or not.
-    bool ActiveUnder(bool parentActive) const { return !m_staging && !m_destroyPending && m_activeSelf && parentActive; }
+    bool ActiveUnder(bool parentActive) const { return m_activeSelf && !m_staging && !m_destroyPending && parentActive; }
     void SetSceneRecursive(Scene* scene);
     static std::unique_ptr<GameObject> CloneTree(const GameObject& original, Scene* scene, class CloneMap& map,
                                                  std::vector<Component*>& cloned);

@@ -74,6 +74,13 @@ private:
     uint64_t m_stopsSeen = 0;
     bool m_lookDue = false;
     int m_reserveCount = 0;
+    /// Where a number's objects and components lie around its effect, learnt from the first one handed out (a
+    /// copy's tree shares one block): handing out a number fetches the next idle one's ahead of its turn.
+    bool m_spanKnown = false;
+    std::ptrdiff_t m_spanFrom = 0;
+    std::ptrdiff_t m_spanTo = 0;
+    void LearnSpan(const BubbleScoreEffect& effect);
+    void FetchAhead(const BubbleScoreEffect& effect) const;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/kernel/World.h"
@@ -164,6 +165,92 @@ TEST_F(ActivationTest, EachClassGetsTheHooksItDeclaresHoweverItDeclaresThem) {
             EXPECT_EQ(trace, test.expected);
             object->SetActive(false);
         }
+    }
+}
+
+// Switching a parent walks its children in order, each under the parent's state as it is when the walk reaches
+// that child: a hook of one child that switches the parent, a sibling or itself changes what the children after
+// it see. Each hook records what it sees: its own object's and the parent's activeInHierarchy.
+class Watcher : public Recorder {
+public:
+    Watcher(Trace* trace, std::string tag, GameObject* parent) : Recorder(trace, std::move(tag)), m_parent(parent) {}
+    std::function<void()> onEnable;
+    std::function<void()> onDisable;
+
+protected:
+    void OnEnable() override {
+        Add(Seen("OnEnable").c_str());
+        if (onEnable) std::exchange(onEnable, nullptr)();
+    }
+    void OnDisable() override {
+        Add(Seen("OnDisable").c_str());
+        if (onDisable) std::exchange(onDisable, nullptr)();
+    }
+
+private:
+    std::string Seen(const char* hook) const {
+        return std::string(hook) + (gameObject()->activeInHierarchy() ? "+" : "-") + (m_parent->activeInHierarchy() ? "+" : "-");
+    }
+    GameObject* m_parent;
+};
+
+struct SiblingCase {
+    const char* name;
+    bool switchOn;  // the parent is switched on (from off), or off (from on)
+    // Sets the first child's hook, given the parent and the three children.
+    std::function<void(Watcher& first, GameObject* parent, GameObject* const* children)> arrange;
+    Trace expected;
+    bool activeAfter[3];  // each child's activeInHierarchy once the switch is over
+};
+
+TEST_F(ActivationTest, EachChildIsSwitchedUnderItsParentsStateWhenTheWalkReachesIt) {
+    const std::vector<SiblingCase> cases = {
+        {"plain on", true, [](Watcher&, GameObject*, GameObject* const*) {},
+         {"c0.OnEnable++", "c1.OnEnable++", "c2.OnEnable++"}, {true, true, true}},
+        {"plain off", false, [](Watcher&, GameObject*, GameObject* const*) {},
+         {"c0.OnDisable--", "c1.OnDisable--", "c2.OnDisable--"}, {false, false, false}},
+        {"first switches the parent off", true,
+         [](Watcher& first, GameObject* parent, GameObject* const*) { first.onEnable = [parent] { parent->SetActive(false); }; },
+         {"c0.OnEnable++", "c0.OnDisable--"}, {false, false, false}},
+        {"first switches the next sibling off", true,
+         [](Watcher& first, GameObject*, GameObject* const* children) {
+             first.onEnable = [next = children[1]] { next->SetActive(false); };
+         },
+         {"c0.OnEnable++", "c2.OnEnable++"}, {true, false, true}},
+        {"first switches the parent back on", false,
+         [](Watcher& first, GameObject* parent, GameObject* const*) { first.onDisable = [parent] { parent->SetActive(true); }; },
+         {"c0.OnDisable--", "c0.OnEnable++"}, {true, true, true}},
+        {"first moves the last sibling away", true,
+         [](Watcher& first, GameObject*, GameObject* const* children) {
+             first.onEnable = [last = children[2]] { last->transform().SetParent(nullptr, false); };
+         },
+         {"c0.OnEnable++", "c2.OnEnable++", "c1.OnEnable++"}, {true, true, true}},
+    };
+    for (const SiblingCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        Trace trace;
+        GameObject* parent = GameObject::Create("parent");
+        parent->SetActive(!test.switchOn);
+        GameObject* children[3];
+        Watcher* watchers[3];
+        for (int i = 0; i < 3; ++i) {
+            children[i] = GameObject::Create("child", &parent->transform());
+            watchers[i] = children[i]->AddComponent<Watcher>(&trace, "c" + std::to_string(i), parent);
+        }
+        trace.clear();
+        test.arrange(*watchers[0], parent, children);
+        parent->SetActive(test.switchOn);
+        EXPECT_EQ(trace, test.expected);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(children[i]->activeInHierarchy(), test.activeAfter[i]) << "child " << i;
+        // Whatever the hooks did, each child's answer matches its own flag and its parent's.
+        for (GameObject* child : children) {
+            const Transform* up = child->transform().parent();
+            const bool underActive = up != nullptr ? up->gameObject()->activeInHierarchy() : true;
+            EXPECT_EQ(child->activeInHierarchy(), child->activeSelf() && underActive);
+        }
+        for (GameObject* child : children)
+            if (child->transform().parent() == nullptr) DestroyImmediate(child);
+        DestroyImmediate(parent);
     }
 }
 

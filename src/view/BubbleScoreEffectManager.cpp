@@ -1,5 +1,8 @@
 #include "view/BubbleScoreEffectManager.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "data/IntToStringStatic.h"
 #include "core/ListExtension.h"
 #include "engine/anim/Animation.h"
@@ -25,45 +28,12 @@ void BubbleScoreEffect::Show() {
 
 bool BubbleScoreEffect::IsPlaying() const { return m_animation != nullptr && m_animation->IsPlaying(); }
 
-namespace {
-// A number's tree further apart than this did not come from one block: nothing is fetched ahead.
-constexpr std::ptrdiff_t kLargestSpan = 4096;
-constexpr std::ptrdiff_t kLine = 64;
-
-void Widen(const Engine::Object& object, const char* at, std::ptrdiff_t& from, std::ptrdiff_t& to) {
-    const auto start = reinterpret_cast<const char*>(&object) - at;
-    from = std::min(from, start);
-    to = std::max(to, start + static_cast<std::ptrdiff_t>(Engine::Object::HeapBytes(object)));
-}
-
-void WidenTree(const Engine::GameObject& object, const char* at, std::ptrdiff_t& from, std::ptrdiff_t& to) {
-    Widen(object, at, from, to);
-    for (const auto& component : object.components()) Widen(*component, at, from, to);
-    for (const auto& child : object.transform().children()) WidenTree(*child, at, from, to);
-}
-}  // namespace
-
-void BubbleScoreEffectManager::LearnSpan(const BubbleScoreEffect& effect) {
-    m_spanKnown = true;
-    const char* at = reinterpret_cast<const char*>(&effect);
-    std::ptrdiff_t from = 0, to = 0;
-    WidenTree(*effect.gameObject(), at, from, to);
-    if (to - from > kLargestSpan) return;
-    m_spanFrom = from;
-    m_spanTo = to;
-}
-
-void BubbleScoreEffectManager::FetchAhead(const BubbleScoreEffect& effect) const {
-    const char* at = reinterpret_cast<const char*>(&effect);
-    for (std::ptrdiff_t offset = m_spanFrom; offset < m_spanTo; offset += kLine) __builtin_prefetch(at + offset, 1);
-}
-
 BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
     BubbleScoreEffect* effect = nullptr;
     if (!m_pool.Empty()) {
         effect = m_pool.Dequeue();
-        if (!m_spanKnown) LearnSpan(*effect);
-        if (!m_pool.Empty()) FetchAhead(*m_pool.At(0));
+        if (!m_span.known()) m_span.Learn(*effect);
+        if (!m_pool.Empty()) m_span.FetchAhead(*m_pool.At(0));
     } else {
         if (m_scoreTemplate == nullptr) return nullptr;
         effect = Engine::GameObject::Instantiate(*m_scoreTemplate, m_containerTransform);
@@ -111,19 +81,36 @@ void BubbleScoreEffectManager::TickScoreEffect() {
         for (const BubbleScoreEffect* effect : m_playingEffets) m_playingPlayers.push_back(effect->m_animation);
         m_lookDue = true;
     }
-    // A number that played stops only where its player stops: while no player has stopped, all still play.
+    // A number that played stops only where its player stops: while no player has stopped, all still play, and
+    // after a few stops only the numbers of the players that stopped are asked.
     const uint64_t stops = Engine::Animation::stopCount();
     if (stops == m_stopsSeen && !m_lookDue) return;
+    const bool fewStops = !m_lookDue && Engine::Animation::StoppedSince(m_stopsSeen, m_stoppedPlayers) &&
+                          m_stoppedPlayers.size() <= kFewStops;
     m_stopsSeen = stops;
     m_lookDue = false;
-    for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) {
+    // Newest first; an ended one takes the last one's place, which has been looked at already.
+    auto lookAt = [&](int i) {
         const Engine::Animation* player = m_playingPlayers[static_cast<size_t>(i)];
-        if (player != nullptr && player->IsPlaying()) continue;
+        if (player != nullptr && player->IsPlaying()) return;
         BubbleScoreEffect* effect = m_playingEffets[static_cast<size_t>(i)];
         ListExtension::RemoveBySwap(m_playingEffets, i);
         ListExtension::RemoveBySwap(m_playingPlayers, i);
         RecycleScoreEffect(*effect);
+    };
+    if (!fewStops) {
+        for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) lookAt(i);
+        return;
     }
+    // The places of the players that stopped, looked at in the order a look at every number would take.
+    m_stoppedPlaces.clear();
+    const auto begin = m_playingPlayers.begin(), end = m_playingPlayers.end();
+    for (const Engine::Animation* player : m_stoppedPlayers)
+        for (auto it = std::find(begin, end, player); it != end; it = std::find(it + 1, end, player))
+            m_stoppedPlaces.push_back(static_cast<int>(it - begin));
+    std::sort(m_stoppedPlaces.begin(), m_stoppedPlaces.end(), std::greater<>());
+    m_stoppedPlaces.erase(std::unique(m_stoppedPlaces.begin(), m_stoppedPlaces.end()), m_stoppedPlaces.end());
+    for (int i : m_stoppedPlaces) lookAt(i);
 }
 
 void BubbleScoreEffectManager::ResetState() {

@@ -816,6 +816,10 @@ void PhysicsWorld::Step(float dt) {
         m_findPairs = false;
         const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
     }
+    // Box2D's search for times of impact starts with a walk over every body it holds, those in free flight among
+    // them, and then looks only at contacts between solid fixtures: where the bodies it steps can meet no solid
+    // fixture, the search is left out.
+    m_world.SetContinuousPhysics(!m_boxedListed || MayMeetSolid());
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
     m_stepping = false;
@@ -825,6 +829,41 @@ void PhysicsWorld::Step(float dt) {
     }
     WriteBackBodies();
     DispatchContacts();
+}
+
+bool PhysicsWorld::MayMeetSolid() {
+    // The layers a solid fixture on an awake body Box2D steps could meet. A body that sleeps at the start of the
+    // step is only woken by a solid contact with an awake one.
+    uint32_t layers = 0;
+    for (const Rigidbody2D* body : m_boxed) {
+        const b2Body* b = body->m_link.body;
+        if (!b->IsAwake() || !b->IsEnabled()) continue;
+        for (const Collider2D* c : body->m_link.colliders) {
+            const b2Fixture* f = c->m_link.fixture;
+            if (!f || f->IsSensor()) continue;
+            const int layer = f->GetFilterData().categoryBits;
+            if (layer >= LayerMask::kLayerCount) return true;
+            layers |= static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
+        }
+    }
+    if (layers == 0) return false;
+    // The solid fixtures on those layers, found again when a fixture on one of them comes, goes or changes.
+    const uint64_t changes = LayerChanges(layers);
+    if (layers != m_solidLayers || changes != m_solidChanges) {
+        m_solidLayers = layers;
+        m_solidChanges = changes;
+        m_solids.clear();
+        for (Collider2D* c : m_colliders) {
+            const b2Fixture* f = c->m_link.fixture;
+            if (f && !f->IsSensor() && f->GetFilterData().categoryBits < LayerMask::kLayerCount &&
+                ((layers >> f->GetFilterData().categoryBits) & 1u))
+                m_solids.push_back(c);
+        }
+    }
+    // A body in free flight is out of the broad phase for the whole step: no contact of its can form.
+    for (const Collider2D* c : m_solids)
+        if (!c->m_link.body || c->m_link.body->m_link.freeIndex < 0) return true;
+    return false;
 }
 
 bool PhysicsWorld::HasAwakeBody() const {
@@ -891,10 +930,15 @@ PhysicsWorld::FreeKick PhysicsWorld::FreeKickOf(const b2Body& body, b2Vec2 gravi
     return w * w > angTolSqr || b2Dot(v, v) > linTolSqr;
 }
 
-void PhysicsWorld::WatchObstacles(uint32_t layers) {
+uint64_t PhysicsWorld::LayerChanges(uint32_t layers) const {
     uint64_t changes = 0;
     for (uint32_t rest = layers; rest != 0; rest &= rest - 1)
         changes += m_fixtureLayerChanges[static_cast<size_t>(std::countr_zero(rest))];
+    return changes;
+}
+
+void PhysicsWorld::WatchObstacles(uint32_t layers) {
+    const uint64_t changes = LayerChanges(layers);
     if (layers != m_watchedLayers || changes != m_watchedChanges) {
         m_watchedLayers = layers;
         m_watchedChanges = changes;

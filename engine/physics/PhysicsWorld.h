@@ -223,6 +223,9 @@ private:
     void Materialize(Flight& flight, Rigidbody2D* body);
     /// Something about the colliders on `body` may have changed: the next step looks at them again.
     void Unquiet(Rigidbody2D* body);
+    /// Whether a solid fixture on an awake body Box2D steps could meet another solid fixture by their layers (else
+    /// Box2D's step finds no time of impact).
+    bool MayMeetSolid();
     /// Whether some body that can move is awake (else a step has nothing to do).
     bool HasAwakeBody() const;
     /// Moves through the coming step the awake bodies that nothing they could meet is near, and hands the others
@@ -242,6 +245,9 @@ private:
     /// changed since): the obstacles are searched for a box `slack` larger all round, kept when clear, and else for
     /// the sweep itself.
     bool SweepClear(Flight& flight, const b2AABB& sweep, float slack, const b2Body* self);
+    /// How many times a fixture on one of `layers` came, went or changed layer: a list of them found at one count
+    /// holds while it stays.
+    uint64_t LayerChanges(uint32_t layers) const;
     /// The fixtures on `layers` and on the layers already watched, with their boxes as of now.
     void WatchObstacles(uint32_t layers);
     void BeginFreeFlight(Rigidbody2D* body, const b2AABB& box);
@@ -304,6 +310,11 @@ private:
     uint32_t m_watchedLayers = 0;
     uint64_t m_watchedChanges = 0;
     std::vector<Collider2D*> m_watched;
+    // The colliders with solid fixtures on the layers of `m_solidLayers`, found again when a fixture on one of them
+    // comes, goes or changes.
+    uint32_t m_solidLayers = 0;
+    uint64_t m_solidChanges = 0;
+    std::vector<Collider2D*> m_solids;
     std::vector<Obstacle> m_obstacles;
     // The obstacles as last found, and a count that grows whenever they are found different (a body's box found
     // clear before stays clear while it does not).

@@ -2,7 +2,9 @@
 // bit for bit, land on the same frames and answer the same queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -275,12 +277,31 @@ std::vector<std::string> FreeFlightTest::DropWithChildColliders(bool freeFlight,
 
 }  // namespace
 
-TEST_F(FreeFlightTest, CollidersOnChildObjectsChangedInMidFallAreSeenAsWithoutFreeFlight) {
+namespace {
+
+/// Runs a scene without free flight and with it, each run counting the body frames it spent in free flight: the
+/// first spends none, the second more than `leastFree`, and their traces agree line by line. The second's trace.
+std::vector<std::string> SameWithAndWithoutFreeFlight(const std::function<std::vector<std::string>(bool, int*)>& run,
+                                                      int leastFree) {
     int boxedFree = 0, flownFree = 0;
-    const std::vector<std::string> boxed = DropWithChildColliders(false, &boxedFree);
-    const std::vector<std::string> flown = DropWithChildColliders(true, &flownFree);
+    const std::vector<std::string> boxed = run(false, &boxedFree);
+    const std::vector<std::string> flown = run(true, &flownFree);
     EXPECT_EQ(boxedFree, 0);
-    EXPECT_GT(flownFree, 6 * 60 / 2);
+    EXPECT_GT(flownFree, leastFree);
+    EXPECT_EQ(boxed.size(), flown.size());
+    for (size_t i = 0; i < std::min(boxed.size(), flown.size()); ++i) {
+        EXPECT_EQ(boxed[i], flown[i]) << "line " << i;
+        if (boxed[i] != flown[i]) break;
+    }
+    return flown;
+}
+
+}  // namespace
+
+TEST_F(FreeFlightTest, CollidersOnChildObjectsChangedInMidFallAreSeenAsWithoutFreeFlight) {
+    const std::vector<std::string> flown = SameWithAndWithoutFreeFlight(
+        [&](bool freeFlight, int* freeBodyFrames) { return DropWithChildColliders(freeFlight, freeBodyFrames); },
+        6 * 60 / 2);
     // The changes show: the added collider is found above its body, and the grown one reaches above its own.
     auto seen = [&](const std::string& what) {
         for (const std::string& line : flown)
@@ -289,8 +310,6 @@ TEST_F(FreeFlightTest, CollidersOnChildObjectsChangedInMidFallAreSeenAsWithoutFr
     };
     EXPECT_TRUE(seen("near2 Extra"));
     EXPECT_TRUE(seen("near4 Collider4"));
-    ASSERT_EQ(boxed.size(), flown.size());
-    for (size_t i = 0; i < boxed.size(); ++i) ASSERT_EQ(boxed[i], flown[i]) << "line " << i;
 }
 
 namespace {
@@ -357,12 +376,11 @@ std::vector<std::string> FreeFlightTest::LandingMovesAColliderOfTheNextWorld(boo
 }  // namespace
 
 TEST_F(FreeFlightTest, AColliderMovedBetweenTwoWorldsStepsIsFoundAtItsNewPlaceAsWithoutFreeFlight) {
-    int boxedFree = 0, flownFree = 0;
-    const std::vector<std::string> boxed = LandingMovesAColliderOfTheNextWorld(false, &boxedFree);
-    const std::vector<std::string> flown = LandingMovesAColliderOfTheNextWorld(true, &flownFree);
-    EXPECT_EQ(boxedFree, 0);
-    EXPECT_GT(flownFree, 20);
+    const std::vector<std::string> flown = SameWithAndWithoutFreeFlight(
+        [&](bool freeFlight, int* freeBodyFrames) {
+            return LandingMovesAColliderOfTheNextWorld(freeFlight, freeBodyFrames);
+        },
+        20);
+    ASSERT_FALSE(flown.empty());
     EXPECT_EQ(flown.back().substr(flown.back().find(" found")), " found Child") << "the landing moved it there";
-    ASSERT_EQ(boxed.size(), flown.size());
-    for (size_t i = 0; i < boxed.size(); ++i) ASSERT_EQ(boxed[i], flown[i]) << "line " << i;
 }

@@ -1074,11 +1074,12 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         const bool free = flight.freeIndex >= 0;
         // The body itself is looked at only when its flight cannot say all.
         Rigidbody2D* body = nullptr;
-        const b2Body* self = flight.body;
+        const b2Body* self = nullptr;
         FreeStep step;
         b2Vec2 from;
         bool fly;
         if (allowed && free && flight.unsettled && flight.freeEpoch == m_kickEpoch) {
+            self = flight.body;
             // Still in free flight, its Box2D body untouched since its kick was worked out: nothing there has
             // changed (a setting, a velocity asked for or given, a force, a fixture, a move would have told it).
             from = {flight.free.x, flight.free.y};
@@ -1113,8 +1114,9 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
             }
             if (fly) {
                 // Where the body stands: Box2D's body, or what free flight has left it as and not told it yet.
-                from = flight.unsettled ? b2Vec2(flight.free.x, flight.free.y) : b->GetWorldCenter();
-                if (flight.unsettled) {
+                const bool unsettled = free && flight.unsettled;
+                from = unsettled ? b2Vec2(flight.free.x, flight.free.y) : b->GetWorldCenter();
+                if (unsettled) {
                     step = {from, flight.free.angle, {flight.free.vx, flight.free.vy}, flight.free.angularVelocity};
                 } else {
                     step = {from, b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()};
@@ -1274,9 +1276,10 @@ void PhysicsWorld::GrowFreeBounds(b2Vec2 p, float reach) {
 
 [[gnu::always_inline]] inline void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     auto& link = body->m_link;
-    Flight& flight = FlightOf(body);
+    // Only a body in free flight has a flight that says more than its link (and it is not looked at otherwise).
+    Flight* flight = knownReach ? &FlightOf(body) : nullptr;
     // Its stamps and its colliders' are read below.
-    Materialize(flight, body);
+    if (flight) Materialize(*flight, body);
     Transform& t = body->gameObject()->transform();
     const Transform* parent = t.parent();
     // The stamps the chain above the object has grown to, worked out once for the body and its colliders.
@@ -1315,19 +1318,22 @@ void PhysicsWorld::GrowFreeBounds(b2Vec2 p, float reach) {
     // what its body and colliders already hold.
     const bool quiet = !t.movedPending() && allUpToDate && t.physicsCount() == 1 + static_cast<int>(colliders.size());
     // A body in free flight stands at its centre of mass.
-    const b2Vec2 p = flight.unsettled ? b2Vec2(flight.free.x, flight.free.y) : link.body->GetPosition();
-    const float angle = flight.unsettled ? flight.free.angle : link.body->GetAngle();
+    const bool unsettled = flight && flight->unsettled;
+    const b2Vec2 p = unsettled ? b2Vec2(flight->free.x, flight->free.y) : link.body->GetPosition();
+    const float angle = unsettled ? flight->free.angle : link.body->GetAngle();
     PlaceObject(t, parent, parentStamp, p, angle, body->freezeRotation(), quiet);
     // The object was placed last of all: its stamp, and so its colliders' below it, is the latest.
     const uint64_t now = Transform::latestChangeStamp();
     link.stamp = now;
     for (Collider2D* c : allUpToDate ? colliders : m_upToDate) c->m_link.stamp = now;
     // What the next step of free flight may take as known, while nothing about the colliders changes.
-    flight.stamp = now;
-    flight.quiet = allUpToDate;
-    flight.colliderCount = static_cast<int>(colliders.size());
-    flight.shaped = shaped;
-    flight.freezeRotation = body->freezeRotation();
+    if (flight) {
+        flight->stamp = now;
+        flight->quiet = allUpToDate;
+        flight->colliderCount = static_cast<int>(colliders.size());
+        flight->shaped = shaped;
+        flight->freezeRotation = body->freezeRotation();
+    }
     // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
     // that, which asks nothing of the fixtures themselves. In free flight the step's bodies grow it at once.
     if (!shaped) return;

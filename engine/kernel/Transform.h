@@ -108,8 +108,6 @@ public:
     /// Hands over the transforms with physics on or below them that changed since the last call (null where
     /// one has been freed since), oldest first, and starts a new list. `out` is cleared first.
     static void TakeMoved(std::vector<Transform*>& out);
-    /// Whether any change waits in the moved list (a transform freed since may leave an empty place there).
-    static bool movedWaiting() { return !s_moved.empty(); }
     /// Whether a change to this transform waits in the moved list.
     bool movedPending() const { return m_movedIndex >= 0; }
     /// Takes this transform off the moved list: for a placement the physics itself wrote back, which its

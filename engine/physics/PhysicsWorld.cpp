@@ -47,6 +47,10 @@ struct Registry {
     std::vector<std::unique_ptr<PhysicsWorld>> worlds;
     int nextId = 1;
     uint64_t nextOrder = 0;  // of the colliders switched on, over every world
+    // The latest change stamp of any transform as of the last sync, or of the physics' own placements since: a
+    // later one means something was moved since the last sync that the worlds have not seen yet.
+    uint64_t seenStamp = 0;
+    bool movedSinceSync = true;
     bool hooked = false;
     bool listening = false;
 };
@@ -690,6 +694,8 @@ void PhysicsWorld::Sync() {
         for (size_t i = 0; i < g.worlds.size(); ++i) pending |= g.worlds[i]->SyncOwn();
         if (!pending) break;
     }
+    g.seenStamp = Transform::latestChangeStamp();
+    g.movedSinceSync = false;
 }
 
 bool PhysicsWorld::SyncOwn() {
@@ -803,6 +809,8 @@ void PhysicsWorld::Step(float dt) {
     // looked at while one of their bodies is awake), yet Box2D would walk every body, each static collider's
     // among them, several times over. A step after a refilter runs, so the contacts the new filter ends end now.
     const bool boxStep = StepFreeBodies(dt);
+    // What moved since was placed by the step itself.
+    g.seenStamp = Transform::latestChangeStamp();
     if (!refiltered && !boxStep) {
         // The pairs of what was made or moved are found all the same, as a step would first: the broad phase
         // keeps a list of them that every removal searches, so left to grow it makes removals quadratic.
@@ -828,6 +836,7 @@ void PhysicsWorld::Step(float dt) {
         m_world.ClearForces();
     }
     WriteBackBodies();
+    g.seenStamp = Transform::latestChangeStamp();
     DispatchContacts();
 }
 
@@ -1058,8 +1067,10 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     bool watching = false;  // the obstacles are found as of this step once a body asks for them
     bool boxStep = false;
     m_hasFreeBounds = false;
-    // A move not yet synced leaves some collider behind its object: while one waits, every body's are looked at.
-    m_movedWaiting = Transform::movedWaiting();
+    // A move not yet synced (one in a world stepped before, from what it told of its contacts) leaves some collider
+    // behind its object: while one may wait, every body's are looked at.
+    if (Transform::latestChangeStamp() != g.seenStamp) g.movedSinceSync = true;
+    m_movedWaiting = g.movedSinceSync;
     // A body whose step length and gravity changed works its kick out again.
     if (dt != m_kickDt || !(gravity == m_kickGravity)) {
         m_kickDt = dt;

@@ -32,7 +32,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
     if (name.empty()) name = clip->name;
     for (auto& state : m_states) {
         if (state->name() == name) {
-            if (state->m_enabled) ++s_stopCount;
+            if (state->m_enabled) NoteStop();
             state = std::make_unique<AnimationState>(name, std::move(clip));
             FindDefaultState();
             return;
@@ -45,7 +45,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
 void Animation::RemoveClip(const std::string& name) {
     std::erase_if(m_states, [&](const std::unique_ptr<AnimationState>& s) {
         if (s->name() != name) return false;
-        if (s->m_enabled) ++s_stopCount;
+        if (s->m_enabled) NoteStop();
         return true;
     });
     FindDefaultState();
@@ -84,7 +84,7 @@ void Animation::Play(AnimationState& state) {
             if (other.get() == &state || !other->m_enabled) continue;
             other->m_enabled = false;
             other->time = 0.0f;
-            ++s_stopCount;
+            NoteStop();
         }
     }
     state.m_enabled = true;
@@ -95,7 +95,7 @@ void Animation::Play(AnimationState& state) {
 
 void Animation::Stop() {
     for (auto& state : m_states) {
-        if (state->m_enabled) ++s_stopCount;
+        if (state->m_enabled) NoteStop();
         state->m_enabled = false;
         state->time = 0.0f;
     }
@@ -103,7 +103,7 @@ void Animation::Stop() {
 
 void Animation::Stop(const std::string& name) {
     if (AnimationState* state = GetState(name)) {
-        if (state->m_enabled) ++s_stopCount;
+        if (state->m_enabled) NoteStop();
         state->m_enabled = false;
         state->time = 0.0f;
     }
@@ -116,6 +116,13 @@ bool Animation::AnyPlaying() const {
 bool Animation::IsPlaying(const std::string& name) const {
     const AnimationState* state = GetState(name);
     return state && state->m_enabled;
+}
+
+bool Animation::StoppedSince(uint64_t since, std::vector<const Animation*>& out) {
+    out.clear();
+    if (since > s_stopCount || s_stopCount - since > static_cast<uint64_t>(kStopJournal)) return false;
+    for (uint64_t stop = since; stop < s_stopCount; ++stop) out.push_back(s_stopJournal[stop % kStopJournal]);
+    return true;
 }
 
 AnimationState* Animation::GetState(const std::string& name) {
@@ -190,7 +197,7 @@ void Animation::Advance(AnimationState& state, float seconds) {
         if (state.clip()) state.m_binding.Sample(*state.clip(), *gameObject(), len);
         state.m_enabled = false;
         state.time = 0.0f;
-        ++s_stopCount;
+        NoteStop();
     }
 }
 

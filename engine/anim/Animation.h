@@ -63,6 +63,12 @@ public:
     /// played in its place, or is replaced or removed while it plays. Where it has not grown, every player that
     /// played still plays.
     static uint64_t stopCount() { return s_stopCount; }
+    /// How many stops the players' journal keeps: the players of the latest stops, one entry a stop.
+    static constexpr int kStopJournal = 64;
+    /// The player of each stop from stop count `since` on, oldest first, into `out` (cleared first); false
+    /// when the journal no longer holds them all. A player may have gone since its entry was written: entries
+    /// are only compared, never followed.
+    static bool StoppedSince(uint64_t since, std::vector<const Animation*>& out);
 
     AnimationState* GetState(const std::string& name);
     const AnimationState* GetState(const std::string& name) const;
@@ -91,7 +97,13 @@ private:
     void FindDefaultState();
     bool AnyPlaying() const;
     std::shared_ptr<const AnimationClip> m_defaultClip;
+    /// Counts a stop of one of this player's clips and writes it in the journal.
+    void NoteStop() {
+        s_stopJournal[s_stopCount % kStopJournal] = this;
+        ++s_stopCount;
+    }
     inline static uint64_t s_stopCount = 0;
+    inline static const Animation* s_stopJournal[kStopJournal] = {};
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "board/Board.h"
 
 #include "board/IBubbleLevel.h"
+#include "board/BubbleDefExtension.h"
 
 #include <algorithm>
 
@@ -168,6 +169,10 @@ bool Board::ReAttachBubbleOnBoard(OnBoardBubble& bubble) {
 void Board::AttachBubbleOnBoard(OnBoardBubble& bubble) {
     m_bubbles.AddLast(bubble.onBoardNode);
     GetKind(bubble.def.kindType).AddLast(bubble.kindNode);
+    if (BubbleDefExtension::HasAnyTag(bubble.def, kStageSwitchTags)) {
+        if (bubble.stageNode == nullptr) bubble.stageNode = std::make_unique<OnBoardBubble::Node>(&bubble);
+        m_stageBubbles.AddLast(*bubble.stageNode);
+    }
     if (bubble.def.patternType == BubblePattern::Type::One) {
         bubble.cell = AddBubbleCell(bubble, bubble.pos());
         return;
@@ -213,6 +218,7 @@ void Board::RemoveBubble(OnBoardBubble& bubble) {
     bubble.cells.clear();
     m_bubbles.Remove(bubble.onBoardNode);
     if (Engine::LinkedList<OnBoardBubble*>* kind = bubble.kindNode.List()) kind->Remove(bubble.kindNode);
+    if (bubble.stageNode != nullptr && bubble.stageNode->List() != nullptr) m_stageBubbles.Remove(*bubble.stageNode);
     ShrinkRows();
 }
 

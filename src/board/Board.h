@@ -43,6 +43,11 @@ public:
     static constexpr int32_t kMaxCellInRow = 101;
     static constexpr int kPhoneRingBufferRows = 600;
     static constexpr int kDesktopRingBufferRows = 2000;
+    /// The tags of the bubbles the controllers' stage switches look at: blockers, chameleons, black holes and
+    /// wheels. A bubble's tags among these are set when its definition is built and never change on the board.
+    static constexpr BubbleTagDef::Tag kStageSwitchTags = BubbleTagDef::Tag::Blocker | BubbleTagDef::Tag::Chameleon |
+                                                          BubbleTagDef::Tag::AutoSwitchAbsorbState |
+                                                          BubbleTagDef::Tag::MoveAround;
 
     /// Cells per long row / 11.
     static inline float sBoardScale = 1.0f;
@@ -113,6 +118,9 @@ public:
     BubbleList m_bubbles;
     /// The roof: bubbles held by the top of the board, kept by the board manager.
     BubbleList m_nailedBubbles;
+    /// The bubbles of m_bubbles that carry a stage-switch tag, in the same order: the stage switches walk
+    /// these rather than the whole board.
+    BubbleList m_stageBubbles;
     float m_cellRadius = 0.0f;
     float m_cellSize = 0.0f;
     float m_rowHeight = 0.0f;

@@ -279,7 +279,9 @@ void BoardManager::DetachBubbleOnBoard(OnBoardBubble& bubble, bool keepBubbleCol
         bubble.smoke = nullptr;
     }
     if (bubble.bubbleSpring != nullptr) {
-        bubble.bubbleSpring->LeaveBoard();
+        // With no spring awake this one is on no list, and nothing else asks a pooled spring whose it was: it is
+        // left as it is rather than read for every bubble of a mass pop.
+        if (!m_awakeSprings->Empty()) bubble.bubbleSpring->LeaveBoard();
         m_bubbleSpringPool.push(std::move(bubble.bubbleSpring));
     }
     if (!keepBubbleCollider && bubble.bubbleColliderHolder != nullptr && m_bubbleFactory != nullptr)

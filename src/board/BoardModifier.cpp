@@ -6,6 +6,29 @@
 
 namespace Morvu::BubbleGameNS {
 
+ReactedBubbles::ReactedBubbles() : m_mark(s_nextMark++) { s_liveMarks.push_back(m_mark); }
+
+ReactedBubbles::~ReactedBubbles() {
+    const auto at = std::lower_bound(s_liveMarks.begin(), s_liveMarks.end(), m_mark);
+    if (at != s_liveMarks.end() && *at == m_mark) s_liveMarks.erase(at);
+}
+
+bool ReactedBubbles::IsLive(uint32_t mark) {
+    return mark != 0 && std::binary_search(s_liveMarks.begin(), s_liveMarks.end(), mark);
+}
+
+bool ReactedBubbles::insert(OnBoardBubble* bubble) {
+    if (bubble == nullptr || bubble->reactedMark == m_mark || m_others.count(bubble) != 0) return false;
+    if (IsLive(bubble->reactedMark)) return m_others.insert(bubble);
+    bubble->reactedMark = m_mark;
+    return true;
+}
+
+size_t ReactedBubbles::count(const OnBoardBubble* bubble) const {
+    if (bubble == nullptr) return 0;
+    return bubble->reactedMark == m_mark ? 1 : m_others.count(bubble);
+}
+
 void BubbleSystem::BoardModifier::Init(BubbleSystem* bubbleSystem) {
     m_bubbleSystem = bubbleSystem;
     if (sourceBubble != nullptr)

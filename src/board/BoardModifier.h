@@ -1,5 +1,7 @@
 #pragma once
 // Base of the timed board effects.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +15,32 @@
 namespace Morvu::BubbleGameNS {
 
 class OnBoardBubble;
+
+/// The bubbles that have reacted to one of a board modifier's pops. A bubble takes the mark of the first live
+/// modifier it reacts to into its record, where a pop's look at its neighbours finds it with the rest of what it
+/// reads; a bubble another live modifier has marked already is kept in a set.
+class ReactedBubbles {
+public:
+    ReactedBubbles();
+    ~ReactedBubbles();
+    ReactedBubbles(const ReactedBubbles&) = delete;
+    ReactedBubbles& operator=(const ReactedBubbles&) = delete;
+
+    /// Adds `bubble`; true when it had not reacted yet.
+    bool insert(OnBoardBubble* bubble);
+    /// 1 when `bubble` has reacted, else 0.
+    size_t count(const OnBoardBubble* bubble) const;
+
+private:
+    /// Whether a mark belongs to a set that still exists.
+    static bool IsLive(uint32_t mark);
+
+    uint32_t m_mark;
+    Engine::PointerSet<OnBoardBubble> m_others;
+    /// The marks of the sets that exist, in increasing order. Marks are never reused.
+    static inline std::vector<uint32_t> s_liveMarks;
+    static inline uint32_t s_nextMark = 1;
+};
 
 /// The timed part of a shot's effect: a processor decides which bubbles the effect reaches, and the modifier
 /// pops them over time by putting each into the solve queue, where the processor chain decides what the
@@ -32,13 +60,16 @@ public:
     virtual bool IsPositive() const { return false; }
     /// Whether the modifier is a colour match or a rainbow, whose queue entries carry a peel check.
     virtual bool IsColorMatch() const { return false; }
+    /// The peel check of a queued entry (`SolveBubbleInfo::peelIndex`): true when a colour layer came off the
+    /// bubble and it stays. Only the modifiers that queue entries with a peel index answer it.
+    virtual bool PeelQueuedLayer(OnBoardBubble&, int32_t) { return false; }
 
     BubbleSystem* m_bubbleSystem = nullptr;
     OnBoardBubble* sourceBubble = nullptr;
     /// The source's definition when the modifier was made.
     std::optional<BubbleDef> sourceBubbleDef;
     /// Neighbours that have already reacted to one of this modifier's pops.
-    Engine::PointerSet<OnBoardBubble> affectedBubbleOnDestroy;
+    ReactedBubbles affectedBubbleOnDestroy;
 
 protected:
     /// One bubble of a ring-by-ring walk: its distance from the source and its place in the modifier's list.

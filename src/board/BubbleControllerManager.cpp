@@ -49,7 +49,7 @@ void BubbleSystem::BubbleControllerManager::ChangeState_0(int topRow) {
     auto* chameleons = ListPool<OnBoardColorBubble*>::Get();
     auto* blockers = ListPool<OnBoardBubble*>::Get();
     auto* blackHoles = ListPool<OnBoardBubble*>::Get();
-    for (OnBoardBubble* bubble : m_bubbleSystem->m_board->m_bubbles) {
+    for (OnBoardBubble* bubble : m_bubbleSystem->m_board->m_stageBubbles) {
         if (bubble->pos().y > topRow) continue;
         const BubbleDef& def = bubble->def;
         if (BubbleDefExtension::HasAnyTag(def, Tag::Blocker)) blockers->push_back(bubble);
@@ -66,7 +66,7 @@ void BubbleSystem::BubbleControllerManager::ChangeState_0(int topRow) {
 
 void BubbleSystem::BubbleControllerManager::ChangeState_1(int topRow) {
     auto* wheels = ListPool<OnBoardBubble*>::Get();
-    for (OnBoardBubble* bubble : m_bubbleSystem->m_board->m_bubbles)
+    for (OnBoardBubble* bubble : m_bubbleSystem->m_board->m_stageBubbles)
         if (bubble->pos().y <= topRow && BubbleDefExtension::HasAnyTag(bubble->def, Tag::MoveAround))
             wheels->push_back(bubble);
     HandOver(wheels, m_wheelController != nullptr, [this](auto* list) { m_wheelController->ChangeBubbleState(list); });

@@ -56,7 +56,8 @@ public:
     void JoinBoard(const std::shared_ptr<AwakeSprings>& awake, OnBoardBubble* bubble);
     /// The spring goes back to the pool: off the list, no bubble's.
     void LeaveBoard();
-    /// The board bubble the spring was last given to (null in the pool).
+    /// The board bubble the spring was last given to: null once it left an awake list for the pool; a spring that
+    /// was asleep when pooled may still name its last bubble, which only the awake list's walk would read.
     OnBoardBubble* bubble() const { return m_bubble; }
     bool onAwakeList() const { return m_awakeSlot >= 0; }
 

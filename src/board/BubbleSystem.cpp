@@ -51,22 +51,42 @@ using Tag = BubbleTagDef::Tag;
 // The solve queue.
 
 BubbleSystem::SolveBubbleInfo& BubbleSystem::SolveBubbleQueue::Add(OnBoardBubble* source, Reason reason) {
-    if (Empty()) Clear();
+    if (Empty()) Rewind();
     SolveBubbleInfo& entry = m_entries.emplace_back();
     entry.reason = reason;
     entry.sourceBubble = source;
+    if (reason == Reason::PlayerBubbleCollided) ++m_collidedCount;
+    return entry;
+}
+
+BubbleSystem::SolveBubbleInfo& BubbleSystem::SolveBubbleQueue::Add(OnBoardBubble* source,
+                                                                    const std::shared_ptr<BoardModifier>& modifier) {
+    SolveBubbleInfo& entry = Add(source, Reason::BoardModifier);
+    entry.boardModifier = modifier.get();
+    if (modifier != nullptr && (m_modifiers.empty() || m_modifiers.back() != modifier)) m_modifiers.push_back(modifier);
     return entry;
 }
 
 BubbleSystem::SolveBubbleInfo BubbleSystem::SolveBubbleQueue::TakeFirst() {
-    SolveBubbleInfo entry = std::move(m_entries[m_head++]);
-    if (Empty()) Clear();
+    const SolveBubbleInfo entry = m_entries[m_head++];
+    if (entry.reason == Reason::PlayerBubbleCollided) --m_collidedCount;
+    if (Empty()) Rewind();
     return entry;
 }
 
-void BubbleSystem::SolveBubbleQueue::Clear() {
+void BubbleSystem::SolveBubbleQueue::ReleaseSolved() {
+    if (Empty()) m_modifiers.clear();
+}
+
+void BubbleSystem::SolveBubbleQueue::Rewind() {
     m_entries.clear();
     m_head = 0;
+    m_collidedCount = 0;
+}
+
+void BubbleSystem::SolveBubbleQueue::Clear() {
+    Rewind();
+    m_modifiers.clear();
 }
 
 void BubbleSystem::ProcessingContext::OnStart(int32_t boardRemoveVersion) {
@@ -256,14 +276,13 @@ BubbleSystem::SolveBubbleInfo& BubbleSystem::AddBubbleToSolve(OnBoardBubble* bub
 
 BubbleSystem::SolveBubbleInfo& BubbleSystem::AddBubbleToSolve(OnBoardBubble* bubble,
                                                               const std::shared_ptr<BoardModifier>& modifier) {
-    SolveBubbleInfo& entry = AddBubbleToSolve(bubble, Reason::BoardModifier);
-    entry.boardModifier = modifier;
-    return entry;
+    m_context.debugMaxTriggerCount = std::max(m_context.debugMaxTriggerCount, m_context.solveBubbleList.Count());
+    return m_context.solveBubbleList.Add(bubble, modifier);
 }
 
 bool BubbleSystem::SolveBubble(SolveBubbleInfo& entry) {
-    for (const SolveBubbleProcessor& processor : m_bubbleProcessor)
-        if (processor(*entry.sourceBubble, entry)) return true;
+    for (const SolveBubbleProcessor processor : m_bubbleProcessor)
+        if ((this->*processor)(*entry.sourceBubble, entry)) return true;
     return false;
 }
 
@@ -276,6 +295,7 @@ void BubbleSystem::DrainSolveQueue(const PlayerBubbleInfo* roundShot) {
         if (!bubble->isOnBoard() && (roundShot == nullptr || roundShot->onBoardBubble != bubble)) continue;
         if (!SolveBubble(entry)) Engine::Log::Error("Bubble $" + Board::PointToString(bubble->pos()) + " is not processed");
     }
+    queue.ReleaseSolved();
 }
 
 // Board modifiers.
@@ -437,9 +457,7 @@ void BubbleSystem::PhaseCheckGoal() {
 
 bool BubbleSystem::PhaseSwitchStage0() {
     ProcessingContext& ctx = m_context;
-    if (ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty() ||
-        std::any_of(ctx.solveBubbleList.begin(), ctx.solveBubbleList.end(),
-                    [](const SolveBubbleInfo& entry) { return entry.reason == Reason::PlayerBubbleCollided; }))
+    if (ctx.changeState_stage0_fired || !ctx.runningBoardModifiers.empty() || ctx.solveBubbleList.HasCollidedEntry())
         return false;
     ctx.changeState_stage0_fired = true;
     m_bubbleControllerManager->ChangeState(0, m_boardManager->GetVisibleTopRow(true, 1));

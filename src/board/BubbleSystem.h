@@ -81,9 +81,10 @@ public:
     class AbsorbBoardModifier;
     class VolcanoBoardModifier;
 
-    /// One entry of the solve queue: a bubble to hand to the processor chain, and why.
+    /// One entry of the solve queue: a bubble to hand to the processor chain, and why. A plain record (a mass pop
+    /// queues hundreds of them): the modifier that queued an entry is kept alive by the queue, not by the entry.
     struct SolveBubbleInfo {
-        enum class Reason : int32_t {
+        enum class Reason : uint8_t {
             PlayerBubbleCollided = 0,
             PlayerBubble = 1,
             NeighbourRemoved = 2,
@@ -92,39 +93,56 @@ public:
             Volcano = 5,
             Spirit = 6,
         };
+        /// `peelIndex` of an entry without a peel check.
+        static constexpr int32_t kNoPeel = -1;
 
-        Reason reason = Reason::PlayerBubble;
         OnBoardBubble* sourceBubble = nullptr;
         /// The shot's board bubble for PlayerBubbleCollided, the popped neighbour for NeighbourRemoved.
         OnBoardBubble* arg = nullptr;
+        /// The modifier that queued the bubble (reason BoardModifier); alive until the entry is solved.
+        BoardModifier* boardModifier = nullptr;
+        /// Not kNoPeel: the colour processor first asks the modifier to peel a colour layer off the bubble
+        /// (`BoardModifier::PeelQueuedLayer` with this index); its true means the entry is handled.
+        int32_t peelIndex = kNoPeel;
+        Reason reason = Reason::PlayerBubble;
         BubbleSpiritType spiritType = BubbleSpiritType::None;
-        /// The modifier that queued the bubble (reason BoardModifier); kept alive until the entry is solved.
-        std::shared_ptr<BoardModifier> boardModifier;
-        /// A check the colour processor runs first; true means the entry is handled.
-        std::function<bool()> solveAction;
     };
     using Reason = SolveBubbleInfo::Reason;
 
     /// One link of the processor chain: true when it took the entry.
-    using SolveBubbleProcessor = std::function<bool(OnBoardBubble&, SolveBubbleInfo&)>;
+    using SolveBubbleProcessor = bool (BubbleSystem::*)(OnBoardBubble&, SolveBubbleInfo&);
 
     /// The solve queue: appended at the back, taken from the front. Its storage is kept between rounds, and a
-    /// reference to an entry stays valid until the next entry is appended.
+    /// reference to an entry stays valid until the next entry is appended. The modifiers of its entries stay
+    /// alive until `ReleaseSolved` finds the queue empty.
     class SolveBubbleQueue {
     public:
         explicit SolveBubbleQueue(size_t capacity) { m_entries.reserve(capacity); }
         bool Empty() const { return m_head == m_entries.size(); }
         int Count() const { return static_cast<int>(m_entries.size() - m_head); }
         SolveBubbleInfo& Add(OnBoardBubble* source, Reason reason);
-        /// Moves the front entry out.
+        /// An entry of reason BoardModifier for `modifier`, which the queue keeps alive.
+        SolveBubbleInfo& Add(OnBoardBubble* source, const std::shared_ptr<BoardModifier>& modifier);
+        /// Copies the front entry out.
         SolveBubbleInfo TakeFirst();
+        /// Whether an entry of reason PlayerBubbleCollided waits (the reason an entry was added with).
+        bool HasCollidedEntry() const { return m_collidedCount > 0; }
+        /// Once every entry is solved: lets the modifiers of the solved entries go.
+        void ReleaseSolved();
         void Clear();
         const SolveBubbleInfo* begin() const { return m_entries.data() + m_head; }
         const SolveBubbleInfo* end() const { return m_entries.data() + m_entries.size(); }
 
     private:
+        /// Forgets the taken entries of an empty queue; the modifiers stay (an entry taken last may still be
+        /// in the processor chain).
+        void Rewind();
+
         std::vector<SolveBubbleInfo> m_entries;
         size_t m_head = 0;
+        int m_collidedCount = 0;
+        /// The modifiers of the entries added since the queue was last released, each once per run of entries.
+        std::vector<std::shared_ptr<BoardModifier>> m_modifiers;
     };
 
     /// The state of the current round; one per component, reused by every round.
@@ -254,7 +272,10 @@ public:
 
     // Pop, trigger and drop hooks.
     /// Pops a bubble for a colour match or a board modifier (none for a direct pop).
-    void OnBubbleWillBeDestroy(OnBoardBubble& bubble, const std::shared_ptr<BoardModifier>& modifier);
+    void OnBubbleWillBeDestroy(OnBoardBubble& bubble, BoardModifier* modifier);
+    void OnBubbleWillBeDestroy(OnBoardBubble& bubble, const std::shared_ptr<BoardModifier>& modifier) {
+        OnBubbleWillBeDestroy(bubble, modifier.get());
+    }
     /// The pop's side effects without the removal; true when the gem controller took the bubble.
     bool OnBubbleWillBeDestroyByEffect(const std::shared_ptr<BoardModifier>& modifier, OnBoardBubble& bubble);
     /// A special bubble acts: counted, scored and released; true when the gem controller took it.
@@ -413,6 +434,8 @@ private:
     /// Removes the bubble's cloud with its burst.
     void RemoveCloud(OnBoardBubble& bubble);
     Engine::Vector3 ViewWorldPosition(const OnBoardBubble& bubble) const;
+    /// Where the points of the bubble show: its view's world position.
+    Engine::Vector3 ScorePosition(const OnBoardBubble& bubble) const;
 
     /// The record of the last shot that could not attach: it stands for the shot without taking a cell.
     std::unique_ptr<OnBoardBubble> m_detachedPlayerBubble;

@@ -38,6 +38,11 @@ Engine::Vector3 BubbleSystem::ViewWorldPosition(const OnBoardBubble& bubble) con
     return m_board->OffsetPointToWorldPosition(bubble.pos());
 }
 
+Engine::Vector3 BubbleSystem::ScorePosition(const OnBoardBubble& bubble) const {
+    // Only a presentation shows the points; the null one would throw the position away.
+    return m_presentation != nullptr ? ViewWorldPosition(bubble) : Engine::Vector3{};
+}
+
 void BubbleSystem::RebuildView(OnBoardBubble& bubble) {
     if (bubble.bubbleView != nullptr) bubble.bubbleView->Construct();
 }
@@ -75,7 +80,7 @@ void BubbleSystem::ReleaseAttachment(OnBoardBubble& bubble) {
 
 void BubbleSystem::PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier, bool cloneMustBeIdle) {
     bubble.isMarkedTobeRemoved = true;
-    m_scoreController->AddScore(ViewWorldPosition(bubble), m_combo, false);
+    m_scoreController->AddScore(ScorePosition(bubble), m_combo, false);
     CollectOnBoardBubble(bubble);
     if (Has(bubble, Tag::Timbo)) RemoveTimbo(bubble);
     ReleaseAttachment(bubble);
@@ -98,8 +103,8 @@ void BubbleSystem::PopSideEffects(OnBoardBubble& bubble, BoardModifier* modifier
     ListPool<OnBoardBubble*>::Release(neighbours);
 }
 
-void BubbleSystem::OnBubbleWillBeDestroy(OnBoardBubble& bubble, const std::shared_ptr<BoardModifier>& modifier) {
-    PopSideEffects(bubble, modifier.get(), true);
+void BubbleSystem::OnBubbleWillBeDestroy(OnBoardBubble& bubble, BoardModifier* modifier) {
+    PopSideEffects(bubble, modifier, true);
     if (IsCollectGemBubble(bubble)) {
         CollectGem(bubble);
     } else {
@@ -120,7 +125,7 @@ bool BubbleSystem::OnTriggerBubbleWillBeDestroy(OnBoardBubble& bubble, const Sol
     CollectOnBoardBubble(bubble);
     if (Has(bubble, Tag::Timbo)) RemoveTimbo(bubble);
     ReleaseAttachment(bubble);
-    m_scoreController->AddScore(ViewWorldPosition(bubble), m_combo, false);
+    m_scoreController->AddScore(ScorePosition(bubble), m_combo, false);
     if (!IsCollectGemBubble(bubble)) return false;
     CollectGem(bubble);
     return true;

@@ -32,27 +32,16 @@ bool Has(const OnBoardBubble& bubble, Tag tags) { return BubbleDefExtension::Has
 }  // namespace
 
 void BubbleSystem::RegisterProcessor() {
-    using Member = bool (BubbleSystem::*)(OnBoardBubble&, SolveBubbleInfo&);
-    m_bubbleProcessor.clear();
-    auto add = [this](Member processor) {
-        m_bubbleProcessor.push_back(
-            [this, processor](OnBoardBubble& bubble, SolveBubbleInfo& entry) { return (this->*processor)(bubble, entry); });
+    m_bubbleProcessor = {
+        &BubbleSystem::Processor_Start,         &BubbleSystem::Processor_Fragile,
+        &BubbleSystem::Processor_ColorBubbleMatch, &BubbleSystem::Processor_DirectionalLaser,
+        &BubbleSystem::Processor_Lightning,     &BubbleSystem::Processor_Bomb,
+        &BubbleSystem::Processor_TintBomb,      &BubbleSystem::Processor_Modified,
+        &BubbleSystem::Processor_Absorb,        &BubbleSystem::Processor_FireSpirit,
+        &BubbleSystem::Processor_RocketSpirit,  &BubbleSystem::Processor_MatchAllColor,
+        &BubbleSystem::Processor_BigBomb,       &BubbleSystem::Processor_CloneBubble,
+        &BubbleSystem::Processor_Last,
     };
-    add(&BubbleSystem::Processor_Start);
-    add(&BubbleSystem::Processor_Fragile);
-    add(&BubbleSystem::Processor_ColorBubbleMatch);
-    add(&BubbleSystem::Processor_DirectionalLaser);
-    add(&BubbleSystem::Processor_Lightning);
-    add(&BubbleSystem::Processor_Bomb);
-    add(&BubbleSystem::Processor_TintBomb);
-    add(&BubbleSystem::Processor_Modified);
-    add(&BubbleSystem::Processor_Absorb);
-    add(&BubbleSystem::Processor_FireSpirit);
-    add(&BubbleSystem::Processor_RocketSpirit);
-    add(&BubbleSystem::Processor_MatchAllColor);
-    add(&BubbleSystem::Processor_BigBomb);
-    add(&BubbleSystem::Processor_CloneBubble);
-    add(&BubbleSystem::Processor_Last);
 }
 
 EffectCauseReason BubbleSystem::GetCauseReason(const SolveBubbleInfo& entry) {
@@ -168,12 +157,11 @@ bool BubbleSystem::Processor_ColorBubbleMatch(OnBoardBubble& bubble, SolveBubble
         if (IsPlayerBubble(bubble) && noSpirit) m_context.isPlayerBubbleCauseColorMatch = true;
         bubble.isMarkedTobeRemoved = true;
         modifier->sourceBubble = &bubble;
-        // The group and about as many around it hear of the pops: the set is sized for them at once.
-        modifier->affectedBubbleOnDestroy.reserve(2 * modifier->matchedBubble.size());
         StartBoardModifier(modifier, modifier->matchedBubble, true);
         return true;
     }
-    if (entry.boardModifier != nullptr && entry.boardModifier->IsColorMatch() && entry.solveAction && entry.solveAction())
+    if (entry.boardModifier != nullptr && entry.boardModifier->IsColorMatch() &&
+        entry.peelIndex != SolveBubbleInfo::kNoPeel && entry.boardModifier->PeelQueuedLayer(bubble, entry.peelIndex))
         return true;
     PlayBurstAnimation(bubble, GetCauseReason(entry));
     OnBubbleWillBeDestroy(bubble, entry.boardModifier);

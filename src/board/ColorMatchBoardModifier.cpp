@@ -30,9 +30,7 @@ Engine::Routine BubbleSystem::ColorMatchBoardModifier::RingWaitCo() {
 }
 
 void BubbleSystem::ColorMatchBoardModifier::QueueRingBubble(const RingEntry& entry) {
-    OnBoardBubble* bubble = entry.bubble;
-    SolveBubbleInfo& queued = m_bubbleSystem->AddBubbleToSolve(bubble, shared_from_this());
-    queued.solveAction = [this, bubble] { return PeelColorLayer(*bubble); };
+    m_bubbleSystem->AddBubbleToSolve(entry.bubble, shared_from_this()).peelIndex = entry.index;
 }
 
 bool BubbleSystem::ColorMatchBoardModifier::PeelColorLayer(OnBoardBubble& bubble) {

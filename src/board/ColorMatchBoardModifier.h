@@ -17,6 +17,7 @@ public:
     bool IsPositive() const override { return true; }
     /// The peel check of a queued bubble: a two-layer bubble loses the layer that matched and stays (true).
     bool PeelColorLayer(OnBoardBubble& bubble);
+    bool PeelQueuedLayer(OnBoardBubble& bubble, int32_t) override { return PeelColorLayer(bubble); }
 
     std::vector<OnBoardBubble*> matchedBubble;
 

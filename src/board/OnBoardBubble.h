@@ -64,12 +64,25 @@ public:
     /// The burst the record plays when it pops; null for a type without one.
     virtual IBubbleBurstAnimation* burstAnimation() { return nullptr; }
 
+    // What the searches read of every bubble they pass, and what a pop reads first, side by side at the front.
     int32_t searchVersion = 0;
+    /// Board modifiers working on the bubble.
+    int32_t inModify = 0;
+    BubbleDef def;
+    bool isMarkedTobeRemoved = false;
+    bool wasHit = false;
+    bool isRandomColor = false;
+    bool canBeCollectedByBooster = false;
+    int32_t distanceFromSource = 0;
+    int32_t flushVisitedId = 0;
+    /// The mark of the board modifier the bubble first reacted to (`ReactedBubbles`); 0 for none.
+    uint32_t reactedMark = 0;
     Node onBoardNode{this};
     Node kindNode{this};
     /// Made when the bubble first joins the roof.
     std::unique_ptr<Node> nailedNode;
-    std::unique_ptr<Node> blockerNode;
+    /// Made when the bubble first joins the board with a stage-switch tag (`Board::kStageSwitchTags`).
+    std::unique_ptr<Node> stageNode;
     /// The cells of a multi-cell bubble; empty for a one-cell bubble.
     std::vector<BoardGrid_Cell*> cells;
     /// The cell of a one-cell bubble.
@@ -86,20 +99,11 @@ public:
     /// The collectable item view stuck on the bubble (drawn by the views; the rules only take it off).
     Engine::Component* attachedBubbleView = nullptr;
     std::unique_ptr<CuttleFishViewState> cuttleFishState;
-    BubbleDef def;
     /// Board-local centre of the anchor cell, set when the view is placed.
     Engine::Vector3 boardPosition;
-    int32_t flushVisitedId = 0;
-    /// Board modifiers working on the bubble.
-    int32_t inModify = 0;
     std::unique_ptr<BubbleSpring> bubbleSpring;
-    bool isMarkedTobeRemoved = false;
-    int32_t distanceFromSource = 0;
     int32_t combo = 0;
-    bool canBeCollectedByBooster = false;
     BubbleSystem* bubbleSystem = nullptr;
-    bool isRandomColor = false;
-    bool wasHit = false;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -21,9 +21,7 @@ Engine::Routine BubbleSystem::RainbowBoardModifier::StartCo(std::shared_ptr<Boar
 Engine::Routine BubbleSystem::RainbowBoardModifier::RingWaitCo() { co_await Engine::WaitForSeconds(kRingDelay); }
 
 void BubbleSystem::RainbowBoardModifier::QueueRingBubble(const RingEntry& entry) {
-    const int index = entry.index;
-    SolveBubbleInfo& queued = m_bubbleSystem->AddBubbleToSolve(entry.bubble, shared_from_this());
-    queued.solveAction = [this, index] { return PeelColorLayer(index); };
+    m_bubbleSystem->AddBubbleToSolve(entry.bubble, shared_from_this()).peelIndex = entry.index;
 }
 
 bool BubbleSystem::RainbowBoardModifier::PeelColorLayer(int index) {

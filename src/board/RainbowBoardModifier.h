@@ -35,6 +35,7 @@ public:
     /// The peel check of entry `index`: next to the rainbow everything pops; farther away a two-layer bubble
     /// loses the layer of the colour it was found through and stays (true).
     bool PeelColorLayer(int index);
+    bool PeelQueuedLayer(OnBoardBubble&, int32_t peelIndex) override { return PeelColorLayer(peelIndex); }
 
     std::vector<Data> bubbles;
     /// The cells already entered.

@@ -1,5 +1,8 @@
 #include "view/BubbleScoreEffectManager.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "data/IntToStringStatic.h"
 #include "core/ListExtension.h"
 #include "engine/anim/Animation.h"
@@ -111,19 +114,36 @@ void BubbleScoreEffectManager::TickScoreEffect() {
         for (const BubbleScoreEffect* effect : m_playingEffets) m_playingPlayers.push_back(effect->m_animation);
         m_lookDue = true;
     }
-    // A number that played stops only where its player stops: while no player has stopped, all still play.
+    // A number that played stops only where its player stops: while no player has stopped, all still play, and
+    // after a few stops only the numbers of the players that stopped are asked.
     const uint64_t stops = Engine::Animation::stopCount();
     if (stops == m_stopsSeen && !m_lookDue) return;
+    const bool fewStops = !m_lookDue && Engine::Animation::StoppedSince(m_stopsSeen, m_stoppedPlayers) &&
+                          m_stoppedPlayers.size() <= kFewStops;
     m_stopsSeen = stops;
     m_lookDue = false;
-    for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) {
+    // Newest first; an ended one takes the last one's place, which has been looked at already.
+    auto lookAt = [&](int i) {
         const Engine::Animation* player = m_playingPlayers[static_cast<size_t>(i)];
-        if (player != nullptr && player->IsPlaying()) continue;
+        if (player != nullptr && player->IsPlaying()) return;
         BubbleScoreEffect* effect = m_playingEffets[static_cast<size_t>(i)];
         ListExtension::RemoveBySwap(m_playingEffets, i);
         ListExtension::RemoveBySwap(m_playingPlayers, i);
         RecycleScoreEffect(*effect);
+    };
+    if (!fewStops) {
+        for (int i = static_cast<int>(m_playingEffets.size()) - 1; i >= 0; --i) lookAt(i);
+        return;
     }
+    // The places of the players that stopped, looked at in the order a look at every number would take.
+    m_stoppedPlaces.clear();
+    const auto begin = m_playingPlayers.begin(), end = m_playingPlayers.end();
+    for (const Engine::Animation* player : m_stoppedPlayers)
+        for (auto it = std::find(begin, end, player); it != end; it = std::find(it + 1, end, player))
+            m_stoppedPlaces.push_back(static_cast<int>(it - begin));
+    std::sort(m_stoppedPlaces.begin(), m_stoppedPlaces.end(), std::greater<>());
+    m_stoppedPlaces.erase(std::unique(m_stoppedPlaces.begin(), m_stoppedPlaces.end()), m_stoppedPlaces.end());
+    for (int i : m_stoppedPlaces) lookAt(i);
 }
 
 void BubbleScoreEffectManager::ResetState() {

@@ -48,7 +48,8 @@ public:
     BubbleScoreEffect* GetScoreEffect();
     /// Back to the pool, its clip stopped if it still plays.
     void RecycleScoreEffect(BubbleScoreEffect& scoreView);
-    /// Recycles the numbers whose clip has ended: none where no player stopped since the last time.
+    /// Recycles the numbers whose clip has ended, found from the newest to the oldest: none where no player
+    /// stopped since the last time, and only the numbers of the players that stopped where a few did.
     void TickScoreEffect();
     /// Keeps `count` idle numbers made ahead where that is more than it keeps now: a board's worth, so that a
     /// chain of hundreds takes them from the pool instead of copying the template in the frame it pops.
@@ -73,6 +74,10 @@ private:
     /// so (a number that did not start playing).
     uint64_t m_stopsSeen = 0;
     bool m_lookDue = false;
+    /// At most this many stops since the last look: only the numbers of those players are asked.
+    static constexpr size_t kFewStops = 8;
+    std::vector<const Engine::Animation*> m_stoppedPlayers;
+    std::vector<int> m_stoppedPlaces;
     int m_reserveCount = 0;
     /// Where a number's objects and components lie around its effect, learnt from the first one handed out (a
     /// copy's tree shares one block): handing out a number fetches the next idle one's ahead of its turn.

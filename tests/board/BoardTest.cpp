@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "board/BubbleDefBuilder.h"
+#include "board/BubbleDefExtension.h"
 #include "board/IBubbleBurstAnimation.h"
 #include "board/OnBoardColorBubble.h"
 #include "board/OnBoardGemBubble.h"
@@ -254,6 +255,34 @@ TEST_F(BoardTest, ARemovedBubbleCanBePutBackUnlessItsCellIsTaken) {
     EXPECT_FALSE(board->ReAttachBubbleOnBoard(*bubble));
     EXPECT_TRUE(log.Contains("CreateBlock (0, 0) is Not empty"));
     EXPECT_FALSE(bubble->isOnBoard());
+}
+
+TEST_F(BoardTest, TheStageBubblesAreTheBoardsTaggedBubblesInBoardOrder) {
+    using Tag = BubbleTagDef::Tag;
+    const auto tagged = [this](int x, Tag tags) {
+        BubbleDef def = Def(x, 0);
+        def.tags = tags;
+        return board->CreateBubble(def);
+    };
+    OnBoardBubble* blocker = tagged(-3, Tag::Blocker);
+    tagged(-2, Tag::Clouded);
+    OnBoardBubble* chameleon = tagged(-1, Tag::Chameleon | Tag::Clouded);
+    OnBoardBubble* blackHole = tagged(0, Tag::AutoSwitchAbsorbState);
+    tagged(1, Tag::None);
+    OnBoardBubble* wheel = tagged(2, Tag::MoveAround);
+    const auto stageOrder = [this] { return std::vector<OnBoardBubble*>(board->m_stageBubbles.begin(), board->m_stageBubbles.end()); };
+    EXPECT_EQ(stageOrder(), (std::vector<OnBoardBubble*>{blocker, chameleon, blackHole, wheel}));
+
+    // A bubble put back joins the end of both lists; one taken off leaves both.
+    board->RemoveBubble(*blocker);
+    board->RemoveBubble(*blackHole);
+    ASSERT_TRUE(board->ReAttachBubbleOnBoard(*blocker));
+    EXPECT_EQ(stageOrder(), (std::vector<OnBoardBubble*>{chameleon, wheel, blocker}));
+    EXPECT_EQ(board->m_bubbles.Last()->Value(), blocker);
+    std::vector<OnBoardBubble*> filtered;
+    for (OnBoardBubble* bubble : board->m_bubbles)
+        if (BubbleDefExtension::HasAnyTag(bubble->def, Board::kStageSwitchTags)) filtered.push_back(bubble);
+    EXPECT_EQ(stageOrder(), filtered);
 }
 
 TEST_F(BoardTest, RemovingABubbleTwiceIsRefused) {

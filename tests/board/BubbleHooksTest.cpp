@@ -3,13 +3,17 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardModifier.h"
 #include "board/BubbleBugContext.h"
 #include "board/BubbleDefExtension.h"
 #include "board/BubbleSystem.h"
+#include "board/BubbleView.h"
+#include "board/IBoardPresentation.h"
 #include "board/OnBoardBubble.h"
+#include "engine/kernel/Transform.h"
 #include "play/BubbleGameTarget.h"
 #include "play/InGameCollectionStatistic.h"
 #include "support/ShotFixture.h"
@@ -55,6 +59,34 @@ TEST_F(BubbleHooksTest, APopByAnEffectDoesEverythingButTheRemoval) {
     EXPECT_EQ(Score(), 10);
     EXPECT_EQ(game->m_inGameCollectionStatistic->GetCollectedOnboardBubbleCount(Type::Color), 1);
     EXPECT_FALSE(HasTag(1, 0, Tag::Clouded)) << "the neighbour's cloud comes off";
+}
+
+/// Records the floating numbers the rules ask for.
+class ScoreNumberRecorder : public IBoardPresentation {
+public:
+    void EmitScore(Engine::Vector3 worldPosition, int32_t points) override { numbers.push_back({worldPosition, points}); }
+    std::vector<std::pair<Engine::Vector3, int32_t>> numbers;
+};
+
+TEST_F(BubbleHooksTest, APopsPointsShowWhereItsViewIsAndCountWithoutAPresentation) {
+    LoadRound(kRow);
+    ScoreNumberRecorder recorder;
+    bubbleSystem->m_presentation = &recorder;
+    auto modifier = ModifierFrom(-1, 0);
+    // The view stands off its cell, as a wobbling spring leaves it.
+    Engine::Transform& view = At(0, 0)->bubbleView->transform();
+    view.setLocalPosition(view.localPosition() + Engine::Vector3{0.25f, -0.125f, 0.0f});
+    const Engine::Vector3 shown = view.position();
+    bubbleSystem->OnBubbleWillBeDestroyByEffect(modifier, *At(0, 0));
+    ASSERT_EQ(recorder.numbers.size(), 1u);
+    EXPECT_EQ(recorder.numbers[0].first, shown);
+    EXPECT_EQ(recorder.numbers[0].second, 10);
+
+    bubbleSystem->m_presentation = nullptr;
+    bubbleSystem->OnBubbleWillBeDestroyByEffect(modifier, *At(4, 0));
+    Step();
+    EXPECT_EQ(recorder.numbers.size(), 1u);
+    EXPECT_EQ(Score(), 20) << "the points count all the same";
 }
 
 TEST_F(BubbleHooksTest, EachModifierLetsANeighbourReactOnlyOnce) {

@@ -656,3 +656,36 @@ TEST_F(AnimationTest, TheStopCountGrowsWheneverAPlayingClipStopsAndOnlyThen) {
         DestroyImmediate(go);
     }
 }
+
+TEST_F(AnimationTest, TheStopJournalNamesThePlayersOfTheLatestStopsInOrder) {
+    auto clip = std::make_shared<AnimationClip>("Rise", 1.0f);
+    std::vector<Animation*> players;
+    for (int i = 0; i < 3; ++i) {
+        auto* player = MakeObject("Rising")->AddComponent<Animation>();
+        player->setClip(clip);
+        players.push_back(player);
+    }
+    const uint64_t start = Animation::stopCount();
+    std::vector<const Animation*> stopped;
+    ASSERT_TRUE(Animation::StoppedSince(start, stopped));
+    EXPECT_TRUE(stopped.empty());
+    for (Animation* player : {players[2], players[0], players[2]}) {
+        player->Play();
+        player->Stop();
+    }
+    players[1]->Stop();  // it did not play: no stop
+    ASSERT_TRUE(Animation::StoppedSince(start, stopped));
+    EXPECT_EQ(stopped, (std::vector<const Animation*>{players[2], players[0], players[2]}));
+    ASSERT_TRUE(Animation::StoppedSince(start + 2, stopped));
+    EXPECT_EQ(stopped, (std::vector<const Animation*>{players[2]}));
+    // A count not reached yet, and one the journal has let go of.
+    EXPECT_FALSE(Animation::StoppedSince(Animation::stopCount() + 1, stopped));
+    for (int i = 0; i < Animation::kStopJournal; ++i) {
+        players[1]->Play();
+        players[1]->Stop();
+    }
+    EXPECT_FALSE(Animation::StoppedSince(start + 2, stopped));
+    ASSERT_TRUE(Animation::StoppedSince(Animation::stopCount() - Animation::kStopJournal, stopped));
+    EXPECT_EQ(stopped.size(), static_cast<size_t>(Animation::kStopJournal));
+    EXPECT_EQ(stopped.front(), players[1]);
+}

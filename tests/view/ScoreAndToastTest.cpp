@@ -240,4 +240,45 @@ TEST_F(ScoreAndToastTest, ANumberWhoseClipIsMissingGoesBackAtTheNextLook) {
     EXPECT_TRUE(playing->gameObject()->activeSelf());
 }
 
+// However many numbers stop between two looks (a few: only theirs are asked; many: all are), the ones that go
+// back and their order are those of a look at every number from the newest to the oldest, each ended one
+// taking the last one's place; one stopped and played again before the look stays.
+TEST_F(ScoreAndToastTest, FewOrManyStopsTakeBackTheNumbersALookAtEveryNumberWould) {
+    struct Case {
+        const char* name;
+        std::vector<int> stopped;
+        int replayed;  // stopped and played again before the look, or -1
+    };
+    const std::vector<Case> cases = {
+        {"one", {7}, -1},
+        {"three and one played again", {0, 11, 23}, 11},
+        {"nine", {1, 2, 3, 5, 8, 13, 17, 19, 22}, -1},
+        {"twenty", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 20, 21}, 4},
+    };
+    constexpr int kNumbers = 24;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scores().ResetState();
+        for (int i = 0; i < kNumbers; ++i) scores().EmitScore({static_cast<float>(i), 0, 0}, 10);
+        std::vector<BubbleScoreEffect*> expected = scores().m_playingEffets;
+        const int pooled = scores().m_pool.Count();
+        Frames(1);
+        for (int i : c.stopped) expected[static_cast<size_t>(i)]->m_animation->Stop();
+        if (c.replayed >= 0) expected[static_cast<size_t>(c.replayed)]->Show();
+        std::vector<BubbleScoreEffect*> back;
+        for (int i = kNumbers - 1; i >= 0; --i) {
+            BubbleScoreEffect* number = expected[static_cast<size_t>(i)];
+            if (number->IsPlaying()) continue;
+            back.push_back(number);
+            expected[static_cast<size_t>(i)] = expected.back();
+            expected.pop_back();
+        }
+        Frames(1);
+        EXPECT_EQ(scores().m_playingEffets, expected);
+        ASSERT_EQ(scores().m_pool.Count(), pooled + static_cast<int>(back.size()));
+        for (size_t i = 0; i < back.size(); ++i)
+            EXPECT_EQ(scores().m_pool.At(pooled + static_cast<int>(i)), back[i]);
+    }
+}
+
 }  // namespace

@@ -41,7 +41,9 @@ struct Simulation {
     /// The playing ones: those on game time, then those on real time.
     std::vector<Stepped> lists[2];
     size_t enabled = 0;  // systems switched on: the game-time list keeps room for them all
-    uint64_t settingsSeen = 0;  // the count of step setting changes as the last frame's step began
+    /// Per list, the count of step setting changes as the list was last stepped: a change made while a list's
+    /// time stands still (a pause) is still seen once it moves on.
+    uint64_t settingsSeen[2] = {0, 0};
     bool hooked = false;
     bool listening = false;
     uint32_t nextSeed = 1;
@@ -97,13 +99,13 @@ float Range(MinMaxValue v, uint32_t bits, uint32_t steps) {
 
 void ParticleSystem::StepAll() {
     Simulation& sim = S();
-    // A step setting changed since the last frame: every emitting system looks at its settings again.
-    const bool changed = sim.settingsSeen != s_stepSettingChanges;
-    sim.settingsSeen = s_stepSettingChanges;
     const float steps[2] = {Time::deltaTime(), Time::unscaledDeltaTime()};
     for (int list = 0; list < 2; ++list) {
         const float dt = steps[list];
         if (dt <= 0.0f) continue;
+        // A step setting changed since the list was last stepped: every emitting system looks at its settings.
+        const bool changed = sim.settingsSeen[list] != s_stepSettingChanges;
+        sim.settingsSeen[list] = s_stepSettingChanges;
         // One that stops in its step leaves the list, and the last takes its place.
         auto& systems = sim.lists[list];
         for (size_t i = 0; i < systems.size();) {

@@ -45,10 +45,6 @@ public:
     private:
         T m_value;
     };
-    /// Grows with every change to a step setting (or to a burst list) of any system.
-    static uint64_t stepSettingChanges() { return s_stepSettingChanges; }
-    static void NoteStepSettingChange() { ++s_stepSettingChanges; }
-
     struct MainModule {
         // The switches and the cycle first: a frame's step of an emitting system reads them with the emission.
         StepSetting<bool> loop = true;
@@ -326,7 +322,9 @@ private:
     mutable uint64_t m_belowStamp = 0;
     mutable bool m_belowFound = false;
     std::shared_ptr<Sprite> m_sprite;
+    /// Grows with every change to a step setting (or to a burst list) of any system.
     inline static uint64_t s_stepSettingChanges = 0;
+    static void NoteStepSettingChange() { ++s_stepSettingChanges; }
 };
 
 }  // namespace Engine

@@ -26,10 +26,27 @@ void Board::SetCellNumberInRow(int32_t n) {
     BubbleGameStaticInfo::numberCellInRow = n;
 }
 
-Board::Board() : m_cellPool(nullptr, [](BoardGrid_Cell& cell) {
-    cell.bubble = nullptr;
-    cell.offsetPos = {};
-}) {}
+Board::Board() = default;
+
+BoardGrid_Cell* Board::CellPool::Get() {
+    if (!m_free.empty()) {
+        BoardGrid_Cell* cell = m_free.back();
+        m_free.pop_back();
+        return cell;
+    }
+    if (m_chunks.empty() || m_usedInChunk == m_chunkSize) {
+        m_chunkSize = m_chunks.empty() ? kFirstChunk : std::min(2 * m_chunkSize, kLargestChunk);
+        m_chunks.push_back(std::make_unique<BoardGrid_Cell[]>(m_chunkSize));
+        m_usedInChunk = 0;
+    }
+    return &m_chunks.back()[m_usedInChunk++];
+}
+
+void Board::CellPool::Release(BoardGrid_Cell* cell) {
+    cell->bubble = nullptr;
+    cell->offsetPos = {};
+    m_free.push_back(cell);
+}
 
 Board::~Board() {
     // Records unlink their nodes from the lists as they go; the lists must outlive them.

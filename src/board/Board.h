@@ -146,8 +146,24 @@ private:
     void ReleaseCell(BoardGrid_Cell* cell);
     void ShrinkRows();
 
+    /// The cells the board gives its bubbles, cut from arrays it keeps; a cell given back is the next one out.
+    class CellPool {
+    public:
+        BoardGrid_Cell* Get();
+        /// Takes back a cell no bubble, slot or row holds any more.
+        void Release(BoardGrid_Cell* cell);
+
+    private:
+        static constexpr size_t kFirstChunk = 16;
+        static constexpr size_t kLargestChunk = 1024;
+        std::vector<std::unique_ptr<BoardGrid_Cell[]>> m_chunks;
+        std::vector<BoardGrid_Cell*> m_free;
+        size_t m_chunkSize = 0;
+        size_t m_usedInChunk = 0;
+    };
+
     std::vector<std::unique_ptr<OnBoardBubble>> m_records;
-    ObjectPool<BoardGrid_Cell> m_cellPool;
+    CellPool m_cellPool;
 };
 
 // The cell look-ups the finder makes for every neighbour of every bubble it walks.

@@ -28,45 +28,12 @@ void BubbleScoreEffect::Show() {
 
 bool BubbleScoreEffect::IsPlaying() const { return m_animation != nullptr && m_animation->IsPlaying(); }
 
-namespace {
-// A number's tree further apart than this did not come from one block: nothing is fetched ahead.
-constexpr std::ptrdiff_t kLargestSpan = 4096;
-constexpr std::ptrdiff_t kLine = 64;
-
-void Widen(const Engine::Object& object, const char* at, std::ptrdiff_t& from, std::ptrdiff_t& to) {
-    const auto start = reinterpret_cast<const char*>(&object) - at;
-    from = std::min(from, start);
-    to = std::max(to, start + static_cast<std::ptrdiff_t>(Engine::Object::HeapBytes(object)));
-}
-
-void WidenTree(const Engine::GameObject& object, const char* at, std::ptrdiff_t& from, std::ptrdiff_t& to) {
-    Widen(object, at, from, to);
-    for (const auto& component : object.components()) Widen(*component, at, from, to);
-    for (const auto& child : object.transform().children()) WidenTree(*child, at, from, to);
-}
-}  // namespace
-
-void BubbleScoreEffectManager::LearnSpan(const BubbleScoreEffect& effect) {
-    m_spanKnown = true;
-    const char* at = reinterpret_cast<const char*>(&effect);
-    std::ptrdiff_t from = 0, to = 0;
-    WidenTree(*effect.gameObject(), at, from, to);
-    if (to - from > kLargestSpan) return;
-    m_spanFrom = from;
-    m_spanTo = to;
-}
-
-void BubbleScoreEffectManager::FetchAhead(const BubbleScoreEffect& effect) const {
-    const char* at = reinterpret_cast<const char*>(&effect);
-    for (std::ptrdiff_t offset = m_spanFrom; offset < m_spanTo; offset += kLine) __builtin_prefetch(at + offset, 1);
-}
-
 BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
     BubbleScoreEffect* effect = nullptr;
     if (!m_pool.Empty()) {
         effect = m_pool.Dequeue();
-        if (!m_spanKnown) LearnSpan(*effect);
-        if (!m_pool.Empty()) FetchAhead(*m_pool.At(0));
+        if (!m_span.known()) m_span.Learn(*effect);
+        if (!m_pool.Empty()) m_span.FetchAhead(*m_pool.At(0));
     } else {
         if (m_scoreTemplate == nullptr) return nullptr;
         effect = Engine::GameObject::Instantiate(*m_scoreTemplate, m_containerTransform);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/kernel/Component.h"
 #include "view/EffectQueue.h"
+#include "view/TreeSpan.h"
 
 namespace Engine {
 class Animation;
@@ -81,11 +82,7 @@ private:
     int m_reserveCount = 0;
     /// Where a number's objects and components lie around its effect, learnt from the first one handed out (a
     /// copy's tree shares one block): handing out a number fetches the next idle one's ahead of its turn.
-    bool m_spanKnown = false;
-    std::ptrdiff_t m_spanFrom = 0;
-    std::ptrdiff_t m_spanTo = 0;
-    void LearnSpan(const BubbleScoreEffect& effect);
-    void FetchAhead(const BubbleScoreEffect& effect) const;
+    TreeSpan m_span;
 };
 
 }  // namespace Morvu::BubbleGameNS

@@ -87,6 +87,8 @@ RecycleParticle* RecycleParticlePool::Get(Engine::Transform* parent) {
         particle->Init(this);
     } else {
         particle = m_pool.Dequeue();
+        if (!m_span.known()) m_span.Learn(*particle);
+        if (!m_pool.Empty()) m_span.FetchAhead(*m_pool.At(0));
         particle->transform().SetParent(parent, false);
     }
     particle->gameObject()->SetActive(true);

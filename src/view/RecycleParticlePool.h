@@ -9,6 +9,7 @@
 #include "engine/core/LinkedList.h"
 #include "engine/kernel/Component.h"
 #include "view/EffectQueue.h"
+#include "view/TreeSpan.h"
 
 #include "engine/core/Math.h"
 
@@ -160,6 +161,9 @@ private:
     int IdleLimit() const { return std::max(m_maxCountInPool, m_reserveCount); }
 
     int m_reserveCount = 0;
+    /// Where a particle's objects and components lie around it, learnt from the first one handed out: handing
+    /// out a particle fetches the next idle one's ahead of its turn.
+    TreeSpan m_span;
 
     Engine::ListenerId m_updateListener = 0;
 };

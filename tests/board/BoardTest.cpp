@@ -285,6 +285,32 @@ TEST_F(BoardTest, TheStageBubblesAreTheBoardsTaggedBubblesInBoardOrder) {
     EXPECT_EQ(stageOrder(), filtered);
 }
 
+TEST_F(BoardTest, CellsGivenBackServeTheNextBubblesEachToOneBubble) {
+    std::vector<OnBoardBubble*> bubbles;
+    for (int x = -5; x <= 5; ++x) bubbles.push_back(Add(x, 0));
+    bubbles.push_back(board->CreateBubble(Slate(-3, 2, 0)));
+    ASSERT_NE(bubbles.back(), nullptr);
+    const BoardGrid_Cell* released = bubbles[4]->cell;
+    board->RemoveBubble(*bubbles[4]);
+    board->RemoveBubble(*bubbles.back());
+    OnBoardBubble* next = board->CreateBubble(Slate(0, 3, 0));
+    ASSERT_NE(next, nullptr);
+    OnBoardBubble* last = Add(-1, 0);
+    EXPECT_EQ(last->cell, released) << "the cell given back first serves the last one taken";
+    std::vector<const BoardGrid_Cell*> seen;
+    for (OnBoardBubble* bubble : board->m_bubbles) {
+        std::vector<BoardGrid_Cell*> cells = bubble->cells;
+        if (bubble->cell != nullptr) cells.push_back(bubble->cell);
+        for (const BoardGrid_Cell* cell : cells) {
+            EXPECT_EQ(cell->bubble, bubble);
+            EXPECT_EQ(board->GetBubble(cell->Position()), bubble);
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), cell), 0) << "a cell serves one bubble";
+            seen.push_back(cell);
+        }
+    }
+    EXPECT_EQ(seen.size(), 10u + 1u + 3u);
+}
+
 TEST_F(BoardTest, RemovingABubbleTwiceIsRefused) {
     OnBoardBubble* bubble = Add(0, 0);
     Add(1, 0);

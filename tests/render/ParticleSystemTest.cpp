@@ -611,3 +611,23 @@ TEST_F(RenderFixture, ASystemPassedOverWhileNothingIsDueEmitsLoopsAndDiesAsOneSt
     options.height = 100;
     Runtime::Init(options);
 }
+
+TEST_F(RenderFixture, ABurstMovedWhileGameTimeStandsStillGoesOffAtItsNewTime) {
+    // A setting changed in a frame whose game time does not move (a pause) still counts once game time goes on:
+    // the burst moved to an earlier time goes off there, and not never.
+    auto* ps = Burst("Paused", 1, 2.0f);
+    ps->main.maxParticles = 100;
+    ps->emission.bursts = {{0.0f, 1}, {0.4f, 3}};
+    ps->Play();
+    Runtime::RunFor(0.05f);
+    ASSERT_EQ(ps->particleCount(), 1);
+    Time::setTimeScale(0.0f);
+    ps->emission.bursts[1].time = 0.1f;
+    Runtime::Frame();
+    Runtime::Frame();
+    Time::setTimeScale(1.0f);
+    Runtime::RunFor(0.1f);  // past 0.1 s into the cycle, well before 0.4 s
+    EXPECT_EQ(ps->particleCount(), 4);
+    EXPECT_GT(ps->time(), 0.1f);
+    EXPECT_LT(ps->time(), 0.4f);
+}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/kernel/Component.h"
@@ -48,6 +49,8 @@ bool GameObject::ParentActive() const {
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    // The parent's walk no longer knows it off.
+    if (active && m_transform.m_parent) m_transform.m_parent->m_children.ForgetOff();
     RefreshActive();
 }
 
@@ -77,8 +80,17 @@ void GameObject::RefreshUnder(bool parentActive) {
         }
     }
     // Each child's parent is this object: it is handed the state the child would read, read afresh for each
-    // child, since a hook may switch this object while its children are walked.
-    for (size_t i = 0; i < m_transform.m_children.size(); ++i) m_transform.m_children[i]->RefreshUnder(m_activeInHierarchy);
+    // child, since a hook may switch this object while its children are walked. A child known to be off
+    // itself, and settled so, would do nothing and is passed over; one found so is noted for the next walk.
+    OwnedObjects& children = m_transform.m_children;
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children.knownOff(i)) continue;
+        GameObject* child = std::as_const(children)[i].get();
+        child->RefreshUnder(m_activeInHierarchy);
+        if (i < children.size() && std::as_const(children)[i].get() == child && !child->m_activeSelf &&
+            !child->m_activeInHierarchy)
+            children.NoteOff(i);
+    }
 }
 
 void GameObject::OnRenamed() { Transform::NoteStructureChange(&m_transform); }

@@ -254,6 +254,63 @@ TEST_F(ActivationTest, EachChildIsSwitchedUnderItsParentsStateWhenTheWalkReaches
     }
 }
 
+struct KnownOffCase {
+    const char* name;
+    // A change made while the parent is off, after a first round of switches found its middle child off.
+    std::function<void(GameObject* parent, GameObject* const* children)> change;
+    Trace expected;  // the OnEnable calls of switching the parent back on
+};
+
+// A walk passes over a child it found off itself before: what it knows goes with any change of the children
+// and with the child being switched on itself.
+TEST_F(ActivationTest, AChildFoundOffIsPassedOverUntilItOrItsSiblingsChange) {
+    const std::vector<KnownOffCase> cases = {
+        {"nothing", [](GameObject*, GameObject* const*) {}, {"c0.OnEnable++", "c2.OnEnable++"}},
+        {"the off child is switched on", [](GameObject*, GameObject* const* c) { c[1]->SetActive(true); },
+         {"c0.OnEnable++", "c1.OnEnable++", "c2.OnEnable++"}},
+        {"the off child moves first", [](GameObject*, GameObject* const* c) { c[1]->transform().SetSiblingIndex(0); },
+         {"c0.OnEnable++", "c2.OnEnable++"}},
+        {"a new child goes first",
+         [](GameObject* parent, GameObject* const*) { GameObject::Create("new", &parent->transform())->transform().SetAsFirstSibling(); },
+         {"c0.OnEnable++", "c2.OnEnable++"}},
+        {"the first child goes", [](GameObject*, GameObject* const* c) { DestroyImmediate(c[0]); }, {"c2.OnEnable++"}},
+        {"the off child leaves and comes back last",
+         [](GameObject* parent, GameObject* const* c) {
+             c[1]->transform().SetParent(nullptr, false);
+             c[1]->transform().SetParent(&parent->transform(), false);
+         },
+         {"c0.OnEnable++", "c2.OnEnable++"}},
+        {"the first child leaves", [](GameObject*, GameObject* const* c) { c[0]->transform().SetParent(nullptr, false); },
+         {"c0.OnEnable+-", "c2.OnEnable++"}},
+    };
+    for (const KnownOffCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        Trace trace;
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* children[3];
+        for (int i = 0; i < 3; ++i) {
+            children[i] = GameObject::Create("child", &parent->transform());
+            children[i]->AddComponent<Watcher>(&trace, "c" + std::to_string(i), parent);
+        }
+        children[1]->SetActive(false);
+        parent->SetActive(false);
+        parent->SetActive(true);
+        parent->SetActive(false);
+        const Ref<GameObject> first(children[0]), middle(children[1]);
+        trace.clear();
+        test.change(parent, children);
+        parent->SetActive(true);
+        EXPECT_EQ(trace, test.expected);
+        for (int i = 0; i < parent->transform().childCount(); ++i) {
+            const GameObject* child = parent->transform().GetChild(i)->gameObject();
+            EXPECT_EQ(child->activeInHierarchy(), child->activeSelf()) << "child " << i;
+        }
+        for (GameObject* root : {first.get(), middle.get()})
+            if (root != nullptr && root->transform().parent() == nullptr) DestroyImmediate(root);
+        DestroyImmediate(parent);
+    }
+}
+
 // Application hooks on some classes only: a broadcast reaches those in the order they went live, skipping
 // the others, and reaches one that a hook of the broadcast itself switched on, after those live before it.
 class Pauser : public Recorder {

@@ -47,6 +47,10 @@ struct Registry {
     std::vector<std::unique_ptr<PhysicsWorld>> worlds;
     int nextId = 1;
     uint64_t nextOrder = 0;  // of the colliders switched on, over every world
+    // The latest change stamp of any transform as of the last sync, or of the physics' own placements since: a
+    // later one means something was moved since the last sync that the worlds have not seen yet.
+    uint64_t seenStamp = 0;
+    bool movedSinceSync = true;
     bool hooked = false;
     bool listening = false;
 };
@@ -256,6 +260,9 @@ PhysicsWorld::PhysicsWorld(int id, const Scene* scene)
       m_layerChanges(GameObject::layerChanges()) {
     m_world.SetContactListener(m_recorder.get());
     m_world.SetContactFilter(m_filter.get());
+    // Box2D would clear every body's force after each step, walking them all: the step clears them only when
+    // some were applied.
+    m_world.SetAutoClearForces(false);
     m_hits.reserve(64);
     m_overlaps.reserve(64);
     m_events.reserve(32);
@@ -289,6 +296,7 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
     }
     m_colliders.clear();
     m_bodies.clear();
+    m_flight.clear();
     m_pendingColliders.clear();
     m_pendingBodies.clear();
     m_pendingMass.clear();
@@ -416,6 +424,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* body) {
     body->m_link.world = this;
     body->m_link.index = static_cast<int>(m_bodies.size());
     m_bodies.push_back(body);
+    m_flight.emplace_back().transform = &body->transform();
     body->transform().AdjustPhysicsCount(1);
     QueueBody(body);
     QueueSubtreeColliders(body->transform());
@@ -440,6 +449,11 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
     for (Collider2D* c : link.colliders) c->m_link.body = nullptr;
     if (link.pending >= 0) m_pendingBodies[static_cast<size_t>(link.pending)] = nullptr;
     if (link.massPending >= 0) m_pendingMass[static_cast<size_t>(link.massPending)] = nullptr;
+    // The last body's flight takes this one's place with it.
+    if (link.index >= 0) {
+        m_flight[static_cast<size_t>(link.index)] = m_flight.back();
+        m_flight.pop_back();
+    }
     TakeOutOf(m_bodies, link.index);
     body->transform().AdjustPhysicsCount(-1);
     body->m_link = Rigidbody2D::Link();
@@ -450,6 +464,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* body) {
 void PhysicsWorld::QueueCollider(Collider2D* collider) {
     auto& link = collider->m_link;
     if (link.world != this || link.pending >= 0 || link.parked) return;
+    if (link.body) Unquiet(link.body);
     link.pending = static_cast<int>(m_pendingColliders.size());
     m_pendingColliders.push_back(collider);
 }
@@ -457,6 +472,8 @@ void PhysicsWorld::QueueCollider(Collider2D* collider) {
 void PhysicsWorld::QueueBody(Rigidbody2D* body) {
     auto& link = body->m_link;
     if (link.world != this || link.pending >= 0) return;
+    // Its sync compares its stamp.
+    Materialize(FlightOf(body), body);
     link.pending = static_cast<int>(m_pendingBodies.size());
     m_pendingBodies.push_back(body);
 }
@@ -506,6 +523,8 @@ Rigidbody2D* PhysicsWorld::FindBody(const Collider2D* collider) const {
 void PhysicsWorld::Attach(Collider2D* collider, Rigidbody2D* body) {
     auto& link = collider->m_link;
     if (link.body == body) return;
+    if (link.body) Unquiet(link.body);
+    if (body) Unquiet(body);
     if (link.body) std::erase(link.body->m_link.colliders, collider);
     link.body = body;
     if (body) body->m_link.colliders.push_back(collider);
@@ -675,6 +694,8 @@ void PhysicsWorld::Sync() {
         for (size_t i = 0; i < g.worlds.size(); ++i) pending |= g.worlds[i]->SyncOwn();
         if (!pending) break;
     }
+    g.seenStamp = Transform::latestChangeStamp();
+    g.movedSinceSync = false;
 }
 
 bool PhysicsWorld::SyncOwn() {
@@ -753,8 +774,9 @@ void PhysicsWorld::RecomputeBounds() {
         // A body in free flight has no broad-phase box: its shapes lie within their reach of its origin.
         if (f && !f->GetBody()->IsEnabled()) {
             const Rigidbody2D* body = c->m_link.body;
-            const b2Vec2 p = body && body->m_link.unsettled ? b2Vec2(body->m_link.free.x, body->m_link.free.y)
-                                                            : f->GetBody()->GetPosition();
+            const Flight* flight = body ? &FlightOf(body) : nullptr;
+            const b2Vec2 p = flight && flight->unsettled ? b2Vec2(flight->free.x, flight->free.y)
+                                                         : f->GetBody()->GetPosition();
             GrowBounds(p, Reach(c->m_link.geometry));
         } else {
             GrowBounds(f);
@@ -787,6 +809,8 @@ void PhysicsWorld::Step(float dt) {
     // looked at while one of their bodies is awake), yet Box2D would walk every body, each static collider's
     // among them, several times over. A step after a refilter runs, so the contacts the new filter ends end now.
     const bool boxStep = StepFreeBodies(dt);
+    // What moved since was placed by the step itself.
+    g.seenStamp = Transform::latestChangeStamp();
     if (!refiltered && !boxStep) {
         // The pairs of what was made or moved are found all the same, as a step would first: the broad phase
         // keeps a list of them that every removal searches, so left to grow it makes removals quadratic.
@@ -800,11 +824,55 @@ void PhysicsWorld::Step(float dt) {
         m_findPairs = false;
         const_cast<b2ContactManager&>(m_world.GetContactManager()).FindNewContacts();
     }
+    // Box2D's search for times of impact starts with a walk over every body it holds, those in free flight among
+    // them, and then looks only at contacts between solid fixtures: where the bodies it steps can meet no solid
+    // fixture, the search is left out.
+    m_world.SetContinuousPhysics(!m_boxedListed || MayMeetSolid());
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
     m_stepping = false;
+    if (m_forcesApplied) {
+        m_forcesApplied = false;
+        m_world.ClearForces();
+    }
     WriteBackBodies();
+    g.seenStamp = Transform::latestChangeStamp();
     DispatchContacts();
+}
+
+bool PhysicsWorld::MayMeetSolid() {
+    // The layers a solid fixture on an awake body Box2D steps could meet. A body that sleeps at the start of the
+    // step is only woken by a solid contact with an awake one.
+    uint32_t layers = 0;
+    for (const Rigidbody2D* body : m_boxed) {
+        const b2Body* b = body->m_link.body;
+        if (!b->IsAwake() || !b->IsEnabled()) continue;
+        for (const Collider2D* c : body->m_link.colliders) {
+            const b2Fixture* f = c->m_link.fixture;
+            if (!f || f->IsSensor()) continue;
+            const int layer = f->GetFilterData().categoryBits;
+            if (layer >= LayerMask::kLayerCount) return true;
+            layers |= static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
+        }
+    }
+    if (layers == 0) return false;
+    // The solid fixtures on those layers, found again when a fixture on one of them comes, goes or changes.
+    const uint64_t changes = LayerChanges(layers);
+    if (layers != m_solidLayers || changes != m_solidChanges) {
+        m_solidLayers = layers;
+        m_solidChanges = changes;
+        m_solids.clear();
+        for (Collider2D* c : m_colliders) {
+            const b2Fixture* f = c->m_link.fixture;
+            if (f && !f->IsSensor() && f->GetFilterData().categoryBits < LayerMask::kLayerCount &&
+                ((layers >> f->GetFilterData().categoryBits) & 1u))
+                m_solids.push_back(c);
+        }
+    }
+    // A body in free flight is out of the broad phase for the whole step: no contact of its can form.
+    for (const Collider2D* c : m_solids)
+        if (!c->m_link.body || c->m_link.body->m_link.freeIndex < 0) return true;
+    return false;
 }
 
 bool PhysicsWorld::HasAwakeBody() const {
@@ -831,8 +899,9 @@ void PhysicsWorld::TouchLayer(int layer) {
 
 PhysicsWorld::FreeKick PhysicsWorld::FreeKickOf(const b2Body& body, b2Vec2 gravity, float h) {
     // b2Island::Solve integrates velocities with gravity and the (empty) force, then applies damping.
+    // A body without a shape that weighs has no mass, and Box2D no inverse of it: gravity leaves it alone.
     const float mass = body.GetMass();
-    const float invMass = 1.0f / mass;
+    const float invMass = mass > 0.0f ? 1.0f / mass : 0.0f;
     const b2Vec2 force(0.0f, 0.0f);
     const b2Vec2 kick = h * invMass * (body.GetGravityScale() * mass * gravity + force);
     return {kick.x, kick.y, 1.0f / (1.0f + h * body.GetLinearDamping()), 1.0f / (1.0f + h * body.GetAngularDamping())};
@@ -870,10 +939,15 @@ PhysicsWorld::FreeKick PhysicsWorld::FreeKickOf(const b2Body& body, b2Vec2 gravi
     return w * w > angTolSqr || b2Dot(v, v) > linTolSqr;
 }
 
-void PhysicsWorld::WatchObstacles(uint32_t layers) {
+uint64_t PhysicsWorld::LayerChanges(uint32_t layers) const {
     uint64_t changes = 0;
     for (uint32_t rest = layers; rest != 0; rest &= rest - 1)
         changes += m_fixtureLayerChanges[static_cast<size_t>(std::countr_zero(rest))];
+    return changes;
+}
+
+void PhysicsWorld::WatchObstacles(uint32_t layers) {
+    const uint64_t changes = LayerChanges(layers);
     if (layers != m_watchedLayers || changes != m_watchedChanges) {
         m_watchedLayers = layers;
         m_watchedChanges = changes;
@@ -910,46 +984,67 @@ bool PhysicsWorld::ClearOfObstacles(const b2AABB& sweep, uint32_t layers, const 
     return true;
 }
 
-bool PhysicsWorld::SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self) {
+bool PhysicsWorld::SweepClear(Flight& flight, const b2AABB& sweep, float slack, const b2Body* self) {
     b2AABB grown;
     grown.lowerBound = sweep.lowerBound - b2Vec2(slack, slack);
     grown.upperBound = sweep.upperBound + b2Vec2(slack, slack);
-    if (ClearOfObstacles(grown, link.freeLayers, self)) {
-        link.clear = {grown.lowerBound.x, grown.lowerBound.y, grown.upperBound.x, grown.upperBound.y};
-        link.clearEpoch = m_obstacleEpoch;
+    if (ClearOfObstacles(grown, flight.layers, self)) {
+        flight.clear = {grown.lowerBound.x, grown.lowerBound.y, grown.upperBound.x, grown.upperBound.y};
+        flight.clearEpoch = m_obstacleEpoch;
         return true;
     }
-    link.clearEpoch = 0;
-    return ClearOfObstacles(sweep, link.freeLayers, self);
+    flight.clearEpoch = 0;
+    return ClearOfObstacles(sweep, flight.layers, self);
 }
 
 void PhysicsWorld::BeginFreeFlight(Rigidbody2D* body, const b2AABB& box) {
     auto& link = body->m_link;
-    link.clearEpoch = 0;
+    Flight& flight = FlightOf(body);
+    flight.clearEpoch = 0;
+    flight.body = link.body;
     link.body->SetEnabled(false);
-    link.freeIndex = static_cast<int>(m_free.size());
+    link.freeIndex = flight.freeIndex = static_cast<int>(m_free.size());
     m_free.push_back(body);
     m_freeBoxes.push_back(box);
 }
 
 void PhysicsWorld::TakeOutOfFreeFlight(Rigidbody2D* body) {
     auto& link = body->m_link;
+    Flight& flight = FlightOf(body);
+    // Whatever handles the body next reads its own stamps and its colliders'.
+    Materialize(flight, body);
     const auto index = static_cast<size_t>(link.freeIndex);
     if (index + 1 != m_free.size()) {
-        m_free[index] = m_free.back();
+        Rigidbody2D* last = m_free.back();
+        m_free[index] = last;
         m_freeBoxes[index] = m_freeBoxes.back();
-        m_free[index]->m_link.freeIndex = static_cast<int>(index);
+        last->m_link.freeIndex = FlightOf(last).freeIndex = static_cast<int>(index);
     }
     m_free.pop_back();
     m_freeBoxes.pop_back();
-    link.freeIndex = -1;
-    link.unsettled = false;
+    link.freeIndex = flight.freeIndex = -1;
+    flight.unsettled = false;
+    flight.quiet = false;
 }
 
 void PhysicsWorld::EndFreeFlight(Rigidbody2D* body) {
     body->Settle();
     TakeOutOfFreeFlight(body);
     body->m_link.body->SetEnabled(true);
+}
+
+void PhysicsWorld::Materialize(Flight& flight, Rigidbody2D* body) {
+    if (!flight.lazy) return;
+    flight.lazy = false;
+    body->m_link.stamp = flight.stamp;
+    for (Collider2D* c : body->m_link.colliders) c->m_link.stamp = flight.stamp;
+}
+
+void PhysicsWorld::Unquiet(Rigidbody2D* body) {
+    if (body->m_link.world != this || body->m_link.index < 0) return;
+    Flight& flight = FlightOf(body);
+    Materialize(flight, body);
+    flight.quiet = false;
 }
 
 bool PhysicsWorld::StepFreeBodies(float dt) {
@@ -972,6 +1067,10 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     bool watching = false;  // the obstacles are found as of this step once a body asks for them
     bool boxStep = false;
     m_hasFreeBounds = false;
+    // A move not yet synced (one in a world stepped before, from what it told of its contacts) leaves some collider
+    // behind its object: while one may wait, every body's are looked at.
+    if (Transform::latestChangeStamp() != g.seenStamp) g.movedSinceSync = true;
+    m_movedWaiting = g.movedSinceSync;
     // A body whose step length and gravity changed works its kick out again.
     if (dt != m_kickDt || !(gravity == m_kickGravity)) {
         m_kickDt = dt;
@@ -980,49 +1079,39 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     }
     const size_t count = m_bodies.size();
     for (size_t i = 0; i < count; ++i) {
-        // As in the write-back, each body's parts are asked for a few bodies ahead: a body in free flight needs
-        // its object and its colliders (its Box2D body only when it has been asked about since the last step).
-        if (i + 8 < count) __builtin_prefetch(&m_bodies[i + 8]->m_link);
-        if (i + 6 < count) __builtin_prefetch(m_bodies[i + 6]->m_link.colliders.data());
-        if (i + 4 < count) {
-            const Rigidbody2D* ahead = m_bodies[i + 4];
-            const auto& link = ahead->m_link;
-            if (link.freeIndex < 0 || !link.unsettled) {
-                __builtin_prefetch(link.body);
-                __builtin_prefetch(reinterpret_cast<const char*>(link.body) + 64);
-            }
-            __builtin_prefetch(&ahead->gameObject()->transform());
-            if (!link.colliders.empty()) __builtin_prefetch(&link.colliders.front()->m_link);
-        }
-        if (i + 2 < count) {
-            const std::vector<Collider2D*>& ahead = m_bodies[i + 2]->m_link.colliders;
-            if (!ahead.empty()) __builtin_prefetch(&ahead.front()->gameObject()->transform());
-        }
-        Rigidbody2D* body = m_bodies[i];
-        auto& link = body->m_link;
-        b2Body* b = link.body;
-        if (!b) continue;
-        const bool pushed = link.pushed;
-        link.pushed = false;
-        const bool free = link.freeIndex >= 0;
+        // The flights are walked in order; the objects they place lie apart, and are asked for a few bodies ahead.
+        if (i + 4 < count) __builtin_prefetch(m_flight[i + 4].transform);
+        Flight& flight = m_flight[i];
+        const bool free = flight.freeIndex >= 0;
+        // The body itself is looked at only when its flight cannot say all.
+        Rigidbody2D* body = nullptr;
+        const b2Body* self = nullptr;
         FreeStep step;
         b2Vec2 from;
         bool fly;
-        if (allowed && !pushed && free && link.unsettled && link.freeEpoch == m_kickEpoch) {
+        if (allowed && free && flight.unsettled && flight.freeEpoch == m_kickEpoch) {
+            self = flight.body;
             // Still in free flight, its Box2D body untouched since its kick was worked out: nothing there has
-            // changed (a setting, a velocity asked for or given, a fixture, a move would have told it).
-            from = {link.free.x, link.free.y};
-            step = {from, link.free.angle, {link.free.vx, link.free.vy}, link.free.angularVelocity};
-            fly = PredictFreeStep(link.kick, dt, step);
+            // changed (a setting, a velocity asked for or given, a force, a fixture, a move would have told it).
+            from = {flight.free.x, flight.free.y};
+            step = {from, flight.free.angle, {flight.free.vx, flight.free.vy}, flight.free.angularVelocity};
+            fly = PredictFreeStep(flight.kick, dt, step);
         } else {
+            body = m_bodies[i];
+            auto& link = body->m_link;
+            b2Body* b = link.body;
+            if (!b) continue;
+            self = b;
+            const bool pushed = link.pushed;
+            link.pushed = false;
             fly = allowed && !pushed && b->GetType() == b2_dynamicBody && b->IsAwake() &&
                   (free || (b->IsEnabled() && b->GetContactList() == nullptr)) && b->GetJointList() == nullptr &&
                   b->GetLocalCenter() == b2Vec2_zero;
             // What the body's fixtures could meet and how far they reach: kept while it flies, since a fixture
             // that comes, goes, changes layer or shape takes the body back to Box2D first.
             if (fly && !free) {
-                link.freeLayers = 0;
-                link.freeReach = 0.0f;
+                flight.layers = 0;
+                flight.reach = 0.0f;
                 for (const Collider2D* c : link.colliders) {
                     if (!c->m_link.fixture) continue;
                     const int layer = c->m_link.layer;
@@ -1030,27 +1119,28 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
                         fly = false;
                         break;
                     }
-                    link.freeLayers |= static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
-                    link.freeReach = std::max(link.freeReach, Reach(c->m_link.geometry));
+                    flight.layers |= static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
+                    flight.reach = std::max(flight.reach, Reach(c->m_link.geometry));
                 }
             }
             if (fly) {
                 // Where the body stands: Box2D's body, or what free flight has left it as and not told it yet.
-                from = link.unsettled ? b2Vec2(link.free.x, link.free.y) : b->GetWorldCenter();
-                if (link.unsettled) {
-                    step = {from, link.free.angle, {link.free.vx, link.free.vy}, link.free.angularVelocity};
+                const bool unsettled = free && flight.unsettled;
+                from = unsettled ? b2Vec2(flight.free.x, flight.free.y) : b->GetWorldCenter();
+                if (unsettled) {
+                    step = {from, flight.free.angle, {flight.free.vx, flight.free.vy}, flight.free.angularVelocity};
                 } else {
                     step = {from, b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()};
                 }
-                link.kick = FreeKickOf(*b, gravity, dt);
-                link.freeEpoch = m_kickEpoch;
-                fly = PredictFreeStep(link.kick, dt, step);
+                flight.kick = FreeKickOf(*b, gravity, dt);
+                flight.freeEpoch = m_kickEpoch;
+                fly = PredictFreeStep(flight.kick, dt, step);
             }
         }
         b2AABB box;
-        const float reach = link.freeReach;
+        const float reach = flight.reach;
         if (fly) {
-            const uint32_t layers = link.freeLayers;
+            const uint32_t layers = flight.layers;
             if (!watching || (layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
             watching = true;
             // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
@@ -1060,29 +1150,33 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
             sweep.upperBound = b2Max(from, step.center) + b2Vec2(margin, margin);
             // A sweep inside the box a body in free flight last found clear, the obstacles as they were then,
             // meets nothing either (the overlap test counts touching as meeting).
-            const auto& clear = link.clear;
-            if (free && link.clearEpoch == m_obstacleEpoch && clear.minX <= sweep.lowerBound.x &&
+            const auto& clear = flight.clear;
+            if (free && flight.clearEpoch == m_obstacleEpoch && clear.minX <= sweep.lowerBound.x &&
                 clear.minY <= sweep.lowerBound.y && sweep.upperBound.x <= clear.maxX && sweep.upperBound.y <= clear.maxY)
                 fly = true;
             else
-                fly = free ? SweepClear(link, sweep, 2.0f * margin, b) : ClearOfObstacles(sweep, layers, b);
+                fly = free ? SweepClear(flight, sweep, 2.0f * margin, self) : ClearOfObstacles(sweep, layers, self);
             box.lowerBound = step.center - b2Vec2(reach, reach);
             box.upperBound = step.center + b2Vec2(reach, reach);
         }
         if (!fly) {
+            if (!body) body = m_bodies[i];
             if (free) EndFreeFlight(body);
+            const b2Body* b = body->m_link.body;
             if (b->GetType() != b2_staticBody) {
                 m_boxed.push_back(body);
                 if (b->IsAwake() && b->IsEnabled()) boxStep = true;
             }
             continue;
         }
-        if (free) m_freeBoxes[static_cast<size_t>(link.freeIndex)] = box;
+        if (free) m_freeBoxes[static_cast<size_t>(flight.freeIndex)] = box;
         else BeginFreeFlight(body, box);
         // Where Box2D's step would leave it; its Box2D body hears of it only when something asks (Settle).
-        link.free = {step.center.x, step.center.y, step.angle, step.velocity.x, step.velocity.y, step.angularVelocity};
-        link.unsettled = true;
+        flight.free = {step.center.x, step.center.y, step.angle, step.velocity.x, step.velocity.y, step.angularVelocity};
+        flight.unsettled = true;
         // Box2D's step cannot touch it now: its object takes its place at once.
+        if (!body && WriteBackQuiet(flight, reach)) continue;
+        if (!body) body = m_bodies[i];
         WriteBackBody(body, &reach);
     }
     if (m_hasFreeBounds) GrowBounds(m_freeBounds);
@@ -1129,8 +1223,74 @@ void PhysicsWorld::WriteBackBodies() {
     }
 }
 
+[[gnu::always_inline]] inline void PhysicsWorld::PlaceObject(Transform& t, const Transform* parent,
+                                                            uint64_t parentStamp, b2Vec2 p, float angle,
+                                                            bool freezeRotation, bool quiet) {
+    Vector3 local;
+    float rotation = t.localRotationZ();
+    if (parent) {
+        // setPosition and setRotationZ under a parent, with the parent's side worked out once for the bodies
+        // that share it (falling bodies share one): the same operations on the same values.
+        auto& frame = m_parentFrame;
+        if (frame.parent != parent || frame.stamp != parentStamp) {
+            frame.parent = parent;
+            frame.stamp = parentStamp;
+            frame.toLocal = parent->worldToLocal();
+            frame.z = parent->position().z;
+            frame.rotation = parent->rotationZ();
+        }
+        const float z = frame.z + t.localPosition().z;
+        const Vector2 at = frame.toLocal.Apply({p.x, p.y});
+        local = {at.x, at.y, z - frame.z};
+        if (!freezeRotation) rotation = angle * kRad2Deg - frame.rotation;
+    } else {
+        local = {p.x, p.y, t.localPosition().z};
+        if (!freezeRotation) rotation = angle * kRad2Deg;
+    }
+    if (quiet) {
+        t.SetPlacementUnlisted(local, rotation);
+    } else {
+        t.setLocalPosition(local);
+        if (!freezeRotation) t.setLocalRotationZ(rotation);
+    }
+}
+
+void PhysicsWorld::GrowFreeBounds(b2Vec2 p, float reach) {
+    const b2Vec2 lower = p - b2Vec2(reach, reach);
+    const b2Vec2 upper = p + b2Vec2(reach, reach);
+    if (!m_hasFreeBounds) {
+        m_freeBounds.lowerBound = lower;
+        m_freeBounds.upperBound = upper;
+        m_hasFreeBounds = true;
+    } else {
+        m_freeBounds.lowerBound = b2Min(m_freeBounds.lowerBound, lower);
+        m_freeBounds.upperBound = b2Max(m_freeBounds.upperBound, upper);
+    }
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::WriteBackQuiet(Flight& flight, float reach) {
+    if (!flight.quiet || m_movedWaiting) return false;
+    Transform& t = *flight.transform;
+    const Transform* parent = t.parent();
+    const uint64_t parentStamp = parent ? parent->hierarchyChangeStamp() : 0;
+    // The colliders took the stamp of the last placement, and nothing about them has changed since: while neither
+    // the object nor anything above it has been placed since either, they are still up to date.
+    if (t.changeStamp() != flight.stamp || parentStamp > flight.stamp) return false;
+    const bool quiet = !t.movedPending() && t.physicsCount() == 1 + flight.colliderCount;
+    const b2Vec2 p(flight.free.x, flight.free.y);
+    PlaceObject(t, parent, parentStamp, p, flight.free.angle, flight.freezeRotation, quiet);
+    flight.stamp = Transform::latestChangeStamp();
+    flight.lazy = true;
+    if (flight.shaped) GrowFreeBounds(p, reach);
+    return true;
+}
+
 [[gnu::always_inline]] inline void PhysicsWorld::WriteBackBody(Rigidbody2D* body, const float* knownReach) {
     auto& link = body->m_link;
+    // Only a body in free flight has a flight that says more than its link (and it is not looked at otherwise).
+    Flight* flight = knownReach ? &FlightOf(body) : nullptr;
+    // Its stamps and its colliders' are read below.
+    if (flight) Materialize(*flight, body);
     Transform& t = body->gameObject()->transform();
     const Transform* parent = t.parent();
     // The stamps the chain above the object has grown to, worked out once for the body and its colliders.
@@ -1169,39 +1329,22 @@ void PhysicsWorld::WriteBackBodies() {
     // what its body and colliders already hold.
     const bool quiet = !t.movedPending() && allUpToDate && t.physicsCount() == 1 + static_cast<int>(colliders.size());
     // A body in free flight stands at its centre of mass.
-    const b2Vec2 p = link.unsettled ? b2Vec2(link.free.x, link.free.y) : link.body->GetPosition();
-    const float angle = link.unsettled ? link.free.angle : link.body->GetAngle();
-    Vector3 local;
-    float rotation = t.localRotationZ();
-    if (parent) {
-        // setPosition and setRotationZ under a parent, with the parent's side worked out once for the bodies
-        // that share it (falling bodies share one): the same operations on the same values.
-        auto& frame = m_parentFrame;
-        if (frame.parent != parent || frame.stamp != parentStamp) {
-            frame.parent = parent;
-            frame.stamp = parentStamp;
-            frame.toLocal = parent->worldToLocal();
-            frame.z = parent->position().z;
-            frame.rotation = parent->rotationZ();
-        }
-        const float z = frame.z + t.localPosition().z;
-        const Vector2 at = frame.toLocal.Apply({p.x, p.y});
-        local = {at.x, at.y, z - frame.z};
-        if (!body->freezeRotation()) rotation = angle * kRad2Deg - frame.rotation;
-    } else {
-        local = {p.x, p.y, t.localPosition().z};
-        if (!body->freezeRotation()) rotation = angle * kRad2Deg;
-    }
-    if (quiet) {
-        t.SetPlacementUnlisted(local, rotation);
-    } else {
-        t.setLocalPosition(local);
-        if (!body->freezeRotation()) t.setLocalRotationZ(rotation);
-    }
+    const bool unsettled = flight && flight->unsettled;
+    const b2Vec2 p = unsettled ? b2Vec2(flight->free.x, flight->free.y) : link.body->GetPosition();
+    const float angle = unsettled ? flight->free.angle : link.body->GetAngle();
+    PlaceObject(t, parent, parentStamp, p, angle, body->freezeRotation(), quiet);
     // The object was placed last of all: its stamp, and so its colliders' below it, is the latest.
     const uint64_t now = Transform::latestChangeStamp();
     link.stamp = now;
     for (Collider2D* c : allUpToDate ? colliders : m_upToDate) c->m_link.stamp = now;
+    // What the next step of free flight may take as known, while nothing about the colliders changes.
+    if (flight) {
+        flight->stamp = now;
+        flight->quiet = allUpToDate;
+        flight->colliderCount = static_cast<int>(colliders.size());
+        flight->shaped = shaped;
+        flight->freezeRotation = body->freezeRotation();
+    }
     // Every shape on the body lies within `reach` of its origin, whatever the body's turn: the box grows by
     // that, which asks nothing of the fixtures themselves. In free flight the step's bodies grow it at once.
     if (!shaped) return;
@@ -1209,16 +1352,7 @@ void PhysicsWorld::WriteBackBodies() {
         GrowBounds(p, reach);
         return;
     }
-    const b2Vec2 lower = p - b2Vec2(reach, reach);
-    const b2Vec2 upper = p + b2Vec2(reach, reach);
-    if (!m_hasFreeBounds) {
-        m_freeBounds.lowerBound = lower;
-        m_freeBounds.upperBound = upper;
-        m_hasFreeBounds = true;
-    } else {
-        m_freeBounds.lowerBound = b2Min(m_freeBounds.lowerBound, lower);
-        m_freeBounds.upperBound = b2Max(m_freeBounds.upperBound, upper);
-    }
+    GrowFreeBounds(p, reach);
 }
 
 void PhysicsWorld::DispatchContacts() {

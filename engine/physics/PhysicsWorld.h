@@ -88,6 +88,7 @@ public:
     static ColliderGeometry WorldGeometry(const Collider2D& collider);
 
 private:
+    friend class Rigidbody2D;
     class ContactRecorder;
     class LayerFilter;
     struct CastGather;
@@ -114,6 +115,50 @@ private:
         const b2Body* body;
         int layer;
         bool moves;  // on a body that can move: no body it could meet flies free
+    };
+    /// In free flight, where the world moved the body since its Box2D body last heard (its origin is its centre of
+    /// mass).
+    struct FreeState {
+        float x = 0.0f, y = 0.0f, angle = 0.0f;
+        float vx = 0.0f, vy = 0.0f, angularVelocity = 0.0f;
+    };
+    /// What a step adds to the velocity and the factors damping scales it by, worked out from the Box2D body.
+    struct FreeKick {
+        float vx = 0.0f, vy = 0.0f;
+        float linearDamping = 1.0f, angularDamping = 1.0f;
+    };
+    struct ClearBox {
+        float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    };
+    /// What a step of free flight reads and writes of one body, in two lines, kept in the order of the bodies: the
+    /// step walks these in turn and, while nothing about the body has changed, reads nothing else of it but its
+    /// object's placement.
+    struct alignas(64) Flight {
+        FreeState free;  // in free flight, `unsettled`: where the step left it, its Box2D body not yet told
+        // What a step adds to the velocity, worked out from the Box2D body for the step length and gravity of the
+        // world's `freeEpoch` (0 once a setting changed).
+        FreeKick kick;
+        Transform* transform = nullptr;  // the body's object's
+        // The change stamp the last step placed the object at. While `lazy`, the body's link and its colliders' have
+        // yet to be given it (they are when anything asks about them).
+        uint64_t stamp = 0;
+        float reach = 0.0f;  // in free flight: how far its shapes reach from its origin
+        int freeIndex = -1;
+        // A box around its last sweep that kept clear of everything its layers meet, as of the world's obstacles
+        // of `clearEpoch` (0: none known).
+        ClearBox clear;
+        uint64_t clearEpoch = 0;
+        uint64_t freeEpoch = 0;
+        const b2Body* body = nullptr;  // its Box2D body (only ever compared)
+        uint32_t layers = 0;           // in free flight: the layers its fixtures could meet
+        int colliderCount = 0;         // as of the last step that looked at them
+        bool unsettled = false;
+        // The colliders were all up to date at the last step, and nothing about them has changed since: the next
+        // step may place the object without looking at them.
+        bool quiet = false;
+        bool lazy = false;
+        bool shaped = false;  // some collider on it has a fixture
+        bool freezeRotation = false;
     };
     /// One step of a body that touches nothing.
     struct FreeStep {
@@ -164,12 +209,28 @@ private:
     /// Puts an awake body's object where its Box2D body is (in free flight: where the world moved it). `reach`,
     /// when given, is how far the body's shapes reach from its origin (so the box around them grows by it).
     void WriteBackBody(Rigidbody2D* body, const float* reach = nullptr);
+    /// The same for a body in free flight whose colliders are known to be up to date (its flight is `quiet` and
+    /// nothing has placed the object since): they are not looked at, and take the new stamp when next asked.
+    /// False, with nothing done, when that is not known.
+    bool WriteBackQuiet(Flight& flight, float reach);
+    /// Puts the object at `p` and `angle` (world space) under `parent`, listed for the next sync unless `quiet`.
+    void PlaceObject(Transform& t, const Transform* parent, uint64_t parentStamp, b2Vec2 p, float angle,
+                     bool freezeRotation, bool quiet);
+    /// Adds a box of half-size `reach` around `p` to what the step's bodies in free flight add to the world's box.
+    void GrowFreeBounds(b2Vec2 p, float reach);
+    Flight& FlightOf(const Rigidbody2D* body) { return m_flight[static_cast<size_t>(body->m_link.index)]; }
+    /// Gives the body's link and its colliders the stamp its flight holds for them.
+    void Materialize(Flight& flight, Rigidbody2D* body);
+    /// Something about the colliders on `body` may have changed: the next step looks at them again.
+    void Unquiet(Rigidbody2D* body);
+    /// Whether a solid fixture on an awake body Box2D steps could meet another solid fixture by their layers (else
+    /// Box2D's step finds no time of impact).
+    bool MayMeetSolid();
     /// Whether some body that can move is awake (else a step has nothing to do).
     bool HasAwakeBody() const;
     /// Moves through the coming step the awake bodies that nothing they could meet is near, and hands the others
     /// (back) to Box2D. True when some body that can move is left for Box2D to step.
     bool StepFreeBodies(float dt);
-    using FreeKick = Rigidbody2D::Link::FreeKick;
     /// What Box2D's step of `dt` adds to a dynamic body's velocity (gravity, no force waiting) and how its damping
     /// scales the velocities: the same for every step while the body's settings, the step and gravity stay.
     static FreeKick FreeKickOf(const b2Body& body, b2Vec2 gravity, float dt);
@@ -183,7 +244,10 @@ private:
     /// The same answer for a body in free flight whose sweep left the box it last found clear (or the obstacles
     /// changed since): the obstacles are searched for a box `slack` larger all round, kept when clear, and else for
     /// the sweep itself.
-    bool SweepClear(Rigidbody2D::Link& link, const b2AABB& sweep, float slack, const b2Body* self);
+    bool SweepClear(Flight& flight, const b2AABB& sweep, float slack, const b2Body* self);
+    /// How many times a fixture on one of `layers` came, went or changed layer: a list of them found at one count
+    /// holds while it stays.
+    uint64_t LayerChanges(uint32_t layers) const;
     /// The fixtures on `layers` and on the layers already watched, with their boxes as of now.
     void WatchObstacles(uint32_t layers);
     void BeginFreeFlight(Rigidbody2D* body, const b2AABB& box);
@@ -208,6 +272,7 @@ private:
     std::unique_ptr<LayerFilter> m_filter;
     std::vector<Collider2D*> m_colliders;
     std::vector<Rigidbody2D*> m_bodies;
+    std::vector<Flight> m_flight;  // one for each of m_bodies, in the same order
     // What the next sync brings up to date (null where one has left the world since).
     std::vector<Collider2D*> m_pendingColliders;
     std::vector<Rigidbody2D*> m_pendingBodies;
@@ -245,6 +310,11 @@ private:
     uint32_t m_watchedLayers = 0;
     uint64_t m_watchedChanges = 0;
     std::vector<Collider2D*> m_watched;
+    // The colliders with solid fixtures on the layers of `m_solidLayers`, found again when a fixture on one of them
+    // comes, goes or changes.
+    uint32_t m_solidLayers = 0;
+    uint64_t m_solidChanges = 0;
+    std::vector<Collider2D*> m_solids;
     std::vector<Obstacle> m_obstacles;
     // The obstacles as last found, and a count that grows whenever they are found different (a body's box found
     // clear before stays clear while it does not).
@@ -266,6 +336,11 @@ private:
     bool m_boundsStale = false;
     int m_removedSinceBounds = 0;
     bool m_stepping = false;
+    // A force or torque was applied since Box2D's last step cleared them (Box2D, left to itself, clears every body's
+    // after each step).
+    bool m_forcesApplied = false;
+    // A transform was waiting to be synced when the step began: no body's colliders are taken as up to date unseen.
+    bool m_movedWaiting = false;
     bool m_refilter = false;
     uint64_t m_layerChanges = 0;
     uint32_t m_queryMark = 0;

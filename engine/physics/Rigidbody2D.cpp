@@ -45,15 +45,20 @@ b2Body* Rigidbody2D::LiveBody() const {
 }
 
 void Rigidbody2D::Settle() const {
-    if (!m_link.unsettled) return;
-    auto& link = const_cast<Link&>(m_link);
-    link.unsettled = false;
+    if (m_link.freeIndex < 0) return;
+    auto& flight = m_link.world->FlightOf(this);
+    if (!flight.unsettled) return;
+    flight.unsettled = false;
     // As Box2D's step would leave it. A velocity that is not zero wakes the body, which also starts its sleep clock
     // again, as Box2D's step does for a body as fast as one in free flight.
-    const Link::FreeState& f = link.free;
-    link.body->SetTransform({f.x, f.y}, f.angle);
-    link.body->SetLinearVelocity({f.vx, f.vy});
-    link.body->SetAngularVelocity(f.angularVelocity);
+    const auto& f = flight.free;
+    m_link.body->SetTransform({f.x, f.y}, f.angle);
+    m_link.body->SetLinearVelocity({f.vx, f.vy});
+    m_link.body->SetAngularVelocity(f.angularVelocity);
+}
+
+void Rigidbody2D::ForgetFreeKick() {
+    if (m_link.world && m_link.index >= 0) m_link.world->FlightOf(this).freeEpoch = 0;
 }
 
 void Rigidbody2D::ApplySettings() {
@@ -140,7 +145,10 @@ void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
 }
 
 Vector2 Rigidbody2D::velocity() const {
-    if (m_link.unsettled) return {m_link.free.vx, m_link.free.vy};
+    if (m_link.freeIndex >= 0) {
+        const auto& flight = m_link.world->FlightOf(this);
+        if (flight.unsettled) return {flight.free.vx, flight.free.vy};
+    }
     b2Body* b = m_link.body;
     return b ? Vector2(b->GetLinearVelocity().x, b->GetLinearVelocity().y) : Vector2();
 }
@@ -150,7 +158,10 @@ void Rigidbody2D::setVelocity(Vector2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-    if (m_link.unsettled) return m_link.free.angularVelocity * kRad2Deg;
+    if (m_link.freeIndex >= 0) {
+        const auto& flight = m_link.world->FlightOf(this);
+        if (flight.unsettled) return flight.free.angularVelocity * kRad2Deg;
+    }
     return m_link.body ? m_link.body->GetAngularVelocity() * kRad2Deg : 0.0f;
 }
 
@@ -178,6 +189,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     // Box2D keeps the force to itself until the step: a body in free flight hands that step back to it.
     b->ApplyForceToCenter({force.x, force.y}, true);
     m_link.pushed = true;
+    m_link.world->m_forcesApplied = true;
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
@@ -189,6 +201,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     }
     b->ApplyTorque(torque, true);
     m_link.pushed = true;
+    m_link.world->m_forcesApplied = true;
 }
 
 bool Rigidbody2D::IsAwake() const { return m_link.body && m_link.body->IsAwake(); }

@@ -62,38 +62,18 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    /// The body's place in the physics world (a copied body starts without one).
-    // What a step of free flight reads comes first, together: a few lines rather than the whole body.
+    /// The body's place in the physics world (a copied body starts without one). What a step of free flight
+    /// reads and writes stands in the world's own record of the body (its flight), not here.
     struct Link {
         b2Body* body = nullptr;
         std::vector<Collider2D*> colliders;  // the colliders whose fixtures sit on this body
-        uint64_t stamp = 0;  // hierarchy change stamp of the object when physics last placed it
+        // Hierarchy change stamp of the object when physics last placed it; while the world's flight record of the
+        // body holds a later one (and its colliders' with it), that one stands.
+        uint64_t stamp = 0;
         int freeIndex = -1;  // place in the world's bodies in free flight, or -1 while Box2D steps it
-        uint32_t freeLayers = 0;  // in free flight: the layers its fixtures could meet
-        float freeReach = 0.0f;   // in free flight: how far its shapes reach from its origin
-        bool unsettled = false;
         bool pushed = false;  // a force or torque waits for the next step
-        // In free flight, where the world moved the body since its Box2D body last heard (its origin is its centre
-        // of mass); `unsettled` while the Box2D body has yet to be told.
-        struct FreeState {
-            float x = 0.0f, y = 0.0f, angle = 0.0f;
-            float vx = 0.0f, vy = 0.0f, angularVelocity = 0.0f;
-        } free;
-        // In free flight, what a step adds to the velocity and the factors damping scales it by, worked out from
-        // the Box2D body for the step length and gravity of the world's `freeEpoch`; 0 once a setting changed.
-        struct FreeKick {
-            float vx = 0.0f, vy = 0.0f;
-            float linearDamping = 1.0f, angularDamping = 1.0f;
-        } kick;
-        uint64_t freeEpoch = 0;
-        // In free flight, a box around its last sweep that kept clear of everything its layers meet, as of the
-        // world's obstacles of `clearEpoch` (0: none known).
-        struct ClearBox {
-            float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-        } clear;
-        uint64_t clearEpoch = 0;
         PhysicsWorld* world = nullptr;
-        int index = -1;      // place in the world's bodies
+        int index = -1;      // place in the world's bodies (and in its flight records)
         int pending = -1;    // place in the world's list of bodies to bring up to date
         int massPending = -1;
         bool massDirty = true;
@@ -105,7 +85,7 @@ private:
     void ApplySettings();
     void ApplyMass();
     /// A setting of the Box2D body changed: the next step of free flight reads the body again.
-    void ForgetFreeKick() { m_link.freeEpoch = 0; }
+    void ForgetFreeKick();
 
     Link m_link;
     RigidbodyType2D m_bodyType = RigidbodyType2D::Dynamic;

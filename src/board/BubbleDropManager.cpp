@@ -225,17 +225,24 @@ void BubbleDropManager::FixedUpdate() {
         if (i + 2 < count) {
             if (const BubbleView* ahead = m_falling[i + 2].bubble->bubbleView) __builtin_prefetch(ahead->gameObject());
         }
-        const Falling& falling = m_falling[i];
+        Falling& falling = m_falling[i];
         OnBoardBubble* bubble = falling.bubble;
         BubbleView* view = bubble->bubbleView;
-        BubbleCollider* collider = falling.collider.get();
-        if (view == nullptr || !view->IsAlive() || !view->gameObject()->activeInHierarchy() || !falling.body ||
-            collider == nullptr || !collider->transform().IsChildOf(&view->transform())) {
+        if (view == nullptr || !view->IsAlive() || !view->gameObject()->activeInHierarchy()) {
             m_lostScratch.push_back(bubble);
             continue;
         }
-        // The view's world height, as its position() works it out.
         const Engine::Transform& t = view->transform();
+        if (falling.checkedView != view || falling.checkedStructure != t.structureStamp()) {
+            BubbleCollider* collider = falling.collider.get();
+            if (!falling.body || collider == nullptr || !collider->transform().IsChildOf(&t)) {
+                m_lostScratch.push_back(bubble);
+                continue;
+            }
+            falling.checkedView = view;
+            falling.checkedStructure = t.structureStamp();
+        }
+        // The view's world height, as its position() works it out.
         const Engine::Transform* parent = t.parent();
         float y = t.localPosition().y;
         if (parent != nullptr) {

@@ -21,6 +21,7 @@ namespace Morvu::BubbleGameNS {
 
 class BoardManager;
 class BubbleCollider;
+class BubbleView;
 class IBubbleLevel;
 class OnBoardBubble;
 
@@ -68,6 +69,11 @@ public:
         OnBoardBubble* bubble = nullptr;
         Engine::Ref<Engine::Rigidbody2D> body;
         Engine::Ref<BubbleCollider> collider;
+        // The view whose body and collider were last found in place (the collider below it), and its transform's
+        // structure stamp then: while that stands, no component has left the view's object and nothing has been
+        // taken from below it, so they still are.
+        const BubbleView* checkedView = nullptr;
+        uint64_t checkedStructure = 0;
     };
     /// The falling bubbles, each with its place in m_falling.
     std::unordered_map<OnBoardBubble*, size_t> m_droppingBubbles;

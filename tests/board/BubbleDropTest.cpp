@@ -206,8 +206,9 @@ TEST_F(BubbleDropTest, ABubbleStillToBePoppedByAModifierIsNotDroppedMidRound) {
 }
 
 TEST_F(BubbleDropTest, AFallingBubbleThatCanNoLongerReachTheFloorIsTakenAwayAndTheWaitEnds) {
-    enum class Loss { Body, Collider, ViewSwitchedOff };
-    for (const Loss loss : {Loss::Body, Loss::Collider, Loss::ViewSwitchedOff}) {
+    enum class Loss { Body, Collider, ViewSwitchedOff, ColliderComponent, ColliderMovedAway };
+    for (const Loss loss :
+         {Loss::Body, Loss::Collider, Loss::ViewSwitchedOff, Loss::ColliderComponent, Loss::ColliderMovedAway}) {
         LoadRound(kHangingChain);
         const int scoreBefore = Score();
         std::vector<OnBoardBubble*> list = Cells({{0, -1}, {1, -2}, {1, -3}});
@@ -220,7 +221,14 @@ TEST_F(BubbleDropTest, AFallingBubbleThatCanNoLongerReachTheFloorIsTakenAwayAndT
             case Loss::Body: Engine::Destroy(view->GetComponent<Engine::Rigidbody2D>()); break;
             case Loss::Collider: Engine::Destroy(lost->bubbleColliderHolder->bubbleCollider->gameObject()); break;
             case Loss::ViewSwitchedOff: view->gameObject()->SetActive(false); break;
+            case Loss::ColliderComponent: Engine::Destroy(lost->bubbleColliderHolder->bubbleCollider); break;
+            case Loss::ColliderMovedAway:
+                lost->bubbleColliderHolder->bubbleCollider->transform().SetParent(dropManager->m_rootTransform);
+                break;
         }
+        // It is found lost as soon as the loss has taken effect, not left to fall meanwhile.
+        Steps(2);
+        EXPECT_EQ(lost->bubbleView, nullptr) << static_cast<int>(loss);
         bool waited = false;
         auto wait = [&]() -> Engine::Routine {
             co_await bubbleSystem->WaitDropBubbleCompleteCo();

@@ -2,7 +2,9 @@
 // bit for bit, land on the same frames and answer the same queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,6 +73,9 @@ protected:
     /// at the walls or the top wall. Meanwhile a few are pushed, sped up or moved from outside, or have their
     /// settings changed (two glide without gravity at the side walls for a while, and one of the walls moves to
     /// meet one of them), and the world's gravity changes.
+    std::vector<std::string> DropWithChildColliders(bool freeFlight, int* freeBodyFrames);
+    std::vector<std::string> LandingMovesAColliderOfTheNextWorld(bool freeFlight, int* freeBodyFrames);
+
     DropRun Drop(bool freeFlight) {
         Runtime::Init();
         Physics2D::setFreeFlight(freeFlight);
@@ -202,4 +207,180 @@ TEST_F(FreeFlightTest, TheSameDropsTakeTheSamePathsLandOnTheSameFramesAndAnswerT
     EXPECT_GT(flown.freeBodyFrames * 2, flown.bodyFrames);
     ASSERT_EQ(boxed.trace.size(), flown.trace.size());
     for (size_t i = 0; i < boxed.trace.size(); ++i) ASSERT_EQ(boxed.trace[i], flown.trace[i]) << "line " << i;
+}
+
+namespace {
+
+/// Bodies whose colliders sit on child objects (as a falling bubble's view carries its collider), falling through
+/// open space while, from outside, a child collider is moved, one body gains a collider and another loses one,
+/// one collider changes its size and one is switched off and on again. What the queries see of them each frame and
+/// where the bodies go.
+std::vector<std::string> FreeFlightTest::DropWithChildColliders(bool freeFlight, int* freeBodyFrames) {
+    Runtime::Init();
+    Physics2D::setFreeFlight(freeFlight);
+    Physics2D::IgnoreLayerCollision(kBubbleLayer, kBubbleLayer);
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<CircleCollider2D*> colliders;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* view = GameObject::Create("View" + std::to_string(i));
+        view->transform().setPosition({-5.0f + 2.0f * static_cast<float>(i), 4.0f});
+        colliders.push_back(Circle("Collider" + std::to_string(i), {-5.0f + 2.0f * static_cast<float>(i), 4.0f},
+                                                   0.5f, kBubbleLayer, &view->transform()));
+        auto* body = view->AddComponent<Rigidbody2D>();
+        body->setGravityScale(0.6f);
+        body->AddForce({0.5f * static_cast<float>(i - 3), 2.0f}, ForceMode2D::Impulse);
+        body->AddTorque(static_cast<float>(i), ForceMode2D::Impulse);
+        bodies.push_back(body);
+    }
+    ContactFilter2D bubblesOnly;
+    bubblesOnly.SetLayerMask(1 << kBubbleLayer);
+    const PhysicsScene2D scene = Physics2D::defaultPhysicsScene();
+    RaycastHit2D hits[8];
+    std::vector<Collider2D*> overlaps;
+    std::vector<std::string> trace;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame == 10) colliders[1]->transform().setLocalPosition({0.6f, 0.0f, 0.0f});
+        if (frame == 14) {
+            GameObject* extra = GameObject::Create("Extra", &bodies[2]->transform());
+            extra->setLayer(kBubbleLayer);
+            extra->transform().setLocalPosition({0.0f, 0.7f, 0.0f});
+            extra->AddComponent<CircleCollider2D>()->setRadius(0.3f);
+        }
+        if (frame == 18) Destroy(colliders[3]);
+        if (frame == 22) colliders[4]->setRadius(0.9f);
+        if (frame == 26) colliders[5]->gameObject()->SetActive(false);
+        if (frame == 30) colliders[5]->gameObject()->SetActive(true);
+        Runtime::Frame();
+        std::string line = "frame " + std::to_string(frame);
+        for (Rigidbody2D* body : bodies) {
+            *freeBodyFrames += body->inFreeFlight();
+            const Transform& t = body->transform();
+            line += " | " + Bits(t.position().x) + " " + Bits(t.position().y) + " " + Bits(t.rotationZ());
+        }
+        // Across the row of falling bodies, and around two of them.
+        const float y = bodies[0]->transform().position().y;
+        const int count = scene.CircleCast({-8.0f, y + 0.55f}, 0.1f, {1.0f, 0.0f}, 16.0f, hits, 1 << kBubbleLayer);
+        line += " casts";
+        for (int h = 0; h < count; ++h)
+            line += " " + hits[h].collider->gameObject()->name() + "@" + Bits(hits[h].distance);
+        for (int i : {2, 4}) {
+            scene.OverlapCircle(bodies[static_cast<size_t>(i)]->transform().position().xy() + Vector2(0.0f, 0.8f), 0.25f,
+                                bubblesOnly, overlaps);
+            line += " near" + std::to_string(i);
+            for (Collider2D* c : overlaps) line += " " + c->gameObject()->name();
+        }
+        trace.push_back(line);
+    }
+    Runtime::Shutdown();
+    return trace;
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs a scene without free flight and with it, each run counting the body frames it spent in free flight: the
+/// first spends none, the second more than `leastFree`, and their traces agree line by line. The second's trace.
+std::vector<std::string> SameWithAndWithoutFreeFlight(const std::function<std::vector<std::string>(bool, int*)>& run,
+                                                      int leastFree) {
+    int boxedFree = 0, flownFree = 0;
+    const std::vector<std::string> boxed = run(false, &boxedFree);
+    const std::vector<std::string> flown = run(true, &flownFree);
+    EXPECT_EQ(boxedFree, 0);
+    EXPECT_GT(flownFree, leastFree);
+    EXPECT_EQ(boxed.size(), flown.size());
+    for (size_t i = 0; i < std::min(boxed.size(), flown.size()); ++i) {
+        EXPECT_EQ(boxed[i], flown[i]) << "line " << i;
+        if (boxed[i] != flown[i]) break;
+    }
+    return flown;
+}
+
+}  // namespace
+
+TEST_F(FreeFlightTest, CollidersOnChildObjectsChangedInMidFallAreSeenAsWithoutFreeFlight) {
+    const std::vector<std::string> flown = SameWithAndWithoutFreeFlight(
+        [&](bool freeFlight, int* freeBodyFrames) { return DropWithChildColliders(freeFlight, freeBodyFrames); },
+        6 * 60 / 2);
+    // The changes show: the added collider is found above its body, and the grown one reaches above its own.
+    auto seen = [&](const std::string& what) {
+        for (const std::string& line : flown)
+            if (line.find(what) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(seen("near2 Extra"));
+    EXPECT_TRUE(seen("near4 Collider4"));
+}
+
+namespace {
+
+/// Moves a collider when its object lands on a trigger.
+class MoveOnLanding : public Component, public CollisionReceiver {
+public:
+    Transform* target = nullptr;
+    bool moved = false;
+    void OnTriggerEnter2D(Collider2D*) override {
+        target->setLocalPosition({0.8f, 0.0f, 0.0f});
+        moved = true;
+    }
+};
+
+/// A board's physics scene, in a world stepped first, with a floor trigger and a bubble falling onto it; the game
+/// scene, in the world stepped next, with a body falling through open space whose collider sits on a child
+/// object. The landing in the first world moves the child collider between the two worlds' steps. Where the
+/// body goes, frame by frame, and from the landing on what a query at the collider's new place finds (a query
+/// before it would tell the body where it is, and so have the world look at it afresh).
+std::vector<std::string> FreeFlightTest::LandingMovesAColliderOfTheNextWorld(bool freeFlight, int* freeBodyFrames) {
+    Runtime::Init();
+    Physics2D::setFreeFlight(freeFlight);
+    Physics2D::RegisterPhysicsScene("BoardPhysics");
+    SceneManager::Register("BoardPhysics", [](Scene&) {});
+    SceneManager::Register("Game", [](Scene&) {});
+    Scene* board = SceneManager::LoadSceneImmediate("BoardPhysics");
+    Scene* game = SceneManager::LoadSceneImmediate("Game");
+    SceneManager::SetActiveScene(game);
+    BoxCollider2D* floor = Box("Floor", {0.0f, 0.0f}, {20.0f, 1.0f}, 0.0f, kFloorLayer);
+    floor->setTrigger(true);
+    // The bubble hears of its landing last, after the floor: nothing syncs the world after it.
+    CircleCollider2D* dropper = Circle("Dropper", {0.0f, 2.0f}, 0.5f);
+    dropper->gameObject()->AddComponent<Rigidbody2D>();
+    auto* mover = dropper->gameObject()->AddComponent<MoveOnLanding>();
+    SceneManager::SetActiveScene(board);
+    GameObject* view = GameObject::Create("View");
+    view->transform().setPosition({30.0f, 10.0f});
+    CircleCollider2D* child = Circle("Child", {30.0f, 10.0f}, 0.5f, kBubbleLayer, &view->transform());
+    mover->target = &child->transform();
+    auto* body = view->AddComponent<Rigidbody2D>();
+    body->setGravityScale(0.2f);
+    body->AddForce({0.0f, 1.0f}, ForceMode2D::Impulse);
+    ContactFilter2D bubblesOnly;
+    bubblesOnly.SetLayerMask(1 << kBubbleLayer);
+    std::vector<Collider2D*> overlaps;
+    std::vector<std::string> trace;
+    for (int frame = 0; frame < 40; ++frame) {
+        Runtime::Frame();
+        *freeBodyFrames += body->inFreeFlight();
+        const Vector3 at = view->transform().position();
+        std::string line = "frame " + std::to_string(frame) + " " + Bits(at.x) + " " + Bits(at.y) + " found";
+        if (mover->moved) {
+            Physics2D::GetPhysicsScene(board).OverlapCircle(at.xy() + Vector2(0.8f, 0.0f), 0.1f, bubblesOnly, overlaps);
+            for (Collider2D* c : overlaps) line += " " + c->gameObject()->name();
+        }
+        trace.push_back(line);
+    }
+    SceneManager::ClearRegistry();
+    Runtime::Shutdown();
+    return trace;
+}
+
+}  // namespace
+
+TEST_F(FreeFlightTest, AColliderMovedBetweenTwoWorldsStepsIsFoundAtItsNewPlaceAsWithoutFreeFlight) {
+    const std::vector<std::string> flown = SameWithAndWithoutFreeFlight(
+        [&](bool freeFlight, int* freeBodyFrames) {
+            return LandingMovesAColliderOfTheNextWorld(freeFlight, freeBodyFrames);
+        },
+        20);
+    ASSERT_FALSE(flown.empty());
+    EXPECT_EQ(flown.back().substr(flown.back().find(" found")), " found Child") << "the landing moved it there";
 }

@@ -263,3 +263,35 @@ TEST_F(FallTest, ABodyAsleepOnTheFloorStaysPutUntilWokenThenFallsThroughTheGap) 
     EXPECT_LT(ball->transform().position().y, 0.0f);
     EXPECT_EQ(floorLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
 }
+
+// A fast body Box2D steps (a trigger around its path keeps it out of free flight) stops at a thin wall it would
+// cross within one step, also when the wall comes, or comes onto a layer the body meets, only after steps in which
+// nothing solid was there to meet; a wall on a layer it does not meet it passes.
+TEST_F(PhysicsFixture, AFastBodyStopsAtAThinWallItMeetsWhereverTheWallCameFrom) {
+    enum class Wall { There, ComesLater, Relayered, OnAnIgnoredLayer };
+    for (const Wall wall : {Wall::There, Wall::ComesLater, Wall::Relayered, Wall::OnAnIgnoredLayer}) {
+        Runtime::Shutdown();
+        Physics2D::ResetCollisionMatrix();
+        Runtime::Init();
+        Physics2D::IgnoreLayerCollision(kBubbleLayer, kTestLayer);
+        Box("Trigger", {3.0f, 0.0f}, {20.0f, 2.0f}, 0.0f, kFloorLayer)->setTrigger(true);
+        const bool meets = wall == Wall::There || wall == Wall::ComesLater;
+        BoxCollider2D* thin = Box("Wall", {5.5f, 0.0f}, {0.1f, 4.0f}, 0.0f, meets ? kWallLayer : kTestLayer);
+        if (wall == Wall::ComesLater) thin->gameObject()->SetActive(false);
+        CircleCollider2D* ball = Circle("Ball", {0.0f, 0.0f}, 0.1f);
+        auto* body = ball->gameObject()->AddComponent<Rigidbody2D>();
+        body->setGravityScale(0.0f);
+        body->setVelocity({60.0f, 0.0f});  // a unit a step: from 5 to 6 it would jump the wall
+        Runtime::RunFrames(2);
+        if (wall == Wall::ComesLater) thin->gameObject()->SetActive(true);
+        if (wall == Wall::Relayered) thin->gameObject()->setLayer(kWallLayer);
+        Runtime::RunFrames(18);
+        const float x = ball->transform().position().x;
+        if (wall == Wall::OnAnIgnoredLayer) {
+            EXPECT_GT(x, 7.0f);
+        } else {
+            EXPECT_LT(x, 5.5f) << static_cast<int>(wall);
+            EXPECT_GT(x, 5.0f) << static_cast<int>(wall);
+        }
+    }
+}

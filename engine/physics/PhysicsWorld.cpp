@@ -305,8 +305,8 @@ void PhysicsWorld::Release(std::vector<Collider2D*>& colliders, std::vector<Rigi
     m_freeBoxes.clear();
     m_boxed.clear();
     m_boxedListed = false;
-    m_watched.clear();
-    m_watchedLayers = 0;
+    m_watched = {};
+    m_solids = {};
 }
 
 void PhysicsWorld::AddCollider(Collider2D* collider) {
@@ -840,6 +840,17 @@ void PhysicsWorld::Step(float dt) {
     DispatchContacts();
 }
 
+template <typename OnLayer>
+void PhysicsWorld::FindOnLayers(LayerColliders& found, uint32_t layers, OnLayer onLayer) {
+    const uint64_t changes = LayerChanges(layers);
+    if (layers == found.layers && changes == found.changes) return;
+    found.layers = layers;
+    found.changes = changes;
+    found.list.clear();
+    for (Collider2D* c : m_colliders)
+        if (onLayer(c, layers)) found.list.push_back(c);
+}
+
 bool PhysicsWorld::MayMeetSolid() {
     // The layers a solid fixture on an awake body Box2D steps could meet. A body that sleeps at the start of the
     // step is only woken by a solid contact with an awake one.
@@ -857,20 +868,13 @@ bool PhysicsWorld::MayMeetSolid() {
     }
     if (layers == 0) return false;
     // The solid fixtures on those layers, found again when a fixture on one of them comes, goes or changes.
-    const uint64_t changes = LayerChanges(layers);
-    if (layers != m_solidLayers || changes != m_solidChanges) {
-        m_solidLayers = layers;
-        m_solidChanges = changes;
-        m_solids.clear();
-        for (Collider2D* c : m_colliders) {
-            const b2Fixture* f = c->m_link.fixture;
-            if (f && !f->IsSensor() && f->GetFilterData().categoryBits < LayerMask::kLayerCount &&
-                ((layers >> f->GetFilterData().categoryBits) & 1u))
-                m_solids.push_back(c);
-        }
-    }
+    FindOnLayers(m_solids, layers, [](const Collider2D* c, uint32_t on) {
+        const b2Fixture* f = c->m_link.fixture;
+        return f && !f->IsSensor() && f->GetFilterData().categoryBits < LayerMask::kLayerCount &&
+               ((on >> f->GetFilterData().categoryBits) & 1u);
+    });
     // A body in free flight is out of the broad phase for the whole step: no contact of its can form.
-    for (const Collider2D* c : m_solids)
+    for (const Collider2D* c : m_solids.list)
         if (!c->m_link.body || c->m_link.body->m_link.freeIndex < 0) return true;
     return false;
 }
@@ -947,19 +951,12 @@ uint64_t PhysicsWorld::LayerChanges(uint32_t layers) const {
 }
 
 void PhysicsWorld::WatchObstacles(uint32_t layers) {
-    const uint64_t changes = LayerChanges(layers);
-    if (layers != m_watchedLayers || changes != m_watchedChanges) {
-        m_watchedLayers = layers;
-        m_watchedChanges = changes;
-        m_watched.clear();
-        for (Collider2D* c : m_colliders) {
-            const int layer = c->m_link.layer;
-            if (c->m_link.fixture && layer >= 0 && layer < LayerMask::kLayerCount && ((layers >> layer) & 1u))
-                m_watched.push_back(c);
-        }
-    }
+    FindOnLayers(m_watched, layers, [](const Collider2D* c, uint32_t on) {
+        const int layer = c->m_link.layer;
+        return c->m_link.fixture && layer >= 0 && layer < LayerMask::kLayerCount && ((on >> layer) & 1u);
+    });
     m_obstacles.clear();
-    for (const Collider2D* c : m_watched) {
+    for (const Collider2D* c : m_watched.list) {
         const b2Fixture* f = c->m_link.fixture;
         const b2Body* b = f->GetBody();
         // Only a static fixture's box says where it is for the whole step.
@@ -1141,7 +1138,7 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         const float reach = flight.reach;
         if (fly) {
             const uint32_t layers = flight.layers;
-            if (!watching || (layers & ~m_watchedLayers) != 0) WatchObstacles(m_watchedLayers | layers);
+            if (!watching || (layers & ~m_watched.layers) != 0) WatchObstacles(m_watched.layers | layers);
             watching = true;
             // The origin is the centre of mass: the shapes stay within their reach of the line it moves on.
             const float margin = reach + kClearance;

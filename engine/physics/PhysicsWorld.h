@@ -250,6 +250,16 @@ private:
     uint64_t LayerChanges(uint32_t layers) const;
     /// The fixtures on `layers` and on the layers already watched, with their boxes as of now.
     void WatchObstacles(uint32_t layers);
+    /// Colliders found on some layers, with the layers and their count of changes they were found at.
+    struct LayerColliders {
+        uint32_t layers = 0;
+        uint64_t changes = 0;
+        std::vector<Collider2D*> list;
+    };
+    /// Finds again the colliders on `layers` that `onLayer(collider, layers)` keeps, unless `found` holds them
+    /// as of now already.
+    template <typename OnLayer>
+    void FindOnLayers(LayerColliders& found, uint32_t layers, OnLayer onLayer);
     void BeginFreeFlight(Rigidbody2D* body, const b2AABB& box);
     /// Hands a body in free flight back to Box2D where it stands (its fixtures rejoin the broad phase).
     void EndFreeFlight(Rigidbody2D* body);
@@ -307,14 +317,10 @@ private:
     // The colliders on the layers bodies in free flight could meet, found again when a fixture on one of those
     // layers comes or goes (each layer counts its changes).
     std::array<uint64_t, 32> m_fixtureLayerChanges{};
-    uint32_t m_watchedLayers = 0;
-    uint64_t m_watchedChanges = 0;
-    std::vector<Collider2D*> m_watched;
-    // The colliders with solid fixtures on the layers of `m_solidLayers`, found again when a fixture on one of them
-    // comes, goes or changes.
-    uint32_t m_solidLayers = 0;
-    uint64_t m_solidChanges = 0;
-    std::vector<Collider2D*> m_solids;
+    LayerColliders m_watched;
+    // The colliders with solid fixtures on the layers asked for, found again when a fixture on one of them comes,
+    // goes or changes.
+    LayerColliders m_solids;
     std::vector<Obstacle> m_obstacles;
     // The obstacles as last found, and a count that grows whenever they are found different (a body's box found
     // clear before stays clear while it does not).

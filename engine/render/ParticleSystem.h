@@ -184,6 +184,10 @@ public:
     void Clear(bool withChildren = true);
     /// Makes room for as many particles as the system shows at most, so that its first play allocates nothing.
     void Reserve(bool withChildren = true);
+    /// Asks ahead, without waiting, for what a play with its children reads outside the systems themselves (the
+    /// list of the systems below, found at an earlier play): for a pool that knows which effect plays next. Reads
+    /// only the system's own fields.
+    void FetchPlayPieces() const { __builtin_prefetch(m_below.data()); }
     /// Whether the system (and its children) still emits or has particles alive.
     bool IsAlive(bool withChildren = true) const;
     bool isPlaying() const { return m_playing; }
@@ -292,6 +296,8 @@ private:
     void Step(float dt);
     static void StepAll();
     static void EnsureHooked();
+    /// Asks for the frame list's records that the next play of `systems` systems writes, after those just written.
+    static void FetchRoomAhead(size_t systems);
     /// The system's entry on the frame's list, or null while it is not on it.
     Stepped* Entry() const;
     /// Seconds simulated while playing: on the frame's list while the system is on it.

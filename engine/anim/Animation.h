@@ -49,9 +49,6 @@ public:
 
     /// Plays the default clip, if there is one.
     void Play();
-    /// Asks ahead, without waiting, for the default clip's state, which a play writes and which lies apart from the
-    /// player: for a pool that knows which player plays next. Reads only the player's own fields.
-    void FetchPlayPieces() const { __builtin_prefetch(m_defaultState, 1); }
     /// Plays the named clip from its start unless it already plays; an unknown name is logged.
     void Play(const std::string& name) override;
     void Stop();

@@ -184,10 +184,6 @@ public:
     void Clear(bool withChildren = true);
     /// Makes room for as many particles as the system shows at most, so that its first play allocates nothing.
     void Reserve(bool withChildren = true);
-    /// Asks ahead, without waiting, for what a play with its children reads outside the systems themselves (the
-    /// list of the systems below, found at an earlier play): for a pool that knows which effect plays next. Reads
-    /// only the system's own fields.
-    void FetchPlayPieces() const { __builtin_prefetch(m_below.data()); }
     /// Whether the system (and its children) still emits or has particles alive.
     bool IsAlive(bool withChildren = true) const;
     bool isPlaying() const { return m_playing; }

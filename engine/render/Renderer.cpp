@@ -45,10 +45,6 @@ void Renderer::OnEnable() {
     auto& registry = Registry();
     m_registryIndex = static_cast<int>(registry.size());
     registry.push_back(this);
-    // Renderers of pooled effects switch on in runs: the slots a line on, written last long ago, are asked for
-    // ahead of the switches that fill them.
-    constexpr size_t kLineAhead = 64 / sizeof(Renderer*);
-    if (registry.size() + kLineAhead < registry.capacity()) __builtin_prefetch(registry.data() + registry.size() + kLineAhead, 1);
     SortingChanged();
 }
 

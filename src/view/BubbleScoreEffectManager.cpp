@@ -6,7 +6,6 @@
 #include "data/IntToStringStatic.h"
 #include "core/ListExtension.h"
 #include "engine/anim/Animation.h"
-#include "engine/core/Time.h"
 #include "engine/kernel/GameObject.h"
 #include "view/EffectLabel.h"
 
@@ -23,10 +22,6 @@ void BubbleScoreEffect::SetScore(int score) {
     if (m_textMesh != nullptr) m_textMesh->setText(IntToStringStatic::GetString(score));
 }
 
-void BubbleScoreEffect::FetchShowPieces() const {
-    if (m_animation != nullptr) m_animation->FetchPlayPieces();
-}
-
 void BubbleScoreEffect::Show() {
     if (m_animation != nullptr) m_animation->Play();
 }
@@ -38,8 +33,7 @@ BubbleScoreEffect* BubbleScoreEffectManager::GetScoreEffect() {
     if (!m_pool.Empty()) {
         effect = m_pool.Dequeue();
         if (!m_span.known()) m_span.Learn(*effect);
-        // The next idle numbers' blocks, and the clip state of the next one, found through its block asked for before.
-        if (const BubbleScoreEffect* next = m_span.Advance(m_pool, Engine::Time::frameCount())) next->FetchShowPieces();
+        if (!m_pool.Empty()) m_span.FetchAhead(*m_pool.At(0));
     } else {
         if (m_scoreTemplate == nullptr) return nullptr;
         effect = Engine::GameObject::Instantiate(*m_scoreTemplate, m_containerTransform);

@@ -24,9 +24,6 @@ public:
     BubbleScoreEffect() = default;
     BubbleScoreEffect(const BubbleScoreEffect& other) = default;
 
-    /// Asks ahead for what showing it reads outside its own objects (its clip's state); reads only this
-    /// component's fields.
-    void FetchShowPieces() const;
     /// Writes the label only when the number differs from the one it shows.
     void SetScore(int score);
     void Show();

@@ -23,10 +23,6 @@ void RecycleParticle::Play() {
     if (m_particleSystem != nullptr) m_particleSystem->Play(true);
 }
 
-void RecycleParticle::FetchPlayPieces() const {
-    if (m_particleSystem != nullptr) m_particleSystem->FetchPlayPieces();
-}
-
 bool RecycleParticle::IsAlive() const { return m_particleSystem != nullptr && m_particleSystem->IsAlive(true); }
 
 void RecycleParticle::Stop() {
@@ -92,8 +88,7 @@ RecycleParticle* RecycleParticlePool::Get(Engine::Transform* parent) {
     } else {
         particle = m_pool.Dequeue();
         if (!m_span.known()) m_span.Learn(*particle);
-        // The next idle particles' blocks, and the pieces of the next one, found through its block asked for before.
-        if (const RecycleParticle* next = m_span.Advance(m_pool, Engine::Time::frameCount())) next->FetchPlayPieces();
+        if (!m_pool.Empty()) m_span.FetchAhead(*m_pool.At(0));
         particle->transform().SetParent(parent, false);
     }
     particle->gameObject()->SetActive(true);

@@ -35,8 +35,6 @@ public:
     void Init(RecycleParticlePool* pool) { m_pool = pool; }
     /// Plays the root particle system with its children.
     void Play();
-    /// Asks ahead for what its play reads outside its own objects; reads only this component's fields.
-    void FetchPlayPieces() const;
     /// Whether the root particle system or any of its children still emits or shows particles.
     bool IsAlive() const;
     /// Stops the systems at once and clears what they show.

@@ -81,7 +81,7 @@ void FetchBytes(const void* at, size_t size) {
 }
 
 void FetchRecord(const OnBoardBubble& bubble) { FetchBytes(&bubble, sizeof(OnBoardBubble)); }
-void FetchTransform(const Engine::Transform& transform) { FetchBytes(&transform, sizeof(Engine::Transform)); }
+void FetchObject(const Engine::GameObject& object) { FetchBytes(&object, sizeof(Engine::GameObject)); }
 
 }  // namespace
 
@@ -93,7 +93,7 @@ void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, in
     views.reserve(bubbles.size());
     for (size_t i = bubbles.size(); i-- > 0;) {
         // The bubbles of a big drop were last touched long ago. Each one's record, then its view, then its view's
-        // transform are asked for a few turns ahead, each step reading only what the step before fetched, so
+        // object are asked for a few turns ahead, each step reading only what the step before fetched, so
         // that their misses overlap rather than come one after another. Taking a bubble out swaps in one from
         // the end, already done, so the places below stay as they are.
         if (i >= 8) FetchRecord(*bubbles[i - 8]);
@@ -101,7 +101,7 @@ void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, in
             if (const BubbleView* ahead = bubbles[i - 5]->bubbleView) __builtin_prefetch(ahead);
         }
         if (i >= 2) {
-            if (const BubbleView* ahead = bubbles[i - 2]->bubbleView) FetchTransform(ahead->gameObject()->transform());
+            if (const BubbleView* ahead = bubbles[i - 2]->bubbleView) FetchObject(*ahead->gameObject());
         }
         OnBoardBubble* bubble = bubbles[i];
         if (bubble->isMarkedTobeRemoved || (system != nullptr && system->OnBubbleWillBeDrop(*bubble))) {

@@ -283,22 +283,8 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
         if (active(all[i])) f(*all[i]);
 }
 
-void ParticleSystem::FetchRoomAhead(size_t systems) {
-    // Plays of pooled effects come in runs: the next one's records go right after these, into lines written last
-    // long ago.
-    const auto& list = S().lists[0];
-    const size_t from = list.size() + systems, to = std::min(from + systems, list.capacity());
-    if (from >= to) return;
-    const char* first = reinterpret_cast<const char*>(list.data() + from);
-    const char* last = reinterpret_cast<const char*>(list.data() + to) - 1;
-    for (const char* at = first; at < last; at += 64) __builtin_prefetch(at, 1);
-    __builtin_prefetch(last, 1);
-}
-
 void ParticleSystem::Play(bool withChildren) {
-    size_t played = 0;
-    ForSystems(withChildren, [&played](ParticleSystem& ps) {
-        ++played;
+    ForSystems(withChildren, [](ParticleSystem& ps) {
         if (ps.m_playing && ps.m_emitting) return;
         ps.m_emitting = true;
         ps.m_emitDebt = 0.0f;
@@ -314,7 +300,6 @@ void ParticleSystem::Play(bool withChildren) {
                 if (b.time <= 0.0f) ps.Emit(b.count, now);
         if (entry != nullptr) ps.Reschedule(*entry);
     });
-    if (withChildren) FetchRoomAhead(played);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {

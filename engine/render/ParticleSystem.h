@@ -292,8 +292,6 @@ private:
     void Step(float dt);
     static void StepAll();
     static void EnsureHooked();
-    /// Asks for the frame list's records that the next play of `systems` systems writes, after those just written.
-    static void FetchRoomAhead(size_t systems);
     /// The system's entry on the frame's list, or null while it is not on it.
     Stepped* Entry() const;
     /// Seconds simulated while playing: on the frame's list while the system is on it.

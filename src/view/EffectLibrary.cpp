@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/IntToStringStatic.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -166,6 +167,10 @@ BubbleScoreEffect* MakeScoreTemplate(Engine::Transform& parent) {
     auto* label = body->AddComponent<EffectLabel>();
     label->m_renderer = AddSprite(*body, nullptr, EffectLibrary::kOverlayLayer, 10);
     effect->m_textMesh = label;
+    // The first number shown would build the number texts and open the font's glyph and shaping tables, a
+    // couple of milliseconds in the frame of the first pop: they are made here, while the scene loads.
+    IntToStringStatic::Load();
+    EffectLabel::Draw(IntToStringStatic::GetString(0));
     auto clip = std::make_shared<Engine::AnimationClip>("ScoreRise", 0.8f);
     const Engine::AnimationCurve scale({{0.0f, 0.4f}, {0.12f, 1.2f}, {0.2f, 1.0f}, {0.8f, 1.0f}});
     clip->SetCurve("Body", "localScale.x", scale);

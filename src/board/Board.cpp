@@ -221,17 +221,12 @@ void Board::ReleaseCell(BoardGrid_Cell* cell) {
     m_cellPool.Release(cell);
 }
 
-void Board::PrefetchNeighbours(const OnBoardBubble& bubble, int stage) const {
+void Board::PrefetchNeighbourCells(const OnBoardBubble& bubble) const {
     const Vector2Int centre = bubble.pos();
     for (const Vector2Int offset : HexGrid::GetNeighbourOffsetPoints(centre, bubble.def.patternType, bubble.def.rotation)) {
         const Vector2Int point = centre + offset;
         if (!IsValidOffsetPoint(point, true) || !IsInStore(point)) continue;
-        const BoardGrid_Cell* cell = m_ringBuffer.GetCellOfPoint(point);
-        if (cell == nullptr) continue;
-        // Whether the cell is the point's own row is told by its record, which is what is fetched here: a cell of
-        // a row a store height away only costs a line fetched for nothing.
-        if (stage <= 0) __builtin_prefetch(cell);
-        else if (cell->bubble != nullptr) __builtin_prefetch(cell->bubble);
+        if (const BoardGrid_Cell* cell = m_ringBuffer.GetCellOfPoint(point)) __builtin_prefetch(cell);
     }
 }
 

@@ -323,8 +323,8 @@ void BubbleSystem::FetchAhead(const PlayerBubbleInfo* roundShot) const {
         }
         if (!IsSolvable(bubble, roundShot)) continue;
         if (m_boardManager != nullptr) m_boardManager->FetchRemovalAhead(*bubble, stage - 1);
-        // The pop looks at its neighbours: their cells, then their records.
-        if (stage >= kStages - 2 && m_board != nullptr) m_board->PrefetchNeighbours(*bubble, stage - (kStages - 2));
+        // The pop looks at its neighbours' cells (their records are mostly the next pops', fetched as such).
+        if (stage == kStages - 1 && m_board != nullptr) m_board->PrefetchNeighbourCells(*bubble);
     }
 }
 

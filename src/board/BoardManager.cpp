@@ -366,13 +366,17 @@ void BoardManager::ClearBoardContent() {
     // Stripping a big board reads lines last used long ago. The nodes and bubbles ahead are fetched in stages,
     // one link of each chain per bubble stripped, as the solve queue's drain does, so that their misses overlap
     // rather than come one after another. The look-ahead reads a node one bubble after fetching it, and a
-    // bubble past its record only while it is still on the board.
+    // bubble past its record only while it is still on the board. A board of a few hundred bubbles is still in
+    // the nearer caches when it is stripped, where the look-ahead's own work would cost more than it saves.
     constexpr int kStages = 1 + kRemovalFetchStages;
+    constexpr int kLookAheadFrom = 1000;
     const Board::BubbleList& bubbles = m_board->m_bubbles;
+    const bool ahead = bubbles.Count() >= kLookAheadFrom;
     std::array<const OnBoardBubble*, kStages> reached{};  // the bubbles the look-ahead reached, by count
     size_t count = 0;
     const OnBoardBubble::Node* lead = bubbles.First();
     auto lookAhead = [&] {
+        if (!ahead) return;
         const OnBoardBubble::Node* node = lead;
         if (node != nullptr) {
             lead = node->List() == &bubbles ? node->Next() : nullptr;

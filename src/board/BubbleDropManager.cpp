@@ -72,19 +72,6 @@ float BubbleDropManager::FloorTop() const {
     return m_floorCollider->transform().position().y + m_floorCollider->offset().y + kFloorHeight * 0.5f;
 }
 
-namespace {
-
-void FetchBytes(const void* at, size_t size) {
-    const auto* from = static_cast<const char*>(at);
-    for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(from + offset);
-    __builtin_prefetch(from + size - 1);
-}
-
-void FetchRecord(const OnBoardBubble& bubble) { FetchBytes(&bubble, sizeof(OnBoardBubble)); }
-void FetchObject(const Engine::GameObject& object) { FetchBytes(&object, sizeof(Engine::GameObject)); }
-
-}  // namespace
-
 void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, int32_t combo,
                                         bool canbeCollectedByBooster, DropStartComplete onDropStartCompleteEvent) {
     if (bubbles.empty()) return;
@@ -96,12 +83,13 @@ void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, in
         // object are asked for a few turns ahead, each step reading only what the step before fetched, so
         // that their misses overlap rather than come one after another. Taking a bubble out swaps in one from
         // the end, already done, so the places below stay as they are.
-        if (i >= 8) FetchRecord(*bubbles[i - 8]);
+        if (i >= 8) Engine::PrefetchLines(bubbles[i - 8], sizeof(OnBoardBubble));
         if (i >= 5) {
             if (const BubbleView* ahead = bubbles[i - 5]->bubbleView) __builtin_prefetch(ahead);
         }
         if (i >= 2) {
-            if (const BubbleView* ahead = bubbles[i - 2]->bubbleView) FetchObject(*ahead->gameObject());
+            if (const BubbleView* ahead = bubbles[i - 2]->bubbleView)
+                Engine::PrefetchLines(ahead->gameObject(), sizeof(Engine::GameObject));
         }
         OnBoardBubble* bubble = bubbles[i];
         if (bubble->isMarkedTobeRemoved || (system != nullptr && system->OnBubbleWillBeDrop(*bubble))) {

@@ -5,11 +5,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/kernel/GameObject.h"
+#include "engine/kernel/World.h"
 
 namespace Engine {
 namespace {
 // Event and end times closer than this to a frame's time count as reached in that frame.
 constexpr double kTimeEpsilon = 1e-5;
+// How many places on in the frame's update each stage of a player's look-ahead reaches.
+constexpr size_t kUpdateAhead = 2;
 }  // namespace
 
 Animation::Animation(const Animation& other)
@@ -162,7 +166,35 @@ void Animation::OnEnable() {
     if (playAutomatically) Play();
 }
 
+void Animation::PrefetchAhead() {
+    // The score numbers of a mass pop, hundreds of players started together, are updated one after another, and
+    // their lines were last touched long ago. Each update asks, for the players a few places on, down the chain
+    // the update follows, each link read from lines asked for a stage before: the player itself, then its one
+    // state and its object's placement, then the placements and components its clip sets.
+    if (const Component* far = World::PhaseAhead(3 * kUpdateAhead)) {
+        const char* player = reinterpret_cast<const char*>(far);
+        for (size_t line = 0; line < sizeof(Animation); line += 64) __builtin_prefetch(player + line);
+    }
+    if (const Component* mid = World::PhaseAhead(2 * kUpdateAhead)) {
+        if (const Animation* player = mid->As<Animation>()) {
+            if (const AnimationState* state = player->m_onlyState) {
+                const char* lines = reinterpret_cast<const char*>(state);
+                for (size_t line = 0; line < sizeof(AnimationState); line += 64) __builtin_prefetch(lines + line);
+            }
+            if (const GameObject* root = player->gameObject())
+                __builtin_prefetch(reinterpret_cast<const char*>(&root->transform()) + 64);  // its structure stamp
+        }
+    }
+    if (const Component* near = World::PhaseAhead(kUpdateAhead)) {
+        if (const Animation* player = near->As<Animation>()) {
+            if (const AnimationState* state = player->m_onlyState; state != nullptr && state->m_enabled)
+                state->m_binding.PrefetchTargets();
+        }
+    }
+}
+
 void Animation::Update() {
+    PrefetchAhead();
     const float dt = Time::deltaTime();
     const int frame = Time::frameCount();
     if (AnimationState* only = m_onlyState) {

@@ -177,6 +177,34 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     }
 }
 
+void ClipBinding::PrefetchTargets() const {
+    if (m_curveCount > kInlineTargets) return;
+    for (size_t i = 0; i < m_curveCount; ++i) {
+        const Target& target = m_inlineTargets[i];
+        switch (target.kind) {
+            case Kind::None: continue;
+            case Kind::Position:
+            case Kind::Scale:
+            case Kind::RotationZ:
+            case Kind::Active:
+            case Kind::Setter: {
+                // The placement and the stamps a change raises.
+                const char* placement = reinterpret_cast<const char*>(&target.object->transform());
+                __builtin_prefetch(placement);
+                __builtin_prefetch(placement + 64);
+                i += target.run;
+                continue;
+            }
+            case Kind::Component: {
+                // A registered property may lie anywhere in its component: its first lines are asked for.
+                const char* component = reinterpret_cast<const char*>(target.component);
+                for (int line = 0; line < 4; ++line) __builtin_prefetch(component + 64 * line);
+                continue;
+            }
+        }
+    }
+}
+
 void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time) {
     const Transform& rootTransform = root.transform();
     if (m_clip != &clip || m_root != &root || m_curves != clip.curves.data() || m_curveCount != clip.curves.size() ||

@@ -82,6 +82,10 @@ void FetchBytes(const void* at, size_t size) {
 
 void FetchRecord(const OnBoardBubble& bubble) { FetchBytes(&bubble, sizeof(OnBoardBubble)); }
 void FetchObject(const Engine::GameObject& object) { FetchBytes(&object, sizeof(Engine::GameObject)); }
+void FetchComponent(const Engine::Component& component) { FetchBytes(&component, sizeof(Engine::Component)); }
+
+// How many falling bubbles ahead each link of the chain a fixed step reads of one is asked for.
+constexpr size_t kFallAhead = 4;
 
 }  // namespace
 
@@ -236,18 +240,26 @@ void BubbleDropManager::OnTriggerEnter2D(Engine::Collider2D* other) {
 void BubbleDropManager::FixedUpdate() {
     if (m_droppingBubbles.empty()) return;
     const float floorTop = FloorTop();
-    // An array rather than the map's nodes, and each bubble and its view asked for a few bubbles ahead: the
-    // look at each bubble does not wait on memory one object after the other.
+    // An array rather than the map's nodes, and each bubble, its view and its view's object asked for a few
+    // bubbles ahead: the look at each bubble does not wait on memory one object after the other.
     // The walk only reads, so the frame of the parent the falling views hang under (they share one) is worked
     // out once rather than for every view.
     const Engine::Transform* frameParent = nullptr;
     Engine::Affine2D frame;
     const size_t count = m_falling.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) __builtin_prefetch(m_falling[i + 8].bubble);
-        if (i + 4 < count) __builtin_prefetch(m_falling[i + 4].bubble->bubbleView);
-        if (i + 2 < count) {
-            if (const BubbleView* ahead = m_falling[i + 2].bubble->bubbleView) __builtin_prefetch(ahead->gameObject());
+        // Down the chain a bubble's look follows, four bubbles a link, each link read from lines asked for a link
+        // before: the bubble, its view's object header and component fields, then the view's life flag and its
+        // object's flags and placement.
+        if (i + 3 * kFallAhead < count) __builtin_prefetch(&m_falling[i + 3 * kFallAhead].bubble->bubbleView);
+        if (i + 2 * kFallAhead < count) {
+            if (const BubbleView* ahead = m_falling[i + 2 * kFallAhead].bubble->bubbleView) FetchComponent(*ahead);
+        }
+        if (i + kFallAhead < count) {
+            if (const BubbleView* ahead = m_falling[i + kFallAhead].bubble->bubbleView) {
+                ahead->PrefetchLife();
+                if (const Engine::GameObject* object = ahead->gameObject()) FetchObject(*object);
+            }
         }
         Falling& falling = m_falling[i];
         OnBoardBubble* bubble = falling.bubble;

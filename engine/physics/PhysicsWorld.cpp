@@ -35,6 +35,8 @@ constexpr float kMinShapeSize = 1e-4f;
 // A cast is searched in pieces, the first this many times its radius long, so that it stops early
 // once the nearest hits are known.
 constexpr float kCastPieceRadii = 4.0f;
+// How many bodies ahead of the one it moves the step of free flight asks for the object it will place.
+constexpr size_t kFlightAhead = 6;
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
@@ -828,6 +830,14 @@ void PhysicsWorld::Step(float dt) {
     // them, and then looks only at contacts between solid fixtures: where the bodies it steps can meet no solid
     // fixture, the search is left out.
     m_world.SetContinuousPhysics(!m_boxedListed || MayMeetSolid());
+    // Box2D's step walks its whole list of bodies, those in free flight among them (switched off, so only passed
+    // over), one body after another: their lines, last touched when they took off, are asked for together first.
+    // The flights, walked just now, name them.
+    for (const Flight& flight : m_flight) {
+        if (flight.freeIndex < 0) continue;
+        const char* lines = reinterpret_cast<const char*>(flight.body);
+        for (size_t line = 0; line < sizeof(b2Body); line += 64) __builtin_prefetch(lines + line);
+    }
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
     m_stepping = false;
@@ -1076,8 +1086,13 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     }
     const size_t count = m_bodies.size();
     for (size_t i = 0; i < count; ++i) {
-        // The flights are walked in order; the objects they place lie apart, and are asked for a few bodies ahead.
-        if (i + 4 < count) __builtin_prefetch(m_flight[i + 4].transform);
+        // The flights are walked in order; the objects they place lie apart, and are asked for a few bodies ahead:
+        // the placement and the stamps of each, which straddle two lines where the transform does not start one.
+        if (i + kFlightAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(m_flight[i + kFlightAhead].transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 63);
+        }
         Flight& flight = m_flight[i];
         const bool free = flight.freeIndex >= 0;
         // The body itself is looked at only when its flight cannot say all.

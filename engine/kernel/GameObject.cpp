@@ -93,6 +93,27 @@ void GameObject::RefreshUnder(bool parentActive) {
     }
 }
 
+void GameObject::PrefetchSwitch(int stage) const {
+    if (stage <= 0) {
+        // The flags, the component array, the transform (parent, children) and the scene: the name, id and
+        // link token before them are not read.
+        const char* flags = reinterpret_cast<const char*>(&m_activeSelf);
+        PrefetchLines(flags, static_cast<size_t>(reinterpret_cast<const char*>(this + 1) - flags));
+        return;
+    }
+    const OwnedObjects& children = m_transform.m_children;
+    if (stage == 1) {
+        if (!m_components.empty()) PrefetchLines(m_components.data(), m_components.size() * sizeof(m_components[0]));
+        if (!children.empty()) PrefetchLines(&children[0], children.size() * sizeof(children[0]));
+        return;
+    }
+    // What the walk reads of a component: its hooks' table, its flags and slots (the first two lines).
+    if (stage == 2)
+        for (const auto& c : m_components) PrefetchLines(c.get(), sizeof(Component));
+    for (size_t i = 0; i < children.size(); ++i)
+        if (!children.knownOff(i)) children[i]->PrefetchSwitch(stage - 2);
+}
+
 void GameObject::OnRenamed() { Transform::NoteStructureChange(&m_transform); }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

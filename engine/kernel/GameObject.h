@@ -1,5 +1,7 @@
 #pragma once
 // A scene object: a transform in the tree, an active flag, a layer and its components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -65,6 +67,14 @@ public:
     const ComponentList& components() const { return m_components; }
     bool isDestroyPending() const { return m_destroyPending; }
 
+    /// A hint for a switch of this object on or off a few steps from now: fetches ahead, in stages a step
+    /// apart, what the switch's walk reads, so that its cache misses overlap instead of coming one by one.
+    /// Stage 0 fetches the object's own lines; every later stage reads only what the stage before fetched:
+    /// stage 1 its component and child arrays, stage 2 its components' first lines and its children's own
+    /// lines, and so on down the tree (a child is at stage - 2). Changes nothing; the object must be alive for
+    /// every stage past 0.
+    void PrefetchSwitch(int stage) const;
+
 protected:
     void OnRenamed() override;
 
@@ -104,6 +114,15 @@ private:
     std::string m_tag;
     inline static uint64_t s_layerChanges = 0;
 };
+
+/// A hint that the `bytes` bytes from `begin` will be read soon: their cache lines are fetched ahead. Loads
+/// nothing, so any address will do.
+inline void PrefetchLines(const void* begin, std::size_t bytes) {
+    constexpr std::uintptr_t kLine = 64;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) & ~(kLine - 1);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(begin) + (bytes > 0 ? bytes - 1 : 0);
+    for (std::uintptr_t line = first; line <= last; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
 
 /// Destroys at the end of the frame (after `delaySeconds` of game time when given).
 void Destroy(GameObject* object, float delaySeconds = 0.0f);

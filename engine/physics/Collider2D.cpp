@@ -34,6 +34,14 @@ void Collider2D::OnDisable() {
     else m_link.world->ParkCollider(this);
 }
 
+void Collider2D::PrefetchSwitchOff(int stage) const {
+    if (stage <= 0) {
+        PrefetchLines(&m_link, sizeof(m_link));
+        return;
+    }
+    if (m_link.world != nullptr && !m_link.parked) m_link.world->PrefetchPark(*this);
+}
+
 void Collider2D::MarkShapeChanged() {
     m_link.dirty = true;
     if (m_link.world) m_link.world->QueueCollider(this);

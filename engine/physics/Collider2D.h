@@ -46,6 +46,11 @@ public:
     /// The physics scene the collider lives in.
     PhysicsScene2D physicsScene() const;
 
+    /// A hint for switching the collider off a step or two from now: stage 0 fetches its link to the physics
+    /// world, stage 1 (a step later, the link in the cache) what parking it touches there: its fixture, its
+    /// static body and its slot in the world's list. Changes nothing.
+    void PrefetchSwitchOff(int stage) const;
+
     /// The shape mapped through `toFrame` (object-local space into a body's frame).
     virtual ColliderGeometry ShapeIn(const Affine2D& toFrame) const = 0;
 

@@ -357,9 +357,23 @@ void PhysicsWorld::Delist(Collider2D* collider) {
     link.pending = -1;
     TakeOutOf(m_colliders, link.index);
     link.index = -1;
+    // The colliders that fill the next places taken out come from the end of the list, one per removal: a
+    // mass removal fetches the one a few removals from now ahead.
+    if (m_colliders.size() > kDelistAhead)
+        __builtin_prefetch(&m_colliders[m_colliders.size() - 1 - kDelistAhead]->m_link.index, 1);
     collider->transform().AdjustPhysicsCount(-1);
     // The box keeps its size until enough have gone that working it out again pays.
     if (++m_removedSinceBounds > static_cast<int>(m_colliders.size()) / 2 + 16) m_boundsStale = true;
+}
+
+void PhysicsWorld::PrefetchPark(const Collider2D& collider) const {
+    const auto& link = collider.m_link;
+    if (link.fixture == nullptr || link.ownBody == nullptr) return;
+    // Its fixture's user data and filter, its body's contact list, and the slot it leaves.
+    PrefetchLines(link.fixture, sizeof(b2Fixture));
+    PrefetchLines(link.ownBody, sizeof(b2Body));
+    if (link.index >= 0 && static_cast<size_t>(link.index) < m_colliders.size())
+        __builtin_prefetch(&m_colliders[static_cast<size_t>(link.index)], 1);
 }
 
 void PhysicsWorld::ParkCollider(Collider2D* collider) {

@@ -55,6 +55,8 @@ public:
     /// fixture where they are, so that switching it on again costs a move rather than a new body. A collider
     /// on a rigid body, or without a fixture yet, is removed instead.
     void ParkCollider(Collider2D* collider);
+    /// A hint: fetches what parking `collider`, a collider of this world whose link is in the cache, will touch.
+    void PrefetchPark(const Collider2D& collider) const;
     /// Brings a parked collider back, as AddCollider would a new one: its kept body follows it to its place,
     /// shape and layer at the next sync.
     void UnparkCollider(Collider2D* collider);
@@ -185,6 +187,8 @@ private:
     void Unqueue(Collider2D* collider);
     /// Takes a collider off the world's list and counts (removed for good or parked).
     void Delist(Collider2D* collider);
+    /// How many removals ahead `Delist` fetches the collider that will fill a place taken out.
+    static constexpr size_t kDelistAhead = 2;
     /// Gives back the bodies of parked colliders, the oldest first, a few a step.
     void ReleaseParked();
     void CreateFixture(Collider2D* collider, const ColliderGeometry& geometry);

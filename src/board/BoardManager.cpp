@@ -19,11 +19,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "board/BubbleGameContext.h"
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
 #include "board/IBubbleViewFactory.h"
+#include "board/BubbleCollider.h"
+#include "board/BubbleColliderHolder.h"
 #include "board/BubbleSpring.h"
 #include "board/BubbleView.h"
 #include "board/CuttleFishViewState.h"
@@ -310,6 +313,29 @@ void BoardManager::DestroyBubbleView(OnBoardBubble& bubble) {
         BubbleView* view = bubble.bubbleView;
         if (m_bubbleFactory != nullptr) m_bubbleFactory->RecycleBubble(view);
         bubble.bubbleView = nullptr;
+    }
+}
+
+void BoardManager::FetchRemovalAhead(const OnBoardBubble& bubble, int stage) const {
+    const BubbleColliderHolder* holder = bubble.bubbleColliderHolder.get();
+    const BubbleView* view = bubble.bubbleView;
+    if (stage == 0) {
+        if (holder != nullptr) Engine::PrefetchLines(holder, sizeof(*holder));
+        if (view != nullptr) Engine::PrefetchLines(view, sizeof(*view));
+        return;
+    }
+    // The view's object is a link nearer than the collider's (the holder stands between the record and the
+    // collider): its switch-off walk is a stage ahead.
+    if (view != nullptr) view->gameObject()->PrefetchSwitch(stage - 1);
+    const BubbleCollider* collider = holder != nullptr ? holder->bubbleCollider : nullptr;
+    if (collider == nullptr) return;
+    if (stage == 1) {
+        Engine::PrefetchLines(collider, sizeof(*collider));
+    } else if (stage < 5) {
+        collider->gameObject()->PrefetchSwitch(stage - 2);
+    } else if (const Engine::Collider2D* shape = collider->gameObject()->GetComponent<Engine::Collider2D>()) {
+        // Its components' first lines came at stage 4: its physics link, then what parking it touches.
+        shape->PrefetchSwitchOff(stage - 5);
     }
 }
 

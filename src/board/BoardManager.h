@@ -80,6 +80,13 @@ public:
     /// Detaches the bubble, then hands timbo, blocker, collider, collectable, bug, wings, cuttlefish and view back.
     void DestroyBubbleView(OnBoardBubble& bubble);
     void TryRemoveTimbo(OnBoardBubble& bubble);
+    /// The stages of `FetchRemovalAhead`.
+    static constexpr int kRemovalFetchStages = 7;
+    /// A hint for removing and stripping the bubble a few steps from now: fetches ahead, one link of each chain
+    /// per stage (0 first, a step apart), the lines the removal touches: the collider holder and the view, then
+    /// their objects, arrays, components, and the collider's place in the physics world. The record's own lines
+    /// must be fetched already, and the bubble must still be on the board (so that what it links to is alive).
+    void FetchRemovalAhead(const OnBoardBubble& bubble, int stage) const;
     void RemoveCuttleFish(OnBoardBubble& bubble, bool removeCuttleFishView, bool removeInkView, bool removeState);
     void ClearBoardContent();
     void ResetBoard();

@@ -24,6 +24,7 @@
 #include "board/ColorBubbleController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/GemCollectController.h"
+#include "board/IBubbleBurstAnimation.h"
 #include "board/IBubbleLevel.h"
 #include "board/IResetState.h"
 #include "board/ITickable.h"
@@ -38,6 +39,7 @@
 #include "data/MorvuAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/kernel/GameObject.h"
 #include "board/BubbleSpring.h"
 #include "board/IBoardPresentation.h"
 #include "board/BubbleView.h"
@@ -286,16 +288,41 @@ bool BubbleSystem::SolveBubble(SolveBubbleInfo& entry) {
     return false;
 }
 
+bool BubbleSystem::IsSolvable(const OnBoardBubble* bubble, const PlayerBubbleInfo* roundShot) {
+    if (bubble == nullptr || bubble->isMarkedTobeRemoved) return false;
+    return bubble->isOnBoard() || (roundShot != nullptr && roundShot->onBoardBubble == bubble);
+}
+
 void BubbleSystem::DrainSolveQueue(const PlayerBubbleInfo* roundShot) {
     SolveBubbleQueue& queue = m_context.solveBubbleList;
     while (!queue.Empty()) {
         SolveBubbleInfo entry = queue.TakeFirst();
+        FetchAhead(roundShot);
         OnBoardBubble* bubble = entry.sourceBubble;
-        if (bubble == nullptr || bubble->isMarkedTobeRemoved) continue;
-        if (!bubble->isOnBoard() && (roundShot == nullptr || roundShot->onBoardBubble != bubble)) continue;
+        if (!IsSolvable(bubble, roundShot)) continue;
         if (!SolveBubble(entry)) Engine::Log::Error("Bubble $" + Board::PointToString(bubble->pos()) + " is not processed");
     }
     queue.ReleaseSolved();
+}
+
+void BubbleSystem::FetchAhead(const PlayerBubbleInfo* roundShot) const {
+    // A pop takes a few microseconds, a cache miss a tenth of one: fetching one link of each chain per entry, the
+    // entry `kStages` ahead first, has every line in the cache by the time its pop or the next stage reads it.
+    // The records stay the board's for the whole round, so the one of an entry is always there to fetch; what it
+    // links to is read only while the drain would still hand the bubble on (a bubble popped since it was queued
+    // has given its view and collider back).
+    constexpr int kStages = 1 + BoardManager::kRemovalFetchStages;
+    const SolveBubbleQueue& queue = m_context.solveBubbleList;
+    for (int stage = 0; stage < kStages; ++stage) {
+        const SolveBubbleInfo* entry = queue.Peek(kStages - 1 - stage);
+        if (entry == nullptr || entry->sourceBubble == nullptr) continue;
+        const OnBoardBubble* bubble = entry->sourceBubble;
+        if (stage == 0) {
+            Engine::PrefetchLines(bubble, sizeof(BurstingOnBoardBubble));
+        } else if (m_boardManager != nullptr && IsSolvable(bubble, roundShot)) {
+            m_boardManager->FetchRemovalAhead(*bubble, stage - 1);
+        }
+    }
 }
 
 // Board modifiers.

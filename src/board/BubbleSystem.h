@@ -125,6 +125,12 @@ public:
         SolveBubbleInfo& Add(OnBoardBubble* source, const std::shared_ptr<BoardModifier>& modifier);
         /// Copies the front entry out.
         SolveBubbleInfo TakeFirst();
+        /// The entry `ahead` places behind the front (0: the front), or null past the back. Valid until the next
+        /// entry is added or taken.
+        const SolveBubbleInfo* Peek(int ahead) const {
+            const size_t at = m_head + static_cast<size_t>(ahead);
+            return at < m_entries.size() ? &m_entries[at] : nullptr;
+        }
         /// Whether an entry of reason PlayerBubbleCollided waits (the reason an entry was added with).
         bool HasCollidedEntry() const { return m_collidedCount > 0; }
         /// Once every entry is solved: lets the modifiers of the solved entries go.
@@ -399,6 +405,12 @@ private:
     bool IsIdle() const;
     /// Drains the solve queue through the chain; entries added meanwhile are drained too.
     void DrainSolveQueue(const PlayerBubbleInfo* roundShot);
+    /// Whether the drain hands the bubble of an entry to the chain: it is still on the board (or is the round's
+    /// shot) and not marked removed.
+    static bool IsSolvable(const OnBoardBubble* bubble, const PlayerBubbleInfo* roundShot);
+    /// A hint for the next entries of the queue: fetches ahead, a link of their chains further each step, the
+    /// lines their pops will touch (the bubble's record, then what it links to).
+    void FetchAhead(const PlayerBubbleInfo* roundShot) const;
     void CreateBubbleController();
     /// Whether the round's shot may fill the booster bar with the bubbles it drops.
     static bool CanDropBeCollected(const PlayerBubbleInfo* roundShot);

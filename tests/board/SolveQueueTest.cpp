@@ -69,4 +69,34 @@ TEST(SolveQueueTest, TellsWhetherAnEntryOfTheShotsTouchWaits) {
     EXPECT_TRUE(queue.Empty());
 }
 
+TEST(SolveQueueTest, PeekSeesTheEntriesStillWaitingInTheOrderTheyWillBeTaken) {
+    Queue queue(2);
+    OnBoardBubble a;
+    OnBoardBubble b;
+    OnBoardBubble c;
+    EXPECT_EQ(queue.Peek(0), nullptr);
+    queue.Add(&a, Reason::PlayerBubble);
+    queue.Add(&b, Reason::NeighbourRemoved);
+    queue.Add(&c, Reason::Spirit);  // past the first capacity
+    ASSERT_NE(queue.Peek(2), nullptr);
+    EXPECT_EQ(queue.Peek(0)->sourceBubble, &a);
+    EXPECT_EQ(queue.Peek(2)->sourceBubble, &c);
+    EXPECT_EQ(queue.Peek(3), nullptr);
+
+    queue.TakeFirst();
+    ASSERT_NE(queue.Peek(1), nullptr);
+    EXPECT_EQ(queue.Peek(0)->sourceBubble, &b);
+    EXPECT_EQ(queue.Peek(1)->sourceBubble, &c);
+    EXPECT_EQ(queue.Peek(1)->reason, Reason::Spirit);
+    EXPECT_EQ(queue.Peek(2), nullptr);
+
+    queue.TakeFirst();
+    queue.TakeFirst();
+    EXPECT_EQ(queue.Peek(0), nullptr) << "the taken entries are not seen again";
+    queue.Add(&b, Reason::MovingBooster);
+    ASSERT_NE(queue.Peek(0), nullptr);
+    EXPECT_EQ(queue.Peek(0)->sourceBubble, &b);
+    EXPECT_EQ(queue.Peek(1), nullptr);
+}
+
 }  // namespace

@@ -171,16 +171,10 @@ void Animation::PrefetchAhead() {
     // their lines were last touched long ago. Each update asks, for the players a few places on, down the chain
     // the update follows, each link read from lines asked for a stage before: the player itself, then its one
     // state and its object's placement, then the placements and components its clip sets.
-    if (const Component* far = World::PhaseAhead(3 * kUpdateAhead)) {
-        const char* player = reinterpret_cast<const char*>(far);
-        for (size_t line = 0; line < sizeof(Animation); line += 64) __builtin_prefetch(player + line);
-    }
+    if (const Component* far = World::PhaseAhead(3 * kUpdateAhead)) PrefetchLines(far, sizeof(Animation));
     if (const Component* mid = World::PhaseAhead(2 * kUpdateAhead)) {
         if (const Animation* player = mid->As<Animation>()) {
-            if (const AnimationState* state = player->m_onlyState) {
-                const char* lines = reinterpret_cast<const char*>(state);
-                for (size_t line = 0; line < sizeof(AnimationState); line += 64) __builtin_prefetch(lines + line);
-            }
+            if (const AnimationState* state = player->m_onlyState) PrefetchLines(state, sizeof(AnimationState));
             if (const GameObject* root = player->gameObject())
                 __builtin_prefetch(reinterpret_cast<const char*>(&root->transform()) + 64);  // its structure stamp
         }

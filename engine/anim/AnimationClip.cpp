@@ -18,6 +18,8 @@ struct detail::RegisteredProperty {
 };
 
 namespace {
+// How much of a component a look-ahead at a registered property it sets asks for.
+constexpr size_t kComponentPrefetchBytes = 256;
 
 using detail::RegisteredProperty;
 
@@ -188,17 +190,13 @@ void ClipBinding::PrefetchTargets() const {
             case Kind::RotationZ:
             case Kind::Active:
             case Kind::Setter: {
-                // The placement and the stamps a change raises.
-                const char* placement = reinterpret_cast<const char*>(&target.object->transform());
-                __builtin_prefetch(placement);
-                __builtin_prefetch(placement + 64);
+                PrefetchLines(&target.object->transform(), sizeof(Transform));
                 i += target.run;
                 continue;
             }
             case Kind::Component: {
                 // A registered property may lie anywhere in its component: its first lines are asked for.
-                const char* component = reinterpret_cast<const char*>(target.component);
-                for (int line = 0; line < 4; ++line) __builtin_prefetch(component + 64 * line);
+                PrefetchLines(target.component, kComponentPrefetchBytes);
                 continue;
             }
         }

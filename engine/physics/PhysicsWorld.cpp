@@ -848,9 +848,7 @@ void PhysicsWorld::Step(float dt) {
     // over), one body after another: their lines, last touched when they took off, are asked for together first.
     // The flights, walked just now, name them.
     for (const Flight& flight : m_flight) {
-        if (flight.freeIndex < 0) continue;
-        const char* lines = reinterpret_cast<const char*>(flight.body);
-        for (size_t line = 0; line < sizeof(b2Body); line += 64) __builtin_prefetch(lines + line);
+        if (flight.freeIndex >= 0) PrefetchLines(flight.body, sizeof(b2Body));
     }
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
@@ -1103,9 +1101,7 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
         // The flights are walked in order; the objects they place lie apart, and are asked for a few bodies ahead:
         // the placement and the stamps of each, which straddle two lines where the transform does not start one.
         if (i + kFlightAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(m_flight[i + kFlightAhead].transform);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 63);
+            PrefetchLines(m_flight[i + kFlightAhead].transform, 64);
         }
         Flight& flight = m_flight[i];
         const bool free = flight.freeIndex >= 0;

@@ -145,10 +145,8 @@ void ParticleSystem::StepAll() {
 inline void ParticleSystem::PrefetchStep(const ParticleSystem& system) {
     // From the step's state to the cycle's settings: at most three lines.
     const char* first = reinterpret_cast<const char*>(&system.m_playing);
-    const char* last = reinterpret_cast<const char*>(&system.main.duration);
-    __builtin_prefetch(first);
-    __builtin_prefetch(first + 64);
-    __builtin_prefetch(last);
+    const char* last = reinterpret_cast<const char*>(&system.main.duration + 1);
+    PrefetchLines(first, static_cast<size_t>(last - first));
 }
 
 void ParticleSystem::EnsureHooked() {

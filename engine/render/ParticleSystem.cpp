@@ -143,10 +143,12 @@ void ParticleSystem::StepAll() {
 }
 
 inline void ParticleSystem::PrefetchStep(const ParticleSystem& system) {
-    // From the step's state to the cycle's settings: at most three lines.
+    // From the step's state to the cycle's settings: at most three lines, asked for one by one (the compiler
+    // drops a loop over them here).
     const char* first = reinterpret_cast<const char*>(&system.m_playing);
-    const char* last = reinterpret_cast<const char*>(&system.main.duration + 1);
-    PrefetchLines(first, static_cast<size_t>(last - first));
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + 64);
+    __builtin_prefetch(&system.main.duration);
 }
 
 void ParticleSystem::EnsureHooked() {

@@ -221,6 +221,15 @@ void Board::ReleaseCell(BoardGrid_Cell* cell) {
     m_cellPool.Release(cell);
 }
 
+void Board::PrefetchNeighbourCells(const OnBoardBubble& bubble) const {
+    const Vector2Int centre = bubble.pos();
+    for (const Vector2Int offset : HexGrid::GetNeighbourOffsetPoints(centre, bubble.def.patternType, bubble.def.rotation)) {
+        const Vector2Int point = centre + offset;
+        if (!IsValidOffsetPoint(point, true) || !IsInStore(point)) continue;
+        if (const BoardGrid_Cell* cell = m_ringBuffer.GetCellOfPoint(point)) __builtin_prefetch(cell);
+    }
+}
+
 void Board::RemoveBubble(OnBoardBubble& bubble) {
     if (!bubble.isOnBoard()) {
         Engine::Log::Error("RemoveBubble " + PointToString(bubble.pos()) + " is not on the board");

@@ -85,6 +85,8 @@ public:
     bool IsCellEmpty(Engine::Vector2Int p) const;
     bool IsCellEmpty(Engine::Vector2Int p, BubblePattern::Type pattern, int rotation) const;
     bool IsCellEmptyWithCubePosition(Engine::Vector2Int c) const;
+    /// A hint for a look at the neighbours of `bubble` a step from now: fetches their cells. Changes nothing.
+    void PrefetchNeighbourCells(const OnBoardBubble& bubble) const;
     BubbleList& GetKind(BubbleKind::Type type);
     /// A new record on the board for `def`, or null (logged) when its cells are taken.
     OnBoardBubble* CreateBubble(const BubbleDef& def);

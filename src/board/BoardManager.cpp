@@ -1,5 +1,6 @@
 #include "board/BoardManager.h"
 
+#include <array>
 #include <algorithm>
 #include <cstdint>
 
@@ -24,6 +25,7 @@
 #include "board/BubbleGameContext.h"
 #include "board/ShootBubbleQueue.h"
 #include "board/Stage.h"
+#include "board/IBubbleBurstAnimation.h"
 #include "board/IBubbleViewFactory.h"
 #include "board/BubbleCollider.h"
 #include "board/BubbleColliderHolder.h"
@@ -361,7 +363,36 @@ void BoardManager::RemoveCuttleFish(OnBoardBubble& bubble, bool removeCuttleFish
 }
 
 void BoardManager::ClearBoardContent() {
+    // Stripping a big board reads lines last used long ago. The nodes and bubbles ahead are fetched in stages,
+    // one link of each chain per bubble stripped, as the solve queue's drain does, so that their misses overlap
+    // rather than come one after another. The look-ahead reads a node one bubble after fetching it, and a
+    // bubble past its record only while it is still on the board. A board of a few hundred bubbles is still in
+    // the nearer caches when it is stripped, where the look-ahead's own work would cost more than it saves.
+    constexpr int kStages = 1 + kRemovalFetchStages;
+    constexpr int kLookAheadFrom = 1000;
+    const Board::BubbleList& bubbles = m_board->m_bubbles;
+    const bool ahead = bubbles.Count() >= kLookAheadFrom;
+    std::array<const OnBoardBubble*, kStages> reached{};  // the bubbles the look-ahead reached, by count
+    size_t count = 0;
+    const OnBoardBubble::Node* lead = bubbles.First();
+    auto lookAhead = [&] {
+        if (!ahead) return;
+        const OnBoardBubble::Node* node = lead;
+        if (node != nullptr) {
+            lead = node->List() == &bubbles ? node->Next() : nullptr;
+            if (lead != nullptr) Engine::PrefetchLines(lead, sizeof(*lead));
+        }
+        reached[count++ % kStages] = node != nullptr ? node->Value() : nullptr;
+        for (size_t stage = 0; stage < kStages && stage < count; ++stage) {
+            const OnBoardBubble* bubble = reached[(count - 1 - stage) % kStages];
+            if (bubble == nullptr) continue;
+            if (stage == 0) Engine::PrefetchLines(bubble, sizeof(BurstingOnBoardBubble));
+            else if (bubble->isOnBoard()) FetchRemovalAhead(*bubble, static_cast<int>(stage) - 1);
+        }
+    };
+    for (int k = 0; k < kStages; ++k) lookAhead();
     for (auto* node = m_board->m_bubbles.First(); node != nullptr;) {
+        lookAhead();
         auto* next = node->Next();
         OnBoardBubble& bubble = *node->Value();
         DetachBubbleOnBoard(bubble, false);

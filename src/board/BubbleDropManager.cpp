@@ -73,20 +73,8 @@ float BubbleDropManager::FloorTop() const {
 }
 
 namespace {
-
-void FetchBytes(const void* at, size_t size) {
-    const auto* from = static_cast<const char*>(at);
-    for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(from + offset);
-    __builtin_prefetch(from + size - 1);
-}
-
-void FetchRecord(const OnBoardBubble& bubble) { FetchBytes(&bubble, sizeof(OnBoardBubble)); }
-void FetchObject(const Engine::GameObject& object) { FetchBytes(&object, sizeof(Engine::GameObject)); }
-void FetchComponent(const Engine::Component& component) { FetchBytes(&component, sizeof(Engine::Component)); }
-
 // How many falling bubbles ahead each link of the chain a fixed step reads of one is asked for.
 constexpr size_t kFallAhead = 4;
-
 }  // namespace
 
 void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, int32_t combo,
@@ -100,12 +88,13 @@ void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, in
         // object are asked for a few turns ahead, each step reading only what the step before fetched, so
         // that their misses overlap rather than come one after another. Taking a bubble out swaps in one from
         // the end, already done, so the places below stay as they are.
-        if (i >= 8) FetchRecord(*bubbles[i - 8]);
+        if (i >= 8) Engine::PrefetchLines(bubbles[i - 8], sizeof(OnBoardBubble));
         if (i >= 5) {
             if (const BubbleView* ahead = bubbles[i - 5]->bubbleView) __builtin_prefetch(ahead);
         }
         if (i >= 2) {
-            if (const BubbleView* ahead = bubbles[i - 2]->bubbleView) FetchObject(*ahead->gameObject());
+            if (const BubbleView* ahead = bubbles[i - 2]->bubbleView)
+                Engine::PrefetchLines(ahead->gameObject(), sizeof(Engine::GameObject));
         }
         OnBoardBubble* bubble = bubbles[i];
         if (bubble->isMarkedTobeRemoved || (system != nullptr && system->OnBubbleWillBeDrop(*bubble))) {
@@ -253,12 +242,13 @@ void BubbleDropManager::FixedUpdate() {
         // object's flags and placement.
         if (i + 3 * kFallAhead < count) __builtin_prefetch(&m_falling[i + 3 * kFallAhead].bubble->bubbleView);
         if (i + 2 * kFallAhead < count) {
-            if (const BubbleView* ahead = m_falling[i + 2 * kFallAhead].bubble->bubbleView) FetchComponent(*ahead);
+            if (const BubbleView* ahead = m_falling[i + 2 * kFallAhead].bubble->bubbleView)
+                Engine::PrefetchLines(ahead, sizeof(Engine::Component));
         }
         if (i + kFallAhead < count) {
             if (const BubbleView* ahead = m_falling[i + kFallAhead].bubble->bubbleView) {
                 ahead->PrefetchLife();
-                if (const Engine::GameObject* object = ahead->gameObject()) FetchObject(*object);
+                Engine::PrefetchLines(ahead->gameObject(), sizeof(Engine::GameObject));
             }
         }
         Falling& falling = m_falling[i];

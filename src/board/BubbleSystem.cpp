@@ -319,9 +319,12 @@ void BubbleSystem::FetchAhead(const PlayerBubbleInfo* roundShot) const {
         const OnBoardBubble* bubble = entry->sourceBubble;
         if (stage == 0) {
             Engine::PrefetchLines(bubble, sizeof(BurstingOnBoardBubble));
-        } else if (m_boardManager != nullptr && IsSolvable(bubble, roundShot)) {
-            m_boardManager->FetchRemovalAhead(*bubble, stage - 1);
+            continue;
         }
+        if (!IsSolvable(bubble, roundShot)) continue;
+        if (m_boardManager != nullptr) m_boardManager->FetchRemovalAhead(*bubble, stage - 1);
+        // The pop looks at its neighbours' cells (their records are mostly the next pops', fetched as such).
+        if (stage == kStages - 1 && m_board != nullptr) m_board->PrefetchNeighbourCells(*bubble);
     }
 }
 

@@ -77,6 +77,35 @@ TEST_F(BareBoardPoolTest, AResetBoardWaitsInPlaceAndTheNextLoadTakesItUpWithoutM
     EXPECT_EQ(colliderParent->childCount(), colliderChildren);
 }
 
+TEST_F(BareBoardPoolTest, ABoardOfOverAThousandBubblesIsStrippedWholeAndTakenUpAgainByTheNextLoad) {
+    // Big enough for the reset to fetch its bubbles ahead: full rows from row 0 up.
+    std::string level = R"({"bubbles":[)";
+    int count = 0;
+    for (int i = 0; count < 1100; ++i) {
+        const int y = i / 11, x = i % 11 - 5;
+        if (y % 2 == 1 && x == 5) continue;
+        level += (count++ > 0 ? "," : "") + std::string(R"({"pos":{"x":)") + std::to_string(x) + R"(,"y":)" +
+                 std::to_string(y) + R"(},"kindType":1,"color":)" + std::to_string(1 + i % 5) + "}";
+    }
+    level += "]}";
+    LoadRound(level);
+    Step();
+    const std::set<GameObject*> views = Views();
+    const std::set<GameObject*> colliders = Colliders();
+    ASSERT_EQ(views.size(), 1100u);
+    ASSERT_EQ(colliders.size(), 1100u);
+
+    manager->ResetBoard();
+    EXPECT_TRUE(board->m_bubbles.Empty());
+    for (GameObject* view : views) EXPECT_FALSE(view->activeSelf());
+    for (GameObject* collider : colliders) EXPECT_FALSE(collider->activeSelf());
+
+    LoadRound(level);
+    Step();
+    EXPECT_EQ(Views(), views);
+    EXPECT_EQ(Colliders(), colliders);
+}
+
 TEST_F(BareBoardPoolTest, AViewBackFromElsewhereWaitsUnderThePoolsHolder) {
     LoadRound(kThreeBubbles);
     Step();

@@ -188,11 +188,13 @@ void Animation::PrefetchAhead() {
 }
 
 void Animation::Update() {
-    PrefetchAhead();
     const float dt = Time::deltaTime();
     const int frame = Time::frameCount();
     if (AnimationState* only = m_onlyState) {
         if (!only->m_enabled) return;
+        // Its first step since it was played: the players played with it (a mass pop's score numbers) likely come
+        // next, their lines untouched since. Later steps find them at hand and ask for nothing.
+        if (only->m_playFrame == frame - 1) PrefetchAhead();
         if (only->m_playFrame != frame) Advance(*only, dt * only->speed);
         Sample();
         return;

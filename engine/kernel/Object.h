@@ -33,10 +33,6 @@ public:
     uint64_t GetInstanceID() const { return m_id; }
     /// False once the object has been destroyed (a Destroy takes effect at the end of the frame).
     bool IsAlive() const { return m_alive != nullptr ? *m_alive : !m_dead; }
-    /// A hint that IsAlive will be asked soon: the flag it reads, where it lies apart, is fetched ahead.
-    void PrefetchLife() const {
-        if (m_alive != nullptr) __builtin_prefetch(m_alive.get());
-    }
 
     /// The flag weak links read, true until the object is destroyed. Made on first use: most objects never
     /// get a weak link, and they make and free none.

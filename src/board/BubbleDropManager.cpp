@@ -72,11 +72,6 @@ float BubbleDropManager::FloorTop() const {
     return m_floorCollider->transform().position().y + m_floorCollider->offset().y + kFloorHeight * 0.5f;
 }
 
-namespace {
-// How many falling bubbles ahead each link of the chain a fixed step reads of one is asked for.
-constexpr size_t kFallAhead = 4;
-}  // namespace
-
 void BubbleDropManager::StartDropBubble(std::vector<OnBoardBubble*>& bubbles, int32_t combo,
                                         bool canbeCollectedByBooster, DropStartComplete onDropStartCompleteEvent) {
     if (bubbles.empty()) return;
@@ -229,27 +224,18 @@ void BubbleDropManager::OnTriggerEnter2D(Engine::Collider2D* other) {
 void BubbleDropManager::FixedUpdate() {
     if (m_droppingBubbles.empty()) return;
     const float floorTop = FloorTop();
-    // An array rather than the map's nodes, and each bubble, its view and its view's object asked for a few
-    // bubbles ahead: the look at each bubble does not wait on memory one object after the other.
+    // An array rather than the map's nodes, and each bubble and its view asked for a few bubbles ahead: the
+    // look at each bubble does not wait on memory one object after the other.
     // The walk only reads, so the frame of the parent the falling views hang under (they share one) is worked
     // out once rather than for every view.
     const Engine::Transform* frameParent = nullptr;
     Engine::Affine2D frame;
     const size_t count = m_falling.size();
     for (size_t i = 0; i < count; ++i) {
-        // Down the chain a bubble's look follows, four bubbles a link, each link read from lines asked for a link
-        // before: the bubble, its view's object header and component fields, then the view's life flag and its
-        // object's flags and placement.
-        if (i + 3 * kFallAhead < count) __builtin_prefetch(&m_falling[i + 3 * kFallAhead].bubble->bubbleView);
-        if (i + 2 * kFallAhead < count) {
-            if (const BubbleView* ahead = m_falling[i + 2 * kFallAhead].bubble->bubbleView)
-                Engine::PrefetchLines(ahead, sizeof(Engine::Component));
-        }
-        if (i + kFallAhead < count) {
-            if (const BubbleView* ahead = m_falling[i + kFallAhead].bubble->bubbleView) {
-                ahead->PrefetchLife();
-                Engine::PrefetchLines(ahead->gameObject(), sizeof(Engine::GameObject));
-            }
+        if (i + 8 < count) __builtin_prefetch(m_falling[i + 8].bubble);
+        if (i + 4 < count) __builtin_prefetch(m_falling[i + 4].bubble->bubbleView);
+        if (i + 2 < count) {
+            if (const BubbleView* ahead = m_falling[i + 2].bubble->bubbleView) __builtin_prefetch(ahead->gameObject());
         }
         Falling& falling = m_falling[i];
         OnBoardBubble* bubble = falling.bubble;

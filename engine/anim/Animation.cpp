@@ -5,15 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/kernel/GameObject.h"
-#include "engine/kernel/World.h"
 
 namespace Engine {
 namespace {
 // Event and end times closer than this to a frame's time count as reached in that frame.
 constexpr double kTimeEpsilon = 1e-5;
-// How many places on in the frame's update each stage of a player's look-ahead reaches.
-constexpr size_t kUpdateAhead = 2;
 }  // namespace
 
 Animation::Animation(const Animation& other)
@@ -166,35 +162,11 @@ void Animation::OnEnable() {
     if (playAutomatically) Play();
 }
 
-void Animation::PrefetchAhead() {
-    // The score numbers of a mass pop, hundreds of players started together, are updated one after another, and
-    // their lines were last touched long ago. Each update asks, for the players a few places on, down the chain
-    // the update follows, each link read from lines asked for a stage before: the player itself, then its one
-    // state and its object's placement, then the placements and components its clip sets.
-    if (const Component* far = World::PhaseAhead(3 * kUpdateAhead)) PrefetchLines(far, sizeof(Animation));
-    if (const Component* mid = World::PhaseAhead(2 * kUpdateAhead)) {
-        if (const Animation* player = mid->As<Animation>()) {
-            if (const AnimationState* state = player->m_onlyState) PrefetchLines(state, sizeof(AnimationState));
-            if (const GameObject* root = player->gameObject())
-                __builtin_prefetch(reinterpret_cast<const char*>(&root->transform()) + 64);  // its structure stamp
-        }
-    }
-    if (const Component* near = World::PhaseAhead(kUpdateAhead)) {
-        if (const Animation* player = near->As<Animation>()) {
-            if (const AnimationState* state = player->m_onlyState; state != nullptr && state->m_enabled)
-                state->m_binding.PrefetchTargets();
-        }
-    }
-}
-
 void Animation::Update() {
     const float dt = Time::deltaTime();
     const int frame = Time::frameCount();
     if (AnimationState* only = m_onlyState) {
         if (!only->m_enabled) return;
-        // Its first step since it was played: the players played with it (a mass pop's score numbers) likely come
-        // next, their lines untouched since. Later steps find them at hand and ask for nothing.
-        if (only->m_playFrame == frame - 1) PrefetchAhead();
         if (only->m_playFrame != frame) Advance(*only, dt * only->speed);
         Sample();
         return;

@@ -91,8 +91,6 @@ protected:
 
 private:
     void Advance(AnimationState& state, float seconds);
-    /// Asks for what the updates of the players a few places on in the frame's update will read.
-    static void PrefetchAhead();
     void RaiseEvents(AnimationState& state, double from, double to);
     void Play(AnimationState& state);
     /// The default clip's state (and the only state), looked up again after the clips or the default change.

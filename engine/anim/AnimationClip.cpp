@@ -18,8 +18,6 @@ struct detail::RegisteredProperty {
 };
 
 namespace {
-// How much of a component a look-ahead at a registered property it sets asks for.
-constexpr size_t kComponentPrefetchBytes = 256;
 
 using detail::RegisteredProperty;
 
@@ -176,30 +174,6 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
         if ((previous.kind == Kind::Position || previous.kind == Kind::Scale) && next.kind == previous.kind &&
             next.object == previous.object && next.run < 2)
             bound[i - 1].run = static_cast<uint8_t>(next.run + 1);
-    }
-}
-
-void ClipBinding::PrefetchTargets() const {
-    if (m_curveCount > kInlineTargets) return;
-    for (size_t i = 0; i < m_curveCount; ++i) {
-        const Target& target = m_inlineTargets[i];
-        switch (target.kind) {
-            case Kind::None: continue;
-            case Kind::Position:
-            case Kind::Scale:
-            case Kind::RotationZ:
-            case Kind::Active:
-            case Kind::Setter: {
-                PrefetchLines(&target.object->transform(), sizeof(Transform));
-                i += target.run;
-                continue;
-            }
-            case Kind::Component: {
-                // A registered property may lie anywhere in its component: its first lines are asked for.
-                PrefetchLines(target.component, kComponentPrefetchBytes);
-                continue;
-            }
-        }
     }
 }
 

@@ -111,9 +111,6 @@ public:
     }
 
     void Sample(const AnimationClip& clip, GameObject& root, float time);
-    /// A hint ahead of a sample: asks for the placements and components the bound curves set (a clip of up to
-    /// kInlineTargets curves; the targets are only pointed at, never read).
-    void PrefetchTargets() const;
 
     /// What one curve sets.
     struct Target {

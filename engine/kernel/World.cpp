@@ -109,9 +109,6 @@ constexpr int kPhases = 3;
 constinit Lasting<std::array<LiveList, kPhases>> g_phaseStorage;
 std::array<LiveList, kPhases>& g_phases = g_phaseStorage.value;
 int g_iterating = 0;
-// The list of the phase that runs and the place of the component whose hook it calls.
-const LiveList* g_runningList = nullptr;
-size_t g_runningIndex = 0;
 // Components whose Start is due, in the order they were queued; a component that goes away before its
 // Start empties its slot, also while the program exits.
 constinit Lasting<std::vector<Component*>> g_startQueueStorage;
@@ -145,26 +142,15 @@ void World::RunPhase(int phase, F call) {
     ++g_iterating;
     LiveList& list = g_phases[phase];
     const uint8_t bit = static_cast<uint8_t>(1 << phase);
-    const LiveList* outerList = g_runningList;
-    const size_t outerIndex = g_runningIndex;
-    g_runningList = &list;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->m_started) continue;
-        g_runningIndex = i;
         call(c);
         // Still here (not disabled or destroyed by its own call) and found to have nothing to do in this phase.
         if (i < list.size() && list[i] == c && (c->m_idlePhases & bit)) LeavePhase(c, phase);
     }
-    g_runningList = outerList;
-    g_runningIndex = outerIndex;
     --g_iterating;
     CompactLive();
-}
-
-Component* World::PhaseAhead(size_t ahead) {
-    const size_t at = g_runningIndex + ahead;
-    return g_runningList != nullptr && at < g_runningList->size() ? (*g_runningList)[at] : nullptr;
 }
 
 void World::MarkPending(GameObject* object) {

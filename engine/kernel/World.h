@@ -41,9 +41,6 @@ public:
     /// class without its own hook for a phase leaves that phase's list after its first call.
     static int PhaseCount(int phase);
     static void RunPendingCompaction();
-    /// While a phase runs, the component `ahead` places after the one whose hook it calls now (null past the end,
-    /// for an emptied place, or outside a phase): a hook may ask for what the next ones' calls will read.
-    static Component* PhaseAhead(size_t ahead);
     static void Reset();
 
     /// The scene new root objects go to while a scene is being built.

@@ -35,8 +35,6 @@ constexpr float kMinShapeSize = 1e-4f;
 // A cast is searched in pieces, the first this many times its radius long, so that it stops early
 // once the nearest hits are known.
 constexpr float kCastPieceRadii = 4.0f;
-// How many bodies ahead of the one it moves the step of free flight asks for the object it will place.
-constexpr size_t kFlightAhead = 6;
 // How many parked colliders ahead of the one given back each link of the chain its release reads is asked for.
 constexpr size_t kReleaseAhead = 2;
 
@@ -1117,11 +1115,8 @@ bool PhysicsWorld::StepFreeBodies(float dt) {
     }
     const size_t count = m_bodies.size();
     for (size_t i = 0; i < count; ++i) {
-        // The flights are walked in order; the objects they place lie apart, and are asked for a few bodies ahead:
-        // the placement and the stamps of each, which straddle two lines where the transform does not start one.
-        if (i + kFlightAhead < count) {
-            PrefetchLines(m_flight[i + kFlightAhead].transform, 64);
-        }
+        // The flights are walked in order; the objects they place lie apart, and are asked for a few bodies ahead.
+        if (i + 4 < count) __builtin_prefetch(m_flight[i + 4].transform);
         Flight& flight = m_flight[i];
         const bool free = flight.freeIndex >= 0;
         // The body itself is looked at only when its flight cannot say all.

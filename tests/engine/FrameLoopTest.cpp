@@ -411,48 +411,6 @@ TEST_F(FrameLoopTest, ComponentsWithoutAPhaseHookLeaveItsListAndTheOthersKeepThe
     EXPECT_EQ(World::PhaseCount(1), before[1] + 1);
 }
 
-// Notes, in its update, the names of the components one and two places on in the update list; the first one
-// noted can switch the next one's object off before it looks.
-class AheadProbe : public Component {
-public:
-    AheadProbe(Trace* trace, std::string tag) : m_trace(trace), m_tag(std::move(tag)) {}
-    GameObject* switchOff = nullptr;
-
-protected:
-    void Update() override {
-        if (switchOff != nullptr) switchOff->SetActive(false);
-        std::string seen = m_tag + ":";
-        for (size_t ahead = 1; ahead <= 2; ++ahead) {
-            const Component* c = World::PhaseAhead(ahead);
-            seen += c != nullptr ? " " + c->gameObject()->name() : " -";
-        }
-        m_trace->push_back(seen);
-    }
-
-private:
-    Trace* m_trace;
-    std::string m_tag;
-};
-
-TEST_F(FrameLoopTest, AHookSeesTheComponentsAheadOfItInItsPhaseAndNoneThatWentAway) {
-    Trace& trace = m_trace;
-    const int before = World::PhaseCount(1);
-    auto* a = GameObject::Create("a")->AddComponent<AheadProbe>(&trace, "a");
-    GameObject::Create("b")->AddComponent<AheadProbe>(&trace, "b");
-    GameObject* c = GameObject::Create("c");
-    c->AddComponent<AheadProbe>(&trace, "c");
-    Runtime::Frame();
-    ASSERT_EQ(World::PhaseCount(1), before + 3);
-    EXPECT_EQ(trace, (Trace{"a: b c", "b: c -", "c: - -"}));
-    EXPECT_EQ(World::PhaseAhead(0), nullptr);  // outside a phase
-
-    // Switched off by a hook before its turn, a component is no longer ahead of anyone.
-    trace.clear();
-    a->switchOff = c;
-    Runtime::Frame();
-    EXPECT_EQ(trace, (Trace{"a: b -", "b: - -"}));
-}
-
 // A pool's way with the loop: many objects switched off in one frame (a few, or most of them), some switched
 // on again, some destroyed, over many frames. Each frame must update exactly the live ones, each once, in the
 // order they last went live, however the lists keep their holes.

@@ -1,7 +1,8 @@
 // The effect pools at play: fourteen pools with about two hundred live particles between them, one frame's
 // update (particle steps and the pools' recycling look) and drawing them through one camera. And a mass pop's
-// effects: 630 colour-match effects and score numbers started in one frame from warm pools, and the score
-// numbers rising in the frames after.
+// effects: 630 colour-match effects and score numbers started in one frame from warm pools, the same from pools
+// pushed out of the caches first (as a game's pools are by the time a big chain pops), and the score numbers
+// rising in the frames after.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -159,6 +160,30 @@ void BM_MassPopEffectsStart(benchmark::State& state) {
     Engine::Runtime::Shutdown();
 }
 BENCHMARK(BM_MassPopEffectsStart)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+/// Reads and writes well past the caches, so that what the pools hold was last touched long ago, as in a game's
+/// mass pop after a round's play.
+void EvictCaches() {
+    static std::vector<char> s_sweep(64u << 20);
+    for (size_t i = 0; i < s_sweep.size(); i += 64) s_sweep[i] = static_cast<char>(s_sweep[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+void BM_MassPopEffectsStartCold(benchmark::State& state) {
+    EffectManager* manager = MakeMassPopScene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+        StartMassPop(*manager);
+        state.PauseTiming();
+        RecycleAll(*manager);
+        state.ResumeTiming();
+    }
+    state.counters["effects"] = kMassPop;
+    Engine::Runtime::Shutdown();
+}
+BENCHMARK(BM_MassPopEffectsStartCold)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
 void BM_MassPopScoreNumbersRise(benchmark::State& state) {
     EffectManager* manager = MakeMassPopScene();

@@ -328,7 +328,10 @@ void BoardManager::FetchRemovalAhead(const OnBoardBubble& bubble, int stage) con
     }
     // The view's object is a link nearer than the collider's (the holder stands between the record and the
     // collider): its switch-off walk is a stage ahead.
-    if (view != nullptr) view->gameObject()->PrefetchSwitch(stage - 1);
+    if (view != nullptr) {
+        view->gameObject()->PrefetchSwitch(stage - 1);
+        if (stage == 1) view->PrefetchResetState();
+    }
     const BubbleCollider* collider = holder != nullptr ? holder->bubbleCollider : nullptr;
     if (collider == nullptr) return;
     if (stage == 1) {

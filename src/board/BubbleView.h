@@ -33,6 +33,9 @@ public:
     void AttachToOnBoardBubble(OnBoardBubble* bubble) { m_onBoardBubble = bubble; }
     /// Unlinks the board record; called before the view is pooled.
     virtual void ResetState();
+    /// A hint for a `ResetState` a step or two from now, once the view's first lines are in the cache: a class
+    /// whose reset reads fields of its own fetches them.
+    virtual void PrefetchResetState() const {}
     /// The part of the view the rules turn, scale or tween when a bubble changes state (a laser's turret, a
     /// colour bubble's base, a switch bubble's colour picture, a wheel's body, a modified bubble's main picture,
     /// a black hole's picture); null for a view without one.

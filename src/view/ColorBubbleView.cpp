@@ -16,6 +16,11 @@ void ColorBubbleView::ResetState() {
     if (m_baseTransform->localScale() != Engine::Vector3{1, 1, 1}) m_baseTransform->setLocalScale({1, 1, 1});
 }
 
+void ColorBubbleView::PrefetchResetState() const {
+    // The base's link lies past the fields every view has.
+    Engine::PrefetchLines(&m_baseTransform, sizeof(m_baseTransform));
+}
+
 void ColorBubbleView::OnConstruct() {
     using Tag = BubbleTagDef::Tag;
     BubbleResource* resource = BubbleResource::Instance();

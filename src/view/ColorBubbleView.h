@@ -17,6 +17,7 @@ public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::Color; }
     /// The base stops its animation and goes back to full size as well.
     void ResetState() override;
+    void PrefetchResetState() const override;
 
     /// The base's transform; a shot's trail hangs under it.
     Engine::Transform* m_baseTransform = nullptr;

@@ -34,8 +34,16 @@ void TreeSpan::Learn(const Engine::Component& component) {
 }
 
 void TreeSpan::FetchAhead(const Engine::Component& component) const {
-    const char* at = reinterpret_cast<const char*>(&component);
-    for (std::ptrdiff_t offset = m_from; offset < m_to; offset += kLine) __builtin_prefetch(at + offset, 1);
+    const char* at = reinterpret_cast<const char*>(&component) + m_from;
+    const char* const end = reinterpret_cast<const char*>(&component) + m_to;
+    // Four lines a turn: a span is a few dozen lines, and counting them one by one costs as much as asking.
+    for (; at + 3 * kLine < end; at += 4 * kLine) {
+        __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + kLine, 1);
+        __builtin_prefetch(at + 2 * kLine, 1);
+        __builtin_prefetch(at + 3 * kLine, 1);
+    }
+    for (; at < end; at += kLine) __builtin_prefetch(at, 1);
 }
 
 }  // namespace Morvu::BubbleGameNS

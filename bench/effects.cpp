@@ -148,19 +148,6 @@ EffectManager* MakeMassPopScene() {
     return manager;
 }
 
-void BM_MassPopEffectsStart(benchmark::State& state) {
-    EffectManager* manager = MakeMassPopScene();
-    for (auto _ : state) {
-        StartMassPop(*manager);
-        state.PauseTiming();
-        RecycleAll(*manager);
-        state.ResumeTiming();
-    }
-    state.counters["effects"] = kMassPop;
-    Engine::Runtime::Shutdown();
-}
-BENCHMARK(BM_MassPopEffectsStart)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
-
 /// Reads and writes well past the caches, so that what the pools hold was last touched long ago, as in a game's
 /// mass pop after a round's play.
 void EvictCaches() {
@@ -169,12 +156,15 @@ void EvictCaches() {
     benchmark::ClobberMemory();
 }
 
-void BM_MassPopEffectsStartCold(benchmark::State& state) {
+/// A mass pop's start from warm pools, or from pools pushed out of the caches first (`cold`).
+void RunMassPopStart(benchmark::State& state, bool cold) {
     EffectManager* manager = MakeMassPopScene();
     for (auto _ : state) {
-        state.PauseTiming();
-        EvictCaches();
-        state.ResumeTiming();
+        if (cold) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         StartMassPop(*manager);
         state.PauseTiming();
         RecycleAll(*manager);
@@ -183,6 +173,11 @@ void BM_MassPopEffectsStartCold(benchmark::State& state) {
     state.counters["effects"] = kMassPop;
     Engine::Runtime::Shutdown();
 }
+
+void BM_MassPopEffectsStart(benchmark::State& state) { RunMassPopStart(state, false); }
+BENCHMARK(BM_MassPopEffectsStart)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+void BM_MassPopEffectsStartCold(benchmark::State& state) { RunMassPopStart(state, true); }
 BENCHMARK(BM_MassPopEffectsStartCold)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
 void BM_MassPopScoreNumbersRise(benchmark::State& state) {

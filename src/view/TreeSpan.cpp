@@ -36,14 +36,16 @@ void TreeSpan::Learn(const Engine::Component& component) {
 void TreeSpan::FetchAhead(const Engine::Component& component) const {
     const char* at = reinterpret_cast<const char*>(&component) + m_from;
     const char* const end = reinterpret_cast<const char*>(&component) + m_to;
-    // Four lines a turn: a span is a few dozen lines, and counting them one by one costs as much as asking.
+    // Asked for as for reading, although a hand-out writes most of these lines: asking for them as for writing
+    // made a mass pop slower on this machine. Four lines a turn: a span is a few dozen lines, and counting them
+    // one by one costs as much as asking.
     for (; at + 3 * kLine < end; at += 4 * kLine) {
-        __builtin_prefetch(at, 1);
-        __builtin_prefetch(at + kLine, 1);
-        __builtin_prefetch(at + 2 * kLine, 1);
-        __builtin_prefetch(at + 3 * kLine, 1);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + kLine);
+        __builtin_prefetch(at + 2 * kLine);
+        __builtin_prefetch(at + 3 * kLine);
     }
-    for (; at < end; at += kLine) __builtin_prefetch(at, 1);
+    for (; at < end; at += kLine) __builtin_prefetch(at);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -18,7 +18,7 @@ public:
     /// Learns the span from the tree of `component`'s object; a tree spread wider than one block holds is not
     /// fetched at all.
     void Learn(const Engine::Component& component);
-    /// Asks for the cache lines of the span around `component`, for writing, without waiting for them.
+    /// Asks for the cache lines of the span around `component`, without waiting for them.
     void FetchAhead(const Engine::Component& component) const;
 
 private:

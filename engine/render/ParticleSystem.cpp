@@ -17,6 +17,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// How many entries ahead of the one stepped the frame asks for a system it will step.
+constexpr size_t kStepAhead = 8;
 constexpr float kNeverF = std::numeric_limits<float>::infinity();
 
 /// A playing system on the frame's list: its clock and its time into the cycle, and when its step has something
@@ -109,6 +111,15 @@ void ParticleSystem::StepAll() {
         // One that stops in its step leaves the list, and the last takes its place.
         auto& systems = sim.lists[list];
         for (size_t i = 0; i < systems.size();) {
+            // The entries lie in one array, the systems they name apart: a system whose step will be due is asked
+            // for a few entries ahead (its state, emission and cycle settings), so that the steps of hundreds of
+            // effects ending together do not wait on memory one after the other. A guess that goes wrong (an entry
+            // moved by a system that left) only costs the fetch.
+            if (i + kStepAhead < systems.size()) {
+                const Stepped& ahead = systems[i + kStepAhead];
+                if (ahead.clock + dt >= ahead.due && (changed || ahead.time + dt >= ahead.timeDue))
+                    PrefetchStep(*ahead.system);
+            }
             Stepped& s = systems[i];
             s.clock += dt;
             if (s.clock < s.due) {
@@ -129,6 +140,15 @@ void ParticleSystem::StepAll() {
             if (i < systems.size() && systems[i].system == ps) ++i;
         }
     }
+}
+
+inline void ParticleSystem::PrefetchStep(const ParticleSystem& system) {
+    // From the step's state to the cycle's settings: at most three lines, asked for one by one (the compiler
+    // drops a loop over them here).
+    const char* first = reinterpret_cast<const char*>(&system.m_playing);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + 64);
+    __builtin_prefetch(&system.main.duration);
 }
 
 void ParticleSystem::EnsureHooked() {

@@ -111,15 +111,6 @@ void ParticleSystem::StepAll() {
         // One that stops in its step leaves the list, and the last takes its place.
         auto& systems = sim.lists[list];
         for (size_t i = 0; i < systems.size();) {
-            // The entries lie in one array, the systems they name apart: a system whose step will be due is asked
-            // for a few entries ahead (its state, emission and cycle settings), so that the steps of hundreds of
-            // effects ending together do not wait on memory one after the other. A guess that goes wrong (an entry
-            // moved by a system that left) only costs the fetch.
-            if (i + kStepAhead < systems.size()) {
-                const Stepped& ahead = systems[i + kStepAhead];
-                if (ahead.clock + dt >= ahead.due && (changed || ahead.time + dt >= ahead.timeDue))
-                    PrefetchStep(*ahead.system);
-            }
             Stepped& s = systems[i];
             s.clock += dt;
             if (s.clock < s.due) {
@@ -134,6 +125,16 @@ void ParticleSystem::StepAll() {
                     ++i;
                     continue;
                 }
+            }
+            // The entries lie in one array, the systems they name apart. Where one is stepped, others due in the
+            // same frame (hundreds of effects ending together) likely follow: the one a few entries on is asked for
+            // (its state, emission and cycle settings) when its step will be due too, so that the steps do not wait
+            // on memory one after the other. A guess that goes wrong (an entry moved by a system that left) only
+            // costs the fetch.
+            if (i + kStepAhead < systems.size()) {
+                const Stepped& ahead = systems[i + kStepAhead];
+                if (ahead.clock + dt >= ahead.due && (changed || ahead.time + dt >= ahead.timeDue))
+                    PrefetchStep(*ahead.system);
             }
             ParticleSystem* ps = s.system;
             ps->Step(dt);

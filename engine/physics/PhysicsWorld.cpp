@@ -35,6 +35,8 @@ constexpr float kMinShapeSize = 1e-4f;
 // A cast is searched in pieces, the first this many times its radius long, so that it stops early
 // once the nearest hits are known.
 constexpr float kCastPieceRadii = 4.0f;
+// How many parked colliders ahead of the one given back each link of the chain its release reads is asked for.
+constexpr size_t kReleaseAhead = 2;
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
@@ -419,8 +421,25 @@ void PhysicsWorld::Unqueue(Collider2D* collider) {
 }
 
 void PhysicsWorld::ReleaseParked() {
-    // Each step starts with this, so every collider on the queue was parked before this step.
-    for (int released = 0; m_parkedCount > 0 && released < kReleasedPerStep; ++released) RemoveCollider(m_parked.front());
+    // Each step starts with this, so every collider on the queue was parked before this step. The colliders, their
+    // fixtures and bodies were last touched when they were parked: down that chain, a link a couple of releases at
+    // a time, each link read from lines asked for the stage before (a parked collider on the queue is alive).
+    const auto ahead = [this](size_t places) -> const Collider2D* {
+        return places < m_parked.size() ? m_parked[places] : nullptr;
+    };
+    for (int released = 0; m_parkedCount > 0 && released < kReleasedPerStep; ++released) {
+        if (const Collider2D* far = ahead(3 * kReleaseAhead)) PrefetchLines(&far->m_link, sizeof(far->m_link));
+        if (const Collider2D* mid = ahead(2 * kReleaseAhead)) {
+            PrefetchLines(mid->m_link.fixture, sizeof(b2Fixture));
+            PrefetchLines(mid->m_link.ownBody, sizeof(b2Body));
+        }
+        if (const Collider2D* near = ahead(kReleaseAhead)) {
+            // The shape the fixture frees and the body after it in Box2D's list, which the removal relinks.
+            if (const b2Fixture* fixture = near->m_link.fixture) __builtin_prefetch(fixture->GetShape());
+            if (const b2Body* body = near->m_link.ownBody) PrefetchLines(body->GetNext(), sizeof(b2Body));
+        }
+        RemoveCollider(m_parked.front());
+    }
 }
 
 void PhysicsWorld::DropContacts(b2Body* body) {
@@ -842,6 +861,12 @@ void PhysicsWorld::Step(float dt) {
     // them, and then looks only at contacts between solid fixtures: where the bodies it steps can meet no solid
     // fixture, the search is left out.
     m_world.SetContinuousPhysics(!m_boxedListed || MayMeetSolid());
+    // Box2D's step walks its whole list of bodies, those in free flight among them (switched off, so only passed
+    // over), one body after another: their lines, last touched when they took off, are asked for together first.
+    // The flights, walked just now, name them.
+    for (const Flight& flight : m_flight) {
+        if (flight.freeIndex >= 0) PrefetchLines(flight.body, sizeof(b2Body));
+    }
     m_stepping = true;
     m_world.Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
     m_stepping = false;

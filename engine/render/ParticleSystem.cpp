@@ -17,6 +17,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// How many entries ahead of the one stepped the frame asks for a system it will step.
+constexpr size_t kStepAhead = 8;
 constexpr float kNeverF = std::numeric_limits<float>::infinity();
 
 /// A playing system on the frame's list: its clock and its time into the cycle, and when its step has something
@@ -124,11 +126,30 @@ void ParticleSystem::StepAll() {
                     continue;
                 }
             }
+            // The entries lie in one array, the systems they name apart. Where one is stepped, others due in the
+            // same frame (hundreds of effects ending together) likely follow: the one a few entries on is asked for
+            // (its state, emission and cycle settings) when its step will be due too, so that the steps do not wait
+            // on memory one after the other. A guess that goes wrong (an entry moved by a system that left) only
+            // costs the fetch.
+            if (i + kStepAhead < systems.size()) {
+                const Stepped& ahead = systems[i + kStepAhead];
+                if (ahead.clock + dt >= ahead.due && (changed || ahead.time + dt >= ahead.timeDue))
+                    PrefetchStep(*ahead.system);
+            }
             ParticleSystem* ps = s.system;
             ps->Step(dt);
             if (i < systems.size() && systems[i].system == ps) ++i;
         }
     }
+}
+
+inline void ParticleSystem::PrefetchStep(const ParticleSystem& system) {
+    // From the step's state to the cycle's settings: at most three lines, asked for one by one (the compiler
+    // drops a loop over them here).
+    const char* first = reinterpret_cast<const char*>(&system.m_playing);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + 64);
+    __builtin_prefetch(&system.main.duration);
 }
 
 void ParticleSystem::EnsureHooked() {

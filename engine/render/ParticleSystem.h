@@ -291,6 +291,8 @@ private:
     /// The frame's step of a playing system, its clock already moved on by `dt`.
     void Step(float dt);
     static void StepAll();
+    /// Asks for the lines of `system` that its step reads, ahead of the step.
+    static void PrefetchStep(const ParticleSystem& system);
     static void EnsureHooked();
     /// The system's entry on the frame's list, or null while it is not on it.
     Stepped* Entry() const;

@@ -85,7 +85,8 @@ public:
     /// A hint for removing and stripping the bubble a few steps from now: fetches ahead, one link of each chain
     /// per stage (0 first, a step apart), the lines the removal touches: the collider holder and the view, then
     /// their objects, arrays, components, and the collider's place in the physics world. The record's own lines
-    /// must be fetched already, and the bubble must still be on the board (so that what it links to is alive).
+    /// must be fetched already, and what the bubble links to must be alive: a bubble still on the board, or the
+    /// round's shot kept off the board and not yet popped.
     void FetchRemovalAhead(const OnBoardBubble& bubble, int stage) const;
     void RemoveCuttleFish(OnBoardBubble& bubble, bool removeCuttleFishView, bool removeInkView, bool removeState);
     void ClearBoardContent();

@@ -308,9 +308,9 @@ void BubbleSystem::DrainSolveQueue(const PlayerBubbleInfo* roundShot) {
 void BubbleSystem::FetchAhead(const PlayerBubbleInfo* roundShot) const {
     // A pop takes a few microseconds, a cache miss a tenth of one: fetching one link of each chain per entry, the
     // entry `kStages` ahead first, has every line in the cache by the time its pop or the next stage reads it.
-    // The records stay the board's for the whole round, so the one of an entry is always there to fetch; what it
-    // links to is read only while the drain would still hand the bubble on (a bubble popped since it was queued
-    // has given its view and collider back).
+    // The records outlive the round (the board's, and a shot's kept off the board), so the one of an entry is
+    // always there to fetch; what it links to is read only while the drain would still hand the bubble on (a
+    // bubble popped since it was queued has given its view and collider back).
     constexpr int kStages = 1 + BoardManager::kRemovalFetchStages;
     const SolveBubbleQueue& queue = m_context.solveBubbleList;
     for (int stage = 0; stage < kStages; ++stage) {

@@ -319,6 +319,11 @@ void BoardManager::DestroyBubbleView(OnBoardBubble& bubble) {
 }
 
 void BoardManager::FetchRemovalAhead(const OnBoardBubble& bubble, int stage) const {
+    if (stage == 0) {
+        Engine::PrefetchLines(&bubble, sizeof(BurstingOnBoardBubble));
+        return;
+    }
+    --stage;  // the links, counted from the first read out of the record
     const BubbleColliderHolder* holder = bubble.bubbleColliderHolder.get();
     const BubbleView* view = bubble.bubbleView;
     if (stage == 0) {
@@ -371,7 +376,7 @@ void BoardManager::ClearBoardContent() {
     // rather than come one after another. The look-ahead reads a node one bubble after fetching it, and a
     // bubble past its record only while it is still on the board. A board of a few hundred bubbles is still in
     // the nearer caches when it is stripped, where the look-ahead's own work would cost more than it saves.
-    constexpr int kStages = 1 + kRemovalFetchStages;
+    constexpr int kStages = kRemovalFetchStages;
     constexpr int kLookAheadFrom = 1000;
     const Board::BubbleList& bubbles = m_board->m_bubbles;
     const bool ahead = bubbles.Count() >= kLookAheadFrom;
@@ -388,9 +393,7 @@ void BoardManager::ClearBoardContent() {
         reached[count++ % kStages] = node != nullptr ? node->Value() : nullptr;
         for (size_t stage = 0; stage < kStages && stage < count; ++stage) {
             const OnBoardBubble* bubble = reached[(count - 1 - stage) % kStages];
-            if (bubble == nullptr) continue;
-            if (stage == 0) Engine::PrefetchLines(bubble, sizeof(BurstingOnBoardBubble));
-            else if (bubble->isOnBoard()) FetchRemovalAhead(*bubble, static_cast<int>(stage) - 1);
+            if (bubble != nullptr && (stage == 0 || bubble->isOnBoard())) FetchRemovalAhead(*bubble, static_cast<int>(stage));
         }
     };
     for (int k = 0; k < kStages; ++k) lookAhead();

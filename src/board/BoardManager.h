@@ -81,12 +81,12 @@ public:
     void DestroyBubbleView(OnBoardBubble& bubble);
     void TryRemoveTimbo(OnBoardBubble& bubble);
     /// The stages of `FetchRemovalAhead`.
-    static constexpr int kRemovalFetchStages = 7;
+    static constexpr int kRemovalFetchStages = 8;
     /// A hint for removing and stripping the bubble a few steps from now: fetches ahead, one link of each chain
-    /// per stage (0 first, a step apart), the lines the removal touches: the collider holder and the view, then
-    /// their objects, arrays, components, and the collider's place in the physics world. The record's own lines
-    /// must be fetched already, and what the bubble links to must be alive: a bubble still on the board, or the
-    /// round's shot kept off the board and not yet popped.
+    /// per stage (0 first, a step apart), the lines the removal touches: the record's own, then the collider
+    /// holder and the view, then their objects, arrays, components, and the collider's place in the physics
+    /// world. Stage 0 loads nothing. From stage 1 on, what the bubble links to must be alive: a bubble still on
+    /// the board, or the round's shot kept off the board and not yet popped.
     void FetchRemovalAhead(const OnBoardBubble& bubble, int stage) const;
     void RemoveCuttleFish(OnBoardBubble& bubble, bool removeCuttleFishView, bool removeInkView, bool removeState);
     void ClearBoardContent();

@@ -24,7 +24,6 @@
 #include "board/ColorBubbleController.h"
 #include "board/DirectionalLaserController.h"
 #include "board/GemCollectController.h"
-#include "board/IBubbleBurstAnimation.h"
 #include "board/IBubbleLevel.h"
 #include "board/IResetState.h"
 #include "board/ITickable.h"
@@ -39,7 +38,6 @@
 #include "data/MorvuAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/kernel/GameObject.h"
 #include "board/BubbleSpring.h"
 #include "board/IBoardPresentation.h"
 #include "board/BubbleView.h"
@@ -311,18 +309,15 @@ void BubbleSystem::FetchAhead(const PlayerBubbleInfo* roundShot) const {
     // The records outlive the round (the board's, and a shot's kept off the board), so the one of an entry is
     // always there to fetch; what it links to is read only while the drain would still hand the bubble on (a
     // bubble popped since it was queued has given its view and collider back).
-    constexpr int kStages = 1 + BoardManager::kRemovalFetchStages;
+    constexpr int kStages = BoardManager::kRemovalFetchStages;
     const SolveBubbleQueue& queue = m_context.solveBubbleList;
+    if (m_boardManager == nullptr) return;
     for (int stage = 0; stage < kStages; ++stage) {
         const SolveBubbleInfo* entry = queue.Peek(kStages - 1 - stage);
         if (entry == nullptr || entry->sourceBubble == nullptr) continue;
         const OnBoardBubble* bubble = entry->sourceBubble;
-        if (stage == 0) {
-            Engine::PrefetchLines(bubble, sizeof(BurstingOnBoardBubble));
-            continue;
-        }
-        if (!IsSolvable(bubble, roundShot)) continue;
-        if (m_boardManager != nullptr) m_boardManager->FetchRemovalAhead(*bubble, stage - 1);
+        if (stage > 0 && !IsSolvable(bubble, roundShot)) continue;
+        m_boardManager->FetchRemovalAhead(*bubble, stage);
         // The pop looks at its neighbours' cells (their records are mostly the next pops', fetched as such).
         if (stage == kStages - 1 && m_board != nullptr) m_board->PrefetchNeighbourCells(*bubble);
     }

@@ -1,7 +1,6 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -14,27 +13,32 @@ constexpr int kChunkBytes = 1024;
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    const LateLibraries::Mixer* mix = LateLibraries::mixer();
+    if (!mix) {
+        Log::Info("No audio device, sound is off: the mixer library cannot be opened");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No audio device, sound is off: ") + SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels, kChunkBytes, nullptr, 0) != 0) {
-        Log::Info(std::string("No audio device, sound is off: ") + Mix_GetError());
+    if (mix->OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels, kChunkBytes, nullptr, 0) != 0) {
+        Log::Info(std::string("No audio device, sound is off: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kMixerChannels);
-    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+    mix->AllocateChannels(kMixerChannels);
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(*mix));
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    m_mix.HaltChannel(-1);
+    m_mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioDevice::Owns(int voice, uint64_t owner) const {
-    return voice >= 0 && voice < kMixerChannels && m_owners[voice] == owner && Mix_Playing(voice);
+    return voice >= 0 && voice < kMixerChannels && m_owners[voice] == owner && m_mix.Playing(voice);
 }
 
 int SdlAudioDevice::Play(AudioClip& clip, bool loop, float volume, uint64_t owner) {
@@ -42,10 +46,10 @@ int SdlAudioDevice::Play(AudioClip& clip, bool loop, float volume, uint64_t owne
     if (!clip.deviceData) {
         // The device was opened in the clips' own format, so the samples are used as they are.
         auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.samples().data()));
-        clip.deviceData = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples().size() * sizeof(int16_t)));
+        clip.deviceData = m_mix.QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples().size() * sizeof(int16_t)));
         if (!clip.deviceData) return -1;
     }
-    int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.deviceData), loop ? -1 : 0);
+    int channel = m_mix.PlayChannel(-1, static_cast<Mix_Chunk*>(clip.deviceData), loop ? -1 : 0);
     if (channel < 0 || channel >= kMixerChannels) return -1;
     m_owners[channel] = owner;
     SetVolume(channel, owner, volume);
@@ -53,20 +57,20 @@ int SdlAudioDevice::Play(AudioClip& clip, bool loop, float volume, uint64_t owne
 }
 
 void SdlAudioDevice::Stop(int voice, uint64_t owner) {
-    if (Owns(voice, owner)) Mix_HaltChannel(voice);
+    if (Owns(voice, owner)) m_mix.HaltChannel(voice);
 }
 
 void SdlAudioDevice::SetVolume(int voice, uint64_t owner, float volume) {
     if (Owns(voice, owner))
-        Mix_Volume(voice, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        m_mix.Volume(voice, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
 }
 
 void SdlAudioDevice::Forget(AudioClip& clip) {
     if (!clip.deviceData) return;
     auto* chunk = static_cast<Mix_Chunk*>(clip.deviceData);
     for (int c = 0; c < kMixerChannels; ++c)
-        if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
-    Mix_FreeChunk(chunk);
+        if (m_mix.Playing(c) && m_mix.GetChunk(c) == chunk) m_mix.HaltChannel(c);
+    m_mix.FreeChunk(chunk);
     clip.deviceData = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/LateLibraries.h"
 
 namespace Engine {
 
@@ -22,8 +23,9 @@ public:
     static constexpr int kMixerChannels = 64;
 
 private:
-    SdlAudioDevice() = default;
+    explicit SdlAudioDevice(const LateLibraries::Mixer& mix) : m_mix(mix) {}
     bool Owns(int voice, uint64_t owner) const;
+    const LateLibraries::Mixer& m_mix;
     std::array<uint64_t, kMixerChannels> m_owners{};
 };
 

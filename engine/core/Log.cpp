@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -9,6 +10,8 @@ std::vector<LogCapture*>& Captures() {
     static std::vector<LogCapture*> captures;
     return captures;
 }
+// Lines may come from worker threads (libraries opened in the background, art drawn on helpers).
+std::mutex g_mutex;
 bool g_echo = true;
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -25,14 +28,19 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::Exception(std::string_view message) { Write(LogLevel::Exception, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    std::lock_guard lock(g_mutex);
     for (LogCapture* capture : Captures()) capture->m_entries.push_back({level, std::string(message)});
     if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 
 void Log::SetEcho(bool echo) { g_echo = echo; }
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    std::lock_guard lock(g_mutex);
+    Captures().push_back(this);
+}
 LogCapture::~LogCapture() {
+    std::lock_guard lock(g_mutex);
     auto& list = Captures();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

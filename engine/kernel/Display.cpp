@@ -1,7 +1,6 @@
 #include "engine/kernel/Display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LateLibraries.h"
 
 namespace Engine {
 
@@ -266,8 +266,8 @@ bool Display::SaveFramePng(const std::string& path) {
         if (g.target) SDL_SetRenderTarget(g.renderer, nullptr);
     }
     if (!out) return false;
-    bool ok = IMG_SavePNG(out, path.c_str()) == 0;
-    if (!ok) Log::Error("Cannot save the frame to " + path + ": " + IMG_GetError());
+    bool ok = LateLibraries::SavePng(out, path.c_str()) == 0;
+    if (!ok) Log::Error("Cannot save the frame to " + path + ": " + SDL_GetError());
     if (out != g.surface) SDL_FreeSurface(out);
     return ok;
 }

@@ -19,6 +19,7 @@
 #include "engine/kernel/Routine.h"
 #include "engine/kernel/Scene.h"
 #include "engine/kernel/World.h"
+#include "engine/platform/LateLibraries.h"
 #include "engine/platform/SessionBus.h"
 
 namespace Engine {
@@ -161,6 +162,8 @@ bool Runtime::Init(const RuntimeOptions& options) {
     Input::Reset();
     Random::InitState(options.randomSeed);
     Application::ClearQuitRequest();
+    // The image and mixer libraries load beside the window's making: the first frame needs neither.
+    LateLibraries::StartOpening();
     if (SDL_WasInit(SDL_INIT_TIMER) == 0) {
         SessionBus::SkipWhenAbsent();
         SDL_InitSubSystem(SDL_INIT_TIMER);

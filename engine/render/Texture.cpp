@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/platform/LateLibraries.h"
 
 namespace Engine {
 namespace {
@@ -141,9 +141,9 @@ Texture::~Texture() {
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     auto& cache = S().cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = LateLibraries::LoadImage(path.c_str());
     if (!loaded) {
-        Log::Error("Cannot load texture " + path + ": " + IMG_GetError());
+        Log::Error("Cannot load texture " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,7 +1,6 @@
 #include "engine/render/VectorArt.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/platform/LateLibraries.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -250,9 +250,9 @@ std::shared_ptr<const Svg> ReadSvg(const std::string& path) {
 
 void Rasterise(Job& job) {
     SDL_RWops* rw = SDL_RWFromConstMem(job.svg->text.data(), static_cast<int>(job.svg->text.size()));
-    job.surface = rw ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : nullptr;
+    job.surface = rw ? LateLibraries::LoadSizedSvgRW(rw, job.width, job.height) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!job.surface) job.error = IMG_GetError();
+    if (!job.surface) job.error = SDL_GetError();
 }
 
 /// Runs the jobs on up to kMaxWorkers threads (the calling thread among them).

@@ -1,7 +1,6 @@
 #include "data/WindowsCustomBackground.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/Runtime.h"
+#include "engine/platform/LateLibraries.h"
 
 namespace Morvu {
 namespace {
@@ -68,10 +68,10 @@ void WindowsCustomBackground::LoadBackground() {
 
 void WindowsCustomBackground::LoadBackgroundImageAsync(const std::string& imageFile) {
     ForgetAtShutdown();
-    SDL_Surface* surface = IMG_Load(imageFile.c_str());
+    SDL_Surface* surface = Engine::LateLibraries::LoadImage(imageFile.c_str());
     isLoading = false;
     if (!surface) {
-        Engine::Log::Error("Cannot load the background " + imageFile + ": " + IMG_GetError());
+        Engine::Log::Error("Cannot load the background " + imageFile + ": " + SDL_GetError());
         return;
     }
     auto sprite = std::make_shared<Sprite>();

@@ -1,6 +1,5 @@
 // The spotlight steps with one hole, the gems step and the bubble explanation.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/kernel/GameObject.h"
+#include "engine/platform/LateLibraries.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
@@ -294,7 +294,7 @@ Engine::Routine Tutorial_BubbleExplain::LoadIconCo(std::string iconName) {
     std::string path = address.rfind(kFileScheme, 0) == 0 ? address.substr(kFileScheme.size()) : std::string();
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    SDL_Surface* decoded = bytes.empty() ? nullptr : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* decoded = bytes.empty() ? nullptr : Engine::LateLibraries::LoadImageRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), true);
     // The icon keeps a 16-bit colour texture without transparency.
     SDL_Surface* converted = decoded != nullptr ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB565, 0) : nullptr;
     if (decoded != nullptr) SDL_FreeSurface(decoded);

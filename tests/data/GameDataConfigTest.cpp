@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "core/DeviceStorageUtil.h"
 #include "data/GameDataConfig.h"
 #include "data/WindowsCustomBackground.h"
 #include "DataTestFixture.h"
+#include "engine/platform/LateLibraries.h"
 
 namespace Morvu {
 namespace {
@@ -24,7 +24,7 @@ protected:
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+        ASSERT_EQ(Engine::LateLibraries::SavePng(surface, path.c_str()), 0);
         SDL_FreeSurface(surface);
     }
 };

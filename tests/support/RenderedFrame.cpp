@@ -1,6 +1,5 @@
 #include "support/RenderedFrame.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/kernel/Display.h"
+#include "engine/platform/LateLibraries.h"
 
 namespace Testing {
 
@@ -21,7 +21,7 @@ RenderedFrame::RenderedFrame(std::string path) : m_path(std::move(path)) {
                      .string();
     }
     if (!Engine::Display::SaveFramePng(m_path)) return;
-    SDL_Surface* loaded = IMG_Load(m_path.c_str());
+    SDL_Surface* loaded = Engine::LateLibraries::LoadImage(m_path.c_str());
     if (!loaded) return;
     m_surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

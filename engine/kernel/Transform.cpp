@@ -158,8 +158,10 @@ void Transform::setPosition(Vector3 world) {
         m_localPosition = world;
         return;
     }
-    Vector2 p = m_parent->worldToLocal().Apply(world.xy());
-    m_localPosition = {p.x, p.y, world.z - m_parent->worldZ()};
+    // The parent's placement and z come out of one look along its chain.
+    const Affine2D parentWorld = m_parent->localToWorld();
+    Vector2 p = parentWorld.Inverse().Apply(world.xy());
+    m_localPosition = {p.x, p.y, world.z - m_parent->m_worldZ};
 }
 
 float Transform::rotationZ() const { return m_parent ? m_parent->rotationZ() + m_localRotationZ : m_localRotationZ; }

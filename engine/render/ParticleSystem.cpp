@@ -185,7 +185,8 @@ ParticleSystem::~ParticleSystem() {
     Unregister();
 }
 
-ParticleSystem::Stepped* ParticleSystem::Register() {
+// Register, Reschedule and Lifetime are inline: a pooled effect's play calls each of them for every system it starts.
+inline ParticleSystem::Stepped* ParticleSystem::Register() {
     if (m_registered) return Entry();
     if (!m_enabled || !m_playing) return nullptr;
     m_unscaled = main.useUnscaledTime;
@@ -245,7 +246,7 @@ void ParticleSystem::Reschedule() {
     if (Stepped* entry = Entry()) Reschedule(*entry);
 }
 
-void ParticleSystem::Reschedule(Stepped& entry) {
+inline void ParticleSystem::Reschedule(Stepped& entry) {
     entry.due = Due();
     entry.timeDue = m_emitting ? CycleDue(entry.time) : -kNeverF;
 }
@@ -267,7 +268,7 @@ void ParticleSystem::OnEnable() {
     Simulation& s = S();
     auto& systems = s.lists[main.useUnscaledTime ? 1 : 0];
     if (++s.enabled > systems.capacity()) systems.reserve(std::max(s.enabled, 2 * systems.capacity()));
-    Register();  // a system switched off while playing goes on where it was
+    if (m_playing) Register();  // a system switched off while playing goes on where it was
     if (main.playOnAwake) Play(false);
 }
 
@@ -295,13 +296,15 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
         f(*this);
         return;
     }
-    // The systems of active objects, this one first.
-    const auto& all = SystemsBelow();
-    const auto active = [](const ParticleSystem* ps) { return ps->gameObject()->activeInHierarchy(); };
-    const auto first = std::find_if(all.begin(), all.end(), active);
-    if (first == all.end() || *first != this) f(*this);
-    for (size_t i = 0; i < all.size(); ++i)
-        if (active(all[i])) f(*all[i]);
+    // The systems of active objects, this one first: in one pass, as none of the calls switches an object.
+    bool any = false;
+    for (ParticleSystem* ps : SystemsBelow()) {
+        if (!ps->gameObject()->activeInHierarchy()) continue;
+        if (!any && ps != this) f(*this);
+        any = true;
+        f(*ps);
+    }
+    if (!any) f(*this);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -375,7 +378,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
                        [&](const ParticleSystem* ps) { return ps->gameObject()->activeInHierarchy() && alive(*ps); });
 }
 
-float ParticleSystem::Lifetime(const Emission& e, int index) const {
+inline float ParticleSystem::Lifetime(const Emission& e, int index) const {
     if (e.lifeSpan == 0.0f) return std::max(e.lifeLo, kShortestLife);
     // Where in its share of the range the particle's lifetime lies: 24 random bits onto [0, 1).
     const float within = static_cast<float>(Mix(e.seed ^ (static_cast<uint32_t>(index) * 0x9e3779b9u)) >> 8) *

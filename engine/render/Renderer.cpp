@@ -4,10 +4,6 @@
 
 namespace Engine {
 namespace {
-// Every enabled renderer; made before any code runs (an empty vector needs no start-up), so it is read
-// without the first-use check a local static would take at every switch on and off.
-std::vector<Renderer*> g_registry;
-std::vector<Renderer*>& Registry() { return g_registry; }
 uint64_t NextSequence() {
     static uint64_t s_sequence = 0;
     return ++s_sequence;
@@ -38,19 +34,11 @@ void Renderer::setSortingLayerID(int id) {
     SortingChanged();
 }
 
-const std::vector<Renderer*>& Renderer::enabledRenderers() { return Registry(); }
-
-void Renderer::OnEnable() {
-    if (m_registryIndex >= 0) return;
-    auto& registry = Registry();
-    m_registryIndex = static_cast<int>(registry.size());
-    registry.push_back(this);
-    SortingChanged();
-}
+const std::vector<Renderer*>& Renderer::enabledRenderers() { return s_registry; }
 
 void Renderer::OnDisable() {
     if (m_registryIndex < 0) return;
-    auto& registry = Registry();
+    auto& registry = s_registry;
     Renderer* last = registry.back();
     registry[m_registryIndex] = last;
     last->m_registryIndex = m_registryIndex;

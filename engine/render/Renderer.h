@@ -45,11 +45,20 @@ public:
 
 protected:
     virtual Rect ComputeBounds() const = 0;
-    /// Subclasses that override these call them first.
-    void OnEnable() override;
+    /// Subclasses that override these call them first. Switching on is inline: a pooled effect switches several
+    /// renderers on at every play.
+    void OnEnable() override {
+        if (m_registryIndex >= 0) return;
+        m_registryIndex = static_cast<int>(s_registry.size());
+        s_registry.push_back(this);
+        SortingChanged();
+    }
     void OnDisable() override;
 
 private:
+    /// Every enabled renderer; made before any code runs (an empty vector needs no start-up), so it is read
+    /// without a first-use check at every switch on and off.
+    constinit inline static std::vector<Renderer*> s_registry;
     int m_sortingLayerID = 0;
     int m_sortingOrder = 0;
     uint64_t m_sequence;

@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
     Engine::RuntimeOptions options;
     options.headless = o.headless;
     options.manualClock = o.headless;
+    options.openLibrariesAhead = true;
     if (o.width > 0) {
         options.width = o.width;
         options.height = o.height;

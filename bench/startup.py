@@ -7,12 +7,11 @@ The peak is the game's own high-water mark (VmHWM), read while it runs. The kern
 (ru_maxrss) also counts the launching Python's memory at the fork, so it cannot fall below that; it is
 given beside it.
 
-Each launch starts on a settled server: after a run the script waits (--settle, 0.5 s) before the next one.
-The X server frees the last run's window and its shared image after the game has gone, and a launch that
-comes at once waits behind that work: 10-20 ms of another process's ending, not of this start-up. A player
-starts the game on a desktop at rest.
+The server runs with -noreset, as a desktop's does in effect: there its other clients (the window manager, a
+panel) stay connected. Without it the server starts itself over each time its last client leaves, so every
+launch but the first would wait 15-20 ms for the server to come back up after the previous run.
 
-Usage: bench/startup.py [--runs N] [--binary PATH] [--settle SECONDS]
+Usage: bench/startup.py [--runs N] [--binary PATH]
 """
 import argparse
 import os
@@ -53,13 +52,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--binary", default=str(ROOT / "build" / "app" / "morvu"))
-    parser.add_argument("--settle", type=float, default=0.5, help="pause before each launch, in seconds")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit(f"{args.binary} is not built (scripts/build --target morvu)")
 
     display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1080x1920x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1080x1920x24", "-nolisten", "tcp", "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         for _ in range(100):  # until the server takes connections
@@ -71,7 +69,6 @@ def main():
         seconds, kilobytes, maxrss, renderer = [], [], [], ""
         with tempfile.TemporaryDirectory() as data:
             for _ in range(args.runs):
-                time.sleep(args.settle)
                 start = time.perf_counter()
                 game = subprocess.Popen([args.binary, "--frames", "30", "--data-dir", data], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)

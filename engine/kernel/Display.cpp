@@ -117,6 +117,12 @@ void RunHooks() {
 }
 }  // namespace
 
+void Display::PrepareEnvironment() {
+    // The game takes no typed text, so the X input method needs no compose table: reading the locale's one
+    // costs tens of milliseconds before the window opens. A table the user names is still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 bool Display::Init(bool headless, int width, int height, const std::string& title) {
     Shutdown();
     g.headless = headless;
@@ -130,9 +136,7 @@ bool Display::Init(bool headless, int width, int height, const std::string& titl
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
-    // The game takes no typed text, so the X input method needs no compose table: reading the locale's one
-    // costs tens of milliseconds before the window opens. A table the user names is still read.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    PrepareEnvironment();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;

@@ -20,6 +20,9 @@ public:
 
     /// Opens the window (or the off-screen surface when `headless`). Sizes are in pixels.
     static bool Init(bool headless, int width, int height, const std::string& title);
+    /// Sets the environment the window's libraries read as they start (done by `Init` too; setting a
+    /// variable already set changes nothing).
+    static void PrepareEnvironment();
     static void Shutdown();
     static bool IsWindowed();
     static int width();

@@ -162,12 +162,14 @@ bool Runtime::Init(const RuntimeOptions& options) {
     Input::Reset();
     Random::InitState(options.randomSeed);
     Application::ClearQuitRequest();
-    // The image and mixer libraries load beside the window's making: the first frame needs neither.
-    LateLibraries::StartOpening();
     if (SDL_WasInit(SDL_INIT_TIMER) == 0) {
         SessionBus::SkipWhenAbsent();
         SDL_InitSubSystem(SDL_INIT_TIMER);
     }
+    if (!options.headless) Display::PrepareEnvironment();
+    // The image and mixer libraries load beside the window's making: the first frame needs neither. Their
+    // constructors read the environment on that thread, so it starts only once the environment is set.
+    if (options.openLibrariesAhead) LateLibraries::StartOpening();
     return Display::Init(options.headless, options.width, options.height, options.title);
 }
 

@@ -18,6 +18,10 @@ struct RuntimeOptions {
     int height = 960;
     std::string title = "Morvu";
     uint32_t randomSeed = 12345;
+    /// Opens the image and mixer libraries on a thread of their own while the window is made, rather than
+    /// at their first use. That thread reads the environment: nothing may set a variable from then until
+    /// the libraries are open (the program's own settings are made before it starts).
+    bool openLibrariesAhead = false;
 };
 
 enum class FramePhase { Input, FixedStep, Update, LateUpdate, EndOfFrame };

@@ -221,11 +221,19 @@ private:
     void RunOnDisable() {
         if (!(m_plainHooks & kPlainDisable)) OnDisable();
     }
-    /// Enabled in an active object: into the loop, its OnEnable, and its Start queued when it has not started.
+    /// Enabled in an active object: into the loop, its OnEnable, and its Start queued when it has not started. A
+    /// class with no Start of its own and nothing to do in any phase has nothing that waits for its start: it
+    /// counts as started at once (a pooled effect's systems, switched on by the hundred in one frame).
     void GoLive() {
         SetLive(true);
         RunOnEnable();
-        if (!m_started) QueueOwnStart();
+        if (!m_started) {
+            if ((m_plainHooks & kPlainStart) && m_idlePhases == kAllPhases) {
+                m_started = true;
+            } else {
+                QueueOwnStart();
+            }
+        }
     }
     /// Out of the loop, then its OnDisable.
     void GoQuiet() {
@@ -271,6 +279,8 @@ private:
         if constexpr (requires { &T::OnApplicationQuit; })
             quit = std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>;
         if (pause && focus && quit) plain |= kPlainApplication;
+        if constexpr (requires { &T::Start; })
+            if (std::is_same_v<decltype(&T::Start), void (Component::*)()>) plain |= kPlainStart;
         return plain;
     }
 
@@ -286,7 +296,7 @@ private:
     static constexpr uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kAllPhases = 7;
     uint8_t m_idlePhases = 0;
     // The hooks its class leaves as they are (the application hooks counting as one).
-    static constexpr uint8_t kPlainEnable = 1, kPlainDisable = 2, kPlainApplication = 4;
+    static constexpr uint8_t kPlainEnable = 1, kPlainDisable = 2, kPlainApplication = 4, kPlainStart = 8;
     uint8_t m_plainHooks = 0;
     int m_routineCount = 0;
     int m_classId = 0;  // the component's own class, set where it is made; 0: not known

@@ -523,4 +523,79 @@ TEST_F(FrameLoopTest, EverySwitchReachesTheClassesWithTheirOwnEnableAndDisable) 
     EXPECT_EQ(trace, (Trace{"on", "off", "on", "off", "on", "off", "on", "off", "on", "off"}));
 }
 
+// Start as a class's only hook: its own, inherited from its base, or public; and an Update without a Start.
+class StartsOnly : public Component {
+public:
+    StartsOnly(Trace* trace, std::string tag) : m_trace(trace), m_tag(std::move(tag)) {}
+
+protected:
+    void Start() override { m_trace->push_back(m_tag + ".Start"); }
+
+private:
+    Trace* m_trace;
+    std::string m_tag;
+};
+class InheritsStart : public StartsOnly {
+public:
+    using StartsOnly::StartsOnly;
+};
+class PublicStart : public Component {
+public:
+    explicit PublicStart(Trace* trace) : m_trace(trace) {}
+    void Start() override { m_trace->push_back("p.Start"); }
+
+private:
+    Trace* m_trace;
+};
+class UpdatesOnly : public Component {
+public:
+    explicit UpdatesOnly(Trace* trace) : m_trace(trace) {}
+
+protected:
+    void Update() override { m_trace->push_back("u.Update"); }
+
+private:
+    Trace* m_trace;
+};
+// Switches its target on in its first Update.
+class Switcher : public Component {
+public:
+    explicit Switcher(GameObject* target) : m_target(target) {}
+
+protected:
+    void Update() override {
+        if (m_target != nullptr) m_target->SetActive(true);
+        m_target = nullptr;
+    }
+
+private:
+    GameObject* m_target;
+};
+
+TEST_F(FrameLoopTest, ComponentsWithAStartOrAnUpdateSwitchedOnMidFrameStartInTheNextFramesStartPass) {
+    Runtime::SetManualDelta(0.01f);  // no fixed step in the first frame
+    Trace& trace = m_trace;
+    GameObject* host = GameObject::Create("host");
+    host->SetActive(false);
+    // Components with nothing of their own to start stand between them.
+    host->AddComponent<Quiet>();
+    host->AddComponent<StartsOnly>(&trace, "s");
+    host->AddComponent<Quiet>();
+    host->AddComponent<InheritsStart>(&trace, "i");
+    host->AddComponent<PublicStart>(&trace);
+    host->AddComponent<Quiet>();
+    host->AddComponent<UpdatesOnly>(&trace);
+    GameObject::Create("switch")->AddComponent<Switcher>(host);
+    Runtime::Frame();
+    // Switched on during the update pass: none has started, so the Update waits too.
+    EXPECT_EQ(trace, Trace{});
+    Runtime::Frame();
+    EXPECT_EQ(trace, (Trace{"s.Start", "i.Start", "p.Start", "u.Update"}));
+    trace.clear();
+    host->SetActive(false);
+    host->SetActive(true);
+    Runtime::Frame();
+    EXPECT_EQ(trace, Trace{"u.Update"});
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #include "board/BoardManager.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "board/BoardPhysicsScene.h"

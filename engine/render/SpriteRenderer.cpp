@@ -87,13 +87,17 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         // A steady colour is baked into the copy as well; one that is being animated is applied per frame.
         const bool steady = Time::frameCount() - m_colorFrame > kAnimatedColorFrames ||
                             m_colorFrame - m_previousColorFrame > kAnimatedColorFrames;
-        SDL_Texture* upload =
-            texture->UploadSized(ctx.renderer, pixels, whole.w, whole.h, flipH, flipV, steady ? m_color : Color::White());
+        Texture::SolidCore core;
+        SDL_Texture* upload = texture->UploadSized(ctx.renderer, pixels, whole.w, whole.h, flipH, flipV,
+                                                   steady ? m_color : Color::White(), &core);
         batch.Flush(ctx);
+        if (upload && steady) {
+            Texture::CopySized(ctx.renderer, upload, core, whole.x, whole.y, whole.w, whole.h);
+            return;
+        }
         if (upload) {
-            const Color mod = steady ? Color::White() : m_color;
-            SDL_SetTextureColorMod(upload, byte(mod.r), byte(mod.g), byte(mod.b));
-            SDL_SetTextureAlphaMod(upload, byte(mod.a));
+            SDL_SetTextureColorMod(upload, byte(m_color.r), byte(m_color.g), byte(m_color.b));
+            SDL_SetTextureAlphaMod(upload, byte(m_color.a));
             SDL_RenderCopy(ctx.renderer, upload, nullptr, &whole);
             return;
         }

@@ -30,6 +30,61 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 25
 constexpr size_t kSizedPerPiece = 64;
 constexpr int kMaxSizedPixels = 2048 * 2048;
 
+// A core smaller than this is not worth the extra copies around it.
+constexpr int kMinCorePixels = 64 * 64;
+
+/// The largest rectangle of one opaque colour around the centre of an ARGB8888 surface, among those whose top
+/// and bottom lie at the same distance from the ends of the centre column's run of that colour: for the
+/// rounded and straight boxes this is for, the best one, found in a few passes over the rows.
+Texture::SolidCore FindSolidCore(const SDL_Surface* argb) {
+    Texture::SolidCore none;
+    const int w = argb->w, h = argb->h;
+    if (w * h < kMinCorePixels || SDL_MUSTLOCK(argb)) return none;
+    const auto row = [argb](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    };
+    const int cx = w / 2, cy = h / 2;
+    const Uint32 colour = row(cy)[cx];
+    if ((colour >> 24) != 0xFF) return none;
+    int top = cy, bottom = cy;
+    while (top > 0 && row(top - 1)[cx] == colour) --top;
+    while (bottom + 1 < h && row(bottom + 1)[cx] == colour) ++bottom;
+    // Each row's run of the colour through the centre column.
+    thread_local std::vector<int> lefts, rights;
+    lefts.assign(static_cast<size_t>(h), 0);
+    rights.assign(static_cast<size_t>(h), 0);
+    for (int y = top; y <= bottom; ++y) {
+        const Uint32* pixels = row(y);
+        int l = cx, r = cx;
+        while (l > 0 && pixels[l - 1] == colour) --l;
+        while (r + 1 < w && pixels[r + 1] == colour) ++r;
+        lefts[static_cast<size_t>(y)] = l;
+        rights[static_cast<size_t>(y)] = r;
+    }
+    Texture::SolidCore best;
+    long bestArea = 0;
+    const int half = (bottom - top) / 2;
+    for (int inset = 0; inset <= half; inset = inset < 4 ? inset + 1 : inset + inset / 4) {
+        const int y0 = top + inset, y1 = bottom - inset;
+        int l = 0, r = w - 1;
+        for (int y = y0; y <= y1; ++y) {
+            l = std::max(l, lefts[static_cast<size_t>(y)]);
+            r = std::min(r, rights[static_cast<size_t>(y)]);
+        }
+        const long area = static_cast<long>(r - l + 1) * (y1 - y0 + 1);
+        if (r >= l && area > bestArea) {
+            bestArea = area;
+            best.x = l;
+            best.y = y0;
+            best.w = r - l + 1;
+            best.h = y1 - y0 + 1;
+        }
+    }
+    if (bestArea < kMinCorePixels) return none;
+    SDL_GetRGB(colour, argb->format, &best.r, &best.g, &best.b);
+    return best;
+}
+
 /// `piece` of `source` scaled to width x height: halved with a box filter while it is more than twice as
 /// large, then scaled linearly. Null when a surface cannot be made.
 SDL_Surface* ScaledCopy(SDL_Surface* source, SDL_Rect piece, int width, int height) {
@@ -248,7 +303,7 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
 }
 
 SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height, bool flipX,
-                                  bool flipY, Color tint) {
+                                  bool flipY, Color tint, SolidCore* core) {
     static uint64_t s_use = 0;
     if (width <= 0 || height <= 0 || width * height > kMaxSizedPixels) return nullptr;
     // Sized copies are made from the pixels here: the whole image need not be on the renderer.
@@ -268,6 +323,7 @@ SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source
         if (sized.width == width && sized.height == height && sized.flipX == flipX && sized.flipY == flipY &&
             sized.tint == key) {
             sized.used = ++s_use;
+            if (core != nullptr) *core = sized.core;
             return sized.texture;
         }
     SDL_Rect part = source;
@@ -276,20 +332,22 @@ SDL_Texture* Texture::UploadSized(SDL_Renderer* renderer, const SDL_Rect& source
     SDL_Surface* scaled = ScaledCopy(Pixels(), part, width, height);
     if (!scaled) return nullptr;
     Flip(scaled, flipX, flipY);
-    SDL_Texture* texture = MakeTinted(renderer, scaled, tint);
+    SolidCore solid;
+    SDL_Texture* texture = MakeTinted(renderer, scaled, tint, &solid);
     SDL_FreeSurface(scaled);
     if (!texture) return nullptr;
+    if (core != nullptr) *core = solid;
     if (sizes.size() >= kSizedPerPiece) {
         auto oldest = std::min_element(sizes.begin(), sizes.end(),
                                        [](const Sized& a, const Sized& b) { return a.used < b.used; });
         SDL_DestroyTexture(oldest->texture);
         sizes.erase(oldest);
     }
-    sizes.push_back({width, height, flipX, flipY, key, texture, ++s_use});
+    sizes.push_back({width, height, flipX, flipY, key, texture, ++s_use, solid});
     return texture;
 }
 
-SDL_Texture* Texture::MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint) {
+SDL_Texture* Texture::MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint, SolidCore* core) {
     // In the layout of window surfaces, which SDL blends into fastest.
     SDL_Surface* ready = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
     if (!ready) return nullptr;
@@ -298,10 +356,41 @@ SDL_Texture* Texture::MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Colo
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(ready, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(ready);
     if (!converted) return nullptr;
+    if (core != nullptr) *core = FindSolidCore(converted);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
     SDL_FreeSurface(converted);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
+}
+
+void Texture::CopySized(SDL_Renderer* renderer, SDL_Texture* sized, const SolidCore& core, int x, int y, int width,
+                        int height) {
+    SDL_SetTextureColorMod(sized, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sized, 255);
+    if (core.empty()) {
+        const SDL_Rect dst{x, y, width, height};
+        SDL_RenderCopy(renderer, sized, nullptr, &dst);
+        return;
+    }
+    // An opaque pixel blended over anything is that pixel: the core is filled with its colour, unblended.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, core.r, core.g, core.b, 255);
+    const SDL_Rect fill{x + core.x, y + core.y, core.w, core.h};
+    SDL_RenderFillRect(renderer, &fill);
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    // The edges around it: the rows above and below, then the two sides between them.
+    const int below = core.y + core.h, right = core.x + core.w;
+    const SDL_Rect pieces[4] = {{0, 0, width, core.y},
+                                {0, below, width, height - below},
+                                {0, core.y, core.x, core.h},
+                                {right, core.y, width - right, core.h}};
+    for (const SDL_Rect& piece : pieces) {
+        if (piece.w <= 0 || piece.h <= 0) continue;
+        const SDL_Rect dst{x + piece.x, y + piece.y, piece.w, piece.h};
+        SDL_RenderCopy(renderer, sized, &piece, &dst);
+    }
 }
 
 bool Texture::IsSoftware(SDL_Renderer* renderer) {

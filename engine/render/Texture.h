@@ -52,20 +52,34 @@ public:
 
     /// The texture on `renderer`, made on first use.
     SDL_Texture* Upload(SDL_Renderer* renderer);
+    /// The largest rectangle found inside a sized copy that is all one opaque colour (pixels from the copy's top
+    /// left; empty when it has none worth filling). A box or a panel is mostly such a core: filled, it needs no
+    /// blending, and the software renderer blends a copy pixel by pixel.
+    struct SolidCore {
+        int x = 0, y = 0, w = 0, h = 0;
+        uint8_t r = 0, g = 0, b = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+    };
     /// The piece `source` (pixels, from the top left) scaled to `width` x `height` and flipped as asked, on
     /// `renderer`, made once and kept while in use (the few sizes last drawn are kept); null when it cannot be
     /// made or is too large to keep. Each piece keeps its own few sizes, so the pieces of an atlas do not push
     /// each other out.
     /// `tint` is multiplied in as the renderer's colour modulation would (white: none), so the copy blits
     /// without it.
+    /// `core`, when asked for, gets the copy's solid core (see CopySized).
     SDL_Texture* UploadSized(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height, bool flipX,
-                             bool flipY, Color tint = Color::White());
+                             bool flipY, Color tint = Color::White(), SolidCore* core = nullptr);
+
+    /// Copies a sized copy unscaled and unmodulated (white, opaque) to (x, y): its core as a plain fill, the
+    /// edges around it blended. The pixels come out as one blended copy of the whole would make them.
+    static void CopySized(SDL_Renderer* renderer, SDL_Texture* sized, const SolidCore& core, int x, int y, int width,
+                          int height);
 
     /// Whether `renderer` is SDL's software renderer.
     static bool IsSoftware(SDL_Renderer* renderer);
     /// A blending texture on `renderer` from an RGBA32 surface multiplied by `tint` as the renderer's colour
     /// modulation would (the surface is left as it is); null when it cannot be made.
-    static SDL_Texture* MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint);
+    static SDL_Texture* MakeTinted(SDL_Renderer* renderer, SDL_Surface* rgba, Color tint, SolidCore* core = nullptr);
 
 private:
     struct Sized {
@@ -74,6 +88,7 @@ private:
         uint32_t tint;
         SDL_Texture* texture;
         uint64_t used;
+        SolidCore core;
     };
     Texture(SDL_Surface* surface, std::string path);
     Texture(int width, int height, std::string path, std::function<SDL_Surface*()> make);

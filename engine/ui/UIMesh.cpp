@@ -69,10 +69,14 @@ void UIMesh::DrawUpright(SDL_Renderer* renderer, Texture* texture, const SDL_Rec
         const int w = static_cast<int>(std::lround(rect.x + rect.w)) - x0;
         const int h = static_cast<int>(std::lround(rect.y + rect.h)) - y0;
         if (w <= 0 || h <= 0) return;
+        Texture::SolidCore core;
         SDL_Texture* sized =
-            texture->UploadSized(renderer, source, w, h, false, false, steadyColor ? color : Color::White());
+            texture->UploadSized(renderer, source, w, h, false, false, steadyColor ? color : Color::White(), &core);
         if (sized) {
-            CopyUnscaled(renderer, sized, x0, y0, w, h, steadyColor ? Color::White() : color);
+            if (steadyColor)
+                Texture::CopySized(renderer, sized, core, x0, y0, w, h);
+            else
+                CopyUnscaled(renderer, sized, x0, y0, w, h, color);
             return;
         }
     }

@@ -28,26 +28,25 @@ void ColorBubbleView::OnConstruct() {
         m_baseRenderer->setSprite(nullptr);
         if (resource != nullptr) m_baseRenderer->setSprite(resource->GetColorDesc(m_def->color).baseSprite);
     }
-    if (m_pigmentRenderer != nullptr) {
-        const bool pigmented = m_def->extraPigment != 0;
-        m_pigmentRenderer->gameObject()->SetActive(pigmented);
-        if (pigmented && resource != nullptr) m_pigmentRenderer->setSprite(resource->GetExtraPigmentSprite(m_def->extraPigment));
+    Engine::Transform& root = transform();
+    const bool pigmented = m_def->extraPigment != 0;
+    if (Engine::SpriteRenderer* pigment = m_pigmentRenderer.Show(root, pigmented); pigmented && pigment != nullptr) {
+        if (resource != nullptr) pigment->setSprite(resource->GetExtraPigmentSprite(m_def->extraPigment));
     }
-    if (m_attachedSpiritObject != nullptr)
-        m_attachedSpiritObject->SetActive(BubbleDefExtension::HasAnyTag(*m_def, Tag::AttachedFireElf));
-    ShowOverlayWhenTagged(m_cloudedRenderer, *m_def, Tag::Clouded);
+    m_attachedSpiritObject.Show(root, BubbleDefExtension::HasAnyTag(*m_def, Tag::AttachedFireElf));
+    ShowOverlayWhenTagged(m_cloudedRenderer, root, *m_def, Tag::Clouded);
     WebBubbleView::OnConstruct();
-    ShowOverlayWhenTagged(m_chameleonRenderer, *m_def, Tag::Chameleon);
+    ShowOverlayWhenTagged(m_chameleonRenderer, root, *m_def, Tag::Chameleon);
 }
 
 void ColorBubbleView::OnCloned(const Engine::CloneMap& map) {
     WebBubbleView::OnCloned(map);
     m_baseTransform = map.Remap(m_baseTransform);
     m_baseRenderer = map.Remap(m_baseRenderer);
-    m_pigmentRenderer = map.Remap(m_pigmentRenderer);
-    m_attachedSpiritObject = map.Remap(m_attachedSpiritObject);
-    m_cloudedRenderer = map.Remap(m_cloudedRenderer);
-    m_chameleonRenderer = map.Remap(m_chameleonRenderer);
+    m_pigmentRenderer.Remap(map);
+    m_attachedSpiritObject.Remap(map);
+    m_cloudedRenderer.Remap(map);
+    m_chameleonRenderer.Remap(map);
 }
 
 }  // namespace Morvu::BubbleGameNS

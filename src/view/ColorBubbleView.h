@@ -22,10 +22,10 @@ public:
     /// The base's transform; a shot's trail hangs under it.
     Engine::Transform* m_baseTransform = nullptr;
     Engine::SpriteRenderer* m_baseRenderer = nullptr;
-    Engine::SpriteRenderer* m_pigmentRenderer = nullptr;
-    Engine::GameObject* m_attachedSpiritObject = nullptr;
-    Engine::SpriteRenderer* m_cloudedRenderer = nullptr;
-    Engine::SpriteRenderer* m_chameleonRenderer = nullptr;
+    Overlay m_pigmentRenderer;
+    OnDemandPart<Engine::GameObject> m_attachedSpiritObject;
+    Overlay m_cloudedRenderer;
+    Overlay m_chameleonRenderer;
 
 protected:
     void OnConstruct() override;

@@ -10,14 +10,14 @@ void GemBubbleView::OnConstruct() {
         if (BubbleResource* resource = BubbleResource::Instance())
             m_baseRenderer->setSprite(resource->GetColorDesc(m_def->color).gemSprite);
     }
-    ShowOverlayWhenTagged(m_cloudedRenderer, *m_def, BubbleTagDef::Tag::Clouded);
+    ShowOverlayWhenTagged(m_cloudedRenderer, transform(), *m_def, BubbleTagDef::Tag::Clouded);
     WebBubbleView::OnConstruct();
 }
 
 void GemBubbleView::OnCloned(const Engine::CloneMap& map) {
     WebBubbleView::OnCloned(map);
     m_baseRenderer = map.Remap(m_baseRenderer);
-    m_cloudedRenderer = map.Remap(m_cloudedRenderer);
+    m_cloudedRenderer.Remap(map);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -10,7 +10,7 @@ public:
     BubbleKind::Type m_bubbleKind() const override { return BubbleKind::Type::GemCollect; }
 
     Engine::SpriteRenderer* m_baseRenderer = nullptr;
-    Engine::SpriteRenderer* m_cloudedRenderer = nullptr;
+    Overlay m_cloudedRenderer;
 
 protected:
     void OnConstruct() override;

@@ -6,25 +6,27 @@
 
 namespace Morvu::BubbleGameNS {
 
-void ShowOverlayWhenTagged(Engine::SpriteRenderer* renderer, const BubbleDef& def, BubbleTagDef::Tag tag) {
-    if (renderer != nullptr) renderer->gameObject()->SetActive(BubbleDefExtension::HasAnyTag(def, tag));
+void ShowOverlayWhenTagged(Overlay& overlay, Engine::Transform& root, const BubbleDef& def, BubbleTagDef::Tag tag) {
+    overlay.Show(root, BubbleDefExtension::HasAnyTag(def, tag));
 }
 
-void WebBubbleView::OnConstruct() { ShowOverlayWhenTagged(m_spiderWebRenderer, *m_def, BubbleTagDef::Tag::SpiderWeb); }
+void WebBubbleView::OnConstruct() {
+    ShowOverlayWhenTagged(m_spiderWebRenderer, transform(), *m_def, BubbleTagDef::Tag::SpiderWeb);
+}
 
 void WebBubbleView::OnCloned(const Engine::CloneMap& map) {
     BubbleView::OnCloned(map);
-    m_spiderWebRenderer = map.Remap(m_spiderWebRenderer);
+    m_spiderWebRenderer.Remap(map);
 }
 
 void CloudWebBubbleView::OnConstruct() {
-    ShowOverlayWhenTagged(m_cloudRenderer, *m_def, BubbleTagDef::Tag::Clouded);
+    ShowOverlayWhenTagged(m_cloudRenderer, transform(), *m_def, BubbleTagDef::Tag::Clouded);
     WebBubbleView::OnConstruct();
 }
 
 void CloudWebBubbleView::OnCloned(const Engine::CloneMap& map) {
     WebBubbleView::OnCloned(map);
-    m_cloudRenderer = map.Remap(m_cloudRenderer);
+    m_cloudRenderer.Remap(map);
 }
 
 }  // namespace Morvu::BubbleGameNS

@@ -27,7 +27,8 @@ using namespace Morvu::BubbleGameNS;
 
 class BubbleViewConstructTest : public TestSupport::ViewFixture {
 protected:
-    static bool Shown(const Engine::SpriteRenderer* renderer) { return renderer->gameObject()->activeSelf(); }
+    template <typename Part>
+    static bool Shown(const OnDemandPart<Part>& part) { return part.shown(); }
     /// Rebuilds a view after a change of its definition in place, as the board's rules do.
     static void Change(BubbleView* view, Tag add, Tag remove = Tag::None) {
         BubbleDefExtension::AddTag(*view->m_def, add);
@@ -35,14 +36,14 @@ protected:
         view->Construct();
     }
     /// The web and cloud overlays of a view, whichever class draws them; null where it has none.
-    static Engine::SpriteRenderer* Web(BubbleView* view) {
+    static Overlay* Web(BubbleView* view) {
         auto* web = dynamic_cast<WebBubbleView*>(view);
-        return web != nullptr ? web->m_spiderWebRenderer : nullptr;
+        return web != nullptr ? &web->m_spiderWebRenderer : nullptr;
     }
-    static Engine::SpriteRenderer* Cloud(BubbleView* view) {
-        if (auto* cloud = dynamic_cast<CloudWebBubbleView*>(view)) return cloud->m_cloudRenderer;
-        if (auto* color = dynamic_cast<ColorBubbleView*>(view)) return color->m_cloudedRenderer;
-        if (auto* gem = dynamic_cast<GemBubbleView*>(view)) return gem->m_cloudedRenderer;
+    static Overlay* Cloud(BubbleView* view) {
+        if (auto* cloud = dynamic_cast<CloudWebBubbleView*>(view)) return &cloud->m_cloudRenderer;
+        if (auto* color = dynamic_cast<ColorBubbleView*>(view)) return &color->m_cloudedRenderer;
+        if (auto* gem = dynamic_cast<GemBubbleView*>(view)) return &gem->m_cloudedRenderer;
         return nullptr;
     }
 };
@@ -85,24 +86,24 @@ TEST_P(BubbleViewOverlayTest, TheWebAndCloudShowExactlyWhileTheirTagsAreSet) {
     BubbleView* view = Make<BubbleView>(Def(row.type, 2));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_def->kindType, row.type);
-    Engine::SpriteRenderer* web = Web(view);
-    Engine::SpriteRenderer* cloud = Cloud(view);
-    ASSERT_EQ(web != nullptr, row.web);
-    ASSERT_EQ(cloud != nullptr, row.cloud);
-    if (web != nullptr) {
-        EXPECT_FALSE(Shown(web));
+    Overlay* web = Web(view);
+    Overlay* cloud = Cloud(view);
+    ASSERT_EQ(web != nullptr && web->available(), row.web);
+    ASSERT_EQ(cloud != nullptr && cloud->available(), row.cloud);
+    if (row.web) {
+        EXPECT_FALSE(Shown(*web));
         Change(view, Tag::SpiderWeb);
-        EXPECT_TRUE(Shown(web));
-        if (cloud != nullptr) EXPECT_FALSE(Shown(cloud));
+        EXPECT_TRUE(Shown(*web));
+        if (row.cloud) EXPECT_FALSE(Shown(*cloud));
         Change(view, Tag::None, Tag::SpiderWeb);
-        EXPECT_FALSE(Shown(web));
+        EXPECT_FALSE(Shown(*web));
     }
-    if (cloud != nullptr) {
+    if (row.cloud) {
         Change(view, Tag::Clouded);
-        EXPECT_TRUE(Shown(cloud));
-        EXPECT_FALSE(Shown(web));
+        EXPECT_TRUE(Shown(*cloud));
+        if (row.web) EXPECT_FALSE(Shown(*web));
         Change(view, Tag::None, Tag::Clouded);
-        EXPECT_FALSE(Shown(cloud));
+        EXPECT_FALSE(Shown(*cloud));
     }
 }
 
@@ -130,31 +131,67 @@ TEST_F(BubbleViewConstructTest, AColourBubbleShowsItsSkinPigmentRiderAndChameleo
     auto* view = Make<ColorBubbleView>(Def(T::Color, 4));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_baseRenderer->sprite(), Resource().GetColorDesc(4).baseSprite);
-    // No pigment: the dot stays hidden and no pigment sprite is looked up.
-    const auto sentinel = Resource().GetColorDesc(1).gemSprite;
-    view->m_pigmentRenderer->setSprite(sentinel);
+    // No pigment: no dot is made.
     view->Construct();
-    EXPECT_FALSE(Shown(view->m_pigmentRenderer));
-    EXPECT_EQ(view->m_pigmentRenderer->sprite(), sentinel);
+    EXPECT_EQ(view->m_pigmentRenderer.get(), nullptr);
     view->m_def->extraPigment = 6;
     view->Construct();
-    EXPECT_TRUE(Shown(view->m_pigmentRenderer));
-    EXPECT_EQ(view->m_pigmentRenderer->sprite(), Resource().GetColorDesc(6).extraPigmentSprite);
+    ASSERT_TRUE(Shown(view->m_pigmentRenderer));
+    EXPECT_EQ(view->m_pigmentRenderer.get()->sprite(), Resource().GetColorDesc(6).extraPigmentSprite);
     // A level may hold a pigment past the skins: the placeholder's dot, nothing read past the list.
     view->m_def->extraPigment = 200;
     view->Construct();
-    EXPECT_EQ(view->m_pigmentRenderer->sprite(), Resource().GetColorDesc(9).extraPigmentSprite);
+    EXPECT_EQ(view->m_pigmentRenderer.get()->sprite(), Resource().GetColorDesc(9).extraPigmentSprite);
+    // The pigment taken away: the dot hides, and no pigment sprite is looked up.
+    const auto sentinel = Resource().GetColorDesc(1).gemSprite;
+    view->m_pigmentRenderer.get()->setSprite(sentinel);
+    view->m_def->extraPigment = 0;
+    view->Construct();
+    EXPECT_FALSE(Shown(view->m_pigmentRenderer));
+    EXPECT_EQ(view->m_pigmentRenderer.get()->sprite(), sentinel);
 
-    EXPECT_FALSE(view->m_attachedSpiritObject->activeSelf());
+    EXPECT_FALSE(Shown(view->m_attachedSpiritObject));
     Change(view, Tag::AttachedFireElf);
-    EXPECT_TRUE(view->m_attachedSpiritObject->activeSelf());
+    EXPECT_TRUE(Shown(view->m_attachedSpiritObject));
     EXPECT_FALSE(Shown(view->m_chameleonRenderer));
     Change(view, Tag::Chameleon, Tag::AttachedFireElf);
     EXPECT_TRUE(Shown(view->m_chameleonRenderer));
-    EXPECT_FALSE(view->m_attachedSpiritObject->activeSelf());
+    EXPECT_FALSE(Shown(view->m_attachedSpiritObject));
     view->m_def->color = 7;
     view->Construct();
     EXPECT_EQ(view->m_baseRenderer->sprite(), Resource().GetColorDesc(7).baseSprite);
+}
+
+TEST_F(BubbleViewConstructTest, AnOverlayIsMadeUnderItsViewWhenFirstShownAndKeptThroughThePool) {
+    Factory({Pool(T::Color, 0, 0)});
+    auto* view = Make<ColorBubbleView>(Def(T::Color, 2));
+    ASSERT_NE(view, nullptr);
+    // A plain bubble's view carries its picture and nothing it does not show.
+    EXPECT_EQ(view->transform().childCount(), 1);
+    EXPECT_EQ(view->m_cloudedRenderer.get(), nullptr);
+    Change(view, Tag::Clouded);
+    Engine::SpriteRenderer* cloud = view->m_cloudedRenderer.get();
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(cloud->transform().parent(), &view->transform());
+    EXPECT_EQ(cloud->transform().localScale(), view->m_cloudedRenderer.prototype()->transform().localScale());
+    EXPECT_TRUE(cloud->gameObject()->activeInHierarchy());
+    // The template's prototype stays as it was, hidden.
+    EXPECT_FALSE(view->m_cloudedRenderer.prototype()->gameObject()->activeSelf());
+
+    // A copy of the view has a cloud of its own.
+    auto* copy = Engine::GameObject::Instantiate(*view, parent);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->m_cloudedRenderer.get(), nullptr);
+    EXPECT_NE(copy->m_cloudedRenderer.get(), cloud);
+    EXPECT_EQ(copy->m_cloudedRenderer.get()->transform().parent(), &copy->transform());
+
+    // Back in the pool and out again for a bubble without a cloud: the same cloud, hidden, none made again.
+    factory->RecycleBubble(view);
+    auto* again = Make<ColorBubbleView>(Def(T::Color, 3));
+    ASSERT_EQ(again, view);
+    EXPECT_EQ(again->m_cloudedRenderer.get(), cloud);
+    EXPECT_FALSE(Shown(again->m_cloudedRenderer));
+    EXPECT_EQ(again->transform().childCount(), 2);
 }
 
 TEST_F(BubbleViewConstructTest, GemAndChameleonBubblesShowTheirColoursSkinParts) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "board/Board.h"
 #include "board/BoardManager.h"
 #include "board/BoardPhysicsScene.h"
@@ -164,19 +165,27 @@ BENCHMARK(BM_LoadLevel_LargestShipped)->Unit(benchmark::kMicrosecond);
 void BM_LoadLevel_Desktop1500Packed(benchmark::State& state) { LoadDesktop(state, false, false); }
 BENCHMARK(BM_LoadLevel_Desktop1500Packed)->Unit(benchmark::kMicrosecond);
 
-// Cold: each load is the first in a fresh game scene, so every view, collider and spring is made new.
+// Cold: each load is the first in a fresh game scene, so every view, collider and spring is made new. Besides
+// the mean, the least and the middle of the loads, by the clock and by the thread's processor time.
 void BM_LoadLevel_Desktop1500PackedCold(benchmark::State& state) {
     const BubbleLevelDef level = DesktopLevel(false);
+    std::vector<double> loads, loadsCpu;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<BoardBench>();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchSupport::ThreadCpuMs();
         bench->manager->LoadLevel(level, *bench->queue);
+        loadsCpu.push_back(BenchSupport::ThreadCpuMs() - cpuStart);
+        loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         state.counters["bubbles"] = bench->board->m_bubbles.Count();
         bench.reset();
         state.ResumeTiming();
     }
+    BenchSupport::MinAndMedian(state, "load", loads);
+    BenchSupport::MinAndMedian(state, "load_cpu", loadsCpu);
 }
 BENCHMARK(BM_LoadLevel_Desktop1500PackedCold)->Unit(benchmark::kMicrosecond)->Iterations(15);
 

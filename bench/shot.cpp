@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchGameScene.h"
+#include "BenchTiming.h"
 #include "board/Board.h"
 #include "board/BoardManager.h"
 #include "board/BoardPhysicsScene.h"
@@ -154,21 +155,8 @@ RoundBoard GroupAndHanging(int group, int hanging) {
     return round;
 }
 
-/// Milliseconds of processor time the calling thread has used: a frame's cost without the time a busy machine
-/// keeps it waiting.
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-/// The least and the middle of `values` as two counters.
-void MinAndMedian(benchmark::State& state, const char* name, std::vector<double> values) {
-    if (values.empty()) return;
-    std::sort(values.begin(), values.end());
-    state.counters[std::string(name) + "_min_ms"] = values.front();
-    state.counters[std::string(name) + "_median_ms"] = values[values.size() / 2];
-}
+using BenchSupport::MinAndMedian;
+using BenchSupport::ThreadCpuMs;
 
 /// Plays the round of `round` once per iteration, from the shot to the last falling bubble on the floor.
 void RunRound(benchmark::State& state, const RoundBoard& round, int group, bool nullPresentation = false) {

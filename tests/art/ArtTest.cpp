@@ -7,12 +7,15 @@
 #include <map>
 #include <set>
 
+#include <SDL.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/kernel/Display.h"
 #include "engine/kernel/Runtime.h"
 #include "engine/kernel/Scene.h"
+#include "engine/platform/LateLibraries.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -449,3 +452,53 @@ TEST(SoundsTest, EachPlaylistHasAMinuteLongLoopSixDecibelsUnderTheEffects) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A picture drawn at its authored size, as RGBA bytes; empty when it cannot be drawn.
+std::vector<uint8_t> DrawSvg(const std::string& text) {
+    std::vector<uint8_t> bytes;
+    const Vector2 size = Engine::VectorArt::AuthoredSize(text);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* surface = Engine::LateLibraries::LoadSizedSvgRW(rw, static_cast<int>(size.x), static_cast<int>(size.y));
+    SDL_RWclose(rw);
+    if (surface == nullptr) return bytes;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        bytes.insert(bytes.end(), row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return bytes;
+}
+
+}  // namespace
+
+// The rasteriser must carry nothing from one picture to the next: the art is drawn on several threads, in
+// whatever order they take it. Each picture is drawn after a plain disc and after a wide dashed ring, and must
+// come out the same. (A dashed ring whose pattern ended just short of a whole turn once came out with a band
+// across it, depending on what had been drawn before it.)
+TEST(ArtFilesTest, EveryPictureComesOutTheSameWhateverWasDrawnBeforeIt) {
+    const std::string disc =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><circle cx="100" cy="100" r="90" fill="#000"/></svg>)";
+    const std::string dashed = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
+                               R"(<circle cx="100" cy="100" r="96" fill="none" stroke="#fff" stroke-width="6" stroke-dasharray="18 10"/>)"
+                               R"(</svg>)";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), "art")))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 100u);
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        DrawSvg(disc);
+        const std::vector<uint8_t> afterDisc = DrawSvg(text);
+        DrawSvg(dashed);
+        const std::vector<uint8_t> afterRing = DrawSvg(text);
+        EXPECT_FALSE(afterDisc.empty()) << file;
+        EXPECT_TRUE(afterDisc == afterRing) << file;
+    }
+}

@@ -502,3 +502,30 @@ TEST(ArtFilesTest, EveryPictureComesOutTheSameWhateverWasDrawnBeforeIt) {
         EXPECT_TRUE(afterDisc == afterRing) << file;
     }
 }
+
+// Map pages follow each other on the level map: the road must run whole to each page's top and bottom edges,
+// or a faint line crosses it where two pages meet. At its ends the road runs straight up the page's middle.
+TEST(ArtFilesTest, TheMapRoadRunsWholeToTheEdgesOfEachPage) {
+    for (const char* page : {"map/page1.svg", "map/page2.svg", "map/page3.svg"}) {
+        std::ifstream in(Engine::Paths::Combine(Engine::Paths::streamingAssetsPath(), std::string("art/") + page), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = DrawSvg(text);
+        constexpr int kWidth = 1080, kHeight = 1920;
+        ASSERT_EQ(bytes.size(), static_cast<size_t>(kWidth) * kHeight * 4) << page;
+        const auto pixel = [&](int x, int y) {
+            const size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+            return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+        };
+        // Within a few steps: the land's gradient shows through the translucent border.
+        const auto near = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+            for (size_t c = 0; c < a.size(); ++c)
+                if (std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c])) > 3) return false;
+            return true;
+        };
+        // Inside the road, beside its centre line, and across its translucent border.
+        for (int x : {515, 565, 496, 584}) {
+            EXPECT_TRUE(near(pixel(x, 0), pixel(x, 12))) << page << " top, x " << x;
+            EXPECT_TRUE(near(pixel(x, kHeight - 1), pixel(x, kHeight - 13))) << page << " bottom, x " << x;
+        }
+    }
+}

@@ -171,25 +171,24 @@ View* ViewTemplate(Transform* holder, std::shared_ptr<Sprite> sprite, Engine::Ve
     const auto overlay = [&](const char* name, std::shared_ptr<Sprite> overlaySprite, int order, Engine::Vector2 overlaySize,
                              Engine::Vector3 at = {0, 0, 0}) {
         if (parts == nullptr) parts = &Child((root->name() + "Parts").c_str(), holder)->transform();
-        return Overlay(OverlayPrototype(parts, name, std::move(overlaySprite), order, overlaySize, at));
+        return OverlayPrototype(parts, name, std::move(overlaySprite), order, overlaySize, at);
     };
     if constexpr (requires { view->m_pigmentRenderer; })
-        view->m_pigmentRenderer =
-            overlay("Pigment", nullptr, kPigmentOrder, {0.4f * size.x, 0.4f * size.y}, {0.18f * size.x, -0.18f * size.y, 0.0f});
+        view->m_pigmentRenderer = Overlay(
+            overlay("Pigment", nullptr, kPigmentOrder, {0.4f * size.x, 0.4f * size.y}, {0.18f * size.x, -0.18f * size.y, 0.0f}));
     if constexpr (requires { view->m_attachedSpiritObject; })
         view->m_attachedSpiritObject = OnDemandPart<GameObject>(
             overlay("FireElf", BubbleArt::Get("overlay/fire_elf"), kRiderOrder, {0.6f * size.x, 0.6f * size.y},
                     {0.0f, 0.28f * size.y, 0.0f})
-                .prototype()
                 ->gameObject());
     if constexpr (requires { view->m_chameleonRenderer; })
-        view->m_chameleonRenderer = overlay("Chameleon", BubbleArt::Get("overlay/chameleon"), kRiderOrder, size);
+        view->m_chameleonRenderer = Overlay(overlay("Chameleon", BubbleArt::Get("overlay/chameleon"), kRiderOrder, size));
     if constexpr (requires { view->m_cloudedRenderer; })
-        view->m_cloudedRenderer = overlay("Cloud", BubbleArt::Get("overlay/cloud"), kCloudOrder, size * 1.15f);
+        view->m_cloudedRenderer = Overlay(overlay("Cloud", BubbleArt::Get("overlay/cloud"), kCloudOrder, size * 1.15f));
     if constexpr (requires { view->m_cloudRenderer; })
-        view->m_cloudRenderer = overlay("Cloud", BubbleArt::Get("overlay/cloud"), kCloudOrder, size * 1.15f);
+        view->m_cloudRenderer = Overlay(overlay("Cloud", BubbleArt::Get("overlay/cloud"), kCloudOrder, size * 1.15f));
     if constexpr (requires { view->m_spiderWebRenderer; })
-        view->m_spiderWebRenderer = overlay("Web", BubbleArt::Get("overlay/web"), kWebOrder, size * 1.1f);
+        view->m_spiderWebRenderer = Overlay(overlay("Web", BubbleArt::Get("overlay/web"), kWebOrder, size * 1.1f));
     if constexpr (requires { view->m_onParticle; })
         view->m_onParticle = Glow(rootTransform, "OnParticle", {0.75f, 0.55f, 1.0f, 0.8f}, 0.45f * size.x, true);
     if constexpr (requires { view->m_trailParticleSystem; })

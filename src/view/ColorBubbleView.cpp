@@ -30,9 +30,9 @@ void ColorBubbleView::OnConstruct() {
     }
     Engine::Transform& root = transform();
     const bool pigmented = m_def->extraPigment != 0;
-    if (Engine::SpriteRenderer* pigment = m_pigmentRenderer.Show(root, pigmented); pigmented && pigment != nullptr) {
-        if (resource != nullptr) pigment->setSprite(resource->GetExtraPigmentSprite(m_def->extraPigment));
-    }
+    Engine::SpriteRenderer* pigment = m_pigmentRenderer.Show(root, pigmented);
+    if (pigmented && pigment != nullptr && resource != nullptr)
+        pigment->setSprite(resource->GetExtraPigmentSprite(m_def->extraPigment));
     m_attachedSpiritObject.Show(root, BubbleDefExtension::HasAnyTag(*m_def, Tag::AttachedFireElf));
     ShowOverlayWhenTagged(m_cloudedRenderer, root, *m_def, Tag::Clouded);
     WebBubbleView::OnConstruct();

@@ -2,8 +2,11 @@
 // Views whose bubbles can be caught in a spider web, or in a web and a cloud.
 #include "board/BubbleTagDef.h"
 #include "board/BubbleView.h"
-#include "engine/render/SpriteRenderer.h"
 #include "view/OnDemandPart.h"
+
+namespace Engine {
+class SpriteRenderer;
+}
 
 namespace Morvu::BubbleGameNS {
 

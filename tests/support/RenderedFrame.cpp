@@ -1,6 +1,5 @@
 #include "support/RenderedFrame.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
